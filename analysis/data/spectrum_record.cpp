@@ -1,0 +1,44 @@
+#include "analysis/data/spectrum_record.h"
+
+void Set_Default_Parameters(SpectrumRecord& r) {
+    r.peak_count = 0;
+    r.domain = DOMAIN_TRANSIENT;
+    r.point_count = 16384;
+    r.stored_points = 0;
+    r.bandwidth = 1000000.0;
+    r.detect_mode = DETECT_DIRECT;
+    r.reference_frequency = 0;
+    r.cal_law = CAL_STANDARD;
+    r.cal_a = 47536770.867829;
+    r.cal_b = -3379711463.376564;
+    r.cal_c = r.cal_d = r.cal_e = 0;
+    r.trap_voltage = 1.0;
+    r.detection_delay = 0;
+    r.phase_c = r.phase_b = r.phase_a = 0;
+    r.phase_degrees = 0;
+    r.phase_intercept = 0;
+    r.y_from_zero = 1;
+    r.exp_count = 1;
+    r.detection_bw = r.excite_sweep_time = r.final_frequency = r.initial_frequency = -1.0;
+    r.sweep_rate = r.total_delay = -1.0;
+    r.use_delay_f = 1;
+    r.optimized_constant = 0;
+    r.has_phase_block = 0;
+    r.relative_x = -1.0;
+    r.collected_on = r.project_code = r.collected_by = "Unknown";
+    r.date = 0;
+}
+
+void TransferParametersfromSpectrum(const SpectrumRecord& from, SpectrumRecord& to) {
+    to.point_count = from.point_count;
+    to.domain = from.domain;
+    to.bandwidth = from.bandwidth;
+    to.cal_a = from.cal_a;
+    to.cal_b = from.cal_b;
+    to.detect_mode = from.detect_mode;
+    to.trap_voltage = from.trap_voltage;
+    to.reference_frequency = from.reference_frequency;
+    to.detection_delay = from.detection_delay;
+    to.path = from.path;
+    to.cal_law = CAL_STANDARD;
+}

@@ -1,0 +1,40 @@
+// Menu bars of the panel run time. Item ids are depth-first as the resource gives them
+// (resources.h); items can be dimmed, checked, removed and inserted at run time.
+#pragma once
+
+#include "platform/ui/resources.h"
+
+#include <string>
+
+namespace ui {
+
+enum class MenuAttr {
+    Dimmed,  // int 0/1
+    Checked, // int 0/1
+    Label,   // string
+    Callback // set with installMenuCallback
+};
+
+// Loads a menu bar of a resource; panel > 0 attaches it to that panel. Returns a handle > 0.
+int loadMenuBar(int panel, const std::string& resourceFile, int menuBarId);
+int getPanelMenuBar(int panel); // 0 when the panel has none
+int setPanelMenuBar(int panel, int menuBar);
+int discardMenuBar(int menuBar);
+int setMenuBarAttr(int menuBar, int itemId, MenuAttr attr, const Value& value);
+int getMenuBarAttr(int menuBar, int itemId, MenuAttr attr, Value& out);
+int installMenuCallback(int menuBar, int itemId, MenuItemCallback cb, void* callbackData);
+// Removes an item (and its submenu) or a whole menu.
+int discardMenuItem(int menuBar, int itemId);
+bool menuItemExists(int menuBar, int itemId);
+// Inserts an item into menu or submenu `menuId` before `beforeItemId` (-1: at the end);
+// an empty label makes a separator. Returns the new item's id (> every existing id).
+int newMenuItem(int menuBar, int menuId, const std::string& label, int beforeItemId,
+                MenuItemCallback cb, void* callbackData);
+// Runs an item's callback as a user's choice would.
+int callMenuCallback(int menuBar, int itemId, int panel);
+// Opens a menu bar's first menu as a pop-up at the mouse; returns the chosen item id or 0.
+int runPopupMenu(int menuBar, int menuId, int panel, int top, int left);
+// Depth-first list of (id, label) of a menu bar, separators as empty labels, for tests.
+std::vector<std::pair<int, std::string>> menuItems(int menuBar);
+
+} // namespace ui
