@@ -110,6 +110,16 @@ struct ResourceDef {
 
 // Makes a resource loadable by its file name; registering the same name again replaces it.
 void registerResource(const ResourceDef& resource);
+// The resource with every panel and menu bar added by the registrars below merged in.
 const ResourceDef* findResource(const std::string& file);
+
+// Add one panel or menu bar to a resource file at static-initialisation time, so the panels
+// of one resource can live in one source each. The builder runs on first use of the resource.
+struct PanelRegistrar {
+    PanelRegistrar(const char* file, PanelDef (*build)());
+};
+struct MenuBarRegistrar {
+    MenuBarRegistrar(const char* file, MenuBarDef (*build)());
+};
 
 } // namespace ui
