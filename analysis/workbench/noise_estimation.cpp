@@ -1,0 +1,153 @@
+#include "analysis/workbench/noise_estimation.h"
+
+#include "analysis/workbench/conversions.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kLevels = 100;
+constexpr int kCentreLevel = 50;
+
+// Number of samples strictly below each level. The levels are ascending and, apart from
+// those clamped at 0, evenly spaced by `step`, so each sample's first level above it is
+// guessed from its distance to the median and then settled by comparing with the levels
+// themselves: one pass over the window gives exactly the counts of a pass per level.
+std::array<double, kLevels> countBelowLevels(std::span<const float> samples, const std::array<double, kLevels>& t,
+                                             double median, double step) {
+    std::array<long long, kLevels + 1> hist{};
+    const bool spaced = step > 0 && std::isfinite(step);
+    for (float v : samples) {
+        const double x = v;
+        int k;
+        if (spaced) {
+            const double g = (x - median) / step + kCentreLevel + 1;
+            k = g >= 0 ? (g <= kLevels ? static_cast<int>(g) : kLevels) : 0;
+            while (k > 0 && x < t[k - 1])
+                --k;
+            while (k < kLevels && !(x < t[k]))
+                ++k;
+        } else {
+            k = static_cast<int>(std::upper_bound(t.begin(), t.end(), x) - t.begin());
+        }
+        ++hist[k];
+    }
+    std::array<double, kLevels> count{};
+    long long running = 0;
+    for (int k = 0; k < kLevels; ++k) {
+        running += hist[k];
+        count[k] = static_cast<double>(running);
+    }
+    return count;
+}
+
+double medianOf(std::span<const float> samples) {
+    std::vector<float> copy(samples.begin(), samples.end());
+    const std::size_t mid = copy.size() / 2;
+    std::nth_element(copy.begin(), copy.begin() + mid, copy.end());
+    const double upper = copy[mid];
+    if (copy.size() % 2 == 1)
+        return upper;
+    const double lower = *std::max_element(copy.begin(), copy.begin() + mid);
+    return (lower + upper) / 2;
+}
+
+// Sample standard deviation (n - 1 in the denominator); 0 for fewer than two samples.
+double standardDeviation(std::span<const float> samples) {
+    const std::size_t n = samples.size();
+    if (n < 2)
+        return 0;
+    double sum = 0;
+    for (float v : samples)
+        sum += v;
+    const double mean = sum / static_cast<double>(n);
+    double squares = 0;
+    for (float v : samples) {
+        const double d = v - mean;
+        squares += d * d;
+    }
+    return std::sqrt(squares / static_cast<double>(n - 1));
+}
+
+} // namespace
+
+double* QZX_smooth(double* values, int n, int width) {
+    if (n <= 0)
+        return values;
+    const int h = width / 2;
+    std::vector<double> out(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int d = (n - i > h) ? std::min(i, h) : n - i - 1;
+        d = std::max(0, std::min(d, i));
+        double sum = 0;
+        for (int j = i - d; j <= i + d; ++j)
+            sum += values[j];
+        out[static_cast<std::size_t>(i)] = sum / (2 * d + 1);
+    }
+    std::copy(out.begin(), out.end(), values);
+    return values;
+}
+
+std::optional<NoiseEstimate> EstimateNoise(std::span<const float> samples, double halfWidthMz) {
+    if (samples.empty())
+        return std::nullopt;
+    const double median = medianOf(samples);
+    const double sigma = standardDeviation(samples);
+    double step = sigma / std::abs(halfWidthMz);
+    if (!std::isfinite(step) || step < 0)
+        step = 0; // a zero or undefined spread: every level sits on the median
+
+    std::array<double, kLevels> t;
+    for (int k = 0; k < kLevels; ++k)
+        t[k] = std::max(0.0, median + (k - kCentreLevel) * step);
+    std::array<double, kLevels> count = countBelowLevels(samples, t, median, step);
+
+    for (int pass = 0; pass < 5; ++pass)
+        QZX_smooth(count.data(), kLevels, 5);
+
+    std::array<double, kLevels> slope;
+    for (int j = 1; j < kLevels - 1; ++j)
+        slope[j] = (count[j + 1] - count[j - 1]) * 0.5;
+    slope[0] = (-3 * count[0] + 4 * count[1] - count[2]) * 0.5;
+    slope[kLevels - 1] = (3 * count[kLevels - 1] - 4 * count[kLevels - 2] + count[kLevels - 3]) * 0.5;
+
+    const int kmax = static_cast<int>(std::max_element(slope.begin(), slope.end()) - slope.begin());
+    const double maxSlope = slope[kmax];
+    const auto steep = std::count_if(slope.begin(), slope.end(), [&](double s) { return s > 0.5 * maxSlope; });
+
+    NoiseEstimate e;
+    e.width = 0.5 * step * static_cast<double>(steep);
+    e.level = median + (kmax - kCentreLevel) * step;
+    return e;
+}
+
+std::optional<std::pair<int, int>> NoiseWindowPoints(const SpectrumRecord& record, double centreMz,
+                                                     double windowMz) {
+    const long long count = std::min<long long>(record.point_count, static_cast<long long>(record.data.size()));
+    if (count <= 0)
+        return std::nullopt;
+    const double h = windowMz * 0.5;
+    const double p1 = One_mass_topt(centreMz - h, record);
+    const double p2 = One_mass_topt(centreMz + h, record);
+    if (std::isnan(p1) || std::isnan(p2))
+        return std::nullopt;
+    const double lo = std::trunc(std::min(p1, p2));
+    const double hi = std::trunc(std::max(p1, p2));
+    if (hi < 0 || lo > static_cast<double>(count - 1))
+        return std::nullopt;
+    const int first = static_cast<int>(std::max(lo, 0.0));
+    const int last = static_cast<int>(std::min(hi, static_cast<double>(count - 1)));
+    return std::pair{first, last};
+}
+
+std::optional<NoiseEstimate> CalculateNoise(const SpectrumRecord& record, double centreMz, double windowMz) {
+    const auto range = NoiseWindowPoints(record, centreMz, windowMz);
+    if (!range)
+        return std::nullopt;
+    const auto [first, last] = *range;
+    return EstimateNoise(std::span<const float>(record.data.data() + first, static_cast<std::size_t>(last - first + 1)),
+                         windowMz * 0.5);
+}
