@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -19,12 +21,13 @@ constexpr int kCentreLevel = 50;
 std::array<double, kLevels> countBelowLevels(std::span<const float> samples, const std::array<double, kLevels>& t,
                                              double median, double step) {
     std::array<long long, kLevels + 1> hist{};
-    const bool spaced = step > 0 && std::isfinite(step);
+    const bool spaced = step > 0 && std::isfinite(step) && std::isfinite(1 / step);
+    const double inverseStep = spaced ? 1 / step : 0;
     for (float v : samples) {
         const double x = v;
         int k;
         if (spaced) {
-            const double g = (x - median) / step + kCentreLevel + 1;
+            const double g = (x - median) * inverseStep + kCentreLevel + 1;
             k = g >= 0 ? (g <= kLevels ? static_cast<int>(g) : kLevels) : 0;
             while (k > 0 && x < t[k - 1])
                 --k;
@@ -44,14 +47,68 @@ std::array<double, kLevels> countBelowLevels(std::span<const float> samples, con
     return count;
 }
 
+// Order-preserving integer key of a float (NaNs sort above +inf), so selection never meets
+// an unordered comparison.
+inline std::uint32_t orderKey(float v) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+    return bits ^ ((bits >> 31) ? 0xFFFFFFFFu : 0x80000000u);
+}
+
+inline float fromOrderKey(std::uint32_t key) {
+    return std::bit_cast<float>(key ^ ((key >> 31) ? 0x80000000u : 0xFFFFFFFFu));
+}
+
+// The median (mean of the two middle values for an even count). Large windows are first
+// bucketed by the top 16 bits of each key, so only the bucket(s) holding the middle ranks are
+// selected from: two light passes instead of a selection over a copy of the whole window.
 double medianOf(std::span<const float> samples) {
-    std::vector<float> copy(samples.begin(), samples.end());
-    const std::size_t mid = copy.size() / 2;
-    std::nth_element(copy.begin(), copy.begin() + mid, copy.end());
-    const double upper = copy[mid];
-    if (copy.size() % 2 == 1)
+    const std::size_t n = samples.size();
+    const std::size_t hiRank = n / 2, loRank = n % 2 ? hiRank : hiRank - 1;
+    std::vector<std::uint32_t> keys;
+    std::size_t below = 0; // samples in buckets under the collected ones
+    if (n < (std::size_t(1) << 15)) {
+        keys.reserve(n);
+        for (float v : samples)
+            keys.push_back(orderKey(v));
+    } else {
+        std::vector<std::uint32_t> hist(1u << 16, 0);
+        for (float v : samples)
+            ++hist[orderKey(v) >> 16];
+        std::size_t running = 0;
+        std::uint32_t first = 0, last = 0;
+        bool haveFirst = false;
+        for (std::uint32_t b = 0; b < hist.size(); ++b) {
+            if (!haveFirst && running + hist[b] > loRank) {
+                first = b;
+                below = running;
+                haveFirst = true;
+            }
+            if (running + hist[b] > hiRank) {
+                last = b;
+                break;
+            }
+            running += hist[b];
+        }
+        std::size_t inside = 0;
+        for (std::uint32_t b = first; b <= last; ++b)
+            inside += hist[b];
+        // Branch-free collection: every key is written, only those in the buckets advance.
+        keys.resize(inside + 1);
+        std::size_t at = 0;
+        const std::uint32_t span = last - first;
+        for (float v : samples) {
+            const std::uint32_t k = orderKey(v);
+            keys[at] = k;
+            at += ((k >> 16) - first) <= span;
+        }
+        keys.resize(inside);
+    }
+    const std::size_t hiAt = hiRank - below, loAt = loRank - below;
+    std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(hiAt), keys.end());
+    const double upper = fromOrderKey(keys[hiAt]);
+    if (loAt == hiAt)
         return upper;
-    const double lower = *std::max_element(copy.begin(), copy.begin() + mid);
+    const double lower = fromOrderKey(*std::max_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(hiAt)));
     return (lower + upper) / 2;
 }
 

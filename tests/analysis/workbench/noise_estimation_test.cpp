@@ -85,7 +85,8 @@ TEST(NoiseEstimate, OnePassCountingMatchesALevelByLevelCount) {
         bool quantised; // many ties on the levels
     };
     for (const Case c : {Case{1001, 50, false}, Case{1000, 50, false}, Case{400, 0.7, false},
-                         Case{999, 50, true}, Case{3, 10, false}, Case{2, 1, true}}) {
+                         Case{999, 50, true}, Case{3, 10, false}, Case{2, 1, true},
+                         Case{40000, 50, false}, Case{40001, 0.7, true}, Case{40002, 5, true}}) {
         std::vector<float> w(c.n);
         for (float& v : w)
             v = c.quantised ? std::round(gauss(rng) * 4) / 4 : gauss(rng);
