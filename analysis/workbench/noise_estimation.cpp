@@ -7,44 +7,36 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kLevels = 100;
 constexpr int kCentreLevel = 50;
+constexpr std::size_t kBucketFrom = std::size_t(1) << 15;   // bucketed median selection
+constexpr std::size_t kParallelFrom = std::size_t(1) << 20; // passes split over threads
+constexpr int kBuckets = 1 << 16;
 
-// Number of samples strictly below each level. The levels are ascending and, apart from
-// those clamped at 0, evenly spaced by `step`, so each sample's first level above it is
-// guessed from its distance to the median and then settled by comparing with the levels
-// themselves: one pass over the window gives exactly the counts of a pass per level.
-std::array<double, kLevels> countBelowLevels(std::span<const float> samples, const std::array<double, kLevels>& t,
-                                             double median, double step) {
-    std::array<long long, kLevels + 1> hist{};
-    const bool spaced = step > 0 && std::isfinite(step) && std::isfinite(1 / step);
-    const double inverseStep = spaced ? 1 / step : 0;
-    for (float v : samples) {
-        const double x = v;
-        int k;
-        if (spaced) {
-            const double g = (x - median) * inverseStep + kCentreLevel + 1;
-            k = g >= 0 ? (g <= kLevels ? static_cast<int>(g) : kLevels) : 0;
-            while (k > 0 && x < t[k - 1])
-                --k;
-            while (k < kLevels && !(x < t[k]))
-                ++k;
-        } else {
-            k = static_cast<int>(std::upper_bound(t.begin(), t.end(), x) - t.begin());
-        }
-        ++hist[k];
+// Runs fn(part, chunk) over contiguous chunks of the samples, one thread each (the first on
+// the calling thread); a single chunk below kParallelFrom samples.
+template <class Fn>
+void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
+    const std::size_t n = samples.size();
+    std::vector<std::thread> threads;
+    for (int p = 1; p < parts; ++p) {
+        const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
+        threads.emplace_back([&fn, p, chunk = samples.subspan(from, to - from)] { fn(p, chunk); });
     }
-    std::array<double, kLevels> count{};
-    long long running = 0;
-    for (int k = 0; k < kLevels; ++k) {
-        running += hist[k];
-        count[k] = static_cast<double>(running);
-    }
-    return count;
+    fn(0, samples.subspan(0, n / parts));
+    for (std::thread& t : threads)
+        t.join();
+}
+
+int partsFor(std::size_t n) {
+    if (n < kParallelFrom)
+        return 1;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
 // Order-preserving integer key of a float (NaNs sort above +inf), so selection never meets
@@ -58,75 +50,167 @@ inline float fromOrderKey(std::uint32_t key) {
     return std::bit_cast<float>(key ^ ((key >> 31) ? 0x80000000u : 0xFFFFFFFFu));
 }
 
-// The median (mean of the two middle values for an even count). Large windows are first
-// bucketed by the top 16 bits of each key, so only the bucket(s) holding the middle ranks are
-// selected from: two light passes instead of a selection over a copy of the whole window.
-double medianOf(std::span<const float> samples) {
+struct Spread {
+    double median = 0;
+    double sigma = 0; // sample standard deviation (n - 1); 0 for fewer than two samples
+};
+
+// The median (mean of the two middle values for an even count) and the two-pass standard
+// deviation. Large windows are bucketed by the top 16 bits of each sample's key while the sum
+// is taken, so only the bucket(s) holding the middle ranks are collected (while the squared
+// deviations are summed) and selected from: two light passes instead of a selection over a
+// copy of the whole window.
+Spread spreadOf(std::span<const float> samples) {
     const std::size_t n = samples.size();
     const std::size_t hiRank = n / 2, loRank = n % 2 ? hiRank : hiRank - 1;
-    std::vector<std::uint32_t> keys;
-    std::size_t below = 0; // samples in buckets under the collected ones
-    if (n < (std::size_t(1) << 15)) {
-        keys.reserve(n);
-        for (float v : samples)
-            keys.push_back(orderKey(v));
-    } else {
-        std::vector<std::uint32_t> hist(1u << 16, 0);
-        for (float v : samples)
-            ++hist[orderKey(v) >> 16];
+    const bool bucketed = n >= kBucketFrom;
+    const int parts = partsFor(n);
+
+    std::vector<double> sums(static_cast<std::size_t>(parts), 0.0);
+    // One bucket table per chunk, kept by the calling thread between calls: a fresh table of
+    // this size would be mapped and faulted in by the allocator on every estimate.
+    thread_local std::vector<std::uint32_t> histBlock;
+    std::vector<std::span<std::uint32_t>> hists;
+    if (bucketed) {
+        histBlock.resize(static_cast<std::size_t>(parts) * kBuckets);
+        for (int p = 0; p < parts; ++p)
+            hists.emplace_back(histBlock.data() + static_cast<std::size_t>(p) * kBuckets, kBuckets);
+    }
+    forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
+        double sum = 0;
+        if (bucketed) {
+            std::span<std::uint32_t> hist = hists[static_cast<std::size_t>(p)];
+            std::fill(hist.begin(), hist.end(), 0u);
+            for (float v : chunk) {
+                sum += v;
+                ++hist[orderKey(v) >> 16];
+            }
+        } else {
+            for (float v : chunk)
+                sum += v;
+        }
+        sums[static_cast<std::size_t>(p)] = sum;
+    });
+    double total = 0;
+    for (double s : sums)
+        total += s;
+    const double mean = total / static_cast<double>(n);
+
+    // Buckets [first, last] hold the middle ranks; `below` samples lie under them.
+    std::uint32_t first = 0, last = kBuckets - 1;
+    std::size_t below = 0;
+    if (bucketed) {
         std::size_t running = 0;
-        std::uint32_t first = 0, last = 0;
         bool haveFirst = false;
-        for (std::uint32_t b = 0; b < hist.size(); ++b) {
-            if (!haveFirst && running + hist[b] > loRank) {
+        for (std::uint32_t b = 0; b < static_cast<std::uint32_t>(kBuckets); ++b) {
+            std::size_t inBucket = 0;
+            for (const auto& h : hists)
+                inBucket += h[b];
+            if (!haveFirst && running + inBucket > loRank) {
                 first = b;
                 below = running;
                 haveFirst = true;
             }
-            if (running + hist[b] > hiRank) {
+            if (running + inBucket > hiRank) {
                 last = b;
                 break;
             }
-            running += hist[b];
+            running += inBucket;
         }
-        std::size_t inside = 0;
-        for (std::uint32_t b = first; b <= last; ++b)
-            inside += hist[b];
-        // Branch-free collection: every key is written, only those in the buckets advance.
-        keys.resize(inside + 1);
-        std::size_t at = 0;
-        const std::uint32_t span = last - first;
-        for (float v : samples) {
-            const std::uint32_t k = orderKey(v);
-            keys[at] = k;
-            at += ((k >> 16) - first) <= span;
-        }
-        keys.resize(inside);
     }
+
+    std::vector<double> squares(static_cast<std::size_t>(parts), 0.0);
+    std::vector<std::vector<std::uint32_t>> collected(static_cast<std::size_t>(parts));
+    const std::uint32_t span = last - first;
+    forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
+        std::size_t inside = chunk.size();
+        if (bucketed) {
+            inside = 0;
+            for (std::uint32_t b = first; b <= last; ++b)
+                inside += hists[static_cast<std::size_t>(p)][b];
+        }
+        std::vector<std::uint32_t>& keys = collected[static_cast<std::size_t>(p)];
+        double sq = 0;
+        if (bucketed) {
+            // Branch-free collection: every key is written, only those in the buckets advance.
+            keys.resize(inside + 1);
+            std::size_t at = 0;
+            for (float v : chunk) {
+                const double d = v - mean;
+                sq += d * d;
+                const std::uint32_t k = orderKey(v);
+                keys[at] = k;
+                at += ((k >> 16) - first) <= span;
+            }
+            keys.resize(at);
+        } else {
+            keys.reserve(inside);
+            for (float v : chunk) {
+                const double d = v - mean;
+                sq += d * d;
+                keys.push_back(orderKey(v));
+            }
+        }
+        squares[static_cast<std::size_t>(p)] = sq;
+    });
+
+    std::vector<std::uint32_t> keys = std::move(collected[0]);
+    for (std::size_t p = 1; p < collected.size(); ++p)
+        keys.insert(keys.end(), collected[p].begin(), collected[p].end());
     const std::size_t hiAt = hiRank - below, loAt = loRank - below;
     std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(hiAt), keys.end());
-    const double upper = fromOrderKey(keys[hiAt]);
-    if (loAt == hiAt)
-        return upper;
-    const double lower = fromOrderKey(*std::max_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(hiAt)));
-    return (lower + upper) / 2;
+    Spread spread;
+    spread.median = fromOrderKey(keys[hiAt]);
+    if (loAt != hiAt) {
+        const double lower = fromOrderKey(*std::max_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(hiAt)));
+        spread.median = (lower + spread.median) / 2;
+    }
+    if (n >= 2) {
+        double sq = 0;
+        for (double s : squares)
+            sq += s;
+        spread.sigma = std::sqrt(sq / static_cast<double>(n - 1));
+    }
+    return spread;
 }
 
-// Sample standard deviation (n - 1 in the denominator); 0 for fewer than two samples.
-double standardDeviation(std::span<const float> samples) {
-    const std::size_t n = samples.size();
-    if (n < 2)
-        return 0;
-    double sum = 0;
-    for (float v : samples)
-        sum += v;
-    const double mean = sum / static_cast<double>(n);
-    double squares = 0;
-    for (float v : samples) {
-        const double d = v - mean;
-        squares += d * d;
+// Number of samples strictly below each level. The levels are ascending and, apart from
+// those clamped at 0, evenly spaced by `step`, so each sample's first level above it is
+// guessed from its distance to the median and then settled by comparing with the levels
+// themselves: one pass over the window gives exactly the counts of a pass per level.
+std::array<double, kLevels> countBelowLevels(std::span<const float> samples, const std::array<double, kLevels>& t,
+                                             double median, double step) {
+    const bool spaced = step > 0 && std::isfinite(step) && std::isfinite(1 / step);
+    const double inverseStep = spaced ? 1 / step : 0;
+    const int parts = partsFor(samples.size());
+    std::vector<std::array<long long, kLevels + 1>> hists(static_cast<std::size_t>(parts));
+    forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
+        std::array<long long, kLevels + 1> hist{};
+        for (float v : chunk) {
+            const double x = v;
+            int k;
+            if (spaced) {
+                const double g = (x - median) * inverseStep + kCentreLevel + 1;
+                k = g >= 0 ? (g <= kLevels ? static_cast<int>(g) : kLevels) : 0;
+                while (k > 0 && x < t[k - 1])
+                    --k;
+                while (k < kLevels && !(x < t[k]))
+                    ++k;
+            } else {
+                k = static_cast<int>(std::upper_bound(t.begin(), t.end(), x) - t.begin());
+            }
+            ++hist[k];
+        }
+        hists[static_cast<std::size_t>(p)] = hist;
+    });
+    std::array<double, kLevels> count{};
+    long long running = 0;
+    for (int k = 0; k < kLevels; ++k) {
+        for (const auto& h : hists)
+            running += h[k];
+        count[k] = static_cast<double>(running);
     }
-    return std::sqrt(squares / static_cast<double>(n - 1));
+    return count;
 }
 
 } // namespace
@@ -151,8 +235,7 @@ double* QZX_smooth(double* values, int n, int width) {
 std::optional<NoiseEstimate> EstimateNoise(std::span<const float> samples, double halfWidthMz) {
     if (samples.empty())
         return std::nullopt;
-    const double median = medianOf(samples);
-    const double sigma = standardDeviation(samples);
+    const auto [median, sigma] = spreadOf(samples);
     double step = sigma / std::abs(halfWidthMz);
     if (!std::isfinite(step) || step < 0)
         step = 0; // a zero or undefined spread: every level sits on the median

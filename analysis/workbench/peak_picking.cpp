@@ -35,10 +35,16 @@ void scanSegments(const float* x, int start, int end, double minWidth, const dou
         if (j >= end)
             return; // a candidate at the end of the range is never accepted
         const double top = prev;
-        int k = j + 3;
-        while (k - 2 < end && smoothed(k - 3) > smoothed(k - 2))
-            ++k;
-        const int e = k - 2;
+        // Descend while each smoothed value exceeds the next one; the valley is at most `end`.
+        int e = j + 1;
+        double here = smoothed(j);
+        while (e < end) {
+            const double next = smoothed(e);
+            if (!(here > next))
+                break;
+            here = next;
+            ++e;
+        }
         if (e < end - 3 && (minWidth > e - s + 1 || shoulderLevel > top)) {
             s = e;
             continue;
@@ -199,15 +205,15 @@ PeakSearchOutcome SearchPeaks(const SpectrumRecord& record, const PeakSearchSett
             out.peaks.clear();
             return out;
         }
-        double rangeMax = 0;
-        for (int i = start; i < end; ++i)
-            rangeMax = std::max(rangeMax, static_cast<double>(x[i]));
-        const float maxI = static_cast<float>(std::trunc(std::min(rangeMax, 1e30)));
-
         if (settings.SnModeFlag == 0) {
             peakLevel = settings.PeakThreshold;
             shoulderLevel = settings.NoiseThreshold;
             if (settings.RelativeThresholdFlag) {
+                // Percent of the range's largest sample, truncated to a whole number.
+                double rangeMax = 0;
+                for (int i = start; i < end; ++i)
+                    rangeMax = std::max(rangeMax, static_cast<double>(x[i]));
+                const float maxI = static_cast<float>(std::trunc(std::min(rangeMax, 1e30)));
                 peakLevel = (settings.PeakThreshold / 100.0f) * maxI;
                 shoulderLevel = (settings.NoiseThreshold / 100.0f) * maxI;
             }

@@ -98,6 +98,20 @@ TEST(NoiseEstimate, OnePassCountingMatchesALevelByLevelCount) {
     }
 }
 
+TEST(NoiseEstimate, WindowsSplitOverThreadsAgreeWithTheLevelByLevelCount) {
+    std::mt19937 rng(13);
+    std::normal_distribution<float> gauss(2.0f, 1.0f);
+    std::vector<float> w((1 << 20) + 5);
+    for (float& v : w)
+        v = std::fabs(gauss(rng));
+    const auto got = EstimateNoise(w, 20);
+    ASSERT_TRUE(got);
+    const NoiseEstimate want = referenceEstimate(w, 20);
+    // The partial sums add up in another order: agreement to rounding.
+    EXPECT_NEAR(got->level, want.level, 1e-9);
+    EXPECT_NEAR(got->width, want.width, 1e-9);
+}
+
 TEST(NoiseEstimate, GaussianNoiseGivesALevelNearTheMedianAndAWidthGrowingWithSigma) {
     std::mt19937 rng(11);
     double widths[2];
