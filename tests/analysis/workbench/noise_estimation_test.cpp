@@ -10,7 +10,7 @@
 
 namespace {
 
-// The estimate as the noise window's definition states it, one pass over the window per level.
+// The estimate as the noise window's definition states it, counting each level in a sorted copy.
 NoiseEstimate referenceEstimate(std::vector<float> window, double halfWidth) {
     std::vector<double> d(window.begin(), window.end());
     std::vector<double> sorted = d;
@@ -29,7 +29,7 @@ NoiseEstimate referenceEstimate(std::vector<float> window, double halfWidth) {
     double count[100];
     for (int k = 0; k < 100; ++k) {
         const double t = std::max(0.0, median + (k - 50) * step);
-        count[k] = static_cast<double>(std::count_if(d.begin(), d.end(), [&](double v) { return v < t; }));
+        count[k] = static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), t) - sorted.begin());
     }
     for (int p = 0; p < 5; ++p)
         QZX_smooth(count, 100, 5);
