@@ -3,7 +3,7 @@
 #include "analysis/phase/half_apodisation.h"
 #include "analysis/workbench/apodisation.h"
 #include "analysis/workbench/fourier_transform.h"
-#include "analysis/workbench/lomb_periodogram.h"
+#include "analysis/workbench/uneven_analysis.h"
 #include "analysis/workbench/parallel_passes.h"
 #include "analysis/workbench/processing_settings.h"
 #include "analysis/workbench/transform_scratch.h"
