@@ -3,10 +3,10 @@
 #include "analysis/phase/half_apodisation.h"
 #include "analysis/workbench/apodisation.h"
 #include "analysis/workbench/fourier_transform.h"
-#include "analysis/workbench/uneven_analysis.h"
 #include "analysis/workbench/parallel_passes.h"
 #include "analysis/workbench/processing_settings.h"
 #include "analysis/workbench/transform_scratch.h"
+#include "analysis/workbench/uneven_analysis.h"
 #include "platform/ui/popups.h"
 
 #include <algorithm>

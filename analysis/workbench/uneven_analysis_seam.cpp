@@ -2,4 +2,6 @@
 // as it is. Remove when Uneven_Analysis is defined with the periodogram.
 #include "analysis/workbench/uneven_analysis.h"
 
-int Uneven_Analysis(SpectrumRecord&) { return -1; }
+int Uneven_Analysis(SpectrumRecord &) {
+    return -1;
+}
