@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QMdiArea>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,35 @@ TEST_F(PanelsTest, TabPagesHaveTheirOwnHandlesAndCanBeDeleted) {
     EXPECT_FALSE(ui::isValidPanel(b));
     EXPECT_TRUE(ui::isValidPanel(a));
     EXPECT_EQ(ui::getPanelHandleFromTabPage(panel, TP_TAB, 1, b), ui::UIE_INDEX_OUT_OF_RANGE);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainWindow, ChildPanelsOfTheMainPanelBecomeChildWindows) {
+    int main = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    EXPECT_EQ(ui::mainPanel(), main);
+    int plot1 = ui::loadPanel(main, kTestUir, TP_CHILD);
+    int plot2 = ui::loadPanel(main, kTestUir, TP_CHILD);
+    auto* area = ui::detail::panelWidget(main)->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    ui::displayPanel(main);
+    ui::displayPanel(plot1);
+    ui::displayPanel(plot2);
+    ui::setPanelAttr(plot2, ui::Attr::Top, 70);
+    ui::setPanelAttr(plot2, ui::Attr::Left, 20);
+    ui::Value top;
+    ui::getPanelAttr(plot2, ui::Attr::Top, top);
+    EXPECT_EQ(top, ui::Value(70));
+    EXPECT_EQ(ui::cascadeChildWindows(), ui::UIE_OK);
+    ui::discardPanel(plot1);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    ui::discardPanel(main);
+    EXPECT_FALSE(ui::isValidPanel(plot2));
+    EXPECT_EQ(ui::mainPanel(), 0);
 }
 
 } // namespace
