@@ -136,7 +136,8 @@ QWidget* createSlide(Control& c, QWidget* parent) {
         if (!ctrl) return;
         userChange(panel, id, Value(raw / slideFactor(*ctrl)), !slider->isSliderDown());
     });
-    QObject::connect(slider, &QSlider::sliderReleased, slider, [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
+    QObject::connect(slider, &QSlider::sliderReleased, slider,
+                     [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
     return slider;
 }
 
@@ -144,7 +145,8 @@ QWidget* createButton(Control& c, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setAutoDefault(false);
     int panel = c.panel, id = c.def.id;
-    QObject::connect(button, &QPushButton::clicked, button, [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
     return button;
 }
 

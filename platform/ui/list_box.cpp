@@ -18,7 +18,8 @@ class ColumnDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         std::string raw = index.data(Qt::DisplayRole).toString().toStdString();
         if (raw.find(kColumnEscape) == std::string::npos) {
             QStyledItemDelegate::paint(painter, option, index);
@@ -39,7 +40,8 @@ public:
                                                                              : QPalette::Text));
         for (std::size_t i = 0; i < columns.size(); ++i) {
             int start = option.rect.left() + columns[i].pixel;
-            int end = i + 1 < columns.size() ? option.rect.left() + columns[i + 1].pixel : option.rect.right();
+            int end =
+                i + 1 < columns.size() ? option.rect.left() + columns[i + 1].pixel : option.rect.right();
             start = std::max(start, textRect.left());
             QRect cell(start, option.rect.top(), std::max(end - start, 0), option.rect.height());
             int align = columns[i].align == 'c'   ? Qt::AlignHCenter
@@ -62,7 +64,8 @@ QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
         row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
     }
     std::string plain;
-    for (const auto& column : parseLabelColumns(item.label)) plain += (plain.empty() ? "" : "  ") + column.text;
+    for (const auto& column : parseLabelColumns(item.label))
+        plain += (plain.empty() ? "" : "  ") + column.text;
     row->setToolTip(QString::fromStdString(plain));
     return row;
 }
