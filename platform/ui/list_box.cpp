@@ -53,7 +53,34 @@ public:
     }
 };
 
+// Column headings laid side by side, each as wide as its column.
+class ListHeader : public QWidget {
+public:
+    ListHeader(std::vector<ColumnDef> columns, QWidget* parent) : QWidget(parent), columns_(std::move(columns)) {
+        setFixedHeight(fontMetrics().height() + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        int x = 0;
+        for (const ColumnDef& column : columns_) {
+            painter.drawText(QRect(x, 0, column.width, height()), Qt::AlignHCenter | Qt::AlignVCenter,
+                             QString::fromStdString(column.label));
+            x += column.width;
+        }
+    }
+
+private:
+    std::vector<ColumnDef> columns_;
+};
+
 } // namespace
+
+QWidget* createListHeader(const Control& c, QWidget* parent) {
+    if (c.def.columns.empty()) return nullptr;
+    return new ListHeader(c.def.columns, parent);
+}
 
 QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
     auto* row = new QListWidgetItem(QString::fromStdString(item.label));
