@@ -58,7 +58,7 @@ struct ControlDef {
     double min = -1e300, max = 1e300;
     int precision = 2;
     std::vector<ItemDef> items;     // ring items; initial list-box items
-    std::vector<ColumnDef> columns; // table columns
+    std::vector<ColumnDef> columns; // table columns; list box: column headings (label, width)
     int rows = 0;                   // table: initial rows
     std::vector<int> pages;         // tab: panel ids (same resource) of the pages, in order
     std::vector<std::string> pageLabels;
