@@ -88,28 +88,28 @@ struct PlotInfo {
 
 // --- plots -----------------------------------------------------------------------------
 // y against the point index 0..n-1, or against x. Return the new plot's handle (> 0).
-int plotY(int panel, int control, const float *y, int n, const PlotOptions &options = {});
-int plotY(int panel, int control, const double *y, int n, const PlotOptions &options = {});
-int plotXY(int panel, int control, const double *x, const double *y, int n, const PlotOptions &options = {});
-int plotXY(int panel, int control, const double *x, const float *y, int n, const PlotOptions &options = {});
-int plotXY(int panel, int control, const float *x, const float *y, int n, const PlotOptions &options = {});
-int plotXY(int panel, int control, const float *x, const double *y, int n, const PlotOptions &options = {});
+int plotY(int panel, int control, const float* y, int n, const PlotOptions& options = {});
+int plotY(int panel, int control, const double* y, int n, const PlotOptions& options = {});
+int plotXY(int panel, int control, const double* x, const double* y, int n, const PlotOptions& options = {});
+int plotXY(int panel, int control, const double* x, const float* y, int n, const PlotOptions& options = {});
+int plotXY(int panel, int control, const float* x, const float* y, int n, const PlotOptions& options = {});
+int plotXY(int panel, int control, const float* x, const double* y, int n, const PlotOptions& options = {});
 // Text with its bottom-left corner at (x, y).
-int plotText(int panel, int control, double x, double y, const std::string &text,
-             const TextOptions &options = {});
+int plotText(int panel, int control, double x, double y, const std::string& text,
+             const TextOptions& options = {});
 int plotLine(int panel, int control, double x1, double y1, double x2, double y2, int color,
              int lineStyle = LINE_SOLID);
 int plotPoint(int panel, int control, double x, double y, int pointStyle, int color);
 // Text placed `offsetX`/`offsetY` pixels from (x, y) with an arrow pointing at (x, y).
-int addGraphAnnotation(int panel, int control, double x, double y, const std::string &text,
-                       const TextOptions &options = {}, int offsetX = 30, int offsetY = -30);
+int addGraphAnnotation(int panel, int control, double x, double y, const std::string& text,
+                       const TextOptions& options = {}, int offsetX = 30, int offsetY = -30);
 // plot -1 deletes every plot. With immediateRedraw false the graph keeps showing what it
 // showed until the next redraw (refreshGraph, or any later plot).
 int deleteGraphPlot(int panel, int control, int plot, bool immediateRedraw);
 int refreshGraph(int panel, int control);
 std::vector<PlotInfo> graphPlots(int panel, int control);
 // A trace's points in the order they were plotted.
-int getPlotData(int panel, int control, int plot, std::vector<double> &x, std::vector<double> &y);
+int getPlotData(int panel, int control, int plot, std::vector<double>& x, std::vector<double>& y);
 
 enum class PlotAttr {
     Color,          // int 0xRRGGBB or kColorTransparent
@@ -120,7 +120,7 @@ enum class PlotAttr {
     PointFrequency, // int
 };
 int setPlotAttr(int panel, int control, int plot, PlotAttr attr, int value);
-int getPlotAttr(int panel, int control, int plot, PlotAttr attr, int &value);
+int getPlotAttr(int panel, int control, int plot, PlotAttr attr, int& value);
 
 // --- axes and the graph ------------------------------------------------------------------
 enum Axis { X_AXIS = 0, Y_AXIS = 1 };
@@ -130,7 +130,7 @@ enum AxisFormat { AXIS_FORMAT_AUTO = 0, AXIS_FORMAT_FLOAT = 1, AXIS_FORMAT_SCIEN
 // Manual scaling shows [min, max]; autoscaling fits every trace at each change of the plots.
 int setAxisRange(int panel, int control, Axis axis, AxisScaling scaling, double min, double max);
 // The range shown now (also under autoscaling, and after the user zoomed or panned).
-int getAxisRange(int panel, int control, Axis axis, AxisScaling &scaling, double &min, double &max);
+int getAxisRange(int panel, int control, Axis axis, AxisScaling& scaling, double& min, double& max);
 
 enum class GraphAttr {
     XName,
@@ -148,13 +148,16 @@ enum class GraphAttr {
     NumCursors,          // int 0..4
     ActiveCursor,        // int: the cursor a click in the plot area moves when none is near
 };
-int setGraphAttr(int panel, int control, GraphAttr attr, const Value &value);
-int getGraphAttr(int panel, int control, GraphAttr attr, Value &value);
+int setGraphAttr(int panel, int control, GraphAttr attr, const Value& value);
+int getGraphAttr(int panel, int control, GraphAttr attr, Value& value);
 
 // The last mouse position over the graph, in axis values.
-int getGraphMousePosition(int panel, int control, double &x, double &y);
+int getGraphMousePosition(int panel, int control, double& x, double& y);
+// The modifier keys held at the last mouse event over the graph (MOUSE_SHIFT | MOUSE_CTRL).
+enum MouseModifier { MOUSE_SHIFT = 1, MOUSE_CTRL = 2 };
+int getGraphMouseModifiers(int panel, int control, int& modifiers);
 // The plot area (inside the axes) in panel pixels.
-int getPlotArea(int panel, int control, int &left, int &top, int &width, int &height);
+int getPlotArea(int panel, int control, int& left, int& top, int& width, int& height);
 
 // --- cursors (numbered from 1) -----------------------------------------------------------
 enum CursorMode { CURSOR_FREE = 0, CURSOR_SNAP = 1 };
@@ -167,18 +170,18 @@ enum class CursorAttr {
     Style,    // CursorStyle
 };
 int setCursorAttr(int panel, int control, int cursor, CursorAttr attr, int value);
-int getCursorAttr(int panel, int control, int cursor, CursorAttr attr, int &value);
+int getCursorAttr(int panel, int control, int cursor, CursorAttr attr, int& value);
 // A snapped cursor moves to the point of its trace nearest to x (then nearest to y).
 int setGraphCursor(int panel, int control, int cursor, double x, double y);
-int getGraphCursor(int panel, int control, int cursor, double &x, double &y);
+int getGraphCursor(int panel, int control, int cursor, double& x, double& y);
 // The trace and point index (in plotting order) under a snapped cursor; UIE_INVALID_PLOT
 // for a free cursor or when there is no trace.
-int getGraphCursorIndex(int panel, int control, int cursor, int &plot, int &index);
+int getGraphCursorIndex(int panel, int control, int cursor, int& plot, int& index);
 
 // --- output ------------------------------------------------------------------------------
 // BMP, JPEG or PNG chosen by the file's extension (or by `format`: "BMP", "JPG", "PNG"),
 // at screen resolution.
-int saveGraphPicture(int panel, int control, const std::string &path, const std::string &format = {});
+int saveGraphPicture(int panel, int control, const std::string& path, const std::string& format = {});
 // Prints on the default printer, or after the print dialog when showDialog (1 printed,
 // UIE_CANCELLED when the dialog is cancelled).
 int printGraph(int panel, int control, bool showDialog);

@@ -36,7 +36,7 @@ QColor toQColor(int c) {
     return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
 }
 
-int fromQColor(const QColor &c) {
+int fromQColor(const QColor& c) {
     if (c.alpha() == 0)
         return kColorTransparent;
     return (c.red() << 16) | (c.green() << 8) | c.blue();
@@ -61,7 +61,7 @@ Qt::PenStyle penStyle(int lineStyle) {
     }
 }
 
-QCPScatterStyle scatterStyle(int pointStyle, const QColor &color) {
+QCPScatterStyle scatterStyle(int pointStyle, const QColor& color) {
     QCPScatterStyle::ScatterShape shape = QCPScatterStyle::ssNone;
     bool filled = false;
     switch (pointStyle) {
@@ -101,13 +101,13 @@ QCPScatterStyle scatterStyle(int pointStyle, const QColor &color) {
     return style;
 }
 
-bool validOptions(const PlotOptions &o) {
+bool validOptions(const PlotOptions& o) {
     return o.plotStyle >= PLOT_THIN_LINE && o.plotStyle <= PLOT_FAT_STEP && o.pointStyle >= POINT_NONE &&
            o.pointStyle <= POINT_DOT && o.lineStyle >= LINE_SOLID && o.lineStyle <= LINE_DASH_DOT_DOT &&
            o.pointFrequency >= 1 && o.thickness >= 1 && o.thickness <= 100 && validColor(o.color);
 }
 
-QFont makeFont(const TextOptions &o) {
+QFont makeFont(const TextOptions& o) {
     QFont font = QApplication::font();
     if (!o.font.empty())
         font.setFamily(QString::fromStdString(o.font));
@@ -130,45 +130,45 @@ class MouseHooks {
 public:
     virtual ~MouseHooks() = default;
     // Returns false when the widget was destroyed by a callback.
-    virtual bool pressed(QMouseEvent *e) = 0;
-    virtual bool moved(QMouseEvent *e) = 0;
-    virtual void released(QMouseEvent *e) = 0;
-    virtual void doubleClicked(QMouseEvent *e) = 0;
-    virtual void wheeled(QWheelEvent *e) = 0;
+    virtual bool pressed(QMouseEvent* e) = 0;
+    virtual bool moved(QMouseEvent* e) = 0;
+    virtual void released(QMouseEvent* e) = 0;
+    virtual void doubleClicked(QMouseEvent* e) = 0;
+    virtual void wheeled(QWheelEvent* e) = 0;
 };
 
 class PlotSurface : public QCustomPlot {
 public:
-    explicit PlotSurface(QWidget *parent) : QCustomPlot(parent) {}
-    MouseHooks *hooks = nullptr;
+    explicit PlotSurface(QWidget* parent) : QCustomPlot(parent) {}
+    MouseHooks* hooks = nullptr;
 
 protected:
-    void mousePressEvent(QMouseEvent *e) override {
+    void mousePressEvent(QMouseEvent* e) override {
         QPointer<PlotSurface> self(this);
         if (hooks && !hooks->pressed(e))
             return;
         if (self)
             QCustomPlot::mousePressEvent(e);
     }
-    void mouseMoveEvent(QMouseEvent *e) override {
+    void mouseMoveEvent(QMouseEvent* e) override {
         QPointer<PlotSurface> self(this);
         if (hooks && !hooks->moved(e))
             return;
         if (self)
             QCustomPlot::mouseMoveEvent(e);
     }
-    void mouseReleaseEvent(QMouseEvent *e) override {
+    void mouseReleaseEvent(QMouseEvent* e) override {
         // The built-in rectangle zoom applies on release, before the program hears of it.
         QCustomPlot::mouseReleaseEvent(e);
         if (hooks)
             hooks->released(e);
     }
-    void mouseDoubleClickEvent(QMouseEvent *e) override {
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
         QCustomPlot::mouseDoubleClickEvent(e);
         if (hooks)
             hooks->doubleClicked(e);
     }
-    void wheelEvent(QWheelEvent *e) override {
+    void wheelEvent(QWheelEvent* e) override {
         if (hooks)
             hooks->wheeled(e);
         QCustomPlot::wheelEvent(e);
@@ -177,17 +177,20 @@ protected:
 
 struct Plot {
     PlotKind kind = PlotKind::Trace;
-    QCPGraph *graph = nullptr;            // traces and points
-    std::vector<QCPAbstractItem *> items; // texts, lines, annotations
-    std::vector<int> order;               // sorted position -> plotting index; empty: identity
+    QCPGraph* graph = nullptr;           // traces and points
+    std::vector<QCPAbstractItem*> items; // texts, lines, annotations
+    std::vector<int> order;              // sorted position -> plotting index; empty: identity
     PlotOptions options;
     std::string text;
     double x = 0, y = 0;
+    // Extent of the data, found once when it is plotted (the data never changes).
+    bool hasKeys = false, hasValues = false;
+    QCPRange keys, values;
 };
 
 struct Cursor {
-    QCPItemStraightLine *vertical = nullptr;
-    QCPItemStraightLine *horizontal = nullptr;
+    QCPItemStraightLine* vertical = nullptr;
+    QCPItemStraightLine* horizontal = nullptr;
     double x = 0, y = 0;
     int color = 0x000000;
     bool enabled = true;
@@ -202,12 +205,12 @@ struct AxisState {
     int precision = -1; // -1: the format's own default
 };
 
-bool asInt(const Value &v, int &out) {
-    if (const int *i = std::get_if<int>(&v)) {
+bool asInt(const Value& v, int& out) {
+    if (const int* i = std::get_if<int>(&v)) {
         out = *i;
         return true;
     }
-    if (const double *d = std::get_if<double>(&v)) {
+    if (const double* d = std::get_if<double>(&v)) {
         out = static_cast<int>(*d);
         return true;
     }
@@ -217,9 +220,9 @@ bool asInt(const Value &v, int &out) {
 } // namespace
 
 struct GraphWidget::Impl : MouseHooks {
-    GraphWidget *q = nullptr;
-    PlotSurface *plot = nullptr;
-    QCPLayer *cursorLayer = nullptr;
+    GraphWidget* q = nullptr;
+    PlotSurface* plot = nullptr;
+    QCPLayer* cursorLayer = nullptr;
     std::map<int, Plot> plots;
     int nextHandle = 1;
     std::array<Cursor, kMaxCursors> cursors;
@@ -234,21 +237,26 @@ struct GraphWidget::Impl : MouseHooks {
     bool indicator = false;
     bool pending = false;
     double mouseX = 0, mouseY = 0;
+    int modifiers = 0;
     EventSink sink;
     int panel = 0, control = 0;
 
-    QCPAxis *axis(Axis a) const { return a == X_AXIS ? plot->xAxis : plot->yAxis; }
+    QCPAxis* axis(Axis a) const { return a == X_AXIS ? plot->xAxis : plot->yAxis; }
 
-    Plot *find(int handle) {
+    Plot* find(int handle) {
         auto it = plots.find(handle);
         return it == plots.end() ? nullptr : &it->second;
     }
-    const Plot *find(int handle) const {
+    const Plot* find(int handle) const {
         auto it = plots.find(handle);
         return it == plots.end() ? nullptr : &it->second;
     }
 
     int add(Plot p) {
+        if (p.graph) {
+            p.keys = p.graph->getKeyRange(p.hasKeys);
+            p.values = p.graph->getValueRange(p.hasValues);
+        }
         int handle = nextHandle++;
         plots.emplace(handle, std::move(p));
         redraw();
@@ -262,13 +270,12 @@ struct GraphWidget::Impl : MouseHooks {
                 continue;
             bool any = false;
             QCPRange range;
-            for (const auto &[handle, p] : plots) {
+            for (const auto& [handle, p] : plots) {
                 if (!p.graph)
                     continue;
-                bool found = false;
-                QCPRange r = a == X_AXIS ? p.graph->getKeyRange(found) : p.graph->getValueRange(found);
-                if (!found)
+                if (!(a == X_AXIS ? p.hasKeys : p.hasValues))
                     continue;
+                const QCPRange& r = a == X_AXIS ? p.keys : p.values;
                 range = any ? QCPRange(std::min(range.lower, r.lower), std::max(range.upper, r.upper)) : r;
                 any = true;
             }
@@ -288,8 +295,8 @@ struct GraphWidget::Impl : MouseHooks {
         pending = false;
     }
 
-    void applyTraceStyle(Plot &p) {
-        const PlotOptions &o = p.options;
+    void applyTraceStyle(Plot& p) {
+        const PlotOptions& o = p.options;
         QColor color = toQColor(o.color);
         bool fat = o.plotStyle == PLOT_FAT_LINE || o.plotStyle == PLOT_FAT_STEP;
         QPen pen(color, fat ? 3 * o.thickness : o.thickness, penStyle(o.lineStyle));
@@ -316,25 +323,25 @@ struct GraphWidget::Impl : MouseHooks {
         p.graph->setScatterSkip(o.pointFrequency - 1);
     }
 
-    void applyItemColor(Plot &p) {
+    void applyItemColor(Plot& p) {
         QColor color = toQColor(p.options.color);
-        for (QCPAbstractItem *item : p.items) {
-            if (auto *t = qobject_cast<QCPItemText *>(item))
+        for (QCPAbstractItem* item : p.items) {
+            if (auto* t = qobject_cast<QCPItemText*>(item))
                 t->setColor(color);
-            else if (auto *l = qobject_cast<QCPItemLine *>(item))
+            else if (auto* l = qobject_cast<QCPItemLine*>(item))
                 l->setPen(QPen(color, 1, penStyle(p.options.lineStyle)));
         }
     }
 
-    void removePlot(Plot &p) {
+    void removePlot(Plot& p) {
         if (p.graph)
             plot->removeGraph(p.graph);
-        for (QCPAbstractItem *item : p.items)
+        for (QCPAbstractItem* item : p.items)
             plot->removeItem(item);
     }
 
-    QCPItemText *makeText(const std::string &text, const TextOptions &o) {
-        auto *t = new QCPItemText(plot); // owned by the plot
+    QCPItemText* makeText(const std::string& text, const TextOptions& o) {
+        auto* t = new QCPItemText(plot); // owned by the plot
         t->setText(QString::fromStdString(text));
         t->setFont(makeFont(o));
         t->setColor(toQColor(o.color));
@@ -346,8 +353,8 @@ struct GraphWidget::Impl : MouseHooks {
 
     // --- axes ---------------------------------------------------------------------------
     void applyFormat(Axis a) {
-        const AxisState &s = axes[a];
-        const char *code = s.format == AXIS_FORMAT_FLOAT        ? "f"
+        const AxisState& s = axes[a];
+        const char* code = s.format == AXIS_FORMAT_FLOAT        ? "f"
                            : s.format == AXIS_FORMAT_SCIENTIFIC ? "eb"
                                                                 : "gbd";
         int precision = s.precision >= 0 ? s.precision : (s.format == AXIS_FORMAT_AUTO ? 6 : 2);
@@ -356,9 +363,9 @@ struct GraphWidget::Impl : MouseHooks {
     }
 
     // --- cursors ------------------------------------------------------------------------
-    const Plot *snapTarget(const Cursor &c) const {
+    const Plot* snapTarget(const Cursor& c) const {
         if (c.snapPlot > 0) {
-            const Plot *p = find(c.snapPlot);
+            const Plot* p = find(c.snapPlot);
             if (p && p->kind == PlotKind::Trace)
                 return p;
         }
@@ -367,20 +374,20 @@ struct GraphWidget::Impl : MouseHooks {
                 return &it->second;
         return nullptr;
     }
-    int handleOf(const Plot *p) const {
-        for (const auto &[handle, plotRef] : plots)
+    int handleOf(const Plot* p) const {
+        for (const auto& [handle, plotRef] : plots)
             if (&plotRef == p)
                 return handle;
         return 0;
     }
 
     // The sorted position of the point nearest to x, then to y among points of that x.
-    static bool nearest(const Plot &p, double x, double y, int &position) {
+    static bool nearest(const Plot& p, double x, double y, int& position) {
         const auto data = p.graph->data();
         if (data->isEmpty())
             return false;
         auto begin = data->constBegin(), end = data->constEnd();
-        auto it = std::lower_bound(begin, end, x, [](const QCPGraphData &d, double k) { return d.key < k; });
+        auto it = std::lower_bound(begin, end, x, [](const QCPGraphData& d, double k) { return d.key < k; });
         if (it == end)
             --it;
         else if (it != begin && x - (it - 1)->key <= it->key - x)
@@ -388,8 +395,8 @@ struct GraphWidget::Impl : MouseHooks {
         const double key = it->key;
         auto lo = it, hi = it + 1;
         if (!std::isnan(key)) {
-            lo = std::lower_bound(begin, end, key, [](const QCPGraphData &d, double k) { return d.key < k; });
-            hi = std::upper_bound(begin, end, key, [](double k, const QCPGraphData &d) { return k < d.key; });
+            lo = std::lower_bound(begin, end, key, [](const QCPGraphData& d, double k) { return d.key < k; });
+            hi = std::upper_bound(begin, end, key, [](double k, const QCPGraphData& d) { return k < d.key; });
         }
         auto best = lo;
         for (auto j = lo; j != hi; ++j)
@@ -400,11 +407,11 @@ struct GraphWidget::Impl : MouseHooks {
     }
 
     void placeCursor(int k, double x, double y) {
-        Cursor &c = cursors[k - 1];
+        Cursor& c = cursors[k - 1];
         c.x = x;
         c.y = y;
         if (c.mode == CURSOR_SNAP) {
-            if (const Plot *target = snapTarget(c)) {
+            if (const Plot* target = snapTarget(c)) {
                 int position = 0;
                 if (nearest(*target, x, y, position)) {
                     auto point = target->graph->data()->at(position);
@@ -417,7 +424,7 @@ struct GraphWidget::Impl : MouseHooks {
     }
 
     void updateCursorItems(int k) {
-        Cursor &c = cursors[k - 1];
+        Cursor& c = cursors[k - 1];
         bool shown = k <= numCursors && c.color != kColorTransparent;
         QPen pen(toQColor(c.color));
         c.vertical->setPen(pen);
@@ -436,7 +443,7 @@ struct GraphWidget::Impl : MouseHooks {
         int best = 0;
         double bestDistance = kCursorGrabPixels;
         for (int k = 1; k <= numCursors; ++k) {
-            const Cursor &c = cursors[k - 1];
+            const Cursor& c = cursors[k - 1];
             if (!c.enabled)
                 continue;
             double dx = std::fabs(plot->xAxis->coordToPixel(c.x) - pos.x());
@@ -468,13 +475,15 @@ struct GraphWidget::Impl : MouseHooks {
     }
 
     // --- mouse --------------------------------------------------------------------------
-    void noteMouse(QPointF pos) {
+    void noteMouse(QPointF pos, Qt::KeyboardModifiers keys) {
         mouseX = plot->xAxis->pixelToCoord(pos.x());
         mouseY = plot->yAxis->pixelToCoord(pos.y());
+        modifiers = (keys.testFlag(Qt::ShiftModifier) ? MOUSE_SHIFT : 0) |
+                    (keys.testFlag(Qt::ControlModifier) ? MOUSE_CTRL : 0);
     }
 
     // Hands an event to the sink; `alive` turns false when a callback destroyed the widget.
-    int deliver(int event, QPointF pos, bool &alive) {
+    int deliver(int event, QPointF pos, bool& alive) {
         alive = true;
         if (!sink)
             return 0;
@@ -485,9 +494,9 @@ struct GraphWidget::Impl : MouseHooks {
         return result;
     }
 
-    bool pressed(QMouseEvent *e) override {
+    bool pressed(QMouseEvent* e) override {
         QPointF pos = e->position();
-        noteMouse(pos);
+        noteMouse(pos, e->modifiers());
         bool left = e->button() == Qt::LeftButton;
         bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
         bool shift = e->modifiers().testFlag(Qt::ShiftModifier);
@@ -520,9 +529,9 @@ struct GraphWidget::Impl : MouseHooks {
         return true;
     }
 
-    bool moved(QMouseEvent *e) override {
+    bool moved(QMouseEvent* e) override {
         QPointF pos = e->position();
-        noteMouse(pos);
+        noteMouse(pos, e->modifiers());
         bool alive = true;
         if (dragging && (e->buttons() & Qt::LeftButton)) {
             moveCursorToPixel(dragging, pos);
@@ -535,9 +544,9 @@ struct GraphWidget::Impl : MouseHooks {
         return alive;
     }
 
-    void released(QMouseEvent *e) override {
+    void released(QMouseEvent* e) override {
         QPointF pos = e->position();
-        noteMouse(pos);
+        noteMouse(pos, e->modifiers());
         plot->setSelectionRectMode(QCP::srmNone);
         plot->setInteractions(zoomPan ? QCP::iRangeZoom : QCP::iNone);
         bool alive = true;
@@ -555,8 +564,8 @@ struct GraphWidget::Impl : MouseHooks {
             deliver(EVENT_RIGHT_CLICK_UP, pos, alive);
     }
 
-    void doubleClicked(QMouseEvent *e) override {
-        noteMouse(e->position());
+    void doubleClicked(QMouseEvent* e) override {
+        noteMouse(e->position(), e->modifiers());
         bool alive = true;
         if (e->button() == Qt::LeftButton)
             deliver(EVENT_LEFT_DOUBLE_CLICK, e->position(), alive);
@@ -564,20 +573,20 @@ struct GraphWidget::Impl : MouseHooks {
             deliver(EVENT_RIGHT_DOUBLE_CLICK, e->position(), alive);
     }
 
-    void wheeled(QWheelEvent *e) override { noteMouse(e->position()); }
+    void wheeled(QWheelEvent* e) override { noteMouse(e->position(), e->modifiers()); }
 };
 
 // -------------------------------------------------------------------------------------------
-GraphWidget::GraphWidget(QWidget *parent, const ControlDef *def)
+GraphWidget::GraphWidget(QWidget* parent, const ControlDef* def)
     : QWidget(parent), d(std::make_unique<Impl>()) {
     d->q = this;
-    auto *layout = new QVBoxLayout(this); // owned by this widget
+    auto* layout = new QVBoxLayout(this); // owned by this widget
     layout->setContentsMargins(0, 0, 0, 0);
     d->plot = new PlotSurface(this); // owned by this widget
     d->plot->hooks = d.get();
     layout->addWidget(d->plot);
 
-    QCustomPlot *plot = d->plot;
+    QCustomPlot* plot = d->plot;
     plot->setNoAntialiasingOnDrag(true);
     plot->setSelectionRectMode(QCP::srmNone);
     plot->setInteractions(QCP::iNone);
@@ -590,10 +599,10 @@ GraphWidget::GraphWidget(QWidget *parent, const ControlDef *def)
     plot->addLayer("cursors", plot->layer("main"), QCustomPlot::limAbove);
     d->cursorLayer = plot->layer("cursors");
     d->cursorLayer->setMode(QCPLayer::lmBuffered);
-    for (Cursor &c : d->cursors) {
+    for (Cursor& c : d->cursors) {
         c.vertical = new QCPItemStraightLine(plot); // items are owned by the plot
         c.horizontal = new QCPItemStraightLine(plot);
-        for (QCPItemStraightLine *line : {c.vertical, c.horizontal}) {
+        for (QCPItemStraightLine* line : {c.vertical, c.horizontal}) {
             line->setLayer(d->cursorLayer);
             line->setSelectable(false);
             line->point1->setType(QCPItemPosition::ptPlotCoords);
@@ -618,13 +627,17 @@ GraphWidget::~GraphWidget() {
     d->plot->hooks = nullptr;
 }
 
-int GraphWidget::plot(Samples x, Samples y, int n, const PlotOptions &options) {
+QSize GraphWidget::sizeHint() const {
+    return QSize(400, 250);
+}
+
+int GraphWidget::plot(Samples x, Samples y, int n, const PlotOptions& options) {
     if (n < 1 || (!y.f && !y.d))
         return UIE_INVALID_ARGUMENT;
     if (!validOptions(options))
         return UIE_INVALID_ARGUMENT;
     QVector<QCPGraphData> data(n);
-    QCPGraphData *out = data.data();
+    QCPGraphData* out = data.data();
     for (int i = 0; i < n; ++i) {
         out[i].key = x.f ? double(x.f[i]) : x.d ? x.d[i] : double(i);
         out[i].value = y.f ? double(y.f[i]) : y.d[i];
@@ -659,10 +672,10 @@ int GraphWidget::plot(Samples x, Samples y, int n, const PlotOptions &options) {
     return d->add(std::move(p));
 }
 
-int GraphWidget::plotText(double x, double y, const std::string &text, const TextOptions &options) {
+int GraphWidget::plotText(double x, double y, const std::string& text, const TextOptions& options) {
     if (!validColor(options.color) || !validColor(options.backColor))
         return UIE_INVALID_ARGUMENT;
-    QCPItemText *t = d->makeText(text, options);
+    QCPItemText* t = d->makeText(text, options);
     t->position->setType(QCPItemPosition::ptPlotCoords);
     t->position->setCoords(x, y);
     t->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -679,7 +692,7 @@ int GraphWidget::plotText(double x, double y, const std::string &text, const Tex
 int GraphWidget::plotLine(double x1, double y1, double x2, double y2, int color, int lineStyle) {
     if (!validColor(color) || lineStyle < LINE_SOLID || lineStyle > LINE_DASH_DOT_DOT)
         return UIE_INVALID_ARGUMENT;
-    auto *line = new QCPItemLine(d->plot); // owned by the plot
+    auto* line = new QCPItemLine(d->plot); // owned by the plot
     line->start->setType(QCPItemPosition::ptPlotCoords);
     line->end->setType(QCPItemPosition::ptPlotCoords);
     line->start->setCoords(x1, y1);
@@ -713,16 +726,16 @@ int GraphWidget::plotPoint(double x, double y, int pointStyle, int color) {
     return d->add(std::move(p));
 }
 
-int GraphWidget::addAnnotation(double x, double y, const std::string &text, const TextOptions &options,
+int GraphWidget::addAnnotation(double x, double y, const std::string& text, const TextOptions& options,
                                int offsetX, int offsetY) {
     if (!validColor(options.color) || !validColor(options.backColor))
         return UIE_INVALID_ARGUMENT;
-    auto *arrow = new QCPItemLine(d->plot); // owned by the plot
+    auto* arrow = new QCPItemLine(d->plot); // owned by the plot
     arrow->end->setType(QCPItemPosition::ptPlotCoords);
     arrow->end->setCoords(x, y);
     arrow->setHead(QCPLineEnding::esSpikeArrow);
     arrow->setSelectable(false);
-    QCPItemText *t = d->makeText(text, options);
+    QCPItemText* t = d->makeText(text, options);
     t->position->setType(QCPItemPosition::ptAbsolute);
     t->position->setParentAnchor(arrow->end);
     t->position->setCoords(offsetX, offsetY);
@@ -743,11 +756,11 @@ int GraphWidget::addAnnotation(double x, double y, const std::string &text, cons
 
 int GraphWidget::deletePlot(int plot, bool immediateRedraw) {
     if (plot == -1) {
-        for (auto &[handle, p] : d->plots)
+        for (auto& [handle, p] : d->plots)
             d->removePlot(p);
         d->plots.clear();
     } else {
-        Plot *p = d->find(plot);
+        Plot* p = d->find(plot);
         if (!p)
             return UIE_INVALID_PLOT;
         d->removePlot(*p);
@@ -772,7 +785,7 @@ bool GraphWidget::redrawPending() const {
 
 std::vector<PlotInfo> GraphWidget::plots() const {
     std::vector<PlotInfo> out;
-    for (const auto &[handle, p] : d->plots) {
+    for (const auto& [handle, p] : d->plots) {
         PlotInfo info;
         info.handle = handle;
         info.kind = p.kind;
@@ -786,8 +799,8 @@ std::vector<PlotInfo> GraphWidget::plots() const {
     return out;
 }
 
-int GraphWidget::plotData(int plot, std::vector<double> &x, std::vector<double> &y) const {
-    const Plot *p = d->find(plot);
+int GraphWidget::plotData(int plot, std::vector<double>& x, std::vector<double>& y) const {
+    const Plot* p = d->find(plot);
     if (!p)
         return UIE_INVALID_PLOT;
     x.clear();
@@ -808,7 +821,7 @@ int GraphWidget::plotData(int plot, std::vector<double> &x, std::vector<double> 
 }
 
 int GraphWidget::setPlotAttr(int plot, PlotAttr attr, int value) {
-    Plot *p = d->find(plot);
+    Plot* p = d->find(plot);
     if (!p)
         return UIE_INVALID_PLOT;
     PlotOptions o = p->options;
@@ -845,11 +858,11 @@ int GraphWidget::setPlotAttr(int plot, PlotAttr attr, int value) {
     return UIE_OK;
 }
 
-int GraphWidget::getPlotAttr(int plot, PlotAttr attr, int &value) const {
-    const Plot *p = d->find(plot);
+int GraphWidget::getPlotAttr(int plot, PlotAttr attr, int& value) const {
+    const Plot* p = d->find(plot);
     if (!p)
         return UIE_INVALID_PLOT;
-    const PlotOptions &o = p->options;
+    const PlotOptions& o = p->options;
     switch (attr) {
     case PlotAttr::Color:
         value = o.color;
@@ -885,7 +898,7 @@ int GraphWidget::setAxisRange(Axis axis, AxisScaling scaling, double min, double
     return UIE_OK;
 }
 
-int GraphWidget::getAxisRange(Axis axis, AxisScaling &scaling, double &min, double &max) const {
+int GraphWidget::getAxisRange(Axis axis, AxisScaling& scaling, double& min, double& max) const {
     if (axis != X_AXIS && axis != Y_AXIS)
         return UIE_INVALID_ARGUMENT;
     scaling = d->axes[axis].scaling;
@@ -894,9 +907,9 @@ int GraphWidget::getAxisRange(Axis axis, AxisScaling &scaling, double &min, doub
     return UIE_OK;
 }
 
-int GraphWidget::setAttr(GraphAttr attr, const Value &value) {
+int GraphWidget::setAttr(GraphAttr attr, const Value& value) {
     if (attr == GraphAttr::XName || attr == GraphAttr::YName) {
-        const std::string *s = std::get_if<std::string>(&value);
+        const std::string* s = std::get_if<std::string>(&value);
         if (!s)
             return UIE_TYPE_MISMATCH;
         d->axis(attr == GraphAttr::XName ? X_AXIS : Y_AXIS)->setLabel(QString::fromStdString(*s));
@@ -906,7 +919,7 @@ int GraphWidget::setAttr(GraphAttr attr, const Value &value) {
     int v = 0;
     if (!asInt(value, v))
         return UIE_TYPE_MISMATCH;
-    QCustomPlot *plot = d->plot;
+    QCustomPlot* plot = d->plot;
     switch (attr) {
     case GraphAttr::XGrid:
     case GraphAttr::YGrid:
@@ -973,7 +986,7 @@ int GraphWidget::setAttr(GraphAttr attr, const Value &value) {
     return UIE_OK;
 }
 
-int GraphWidget::getAttr(GraphAttr attr, Value &value) const {
+int GraphWidget::getAttr(GraphAttr attr, Value& value) const {
     switch (attr) {
     case GraphAttr::XName:
         value = d->plot->xAxis->label().toStdString();
@@ -1026,7 +1039,7 @@ int GraphWidget::getAttr(GraphAttr attr, Value &value) const {
 int GraphWidget::setCursorAttr(int cursor, CursorAttr attr, int value) {
     if (cursor < 1 || cursor > d->numCursors)
         return UIE_INVALID_CURSOR;
-    Cursor &c = d->cursors[cursor - 1];
+    Cursor& c = d->cursors[cursor - 1];
     switch (attr) {
     case CursorAttr::Color:
         if (!validColor(value))
@@ -1059,10 +1072,10 @@ int GraphWidget::setCursorAttr(int cursor, CursorAttr attr, int value) {
     return UIE_OK;
 }
 
-int GraphWidget::getCursorAttr(int cursor, CursorAttr attr, int &value) const {
+int GraphWidget::getCursorAttr(int cursor, CursorAttr attr, int& value) const {
     if (cursor < 1 || cursor > d->numCursors)
         return UIE_INVALID_CURSOR;
-    const Cursor &c = d->cursors[cursor - 1];
+    const Cursor& c = d->cursors[cursor - 1];
     switch (attr) {
     case CursorAttr::Color:
         value = c.color;
@@ -1091,7 +1104,7 @@ int GraphWidget::setCursorPosition(int cursor, double x, double y) {
     return UIE_OK;
 }
 
-int GraphWidget::cursorPosition(int cursor, double &x, double &y) const {
+int GraphWidget::cursorPosition(int cursor, double& x, double& y) const {
     if (cursor < 1 || cursor > d->numCursors)
         return UIE_INVALID_CURSOR;
     x = d->cursors[cursor - 1].x;
@@ -1099,11 +1112,11 @@ int GraphWidget::cursorPosition(int cursor, double &x, double &y) const {
     return UIE_OK;
 }
 
-int GraphWidget::cursorIndex(int cursor, int &plot, int &index) const {
+int GraphWidget::cursorIndex(int cursor, int& plot, int& index) const {
     if (cursor < 1 || cursor > d->numCursors)
         return UIE_INVALID_CURSOR;
-    const Cursor &c = d->cursors[cursor - 1];
-    const Plot *target = c.mode == CURSOR_SNAP ? d->snapTarget(c) : nullptr;
+    const Cursor& c = d->cursors[cursor - 1];
+    const Plot* target = c.mode == CURSOR_SNAP ? d->snapTarget(c) : nullptr;
     int position = 0;
     if (!target || !Impl::nearest(*target, c.x, c.y, position))
         return UIE_INVALID_PLOT;
@@ -1112,9 +1125,13 @@ int GraphWidget::cursorIndex(int cursor, int &plot, int &index) const {
     return UIE_OK;
 }
 
-void GraphWidget::mousePosition(double &x, double &y) const {
+void GraphWidget::mousePosition(double& x, double& y) const {
     x = d->mouseX;
     y = d->mouseY;
+}
+
+int GraphWidget::mouseModifiers() const {
+    return d->modifiers;
 }
 
 QRect GraphWidget::plotArea() const {
@@ -1130,11 +1147,11 @@ QPointF GraphWidget::axisValueOf(QPointF pixel) const {
     return QPointF(d->plot->xAxis->pixelToCoord(p.x()), d->plot->yAxis->pixelToCoord(p.y()));
 }
 
-QWidget *GraphWidget::plotSurface() const {
+QWidget* GraphWidget::plotSurface() const {
     return d->plot;
 }
 
-int GraphWidget::savePicture(const std::string &path, const std::string &format) {
+int GraphWidget::savePicture(const std::string& path, const std::string& format) {
     QString name = QString::fromStdString(path);
     QString kind = QString::fromStdString(format).toLower();
     if (kind.isEmpty())
@@ -1152,7 +1169,7 @@ int GraphWidget::savePicture(const std::string &path, const std::string &format)
     return ok ? int(UIE_OK) : int(UIE_FILE_ERROR);
 }
 
-bool GraphWidget::print(QPrinter &printer) {
+bool GraphWidget::print(QPrinter& printer) {
     QCPPainter painter;
     if (!painter.begin(&printer))
         return false;

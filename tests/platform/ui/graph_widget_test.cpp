@@ -17,7 +17,7 @@ namespace {
 
 using ui::GraphWidget;
 
-bool hasReddish(const QImage &image) {
+bool hasReddish(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             QColor c = image.pixelColor(x, y);
@@ -27,7 +27,7 @@ bool hasReddish(const QImage &image) {
     return false;
 }
 
-int colourCount(const QImage &image) {
+int colourCount(const QImage& image) {
     std::set<QRgb> colours;
     for (int y = 0; y < image.height(); y += 2)
         for (int x = 0; x < image.width(); x += 2)
@@ -63,7 +63,7 @@ protected:
 
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget *surface = graph.plotSurface();
+        QWidget* surface = graph.plotSurface();
         QPointF local = at - QPointF(surface->pos());
         Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent e(type, local, surface->mapToGlobal(local), button, held, modifiers);
@@ -72,7 +72,7 @@ protected:
 
     std::vector<int> eventCodes() const {
         std::vector<int> codes;
-        for (const auto &e : events)
+        for (const auto& e : events)
             codes.push_back(e.first);
         return codes;
     }
@@ -100,15 +100,15 @@ TEST_F(GraphWidgetTest, PlotsAMillionPointsAndGivesThemBackInPlottingOrder) {
     // Descending and unordered x come back in the order they were given.
     std::vector<double> xs = {5, 4, 3, 2, 1}, ys = {50, 40, 30, 20, 10};
     std::vector<double> xu = {3, 1, 2, 1}, yu = {30, 10, 20, 11};
-    for (auto *in : {&xs, &xu}) {
-        auto *yin = in == &xs ? &ys : &yu;
+    for (auto* in : {&xs, &xu}) {
+        auto* yin = in == &xs ? &ys : &yu;
         int h = graph.plot(in->data(), yin->data(), int(in->size()), {});
         std::vector<double> xo, yo;
         ASSERT_EQ(graph.plotData(h, xo, yo), ui::UIE_OK);
         EXPECT_EQ(xo, *in);
         EXPECT_EQ(yo, *yin);
     }
-    EXPECT_EQ(graph.plot({}, static_cast<const float *>(nullptr), 3, {}), ui::UIE_INVALID_ARGUMENT);
+    EXPECT_EQ(graph.plot({}, static_cast<const float*>(nullptr), 3, {}), ui::UIE_INVALID_ARGUMENT);
     EXPECT_EQ(graph.plot({}, y.data(), 0, {}), ui::UIE_INVALID_ARGUMENT);
     EXPECT_EQ(graph.plot({}, y.data(), 3, {.plotStyle = 99}), ui::UIE_INVALID_ARGUMENT);
 }
@@ -131,7 +131,7 @@ TEST_F(GraphWidgetTest, FreeAndSnappedCursors) {
         double expectX;
         int expectIndex;
     };
-    for (const Case &c : {Case{false, 10.4, 0, 10, 10}, Case{false, 10.6, 0, 11, 11},
+    for (const Case& c : {Case{false, 10.4, 0, 10, 10}, Case{false, 10.6, 0, 11, 11},
                           Case{true, 10.4, 0, 10, 89}, Case{false, 500, 0, 99, 99}}) {
         graph.deletePlot(-1, true);
         int handle = squares(100, c.descending);
@@ -182,7 +182,7 @@ TEST_F(GraphWidgetTest, SavesPicturesByExtensionAndPrints) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     squares(1000);
-    for (const char *name : {"graph.png", "graph.bmp", "graph.JPG"}) {
+    for (const char* name : {"graph.png", "graph.bmp", "graph.JPG"}) {
         std::string path = dir.filePath(name).toStdString();
         ASSERT_EQ(graph.savePicture(path, ""), ui::UIE_OK) << name;
         QImage image(QString::fromStdString(path));
@@ -320,7 +320,10 @@ TEST_F(GraphWidgetTest, CtrlDragZoomsBeforeTheReleaseReachesTheCallback) {
     graph.setAttr(ui::GraphAttr::ExtendedMouseEvents, 1);
     QCoreApplication::processEvents();
     double xAtRelease = -1;
+    int modifiersAtClick = 0;
     graph.setEventSink([&](int event, QPoint) {
+        if (event == ui::EVENT_LEFT_CLICK)
+            modifiersAtClick = graph.mouseModifiers();
         if (event == ui::EVENT_LEFT_CLICK_UP) {
             ui::AxisScaling s;
             double lo, hi;
@@ -333,6 +336,7 @@ TEST_F(GraphWidgetTest, CtrlDragZoomsBeforeTheReleaseReachesTheCallback) {
     mouse(QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::ControlModifier);
     mouse(QEvent::MouseMove, b, Qt::LeftButton, Qt::ControlModifier);
     mouse(QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(modifiersAtClick, ui::MOUSE_CTRL);
     EXPECT_NEAR(xAtRelease, 40, 1.0);
     ui::AxisScaling s;
     double lo, hi;
