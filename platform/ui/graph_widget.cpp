@@ -253,14 +253,32 @@ struct GraphWidget::Impl : MouseHooks {
     }
 
     int add(Plot p) {
-        if (p.graph) {
-            p.keys = p.graph->getKeyRange(p.hasKeys);
-            p.values = p.graph->getValueRange(p.hasValues);
-        }
+        if (p.graph)
+            findExtent(p);
         int handle = nextHandle++;
         plots.emplace(handle, std::move(p));
         redraw();
         return handle;
+    }
+
+    // The finite extent of a graph's keys and values (NaN and infinities are left out).
+    static void findExtent(Plot& p) {
+        double kLo = INFINITY, kHi = -INFINITY, vLo = INFINITY, vHi = -INFINITY;
+        const auto data = p.graph->data();
+        for (auto it = data->constBegin(); it != data->constEnd(); ++it) {
+            if (std::isfinite(it->key)) {
+                kLo = std::min(kLo, it->key);
+                kHi = std::max(kHi, it->key);
+            }
+            if (std::isfinite(it->value)) {
+                vLo = std::min(vLo, it->value);
+                vHi = std::max(vHi, it->value);
+            }
+        }
+        p.hasKeys = kLo <= kHi;
+        p.hasValues = vLo <= vHi;
+        p.keys = QCPRange(kLo, kHi);
+        p.values = QCPRange(vLo, vHi);
     }
 
     // --- drawing ---------------------------------------------------------------------

@@ -259,6 +259,18 @@ TEST_F(GraphWidgetTest, AxesAndGraphAttributes) {
     graph.getAttr(ui::GraphAttr::XName, v);
     EXPECT_EQ(std::get<std::string>(v), "m/z");
     EXPECT_EQ(graph.setAttr(ui::GraphAttr::XName, 3), ui::UIE_TYPE_MISMATCH);
+
+    // Gaps and infinities in the data leave autoscaling to the finite points.
+    graph.deletePlot(-1, true);
+    graph.setAxisRange(ui::Y_AXIS, ui::AXIS_AUTOSCALE, 0, 0);
+    std::vector<double> gx = {NAN, 1, 2, INFINITY, 4}, gy = {1, NAN, -3, 5, 2};
+    ASSERT_GT(graph.plot(gx.data(), gy.data(), 5, {}), 0);
+    graph.getAxisRange(ui::X_AXIS, scaling, lo, hi);
+    EXPECT_EQ(lo, 1);
+    EXPECT_EQ(hi, 4);
+    graph.getAxisRange(ui::Y_AXIS, scaling, lo, hi);
+    EXPECT_EQ(lo, -3);
+    EXPECT_EQ(hi, 5);
     EXPECT_EQ(graph.setAttr(ui::GraphAttr::PlotAreaColor, 0x000080), ui::UIE_OK);
     graph.getAttr(ui::GraphAttr::PlotAreaColor, v);
     EXPECT_EQ(std::get<int>(v), 0x000080);
