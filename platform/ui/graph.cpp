@@ -6,11 +6,25 @@
 #include "platform/ui/control_access.h"
 #include "platform/ui/graph_widget.h"
 
+#include <QMainWindow>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace ui {
+
+namespace {
+
+// The widget whose coordinates are panel coordinates: the panel's content area below its
+// menu bar, as for the events of every other control.
+QWidget* panelArea(int panel) {
+    QWidget* w = detail::panelWidget(panel);
+    if (auto* window = qobject_cast<QMainWindow*>(w); window && window->centralWidget())
+        return window->centralWidget();
+    return w;
+}
+
+} // namespace
 
 namespace detail {
 
@@ -26,7 +40,7 @@ void attachGraphWidget(QWidget* graph, int panel, int control) {
     QPointer<GraphWidget> guard(w);
     w->setEventSink([panel, control, guard](int event, QPoint position) {
         // Events carry panel coordinates when the graph sits on its panel.
-        QWidget* panelWidget = detail::panelWidget(panel);
+        QWidget* panelWidget = panelArea(panel);
         if (guard && panelWidget && panelWidget->isAncestorOf(guard))
             position = guard->mapTo(panelWidget, position);
         return callCtrlCallback(panel, control, event, position.y(), position.x());
@@ -172,7 +186,7 @@ int getGraphMouseModifiers(int panel, int control, int& modifiers) {
 int getPlotArea(int panel, int control, int& left, int& top, int& width, int& height) {
     return withGraph(panel, control, [&](GraphWidget& g) {
         QRect area = g.plotArea();
-        QWidget* panelWidget = detail::panelWidget(panel);
+        QWidget* panelWidget = panelArea(panel);
         if (panelWidget && panelWidget->isAncestorOf(&g))
             area.moveTopLeft(g.mapTo(panelWidget, area.topLeft()));
         left = area.left();

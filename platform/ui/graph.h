@@ -25,8 +25,7 @@ enum GraphStatus {
     UIE_INVALID_PLOT = -30,     // no plot with that handle on this graph
     UIE_INVALID_CURSOR = -31,   // cursor number outside 1..number of cursors
     UIE_INVALID_ARGUMENT = -32, // null data, a count below 1, an unknown style or axis
-    UIE_FILE_ERROR = -33,       // a picture that could not be written
-    UIE_CANCELLED = -34,        // the print dialog was cancelled
+    UIE_CANCELLED = -33,        // the print dialog was cancelled
 };
 
 // Colours are 0xRRGGBB; this value draws nothing.
