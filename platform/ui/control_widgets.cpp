@@ -201,6 +201,7 @@ QColor rgb(int color) { return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF,
 void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
     QWidget* w = createKindWidget(panel, c, parent);
     c.widget = w;
+    if (w && c.def.kind == CtrlKind::Graph) attachGraphWidget(w, panel.handle, c.def.id);
     if (w) {
         w->setObjectName(QString::fromStdString(c.def.name));
         if (c.def.kind != CtrlKind::Graph && c.def.kind != CtrlKind::Decoration)

@@ -48,6 +48,12 @@ struct ColumnDef {
     int precision = 2;
 };
 
+// Settings of a graph control in its resource.
+struct GraphDef {
+    std::string xName, yName; // axis titles
+    int cursors = 0;          // number of cursors, 0 to 4
+};
+
 struct ControlDef {
     int id = 0;
     std::string name; // constant name as in the resource, e.g. "PROCESS_ZEROFILL"
@@ -70,6 +76,7 @@ struct ControlDef {
     bool enabled = true;   // timer running
     int top = 0, left = 0, width = 0, height = 0; // 0 width/height: the kind's default size
     CtrlCallback callback = nullptr;
+    GraphDef graph; // graph controls
 };
 
 struct MenuItemDef {
