@@ -18,8 +18,8 @@ constexpr std::size_t kBucketFrom = std::size_t(1) << 15;   // bucketed median s
 constexpr std::size_t kParallelFrom = std::size_t(1) << 20; // passes split over threads
 constexpr int kBuckets = 1 << 16;
 
-// Runs fn(part, chunk) over contiguous chunks of the samples, one thread each (the first on
-// the calling thread); a single chunk below kParallelFrom samples.
+// Runs fn(part, chunk) over `parts` contiguous chunks of the samples, one thread each (the
+// first on the calling thread).
 template <class Fn>
 void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
     const std::size_t n = samples.size();
@@ -33,11 +33,9 @@ void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
         t.join();
 }
 
-int partsFor(std::size_t n) {
-    if (n < kParallelFrom)
-        return 1;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-}
+// The chunk layout depends only on the window size, never on the machine, so the partial
+// sums add up in the same order everywhere and every machine finds the same noise.
+int partsFor(std::size_t n) { return n < kParallelFrom ? 1 : 8; }
 
 // Order-preserving integer key of a float (NaNs sort above +inf), so selection never meets
 // an unordered comparison.
