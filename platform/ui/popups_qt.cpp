@@ -2,6 +2,8 @@
 // dialogs, the XY-graph popup and the console window, each modal on the GUI thread.
 #include "platform/ui/popups_qt.h"
 #include "platform/ui/console_window.h"
+#include "platform/ui/control_access.h"
+#include "platform/ui/panels.h"
 
 #include <QApplication>
 #include <QInputDialog>

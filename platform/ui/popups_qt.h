@@ -24,7 +24,8 @@ std::vector<std::string> runMultiFileDialog(const FileRequest &request);
 bool runDirectoryDialog(const std::string &title, const std::string &start, std::string &directory);
 void runXyGraphDialog(const std::string &title, const std::vector<double> &x, const std::vector<double> &y);
 
-// The window the dialogs are centred on: the open modal dialog, or the active window.
+// The window the dialogs are centred on: the open modal dialog, the main window, or the
+// active window.
 QWidget *dialogParent();
 
 // Runs `work` on the GUI thread and waits for it; runs it directly when already there.
