@@ -53,6 +53,7 @@ ui::PanelDef buildParentPanel() {
     for (int i = 0; i < 14; ++i)
         p.controls.push_back(toggle(PARENT_P + i, names[i], names[i], false));
     p.controls.push_back(toggle(PARENT_JPEG, "JPEG", "JPEG", true));
+    p.controls.back().width = 70;
     return p;
 }
 
