@@ -14,5 +14,9 @@ QWidget* panelWidget(int panel);
 QWidget* controlWidget(int panel, int control);
 // Creates the widget of a CtrlKind::Graph control (implemented by the graph control).
 QWidget* createGraphWidget(QWidget* parent, const ControlDef& def);
+// Tells a graph widget its panel and control handles, so that its mouse and cursor events
+// reach the control's callback. The graph functions also do this on first use of a graph;
+// the run time may call it right after creating the control.
+void attachGraphWidget(QWidget* graph, int panel, int control);
 
 } // namespace ui::detail

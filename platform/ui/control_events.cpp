@@ -29,7 +29,8 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
         if (watched == parent()) fireCtrl(panel_, control_, EVENT_LOST_FOCUS);
         break;
     case QEvent::KeyPress:
-        if (watched == parent()) fireCtrl(panel_, control_, EVENT_KEYPRESS, static_cast<QKeyEvent*>(event)->key());
+        if (watched == parent())
+            fireCtrl(panel_, control_, EVENT_KEYPRESS, static_cast<QKeyEvent*>(event)->key());
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

@@ -96,7 +96,8 @@ int storeValue(Control& c, const Value& value) {
     }
     case CtrlKind::Table: {
         int r = c.activeRow - 1, col = c.activeColumn - 1;
-        if (r < 0 || r >= static_cast<int>(c.cells.size()) || col < 0 || col >= static_cast<int>(c.def.columns.size()))
+        if (r < 0 || r >= static_cast<int>(c.cells.size()) || col < 0 ||
+            col >= static_cast<int>(c.def.columns.size()))
             return UIE_INDEX_OUT_OF_RANGE;
         Value v = convertTo(c.def.columns[col].type, value, ok);
         if (!ok) return UIE_TYPE_MISMATCH;

@@ -136,7 +136,8 @@ QWidget* createSlide(Control& c, QWidget* parent) {
         if (!ctrl) return;
         userChange(panel, id, Value(raw / slideFactor(*ctrl)), !slider->isSliderDown());
     });
-    QObject::connect(slider, &QSlider::sliderReleased, slider, [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
+    QObject::connect(slider, &QSlider::sliderReleased, slider,
+                     [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
     return slider;
 }
 
@@ -144,7 +145,8 @@ QWidget* createButton(Control& c, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setAutoDefault(false);
     int panel = c.panel, id = c.def.id;
-    QObject::connect(button, &QPushButton::clicked, button, [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
     return button;
 }
 
@@ -165,9 +167,9 @@ QWidget* createKindWidget(Panel& panel, Control& c, QWidget* parent) {
     case CtrlKind::BinarySwitch:
     case CtrlKind::CheckBox: return createCheck(c, parent);
     case CtrlKind::Led: {
-        auto* led = new QLabel(parent);
-        led->setFixedSize(16, 16);
-        return led;
+        if (c.def.width <= 0) c.def.width = 16;
+        if (c.def.height <= 0) c.def.height = 16;
+        return new QLabel(parent);
     }
     case CtrlKind::Slide: return createSlide(c, parent);
     case CtrlKind::ProgressBar: {
@@ -199,6 +201,7 @@ QColor rgb(int color) { return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF,
 void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
     QWidget* w = createKindWidget(panel, c, parent);
     c.widget = w;
+    if (w && c.def.kind == CtrlKind::Graph) attachGraphWidget(w, panel.handle, c.def.id);
     if (w) {
         w->setObjectName(QString::fromStdString(c.def.name));
         if (c.def.kind != CtrlKind::Graph && c.def.kind != CtrlKind::Decoration)
@@ -210,6 +213,7 @@ void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
         }
     }
     if (hasCaption(c.def.kind)) c.caption = new QLabel(parent);
+    if (c.def.kind == CtrlKind::ListBox) c.header = createListHeader(c, parent);
     showControlItems(c);
     showControlValue(c);
     showControlAttrs(c);
@@ -296,10 +300,17 @@ void showControlAttrs(Control& c) {
         if (!c.enabled) c.timer->stop();
     }
     QWidget* w = c.widget.data();
+    int above = c.def.top; // the caption sits above the column headings, if any
+    if (c.header) {
+        above -= c.header->height();
+        c.header->setGeometry(c.def.left, std::max(above, 0), c.def.width, c.header->height());
+        c.header->setVisible(c.visible);
+        c.header->setEnabled(!c.dimmed);
+    }
     if (c.caption) {
         c.caption->setText(mnemonicText(c.label));
         c.caption->adjustSize();
-        int top = c.def.top - c.caption->height();
+        int top = above - c.caption->height();
         c.caption->move(c.def.left, std::max(top, 0));
         c.caption->setVisible(c.visible && !c.label.empty());
         c.caption->setEnabled(!c.dimmed);

@@ -17,7 +17,9 @@ int lookUp(int panel, int control, Control*& out) {
 }
 
 int intOf(const Value& v, bool& ok) { return std::get<int>(detail::convertTo(ValueType::Int, v, ok)); }
-double doubleOf(const Value& v, bool& ok) { return std::get<double>(detail::convertTo(ValueType::Double, v, ok)); }
+double doubleOf(const Value& v, bool& ok) {
+    return std::get<double>(detail::convertTo(ValueType::Double, v, ok));
+}
 
 bool isNumericKind(CtrlKind kind) {
     return kind == CtrlKind::Numeric || kind == CtrlKind::Slide || kind == CtrlKind::ProgressBar;

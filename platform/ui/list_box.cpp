@@ -18,7 +18,8 @@ class ColumnDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         std::string raw = index.data(Qt::DisplayRole).toString().toStdString();
         if (raw.find(kColumnEscape) == std::string::npos) {
             QStyledItemDelegate::paint(painter, option, index);
@@ -39,7 +40,8 @@ public:
                                                                              : QPalette::Text));
         for (std::size_t i = 0; i < columns.size(); ++i) {
             int start = option.rect.left() + columns[i].pixel;
-            int end = i + 1 < columns.size() ? option.rect.left() + columns[i + 1].pixel : option.rect.right();
+            int end =
+                i + 1 < columns.size() ? option.rect.left() + columns[i + 1].pixel : option.rect.right();
             start = std::max(start, textRect.left());
             QRect cell(start, option.rect.top(), std::max(end - start, 0), option.rect.height());
             int align = columns[i].align == 'c'   ? Qt::AlignHCenter
@@ -51,7 +53,34 @@ public:
     }
 };
 
+// Column headings laid side by side, each as wide as its column.
+class ListHeader : public QWidget {
+public:
+    ListHeader(std::vector<ColumnDef> columns, QWidget* parent) : QWidget(parent), columns_(std::move(columns)) {
+        setFixedHeight(fontMetrics().height() + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        int x = 0;
+        for (const ColumnDef& column : columns_) {
+            painter.drawText(QRect(x, 0, column.width, height()), Qt::AlignHCenter | Qt::AlignVCenter,
+                             QString::fromStdString(column.label));
+            x += column.width;
+        }
+    }
+
+private:
+    std::vector<ColumnDef> columns_;
+};
+
 } // namespace
+
+QWidget* createListHeader(const Control& c, QWidget* parent) {
+    if (c.def.columns.empty()) return nullptr;
+    return new ListHeader(c.def.columns, parent);
+}
 
 QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
     auto* row = new QListWidgetItem(QString::fromStdString(item.label));
@@ -62,7 +91,8 @@ QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
         row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
     }
     std::string plain;
-    for (const auto& column : parseLabelColumns(item.label)) plain += (plain.empty() ? "" : "  ") + column.text;
+    for (const auto& column : parseLabelColumns(item.label))
+        plain += (plain.empty() ? "" : "  ") + column.text;
     row->setToolTip(QString::fromStdString(plain));
     return row;
 }

@@ -91,7 +91,8 @@ void fillMenu(MenuBar& mb, QMenu* menu, int menuId, bool connect) {
             action->setData(id);
             if (connect) {
                 int handle = mb.handle;
-                QObject::connect(action, &QAction::triggered, action, [handle, id] { onTriggered(handle, id); });
+                QObject::connect(action, &QAction::triggered, action,
+                                 [handle, id] { onTriggered(handle, id); });
             }
         }
         applyState(action, *node);

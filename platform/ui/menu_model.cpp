@@ -81,7 +81,8 @@ bool MenuModel::remove(int id) {
 
 int MenuModel::insert(int menu, const std::string& label, int before, MenuItemCallback cb, void* data) {
     MenuNode* holder = menu == 1 ? nullptr : find(menu);
-    if (menu != 1 && (!holder || (holder->kind != MenuNodeKind::Menu && holder->kind != MenuNodeKind::Submenu)))
+    if (menu != 1 &&
+        (!holder || (holder->kind != MenuNodeKind::Menu && holder->kind != MenuNodeKind::Submenu)))
         return UIE_INVALID_MENU;
     MenuNode node;
     node.id = nextId++;

@@ -48,6 +48,7 @@ struct Control {
     void* callbackData = nullptr;
     QPointer<QWidget> widget;
     QPointer<QLabel> caption;
+    QPointer<QWidget> header; // column headings of a list box
     QPointer<QTimer> timer;
 };
 
@@ -124,6 +125,8 @@ void listWidgetInsert(Control& control, int row);
 void listWidgetRemove(Control& control, int row, int count);
 void listWidgetUpdate(Control& control, int row);
 void listWidgetSelect(Control& control);
+// The strip of column headings above a list box whose resource gives columns, or null.
+QWidget* createListHeader(const Control& control, QWidget* parent);
 } // namespace ui::detail
 
 namespace ui::detail {

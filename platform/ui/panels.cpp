@@ -147,7 +147,8 @@ std::vector<std::string> droppedFiles(int panel) {
 int activePanel() {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (auto* window = dynamic_cast<detail::PanelWindow*>(w)) return window->handle();
-    if (auto* window = dynamic_cast<detail::PanelWindow*>(QApplication::activeWindow())) return window->handle();
+    if (auto* window = dynamic_cast<detail::PanelWindow*>(QApplication::activeWindow()))
+        return window->handle();
     return 0;
 }
 

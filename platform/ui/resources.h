@@ -48,6 +48,12 @@ struct ColumnDef {
     int precision = 2;
 };
 
+// Settings of a graph control in its resource.
+struct GraphDef {
+    std::string xName, yName; // axis titles
+    int cursors = 0;          // number of cursors, 0 to 4
+};
+
 struct ControlDef {
     int id = 0;
     std::string name; // constant name as in the resource, e.g. "PROCESS_ZEROFILL"
@@ -58,7 +64,7 @@ struct ControlDef {
     double min = -1e300, max = 1e300;
     int precision = 2;
     std::vector<ItemDef> items;     // ring items; initial list-box items
-    std::vector<ColumnDef> columns; // table columns
+    std::vector<ColumnDef> columns; // table columns; list box: column headings (label, width)
     int rows = 0;                   // table: initial rows
     std::vector<int> pages;         // tab: panel ids (same resource) of the pages, in order
     std::vector<std::string> pageLabels;
@@ -70,6 +76,7 @@ struct ControlDef {
     bool enabled = true;   // timer running
     int top = 0, left = 0, width = 0, height = 0; // 0 width/height: the kind's default size
     CtrlCallback callback = nullptr;
+    GraphDef graph; // graph controls
 };
 
 struct MenuItemDef {

@@ -21,7 +21,8 @@ QWidget* createTabControl(Panel& panel, Control& c, QWidget* parent) {
         Control* ctrl = findControl(handle, id);
         if (!pagePanel || !ctrl) continue;
         ctrl->pages.push_back(page);
-        QString label = i < labels.size() ? QString::fromStdString(labels[i]) : pagePanel->window->windowTitle();
+        QString label =
+            i < labels.size() ? QString::fromStdString(labels[i]) : pagePanel->window->windowTitle();
         tabs->addTab(pagePanel->window, mnemonicText(label.toStdString()));
     }
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [handle, id](int index) {

@@ -44,7 +44,8 @@ void showCell(Control& c, int row, int column) {
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (!c.indicator) flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
-    if (c.def.columns[column].type != ValueType::String) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (c.def.columns[column].type != ValueType::String)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void showRow(Control& c, int row) {
@@ -63,7 +64,8 @@ void showActiveCell(Control& c) {
 void userEdit(int panel, int control, int row, int column) {
     Control* c = findControl(panel, control);
     QTableWidget* table = c ? tableOf(*c) : nullptr;
-    if (!table || row >= static_cast<int>(c->cells.size()) || column >= static_cast<int>(c->def.columns.size()))
+    if (!table || row >= static_cast<int>(c->cells.size()) ||
+        column >= static_cast<int>(c->def.columns.size()))
         return;
     QString text = table->item(row, column) ? table->item(row, column)->text() : QString();
     bool ok = true;
@@ -88,13 +90,14 @@ QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
     int handle = panel.handle, id = c.def.id;
     QObject::connect(table, &QTableWidget::cellChanged, table,
                      [handle, id](int row, int column) { userEdit(handle, id, row, column); });
-    QObject::connect(table, &QTableWidget::currentCellChanged, table, [handle, id](int row, int column, int, int) {
-        Control* ctrl = findControl(handle, id);
-        if (!ctrl || row < 0 || column < 0) return;
-        ctrl->activeRow = row + 1;
-        ctrl->activeColumn = column + 1;
-        fireCtrl(handle, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
-    });
+    QObject::connect(table, &QTableWidget::currentCellChanged, table,
+                     [handle, id](int row, int column, int, int) {
+                         Control* ctrl = findControl(handle, id);
+                         if (!ctrl || row < 0 || column < 0) return;
+                         ctrl->activeRow = row + 1;
+                         ctrl->activeColumn = column + 1;
+                         fireCtrl(handle, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
+                     });
     return table;
 }
 

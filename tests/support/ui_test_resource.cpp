@@ -51,6 +51,7 @@ ui::PanelDef buildMain() {
     progress.max = 50;
     auto list = control(TP_LIST, "MAIN_LIST", CtrlKind::ListBox, "Peaks");
     list.checkMode = true;
+    list.columns = {{"#", ValueType::Int, 40, 0}, {"m/z", ValueType::Double, 100, 4}};
     auto table = control(TP_TABLE, "MAIN_TABLE", CtrlKind::Table, "Clusters");
     table.columns = {{"Charge", ValueType::Int, 60, 0}, {"Mass", ValueType::Double, 90, 3},
                      {"Assignment", ValueType::String, 120, 0}};

@@ -43,6 +43,7 @@ TEST_F(ListsTablesTest, ListRowRendersColumnsAndKeepsItsRawLabel) {
     list->resize(400, 100);
     QImage image(list->size(), QImage::Format_ARGB32);
     list->render(&image);
+    EXPECT_EQ(ui::listLabelColumns(label).size(), 3u);
 }
 
 TEST_F(ListsTablesTest, ItemsValuesChecksAndSelection) {

@@ -17,7 +17,9 @@ struct MenuCall {
 };
 MenuCall g_call;
 
-void recordMenu(int bar, int item, void* data, int panel) { g_call = {bar, item, panel, g_call.calls + 1, data}; }
+void recordMenu(int bar, int item, void* data, int panel) {
+    g_call = {bar, item, panel, g_call.calls + 1, data};
+}
 
 class MenusTest : public ::testing::Test {
 protected:

@@ -7,7 +7,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMimeData>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +310,43 @@ TEST(MainWindow, ChildPanelsOfTheMainPanelBecomeChildWindows) {
     ui::discardPanel(main);
     EXPECT_FALSE(ui::isValidPanel(plot2));
     EXPECT_EQ(ui::mainPanel(), 0);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<int> g_panelEvents;
+int recordPanelEvents(int, int event, void*, int, int d2) {
+    g_panelEvents.push_back(event);
+    if (event == ui::EVENT_FILESDROPPED) g_panelEvents.push_back(d2);
+    return 0;
+}
+
+TEST(PanelEvents, UserResizeAndDroppedFilesReachThePanel) {
+    int panel = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ui::installPanelCallback(panel, recordPanelEvents, nullptr);
+    ui::displayPanel(panel);
+    g_panelEvents.clear();
+    ui::setPanelAttr(panel, ui::Attr::Width, 333);
+    EXPECT_EQ(std::count(g_panelEvents.begin(), g_panelEvents.end(), ui::EVENT_PANEL_SIZE), 0)
+        << "a size set by code raises no event";
+    ui::detail::panelWidget(panel)->resize(350, 260);
+    EXPECT_EQ(std::count(g_panelEvents.begin(), g_panelEvents.end(), ui::EVENT_PANEL_SIZE), 1);
+
+    ui::setPanelAttr(panel, ui::Attr::AcceptDrops, 1);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/data/run1.dat"), QUrl::fromLocalFile("/data/run2.dat")});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    g_panelEvents.clear();
+    // As a real drag does: the window accepts the entering drag, then receives the drop.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ui::detail::panelWidget(panel), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QCoreApplication::sendEvent(ui::detail::panelWidget(panel), &drop);
+    EXPECT_EQ(g_panelEvents, (std::vector<int>{ui::EVENT_FILESDROPPED, 2}));
+    EXPECT_EQ(ui::droppedFiles(panel), (std::vector<std::string>{"/data/run1.dat", "/data/run2.dat"}));
+    ui::discardPanel(panel);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+// Plotting and redrawing a million-point trace on an offscreen graph.
+#include "platform/ui/graph_widget.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "graph_bench";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+}
+
+std::vector<float> transient(int n) {
+    std::vector<float> y(n);
+    for (int i = 0; i < n; ++i)
+        y[i] = float(std::sin(i * 0.01) * std::exp(-i * 1e-6) * 1000.0);
+    return y;
+}
+
+void BM_PlotMillionPoints(benchmark::State& state) {
+    ensureApplication();
+    ui::GraphWidget graph;
+    graph.resize(1000, 600);
+    graph.show();
+    const int n = 1'000'000;
+    std::vector<float> y = transient(n);
+    for (auto _ : state) {
+        int handle = graph.plot({}, y.data(), n, {});
+        benchmark::DoNotOptimize(handle);
+        graph.deletePlot(handle, false);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PlotMillionPoints)->Unit(benchmark::kMillisecond);
+
+void BM_ReplotMillionPoints(benchmark::State& state) {
+    ensureApplication();
+    ui::GraphWidget graph;
+    graph.resize(1000, 600);
+    graph.show();
+    const int n = 1'000'000;
+    std::vector<float> y = transient(n);
+    graph.plot({}, y.data(), n, {});
+    for (auto _ : state)
+        graph.refresh();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ReplotMillionPoints)->Unit(benchmark::kMillisecond);
+
+} // namespace
