@@ -1,0 +1,62 @@
+#include "analysis/panels/vuvarazi/parent.h"
+
+#include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/main_window.h"
+#include "platform/ui/resources.h"
+
+#include <string>
+
+namespace {
+
+ui::ControlDef text(int id, const char *name, const char *value, int top, int left) {
+    ui::ControlDef c;
+    c.id = id;
+    c.name = name;
+    c.kind = ui::CtrlKind::TextMessage;
+    c.type = ui::ValueType::String;
+    c.value = std::string(value);
+    c.top = top;
+    c.left = left;
+    return c;
+}
+
+ui::ControlDef toggle(int id, const char *name, const char *label, bool visible) {
+    ui::ControlDef c;
+    c.id = id;
+    c.name = name;
+    c.kind = ui::CtrlKind::BinarySwitch;
+    c.label = label;
+    c.value = 0;
+    c.visible = visible;
+    return c;
+}
+
+ui::PanelDef buildParentPanel() {
+    ui::PanelDef p;
+    p.id = PARENT;
+    p.name = "PARENT";
+    p.title = "Vantorix Analysis";
+    p.top = 40;
+    p.left = 40;
+    p.width = 1000;
+    p.height = 700;
+    p.menuBar = PARENTMENU;
+    p.callback = &ParentCallback;
+    p.sizable = true;
+    p.acceptsDrops = true;
+    p.controls.push_back(text(PARENT_NPTEXT, "NPTEXT", "", p.height - 12, p.width - 15));
+    p.controls.push_back(text(PARENT_PTEXT, "PTEXT", "P", p.height - 12, p.width - 20));
+    p.controls.push_back(toggle(PARENT_PETRO, "PETRO", "Petro", true));
+    // The fourteen P switches are read by nothing the user sees; they stay out of sight.
+    static const char *const names[] = {"P",   "P_2", "P_3",  "P_4",  "P_5",  "P_6",  "P_7",
+                                        "P_8", "P_9", "P_10", "P_11", "P_12", "P_13", "P_14"};
+    for (int i = 0; i < 14; ++i)
+        p.controls.push_back(toggle(PARENT_P + i, names[i], names[i], false));
+    p.controls.push_back(toggle(PARENT_JPEG, "JPEG", "JPEG", true));
+    p.controls.back().width = 70;
+    return p;
+}
+
+ui::PanelRegistrar reg(kVuvaraziUir, &buildParentPanel);
+
+} // namespace

@@ -1,0 +1,171 @@
+// The popups of the installed application: Qt message boxes, input dialogs, the file
+// dialogs, the XY-graph popup and the console window, each modal on the GUI thread.
+#include "platform/ui/popups_qt.h"
+#include "platform/ui/console_window.h"
+#include "platform/ui/control_access.h"
+#include "platform/ui/panels.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <iostream>
+
+namespace ui {
+
+namespace detail {
+
+QWidget *dialogParent() {
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void onGuiThread(const std::function<void()> &work) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+}
+
+} // namespace detail
+
+namespace {
+
+QString q(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+bool haveGui() {
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+class QtPopupResponder : public PopupResponder {
+public:
+    ~QtPopupResponder() override {
+        // The console window dies with the responder while the application still exists;
+        // at process exit (application gone) it is left to the operating system.
+        if (console_ && QCoreApplication::instance())
+            delete console_.data();
+    }
+
+    void message(const std::string &title, const std::string &text) override {
+        if (!haveGui()) {
+            std::cerr << title << ": " << text << '\n';
+            return;
+        }
+        detail::onGuiThread([&] {
+            QMessageBox box(QMessageBox::NoIcon, q(title), q(text), QMessageBox::Ok, detail::dialogParent());
+            box.exec();
+        });
+    }
+
+    bool confirm(const std::string &title, const std::string &text) override {
+        if (!haveGui())
+            return false;
+        bool yes = false;
+        detail::onGuiThread([&] {
+            QMessageBox box(QMessageBox::Question, q(title), q(text), QMessageBox::Yes | QMessageBox::No,
+                            detail::dialogParent());
+            box.setDefaultButton(QMessageBox::Yes);
+            yes = box.exec() == QMessageBox::Yes;
+        });
+        return yes;
+    }
+
+    bool prompt(const std::string &title, const std::string &text, std::string &answer,
+                int maxLength) override {
+        if (!haveGui())
+            return false;
+        bool ok = false;
+        detail::onGuiThread([&] {
+            QInputDialog dialog(detail::dialogParent());
+            dialog.setWindowTitle(q(title));
+            dialog.setLabelText(q(text));
+            dialog.setInputMode(QInputDialog::TextInput);
+            dialog.setTextValue(q(answer));
+            if (maxLength >= 0)
+                if (auto *edit = dialog.findChild<QLineEdit *>())
+                    edit->setMaxLength(maxLength);
+            ok = dialog.exec() == QDialog::Accepted;
+            if (ok)
+                answer = dialog.textValue().toStdString();
+        });
+        return ok;
+    }
+
+    int fileSelect(const FileRequest &request, std::string &path) override {
+        if (!haveGui())
+            return FILE_CANCELLED;
+        int status = FILE_CANCELLED;
+        detail::onGuiThread([&] { status = detail::runFileDialog(request, path); });
+        return status;
+    }
+
+    std::vector<std::string> multiFileSelect(const FileRequest &request) override {
+        if (!haveGui())
+            return {};
+        std::vector<std::string> paths;
+        detail::onGuiThread([&] { paths = detail::runMultiFileDialog(request); });
+        return paths;
+    }
+
+    bool directorySelect(const std::string &title, const std::string &start,
+                         std::string &directory) override {
+        if (!haveGui())
+            return false;
+        bool chosen = false;
+        detail::onGuiThread([&] { chosen = detail::runDirectoryDialog(title, start, directory); });
+        return chosen;
+    }
+
+    void xyGraph(const std::string &title, const std::vector<double> &x,
+                 const std::vector<double> &y) override {
+        if (!haveGui())
+            return;
+        detail::onGuiThread([&] { detail::runXyGraphDialog(title, x, y); });
+    }
+
+    void consoleWrite(const std::string &text) override {
+        if (!haveGui()) {
+            std::cout << text << std::flush;
+            return;
+        }
+        detail::onGuiThread([&] {
+            detail::ConsoleWindow &window = console();
+            window.write(q(text));
+            if (!window.isVisible())
+                window.show();
+        });
+    }
+
+    std::string consoleReadLine(const std::string &question) override {
+        if (!haveGui())
+            return {};
+        std::string line;
+        detail::onGuiThread([&] { line = console().readLine(q(question)).toStdString(); });
+        return line;
+    }
+
+private:
+    detail::ConsoleWindow &console() {
+        if (!console_)
+            console_ = new detail::ConsoleWindow;
+        return *console_;
+    }
+
+    QPointer<detail::ConsoleWindow> console_;
+};
+
+} // namespace
+
+std::unique_ptr<PopupResponder> qtPopupResponder() {
+    return std::make_unique<QtPopupResponder>();
+}
+
+} // namespace ui
