@@ -11,8 +11,9 @@ double quadraticRoot(double f, const SpectrumRecord &r) {
     return r.root_sign == 0 ? (-A - s) / (2 * (B - f)) : (s - A) / (2 * (B - f));
 }
 
-double sentinel(double m) {
-    return m < 0 || std::isinf(m) ? kOutOfRange : m;
+// A negative m/z, or the infinite or undefined one of a zero frequency, is out of range.
+double sentinel(double m, double f) {
+    return m < 0 || std::isinf(m) || f == 0 ? kOutOfRange : m;
 }
 } // namespace
 
@@ -27,13 +28,13 @@ void Freq_tomass(const double *frequencies, double *mz, int count, const Spectru
             if (r.source_kind == SOURCE_BRUKER)
                 mz[i] = C == 0 ? A / (f + B) : quadraticRoot(f, r);
             else
-                mz[i] = sentinel(A / f + B * Vt / (f * f));
+                mz[i] = sentinel(A / f + B * Vt / (f * f), f);
             break;
         case CAL_QUADRATIC_ROOT:
             mz[i] = quadraticRoot(f, r);
             break;
         case CAL_THREE_TERM:
-            mz[i] = sentinel(A + B / f + C * Vt / (f * f));
+            mz[i] = sentinel(A + B / f + C * Vt / (f * f), f);
             break;
         default:
             return;

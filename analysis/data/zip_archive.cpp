@@ -69,7 +69,9 @@ int unzip1(const std::string &archive, const std::string &folder, const std::str
     unzFile uf = unzOpen64(archive.c_str());
     if (!uf)
         return -3;
-    if (unzGoToFirstFile(uf) != UNZ_OK) {
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry == 0 ||
+        unzGoToFirstFile(uf) != UNZ_OK) {
         unzClose(uf);
         return -7;
     }
