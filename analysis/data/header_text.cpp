@@ -1,5 +1,7 @@
 #include "analysis/data/header_text.h"
 
+#include "platform/text/find_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -7,10 +9,6 @@
 #include <limits>
 
 namespace {
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 std::string_view skipBlanks(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -20,16 +18,13 @@ std::string_view skipBlanks(std::string_view text) {
 } // namespace
 
 std::size_t findKeyNoCase(std::string_view line, std::string_view key) {
-    auto it = std::search(line.begin(), line.end(), key.begin(), key.end(),
-                          [](char a, char b) { return lower(a) == lower(b); });
-    if (it == line.end() && !key.empty())
-        return std::string_view::npos;
-    return static_cast<std::size_t>(it - line.begin()) + key.size();
+    long at = text::findText(line, key, false);
+    return at < 0 ? std::string_view::npos : static_cast<std::size_t>(at) + key.size();
 }
 
 std::size_t findKeyCase(std::string_view line, std::string_view key) {
-    std::size_t at = line.find(key);
-    return at == std::string_view::npos ? at : at + key.size();
+    long at = text::findText(line, key, true);
+    return at < 0 ? std::string_view::npos : static_cast<std::size_t>(at) + key.size();
 }
 
 std::optional<int32_t> parseInt(std::string_view text) {

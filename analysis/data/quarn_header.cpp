@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kMarker = "Data:";
 
 struct Ctx {
-    std::FILE *file;
+    std::istream &file;
     QuarnVersion version;
     SpectrumRecord &r;
     QuarnHeaderState &st;
@@ -441,7 +441,7 @@ bool isMarker(std::string_view line, QuarnVersion v) {
 
 } // namespace
 
-int ReadQuarnHeader(std::FILE *file, QuarnVersion version, const std::string &firstLine,
+int ReadQuarnHeader(std::istream &file, QuarnVersion version, const std::string &firstLine,
                     SpectrumRecord &record, QuarnHeaderState &state, std::string *badLine) {
     Ctx c{file, version, record, state, badLine};
     const std::vector<Key> keys = version == QuarnVersion::V40 ? std::vector<Key>{} : allKeysOf(version);

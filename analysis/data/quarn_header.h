@@ -5,7 +5,7 @@
 
 #include "analysis/data/spectrum_record.h"
 
-#include <cstdio>
+#include <istream>
 #include <optional>
 #include <string>
 
@@ -38,7 +38,7 @@ enum HeaderStatus {
 // `firstLine` is tested for keys first when the version has no magic line of its own
 // (unversioned files); pass empty otherwise. `badLine` receives the offending line on
 // HEADER_LINE_TOO_LONG.
-int ReadQuarnHeader(std::FILE *file, QuarnVersion version, const std::string &firstLine,
+int ReadQuarnHeader(std::istream &file, QuarnVersion version, const std::string &firstLine,
                     SpectrumRecord &record, QuarnHeaderState &state, std::string *badLine = nullptr);
 
 // The mantissa and exponent the manual phasing panel shows for a first-order term:

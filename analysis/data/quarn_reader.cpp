@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 
@@ -31,10 +32,11 @@ constexpr const char *kInputError = "File Input Error";
 // The file being read: the source itself or its unpacked copy.
 std::string readingPath;
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
+// Closes the version reader's file on every way out.
+struct CloseOnExit {
+    std::ifstream &file;
+    ~CloseOnExit() { file.close(); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 int fail(const std::string &text) {
     ui::messagePopup(kInputError, text);
@@ -88,7 +90,7 @@ int freeSlotBesides(int current) {
 }
 
 // Skips to the line holding the second block's marker; a header status.
-int seekSecondMarker(std::FILE *file, std::string &badLine) {
+int seekSecondMarker(std::istream &file, std::string &badLine) {
     std::string line;
     for (;;) {
         int n = Get_Next_Line(file, line);
@@ -108,7 +110,7 @@ int seekSecondMarker(std::FILE *file, std::string &badLine) {
 // SED data: the real block stays in the current slot (the phased slot), the imaginary block
 // fills a second slot (the dispersion slot), and both plots are set up for manual phasing.
 // Both blocks are read before any slot changes, so a failure leaves the slot table as it was.
-int readSedPair(std::FILE *file, SpectrumRecord &record, const QuarnHeaderState &st, SampleBlock &first) {
+int readSedPair(std::istream &file, SpectrumRecord &record, const QuarnHeaderState &st, SampleBlock &first) {
     const int current = CurrentSlotIndex;
     if (current < 0 || current >= kSlotCount || &panels[current].spectrum != &record) {
         // A record outside the slot table (a batch run) keeps the real block only.
@@ -185,12 +187,12 @@ int readSedPair(std::FILE *file, SpectrumRecord &record, const QuarnHeaderState 
 }
 
 // Versions 3 and 4 differ only in their header loops.
-int readVersion3or4(std::FILE *rawFile, SpectrumRecord &record, QuarnVersion version) {
-    FilePtr file(rawFile);
+int readVersion3or4(std::ifstream &file, SpectrumRecord &record, QuarnVersion version) {
+    CloseOnExit closer{file};
     Set_Default_Parameters(record);
     QuarnHeaderState st;
     std::string badLine;
-    int status = ReadQuarnHeader(file.get(), version, "", record, st, &badLine);
+    int status = ReadQuarnHeader(file, version, "", record, st, &badLine);
     showHeaderExtras(st);
     if (status != HEADER_OK)
         return failHeader(status, record, badLine);
@@ -198,12 +200,12 @@ int readVersion3or4(std::FILE *rawFile, SpectrumRecord &record, QuarnVersion ver
         return fail("No Data Count Specified");
 
     SampleBlock block;
-    if (int s = ReadSampleBlock(file.get(), st.storage, record.point_count, record.stored_points,
-                                st.voltageScale, block);
+    if (int s = ReadSampleBlock(file, st.storage, record.point_count, record.stored_points, st.voltageScale,
+                                block);
         s != BLOCK_OK)
         return failBlock(s, record);
     if (SedDataFlag)
-        return readSedPair(file.get(), record, st, block);
+        return readSedPair(file, record, st, block);
     record.data = std::move(block.data);
     record.data64 = std::move(block.data64);
     return 0;
@@ -211,23 +213,22 @@ int readVersion3or4(std::FILE *rawFile, SpectrumRecord &record, QuarnVersion ver
 
 // Files without a version, which hold float32 samples; the detect mode and the reference
 // frequency are asked for on the console.
-int readUnversioned(std::FILE *rawFile, const std::string &magicLine, SpectrumRecord &record) {
-    FilePtr file(rawFile);
+int readUnversioned(std::ifstream &file, const std::string &magicLine, SpectrumRecord &record) {
+    CloseOnExit closer{file};
     Set_Default_Parameters(record);
     QuarnHeaderState st;
     std::string badLine;
-    int status = ReadQuarnHeader(file.get(), QuarnVersion::Unversioned, magicLine, record, st, &badLine);
+    int status = ReadQuarnHeader(file, QuarnVersion::Unversioned, magicLine, record, st, &badLine);
     showHeaderExtras(st);
     if (status != HEADER_OK)
         return failHeader(status, record, badLine);
     if (record.point_count <= 0)
         return fail("No Data Count Specified");
     SampleBlock block;
-    if (int s = ReadSampleBlock(file.get(), STORAGE_FLOAT32, record.point_count, 0, 1.0, block);
-        s != BLOCK_OK)
+    if (int s = ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, 0, 1.0, block); s != BLOCK_OK)
         return failBlock(s, record);
     record.data = std::move(block.data);
-    file.reset();
+    file.close();
 
     ui::consoleWrite("Is this a\n");
     ui::consoleWrite("\t+) heterodyne experiment with reference frequence LOWER then signal frequency\n");
@@ -296,53 +297,52 @@ std::string makeTemporaryFile(const std::string &archivePath) {
 
 int readFile(const std::string &path, SpectrumRecord &record) {
     readingPath = path;
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    std::ifstream file(path, std::ios::binary);
     std::string magic;
-    if (!file || Get_Next_Line(file.get(), magic) < 0)
+    if (!file || Get_Next_Line(file, magic) < 0)
         return invalidFile();
     switch (kindOf(magic)) {
     case FileKind::V20:
-        return Get_Quarn_Data_v20(file.release(), record);
+        return Get_Quarn_Data_v20(file, record);
     case FileKind::V30:
-        return Get_Quarn_Data_v30(file.release(), record);
+        return Get_Quarn_Data_v30(file, record);
     case FileKind::V40:
-        return Get_Quarn_Data_v40(file.release(), record);
+        return Get_Quarn_Data_v40(file, record);
     case FileKind::Frequency:
-        return Get_Quarn_Frequency_Data_v10(file.release(), record);
+        return Get_Quarn_Frequency_Data_v10(file, record);
     case FileKind::Unversioned:
-        return readUnversioned(file.release(), magic, record);
+        return readUnversioned(file, magic, record);
     case FileKind::Invalid:
         break;
     }
-    file.reset();
+    file.close();
     return invalidFile();
 }
 
 } // namespace
 
-int Get_Quarn_Data_v20(std::FILE *rawFile, SpectrumRecord &record) {
-    FilePtr file(rawFile);
+int Get_Quarn_Data_v20(std::ifstream &file, SpectrumRecord &record) {
+    CloseOnExit closer{file};
     Set_Default_Parameters(record);
     QuarnHeaderState st;
     std::string badLine;
-    int status = ReadQuarnHeader(file.get(), QuarnVersion::V20, "", record, st, &badLine);
+    int status = ReadQuarnHeader(file, QuarnVersion::V20, "", record, st, &badLine);
     if (status != HEADER_OK)
         return failHeader(status, record, badLine);
     if (record.point_count <= 0)
         return fail("No Data Count Specified");
     SampleBlock block;
-    if (int s = ReadSampleBlock(file.get(), STORAGE_FLOAT32, record.point_count, 0, 1.0, block);
-        s != BLOCK_OK)
+    if (int s = ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, 0, 1.0, block); s != BLOCK_OK)
         return failBlock(s, record);
     record.data = std::move(block.data);
     return 0;
 }
 
-int Get_Quarn_Data_v30(std::FILE *file, SpectrumRecord &record) {
+int Get_Quarn_Data_v30(std::ifstream &file, SpectrumRecord &record) {
     return readVersion3or4(file, record, QuarnVersion::V30);
 }
 
-int Get_Quarn_Data_v40(std::FILE *file, SpectrumRecord &record) {
+int Get_Quarn_Data_v40(std::ifstream &file, SpectrumRecord &record) {
     return readVersion3or4(file, record, QuarnVersion::V40);
 }
 

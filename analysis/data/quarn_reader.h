@@ -4,7 +4,7 @@
 
 #include "analysis/data/spectrum_record.h"
 
-#include <cstdio>
+#include <fstream>
 #include <string>
 
 // Reads the file into `record` (normally the current slot's spectrum). Returns 0, or -1 after
@@ -12,6 +12,6 @@
 int Get_Quarn_Data(const std::string &path, SpectrumRecord &record);
 
 // The version readers: `file` is positioned after the magic line; they close it. 0 or -1.
-int Get_Quarn_Data_v20(std::FILE *file, SpectrumRecord &record);
-int Get_Quarn_Data_v30(std::FILE *file, SpectrumRecord &record);
-int Get_Quarn_Data_v40(std::FILE *file, SpectrumRecord &record);
+int Get_Quarn_Data_v20(std::ifstream &file, SpectrumRecord &record);
+int Get_Quarn_Data_v30(std::ifstream &file, SpectrumRecord &record);
+int Get_Quarn_Data_v40(std::ifstream &file, SpectrumRecord &record);

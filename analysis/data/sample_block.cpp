@@ -6,31 +6,37 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 static_assert(std::endian::native == std::endian::little, "sample blocks are read as little-endian values");
 
 namespace {
 
-// Bytes left between the file's position and its end; -1 when unknown.
-int64_t bytesLeft(std::FILE *file) {
-    struct stat st {};
-    if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    long at = std::ftell(file);
+// Bytes left between the stream's position and its end; -1 when unknown.
+int64_t bytesLeft(std::istream &file) {
+    const auto at = file.tellg();
     if (at < 0)
         return -1;
-    return static_cast<int64_t>(st.st_size) - at;
+    file.seekg(0, std::ios::end);
+    const auto end = file.tellg();
+    file.seekg(at);
+    if (end < 0 || !file)
+        return -1;
+    return static_cast<int64_t>(end - at);
+}
+
+bool readBytes(std::istream &file, void *to, std::size_t bytes) {
+    file.read(static_cast<char *>(to), static_cast<std::streamsize>(bytes));
+    return static_cast<std::size_t>(file.gcount()) == bytes;
 }
 
 // int16 samples are read into the upper end of the float array itself and widened in place
 // from the front, a chunk at a time: each chunk's floats end before the int16 values still
 // unread, so no second array is needed.
-bool readInt16Into(std::FILE *file, std::vector<float> &out, std::size_t k, float scale) {
+bool readInt16Into(std::istream &file, std::vector<float> &out, std::size_t k, float scale) {
     const std::size_t n = out.size();
     auto *bytes = reinterpret_cast<unsigned char *>(out.data());
     const std::size_t offset = 4 * n - 2 * k;
-    if (std::fread(bytes + offset, 2, k, file) != k)
+    if (!readBytes(file, bytes + offset, 2 * k))
         return false;
     constexpr std::size_t kChunk = 4096;
     int16_t chunk[kChunk];
@@ -47,14 +53,14 @@ bool readInt16Into(std::FILE *file, std::vector<float> &out, std::size_t k, floa
 
 } // namespace
 
-int ReadSampleBlock(std::FILE *file, int storage, int32_t count, int32_t stored, double scale,
+int ReadSampleBlock(std::istream &file, int storage, int32_t count, int32_t stored, double scale,
                     SampleBlock &out) {
     if (count <= 0)
         return BLOCK_SHORT;
     const std::size_t n = static_cast<std::size_t>(count);
     const std::size_t k = stored > 0 && stored < count ? static_cast<std::size_t>(stored) : n;
     const std::size_t size = storage == STORAGE_INT16 ? 2 : storage == STORAGE_FLOAT64 ? 8 : 4;
-    int64_t left = bytesLeft(file);
+    const int64_t left = bytesLeft(file);
     if (left >= 0 && static_cast<uint64_t>(left) < k * size)
         return BLOCK_SHORT;
 
@@ -73,13 +79,13 @@ int ReadSampleBlock(std::FILE *file, int storage, int32_t count, int32_t stored,
             return BLOCK_SHORT;
         break;
     case STORAGE_FLOAT64:
-        if (std::fread(block.data64.data(), 8, k, file) != k)
+        if (!readBytes(file, block.data64.data(), 8 * k))
             return BLOCK_SHORT;
         std::transform(block.data64.begin(), block.data64.end(), block.data.begin(),
                        [](double v) { return static_cast<float>(v); });
         break;
     default:
-        if (std::fread(block.data.data(), 4, k, file) != k)
+        if (!readBytes(file, block.data.data(), 4 * k))
             return BLOCK_SHORT;
         break;
     }

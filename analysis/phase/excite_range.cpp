@@ -6,23 +6,18 @@
 #include "platform/ui/popups.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <fstream>
 
 namespace {
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-
 // Reads the script's excitation band; false when the file ends (or cannot be read) before a
 // line holding the data marker.
 bool readBand(const std::string &path, double &lowFreq, double &highFreq) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
     std::string line;
     for (;;) {
-        int n = Get_Next_Line(file.get(), line);
+        int n = Get_Next_Line(file, line);
         if (n < 0 && n != LINE_TOO_LONG)
             return false;
         if (std::size_t at = findKeyNoCase(line, "lowfreq:"); at != std::string::npos)

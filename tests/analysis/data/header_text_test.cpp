@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sstream>
 
 namespace {
 
@@ -41,12 +41,9 @@ TEST(HeaderText, FirstOrderTermSplitsIntoMantissaAndExponent) {
 }
 
 TEST(NextLine, SkipsEmptyLinesAndFlagsOverlongOnes) {
-    std::FILE *f = std::tmpfile();
-    ASSERT_NE(f, nullptr);
     const std::string exact(255, 'e');
     const std::string text = "\r\n\nfirst\r\n" + exact + "\r\n" + std::string(256, 'l') + "\nlast";
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::rewind(f);
+    std::istringstream f(text);
     std::string line;
     EXPECT_EQ(Get_Next_Line(f, line), 5);
     EXPECT_EQ(line, "first");
@@ -56,7 +53,6 @@ TEST(NextLine, SkipsEmptyLinesAndFlagsOverlongOnes) {
     EXPECT_EQ(Get_Next_Line(f, line), 4) << "the reader stays in step after a long line";
     EXPECT_EQ(line, "last");
     EXPECT_EQ(Get_Next_Line(f, line), LINE_END_OF_FILE);
-    std::fclose(f);
 }
 
 } // namespace
