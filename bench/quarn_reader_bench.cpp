@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/mman.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -62,10 +63,24 @@ void readWithReader(benchmark::State &state, const fs::path &path) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
-void readPlain(benchmark::State &state, const fs::path &path) {
+// A plain read of the file into a fresh array; with `hugePages` the array is prepared as the
+// reader prepares its own (huge pages asked for before the first touch), which isolates the
+// reader's parsing and conversion cost from the system's page-fault cost.
+void readPlain(benchmark::State &state, const fs::path &path, bool hugePages) {
     for (auto _ : state) {
         std::ifstream in(path, std::ios::binary);
-        std::vector<char> bytes(fs::file_size(path));
+        std::vector<char> bytes;
+        const std::size_t n = fs::file_size(path);
+        bytes.reserve(n);
+        if (hugePages) {
+            constexpr std::uintptr_t kHuge = 2u << 20;
+            const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+            const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+            const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
+            if (last > first)
+                madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+        }
+        bytes.resize(n);
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -76,18 +91,26 @@ void BM_QuarnReadInt16(benchmark::State &s) {
     readWithReader(s, files().int16File);
 }
 void BM_QuarnPlainReadInt16Bytes(benchmark::State &s) {
-    readPlain(s, files().int16File);
+    readPlain(s, files().int16File, false);
+}
+void BM_QuarnPlainReadInt16BytesHugePages(benchmark::State &s) {
+    readPlain(s, files().int16File, true);
 }
 void BM_QuarnReadFloat32(benchmark::State &s) {
     readWithReader(s, files().float32File);
 }
 void BM_QuarnPlainReadFloat32Bytes(benchmark::State &s) {
-    readPlain(s, files().float32File);
+    readPlain(s, files().float32File, false);
+}
+void BM_QuarnPlainReadFloat32BytesHugePages(benchmark::State &s) {
+    readPlain(s, files().float32File, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_QuarnReadInt16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarnPlainReadInt16Bytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarnPlainReadInt16BytesHugePages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarnReadFloat32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarnPlainReadFloat32Bytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuarnPlainReadFloat32BytesHugePages)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 static_assert(std::endian::native == std::endian::little, "sample blocks are read as little-endian values");
 
@@ -22,6 +24,20 @@ int64_t bytesLeft(std::istream &file) {
     if (end < 0 || !file)
         return -1;
     return static_cast<int64_t>(end - at);
+}
+
+// Sizes the array without a second pass over fresh memory: large arrays are asked to be backed
+// by huge pages before they are first touched, which cuts the page faults of a 2^25-point
+// transient by a factor of 512 where the system allows it.
+template <typename T> void sizeArray(std::vector<T> &v, std::size_t n) {
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    v.reserve(n);
+    const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + n * sizeof(T)) & ~(kHuge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    v.resize(n);
 }
 
 bool readBytes(std::istream &file, void *to, std::size_t bytes) {
@@ -66,9 +82,9 @@ int ReadSampleBlock(std::istream &file, int storage, int32_t count, int32_t stor
 
     SampleBlock block;
     try {
-        block.data.resize(n);
+        sizeArray(block.data, n);
         if (storage == STORAGE_FLOAT64)
-            block.data64.resize(n);
+            sizeArray(block.data64, n);
     } catch (const std::bad_alloc &) {
         return BLOCK_NO_MEMORY;
     }
