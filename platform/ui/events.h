@@ -35,7 +35,8 @@ enum Event {
 // (EVENT_KEYPRESS), the row/column (EVENT_ACTIVE_CELL_CHANGE).
 using CtrlCallback = int (*)(int panel, int control, int event, void* callbackData, int eventData1,
                              int eventData2);
-// Panel callback. For EVENT_FILESDROPPED eventData1 is an index into droppedFiles().
+// Panel callback. For EVENT_FILESDROPPED one event carries all files of a drop: eventData1 is
+// the index of the first (0) in droppedFiles(), eventData2 their number.
 using PanelCallback = int (*)(int panel, int event, void* callbackData, int eventData1, int eventData2);
 // Menu item callback: menu bar handle, item id, callback data, panel handle.
 using MenuItemCallback = void (*)(int menuBar, int menuItem, void* callbackData, int panel);

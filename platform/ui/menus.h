@@ -5,6 +5,8 @@
 #include "platform/ui/resources.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -32,9 +34,16 @@ int newMenuItem(int menuBar, int menuId, const std::string& label, int beforeIte
                 MenuItemCallback cb, void* callbackData);
 // Runs an item's callback as a user's choice would.
 int callMenuCallback(int menuBar, int itemId, int panel);
-// Opens a menu bar's first menu as a pop-up at the mouse; returns the chosen item id or 0.
+// Opens menu `menuId` of a menu bar as a pop-up at (top, left) of the panel, or at the mouse
+// when panel is 0; runs the chosen item's callback and returns its id, or 0 when dismissed.
 int runPopupMenu(int menuBar, int menuId, int panel, int top, int left);
-// Depth-first list of (id, label) of a menu bar, separators as empty labels, for tests.
+// Depth-first list of (id, label) of a menu bar's menus and items, separators as empty
+// labels (submenus, which carry no label, are left out), for tests.
 std::vector<std::pair<int, std::string>> menuItems(int menuBar);
+
+// Replaces the on-screen pop-up menu (tests): runPopupMenu asks `chooser` for the item id
+// instead of showing the menu; 0 means dismissed. Null restores the real menu.
+using PopupMenuChooser = int (*)(int menuBar, int menuId);
+void setPopupMenuChooser(PopupMenuChooser chooser);
 
 } // namespace ui

@@ -21,6 +21,7 @@ enum Status {
     UIE_TYPE_MISMATCH = -6,
     UIE_INVALID_MENU = -7,
     UIE_BUSY = -8,
+    UIE_FILE_ERROR = -9, // a panel-state file cannot be read or written, or is not one
 };
 
 // Attributes of controls and panels. The value type follows the attribute: texts for
@@ -116,7 +117,8 @@ int getNumTabPages(int panel, int control, int& count);
 
 // --- panel state -------------------------------------------------------------------------
 // Saves every control value of the panel (list items, checks and table cells included) under
-// `stateIndex` in `path`; other indices in the file are kept. Recall restores them.
+// `stateIndex` in `path`; other indices in the file are kept. Recall restores them without
+// raising events; UIE_INDEX_OUT_OF_RANGE when the file holds no such index.
 int savePanelState(int panel, const std::string& path, int stateIndex);
 int recallPanelState(int panel, const std::string& path, int stateIndex);
 

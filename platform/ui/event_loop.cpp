@@ -1,0 +1,79 @@
+// The event loop and its helpers: run and quit, processing pending events during long
+// operations, the wait cursor, delays and the high-resolution clock.
+#include "platform/ui/events.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+
+namespace ui {
+
+namespace {
+struct LoopState {
+    QEventLoop* loop = nullptr;
+    bool quitPending = false;
+    int code = 0;
+    bool processing = false;
+    bool waitCursor = false;
+};
+
+LoopState& state() {
+    static LoopState s;
+    return s;
+}
+} // namespace
+
+int runUserInterface() {
+    LoopState& s = state();
+    if (s.quitPending) {
+        s.quitPending = false;
+        return s.code;
+    }
+    QEventLoop loop;
+    QEventLoop* outer = s.loop;
+    s.loop = &loop;
+    loop.exec();
+    s.loop = outer;
+    s.quitPending = false;
+    return s.code;
+}
+
+void quitUserInterface(int code) {
+    LoopState& s = state();
+    s.code = code;
+    if (s.loop) s.loop->exit(code);
+    else s.quitPending = true;
+}
+
+void processSystemEvents() {
+    LoopState& s = state();
+    if (s.processing) return;
+    s.processing = true;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    s.processing = false;
+}
+
+void setWaitCursor(bool on) {
+    LoopState& s = state();
+    if (on == s.waitCursor) return;
+    s.waitCursor = on;
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void delay(double seconds) {
+    if (!(seconds > 0)) return;
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000 + 0.5), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double timer() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace ui

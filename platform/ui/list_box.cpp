@@ -1,0 +1,144 @@
+// The list-box widget: rows whose labels carry column escapes are painted as columns, while
+// the item keeps the raw label. Check marks, selection and double clicks raise events.
+#include "platform/ui/events.h"
+#include "platform/ui/list_label.h"
+#include "platform/ui/panels.h"
+#include "platform/ui/panel_store.h"
+
+#include <QListWidget>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+namespace ui::detail {
+
+namespace {
+
+class ColumnDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        std::string raw = index.data(Qt::DisplayRole).toString().toStdString();
+        if (raw.find(kColumnEscape) == std::string::npos) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // Let the style draw the background and check mark, then the columns on top.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : nullptr;
+        if (style) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QRect textRect =
+            style ? style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : option.rect;
+        std::vector<LabelColumn> columns = parseLabelColumns(raw);
+        painter->save();
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            int start = option.rect.left() + columns[i].pixel;
+            int end = i + 1 < columns.size() ? option.rect.left() + columns[i + 1].pixel : option.rect.right();
+            start = std::max(start, textRect.left());
+            QRect cell(start, option.rect.top(), std::max(end - start, 0), option.rect.height());
+            int align = columns[i].align == 'c'   ? Qt::AlignHCenter
+                        : columns[i].align == 'r' ? Qt::AlignRight
+                                                  : Qt::AlignLeft;
+            painter->drawText(cell, align | Qt::AlignVCenter, QString::fromStdString(columns[i].text));
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
+    auto* row = new QListWidgetItem(QString::fromStdString(item.label));
+    if (c.checkMode) {
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
+    } else {
+        row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
+    }
+    std::string plain;
+    for (const auto& column : parseLabelColumns(item.label)) plain += (plain.empty() ? "" : "  ") + column.text;
+    row->setToolTip(QString::fromStdString(plain));
+    return row;
+}
+
+void showListItems(Control& c) {
+    auto* list = qobject_cast<QListWidget*>(c.widget.data());
+    if (!list) return;
+    QSignalBlocker block(list);
+    list->clear();
+    for (const ListItem& item : c.items) list->addItem(makeListWidgetItem(c, item));
+    list->setCurrentRow(c.index);
+}
+
+QWidget* createListBox(Panel& panel, Control& c, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setItemDelegate(new ColumnDelegate(list));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    int handle = panel.handle, id = c.def.id;
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [handle, id](int row) {
+        Control* ctrl = findControl(handle, id);
+        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size())) return;
+        ctrl->index = row;
+        fireCtrl(handle, id, EVENT_VAL_CHANGED);
+    });
+    QObject::connect(list, &QListWidget::itemChanged, list, [handle, id, list](QListWidgetItem* item) {
+        Control* ctrl = findControl(handle, id);
+        int row = list->row(item);
+        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size())) return;
+        bool checked = item->checkState() == Qt::Checked;
+        if (ctrl->items[row].checked == checked) return;
+        ctrl->items[row].checked = checked;
+        fireCtrl(handle, id, EVENT_VAL_CHANGED);
+        fireCtrl(handle, id, EVENT_COMMIT);
+    });
+    QObject::connect(list, &QListWidget::itemActivated, list,
+                     [handle, id](QListWidgetItem*) { fireCtrl(handle, id, EVENT_COMMIT); });
+    return list;
+}
+
+} // namespace ui::detail
+
+namespace ui::detail {
+
+// Incremental updates, so filling a long list stays linear.
+void listWidgetInsert(Control& c, int row) {
+    auto* list = qobject_cast<QListWidget*>(c.widget.data());
+    if (!list) return;
+    QSignalBlocker block(list);
+    list->insertItem(row, makeListWidgetItem(c, c.items[row]));
+    list->setCurrentRow(c.index);
+}
+
+void listWidgetRemove(Control& c, int row, int count) {
+    auto* list = qobject_cast<QListWidget*>(c.widget.data());
+    if (!list) return;
+    QSignalBlocker block(list);
+    for (int i = 0; i < count; ++i) delete list->takeItem(row);
+    list->setCurrentRow(c.index);
+}
+
+void listWidgetUpdate(Control& c, int row) {
+    auto* list = qobject_cast<QListWidget*>(c.widget.data());
+    if (!list || !list->item(row)) return;
+    QSignalBlocker block(list);
+    delete list->takeItem(row);
+    list->insertItem(row, makeListWidgetItem(c, c.items[row]));
+    list->setCurrentRow(c.index);
+}
+
+} // namespace ui::detail
+
+namespace ui::detail {
+void listWidgetSelect(Control& c) {
+    auto* list = qobject_cast<QListWidget*>(c.widget.data());
+    if (!list) return;
+    QSignalBlocker block(list);
+    list->setCurrentRow(c.index);
+}
+} // namespace ui::detail

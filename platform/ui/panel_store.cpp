@@ -1,0 +1,104 @@
+// Handles to panel instances, and the dispatch of events to their callbacks.
+#include "platform/ui/panel_store.h"
+
+namespace ui::detail {
+
+namespace {
+struct Store {
+    std::map<int, std::unique_ptr<Panel>> panels;
+    int nextHandle = 1;
+    int depth = 0;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+using DepthGuard = CallbackScope;
+} // namespace
+
+CallbackScope::CallbackScope() { ++store().depth; }
+CallbackScope::~CallbackScope() { --store().depth; }
+
+Panel* findPanel(int handle) {
+    auto it = store().panels.find(handle);
+    return it == store().panels.end() ? nullptr : it->second.get();
+}
+
+Control* findControl(int panel, int control) {
+    Panel* p = findPanel(panel);
+    if (!p) return nullptr;
+    auto it = p->controls.find(control);
+    return it == p->controls.end() ? nullptr : it->second.get();
+}
+
+int addPanel(std::unique_ptr<Panel> panel) {
+    int handle = store().nextHandle++;
+    panel->handle = handle;
+    for (auto& [id, control] : panel->controls) control->panel = handle;
+    store().panels[handle] = std::move(panel);
+    return handle;
+}
+
+std::unique_ptr<Panel> takePanel(int handle) {
+    auto it = store().panels.find(handle);
+    if (it == store().panels.end()) return nullptr;
+    std::unique_ptr<Panel> panel = std::move(it->second);
+    store().panels.erase(it);
+    return panel;
+}
+
+std::vector<int> childPanels(int parent) {
+    std::vector<int> children;
+    for (auto& [handle, panel] : store().panels)
+        if (panel->parent == parent) children.push_back(handle);
+    return children;
+}
+
+std::vector<int> allPanels() {
+    std::vector<int> handles;
+    for (auto& [handle, panel] : store().panels) handles.push_back(handle);
+    return handles;
+}
+
+int fireCtrl(int panel, int control, int event, int eventData1, int eventData2) {
+    Control* c = findControl(panel, control);
+    if (!c || !c->callback) return 0;
+    CtrlCallback callback = c->callback;
+    void* data = c->callbackData;
+    DepthGuard guard;
+    return callback(panel, control, event, data, eventData1, eventData2);
+}
+
+int firePanel(int panel, int event, int eventData1, int eventData2) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->callback) return 0;
+    PanelCallback callback = p->callback;
+    void* data = p->callbackData;
+    DepthGuard guard;
+    return callback(panel, event, data, eventData1, eventData2);
+}
+
+int callbackDepth() { return store().depth; }
+
+QString mnemonicText(const std::string& label) {
+    QString text;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&') {
+            text += "&&";
+        } else if (label.compare(i, 2, "__") == 0) {
+            text += '&';
+            ++i;
+        } else {
+            // Collect a run of ordinary bytes so multi-byte UTF-8 sequences stay whole.
+            std::size_t j = i;
+            while (j < label.size() && label[j] != '&' && label.compare(j, 2, "__") != 0) ++j;
+            text += QString::fromUtf8(label.data() + i, static_cast<qsizetype>(j - i));
+            i = j - 1;
+        }
+    }
+    return text;
+}
+
+} // namespace ui::detail

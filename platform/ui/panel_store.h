@@ -1,0 +1,136 @@
+// Internal model of the panel run time: loaded panels and their controls, addressed by
+// handle. The model holds every control value; the Qt widgets show it. Handles are never
+// reused, so a stale handle finds nothing instead of a freed panel.
+#pragma once
+
+#include "platform/ui/resources.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMdiArea;
+class QTimer;
+
+namespace ui::detail {
+
+class PanelWindow;
+
+struct ListItem {
+    std::string label;
+    Value value;
+    bool checked = false;
+};
+
+struct Control {
+    ControlDef def;      // the resource definition (defaults)
+    int panel = 0;       // owning panel handle
+    Value value = 0;     // scalar kinds
+    std::string label;   // current label
+    std::vector<ListItem> items; // rings and list boxes
+    int index = -1;              // selected item of a ring or list box
+    std::vector<std::vector<Value>> cells; // table rows of cells
+    int activeRow = 1, activeColumn = 1;
+    std::vector<int> pages;      // tab pages: panel handles
+    int activePage = 0;
+    bool dimmed = false, visible = true, indicator = false, checkMode = false;
+    int precision = 2;
+    double min = -1e300, max = 1e300;
+    double interval = 1.0;
+    bool enabled = true;
+    int textColor = -1, backColor = -1; // -1: the style's own
+    CtrlCallback callback = nullptr;
+    void* callbackData = nullptr;
+    QPointer<QWidget> widget;
+    QPointer<QLabel> caption;
+    QPointer<QTimer> timer;
+};
+
+struct Panel {
+    int handle = 0;
+    int parent = 0;
+    bool tabPage = false;
+    std::string resource;
+    PanelDef def;
+    std::map<int, std::unique_ptr<Control>> controls;
+    PanelCallback callback = nullptr;
+    void* callbackData = nullptr;
+    std::vector<std::string> dropped;
+    int menuBar = 0;
+    QPointer<PanelWindow> window;   // the panel itself
+    QPointer<QWidget> frame;        // what is moved and deleted: the MDI sub-window or the window
+    QPointer<QMdiArea> mdiArea;     // the main panel's child-window area
+    int suppressEvents = 0;         // > 0 while code changes the geometry
+};
+
+Panel* findPanel(int handle);
+Control* findControl(int panel, int control);
+int addPanel(std::unique_ptr<Panel> panel); // returns the new handle
+std::unique_ptr<Panel> takePanel(int handle);
+std::vector<int> childPanels(int parent);
+std::vector<int> allPanels();
+
+// Callback dispatch. They look the panel and control up afresh, so a callback may discard
+// its own panel. The result is the callback's, or 0 when none is installed.
+int fireCtrl(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
+int firePanel(int panel, int event, int eventData1 = 0, int eventData2 = 0);
+// > 0 while a callback runs (widgets are then deleted later, not at once).
+int callbackDepth();
+struct CallbackScope {
+    CallbackScope();
+    ~CallbackScope();
+};
+
+// Widgets of controls (control_widgets.cpp).
+void createControlWidget(Panel& panel, Control& control, QWidget* parent);
+void showControlValue(Control& control);   // model -> widget, no events
+void showControlItems(Control& control);   // list, ring and table contents -> widget
+void showControlAttrs(Control& control);   // dimmed, visible, geometry, colours, label
+int initialiseControl(Control& control);   // model from the definition
+
+// Value rules (control_values.cpp).
+int storeValue(Control& control, const Value& value); // converts, clamps; no widget update
+bool valuesEqual(const Value& a, const Value& b);
+Value convertTo(ValueType type, const Value& value, bool& ok);
+
+// List boxes and rings.
+void showListItems(Control& control);
+QWidget* createListBox(Panel& panel, Control& control, QWidget* parent);
+QWidget* createTable(Panel& panel, Control& control, QWidget* parent);
+void showTableCells(Control& control);
+QWidget* createTabControl(Panel& panel, Control& control, QWidget* parent);
+void showTabPage(Control& control);
+
+// Menu bars (menu_bars.cpp): detaches every menu bar of a discarded panel.
+void discardPanelMenuBars(int panel);
+void attachMenuBarWidget(int panel);
+
+// Main window (main_window.cpp): the frame for a new panel.
+void placePanelWindow(Panel& panel);
+void detachMainPanel(int panel);
+
+// Turns a label with "__X" mnemonics into Qt's "&X" form.
+QString mnemonicText(const std::string& label);
+
+} // namespace ui::detail
+
+namespace ui::detail {
+void listWidgetInsert(Control& control, int row);
+void listWidgetRemove(Control& control, int row, int count);
+void listWidgetUpdate(Control& control, int row);
+void listWidgetSelect(Control& control);
+} // namespace ui::detail
+
+namespace ui::detail {
+// Loads a panel instance; a tab page is created without a frame, for the tab control to host.
+int loadPanelInstance(int parent, const std::string& resourceFile, int panelId, bool tabPage);
+// The frame widget of a panel: what is shown, hidden and moved.
+QWidget* panelFrame(Panel& panel);
+// Changes the geometry of a panel from code, without resize or move events.
+void setPanelGeometry(Panel& panel, int top, int left, int width, int height);
+} // namespace ui::detail

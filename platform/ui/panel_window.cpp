@@ -1,0 +1,85 @@
+#include "platform/ui/panel_window.h"
+
+#include "platform/ui/events.h"
+#include "platform/ui/panel_store.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QUrl>
+
+namespace ui::detail {
+
+namespace {
+// Whether events of this panel come from the user rather than from code.
+bool userEvent(int handle) {
+    Panel* panel = findPanel(handle);
+    return panel && panel->suppressEvents == 0;
+}
+} // namespace
+
+PanelWindow::PanelWindow(int handle, QWidget* parent) : QMainWindow(parent), handle_(handle) {
+    setCentralWidget(new QWidget(this));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+    Panel* panel = findPanel(handle_);
+    if (!panel) {
+        event->accept();
+        return;
+    }
+    // A panel with a callback decides itself whether it closes; without one it hides.
+    if (panel->callback) {
+        event->ignore();
+        firePanel(handle_, EVENT_CLOSE);
+        return;
+    }
+    event->accept();
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Panel* panel = findPanel(handle_);
+    if (panel && panel->mdiArea) panel->mdiArea->setGeometry(content()->rect());
+    if (isVisible() && userEvent(handle_)) firePanel(handle_, EVENT_PANEL_SIZE);
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible() && userEvent(handle_)) firePanel(handle_, EVENT_PANEL_MOVE);
+}
+
+void PanelWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isWindow()) return;
+    firePanel(handle_, isActiveWindow() ? EVENT_GOT_FOCUS : EVENT_LOST_FOCUS);
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+    firePanel(handle_, EVENT_KEYPRESS, event->key(), 0);
+    QMainWindow::keyPressEvent(event);
+}
+
+void PanelWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void PanelWindow::dropEvent(QDropEvent* event) {
+    Panel* panel = findPanel(handle_);
+    if (!panel) return;
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    if (files.empty()) return;
+    panel->dropped = std::move(files);
+    int count = static_cast<int>(panel->dropped.size());
+    event->acceptProposedAction();
+    firePanel(handle_, EVENT_FILESDROPPED, 0, count);
+}
+
+} // namespace ui::detail

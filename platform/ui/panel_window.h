@@ -1,0 +1,29 @@
+// The Qt window of one loaded panel: controls sit on its central widget, its menu bar (if
+// any) above them. It turns the window's close box, resizing, focus, key presses and
+// dropped files into panel events.
+#pragma once
+
+#include <QMainWindow>
+
+namespace ui::detail {
+
+class PanelWindow : public QMainWindow {
+public:
+    PanelWindow(int handle, QWidget* parent);
+    int handle() const { return handle_; }
+    QWidget* content() const { return centralWidget(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    int handle_;
+};
+
+} // namespace ui::detail

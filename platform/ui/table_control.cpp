@@ -1,0 +1,252 @@
+// The table control: typed cells addressed from row 1 and column 1, rows inserted and
+// deleted at run time, an active cell, and sorting of a row range by one column.
+#include "platform/ui/events.h"
+#include "platform/ui/panel_store.h"
+#include "platform/ui/panels.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace ui::detail {
+
+namespace {
+
+QString cellText(const Control& c, int column, const Value& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return QString::fromStdString(*s);
+    if (auto* i = std::get_if<int>(&v)) return QString::number(*i);
+    int precision = column < static_cast<int>(c.def.columns.size()) ? c.def.columns[column].precision : 2;
+    return QString::number(std::get<double>(v), 'f', std::clamp(precision, 0, 15));
+}
+
+Value emptyCell(ValueType type) {
+    switch (type) {
+    case ValueType::Int: return 0;
+    case ValueType::Double: return 0.0;
+    default: return std::string();
+    }
+}
+
+QTableWidget* tableOf(Control& c) { return qobject_cast<QTableWidget*>(c.widget.data()); }
+
+void showCell(Control& c, int row, int column) {
+    QTableWidget* table = tableOf(c);
+    if (!table) return;
+    QSignalBlocker block(table);
+    auto* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    item->setText(cellText(c, column, c.cells[row][column]));
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!c.indicator) flags |= Qt::ItemIsEditable;
+    item->setFlags(flags);
+    if (c.def.columns[column].type != ValueType::String) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void showRow(Control& c, int row) {
+    for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column) showCell(c, row, column);
+}
+
+void showActiveCell(Control& c) {
+    QTableWidget* table = tableOf(c);
+    if (!table) return;
+    QSignalBlocker block(table);
+    table->setCurrentCell(c.activeRow - 1, c.activeColumn - 1);
+}
+
+// A cell edited by the user: the text is read back as the column's type; text that does not
+// read as a number restores the cell.
+void userEdit(int panel, int control, int row, int column) {
+    Control* c = findControl(panel, control);
+    QTableWidget* table = c ? tableOf(*c) : nullptr;
+    if (!table || row >= static_cast<int>(c->cells.size()) || column >= static_cast<int>(c->def.columns.size()))
+        return;
+    QString text = table->item(row, column) ? table->item(row, column)->text() : QString();
+    bool ok = true;
+    Value value;
+    switch (c->def.columns[column].type) {
+    case ValueType::Int: value = text.trimmed().toInt(&ok); break;
+    case ValueType::Double: value = text.trimmed().toDouble(&ok); break;
+    default: value = text.toStdString(); break;
+    }
+    if (ok) c->cells[row][column] = value;
+    showCell(*c, row, column);
+    if (!ok) return;
+    fireCtrl(panel, control, EVENT_VAL_CHANGED, row + 1, column + 1);
+    fireCtrl(panel, control, EVENT_COMMIT, row + 1, column + 1);
+}
+
+} // namespace
+
+QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
+    auto* table = new QTableWidget(parent);
+    table->verticalHeader()->setDefaultSectionSize(20);
+    int handle = panel.handle, id = c.def.id;
+    QObject::connect(table, &QTableWidget::cellChanged, table,
+                     [handle, id](int row, int column) { userEdit(handle, id, row, column); });
+    QObject::connect(table, &QTableWidget::currentCellChanged, table, [handle, id](int row, int column, int, int) {
+        Control* ctrl = findControl(handle, id);
+        if (!ctrl || row < 0 || column < 0) return;
+        ctrl->activeRow = row + 1;
+        ctrl->activeColumn = column + 1;
+        fireCtrl(handle, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
+    });
+    return table;
+}
+
+void showTableCells(Control& c) {
+    QTableWidget* table = tableOf(c);
+    if (!table) return;
+    {
+        QSignalBlocker block(table);
+        table->clear();
+        table->setColumnCount(static_cast<int>(c.def.columns.size()));
+        table->setRowCount(static_cast<int>(c.cells.size()));
+        for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column) {
+            const ColumnDef& def = c.def.columns[column];
+            table->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromStdString(def.label)));
+            table->setColumnWidth(column, def.width);
+        }
+    }
+    for (int row = 0; row < static_cast<int>(c.cells.size()); ++row) showRow(c, row);
+    showActiveCell(c);
+}
+
+} // namespace ui::detail
+
+namespace ui {
+
+using detail::Control;
+
+namespace {
+
+int tableControl(int panel, int control, Control*& out) {
+    if (!detail::findPanel(panel)) return UIE_INVALID_PANEL;
+    out = detail::findControl(panel, control);
+    if (!out) return UIE_INVALID_CONTROL;
+    return out->def.kind == CtrlKind::Table ? UIE_OK : UIE_TYPE_MISMATCH;
+}
+
+int rowCount(const Control& c) { return static_cast<int>(c.cells.size()); }
+int columnCount(const Control& c) { return static_cast<int>(c.def.columns.size()); }
+
+bool validCell(const Control& c, int row, int column) {
+    return row >= 1 && row <= rowCount(c) && column >= 1 && column <= columnCount(c);
+}
+
+bool lessThan(const Value& a, const Value& b) {
+    auto number = [](const Value& v) {
+        if (auto* i = std::get_if<int>(&v)) return static_cast<double>(*i);
+        if (auto* d = std::get_if<double>(&v)) return *d;
+        return 0.0;
+    };
+    auto* sa = std::get_if<std::string>(&a);
+    auto* sb = std::get_if<std::string>(&b);
+    if (sa && sb) return *sa < *sb;
+    return number(a) < number(b);
+}
+
+} // namespace
+
+int insertTableRows(int panel, int control, int beforeRow, int count) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    if (beforeRow == -1) beforeRow = rowCount(*c) + 1;
+    if (beforeRow < 1 || beforeRow > rowCount(*c) + 1 || count < 0) return UIE_INDEX_OUT_OF_RANGE;
+    std::vector<Value> empty;
+    for (const ColumnDef& column : c->def.columns) empty.push_back(detail::emptyCell(column.type));
+    int at = beforeRow - 1;
+    c->cells.insert(c->cells.begin() + at, count, empty);
+    if (QTableWidget* table = detail::tableOf(*c)) {
+        QSignalBlocker block(table);
+        for (int i = 0; i < count; ++i) table->insertRow(at);
+    }
+    for (int row = at; row < at + count; ++row) detail::showRow(*c, row);
+    return UIE_OK;
+}
+
+int deleteTableRows(int panel, int control, int row, int count) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    if (row < 1 || row > rowCount(*c)) return UIE_INDEX_OUT_OF_RANGE;
+    if (count < 0 || row - 1 + count > rowCount(*c)) count = rowCount(*c) - (row - 1);
+    c->cells.erase(c->cells.begin() + (row - 1), c->cells.begin() + (row - 1 + count));
+    if (QTableWidget* table = detail::tableOf(*c)) {
+        QSignalBlocker block(table);
+        for (int i = 0; i < count; ++i) table->removeRow(row - 1);
+    }
+    c->activeRow = std::clamp(c->activeRow, 1, std::max(rowCount(*c), 1));
+    return UIE_OK;
+}
+
+int getNumTableRows(int panel, int control, int& rows) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    rows = rowCount(*c);
+    return UIE_OK;
+}
+
+int getNumTableColumns(int panel, int control, int& columns) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    columns = columnCount(*c);
+    return UIE_OK;
+}
+
+int setTableCellVal(int panel, int control, int row, int column, const Value& value) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    if (!validCell(*c, row, column)) return UIE_INDEX_OUT_OF_RANGE;
+    bool ok = true;
+    Value stored = detail::convertTo(c->def.columns[column - 1].type, value, ok);
+    if (!ok) return UIE_TYPE_MISMATCH;
+    c->cells[row - 1][column - 1] = stored;
+    detail::showCell(*c, row - 1, column - 1);
+    return UIE_OK;
+}
+
+int getTableCellVal(int panel, int control, int row, int column, Value& out) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    if (!validCell(*c, row, column)) return UIE_INDEX_OUT_OF_RANGE;
+    out = c->cells[row - 1][column - 1];
+    return UIE_OK;
+}
+
+int getActiveTableCell(int panel, int control, int& row, int& column) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    row = c->activeRow;
+    column = c->activeColumn;
+    return UIE_OK;
+}
+
+int setActiveTableCell(int panel, int control, int row, int column) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    if (!validCell(*c, row, column)) return UIE_INDEX_OUT_OF_RANGE;
+    c->activeRow = row;
+    c->activeColumn = column;
+    detail::showActiveCell(*c);
+    return UIE_OK;
+}
+
+int sortTableCells(int panel, int control, int firstRow, int lastRow, int column, bool descending) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c)) return status;
+    if (!validCell(*c, firstRow, column) || !validCell(*c, lastRow, column) || lastRow < firstRow)
+        return UIE_INDEX_OUT_OF_RANGE;
+    int k = column - 1;
+    std::stable_sort(c->cells.begin() + (firstRow - 1), c->cells.begin() + lastRow,
+                     [k, descending](const std::vector<Value>& a, const std::vector<Value>& b) {
+                         return descending ? lessThan(b[k], a[k]) : lessThan(a[k], b[k]);
+                     });
+    for (int row = firstRow - 1; row < lastRow; ++row) detail::showRow(*c, row);
+    return UIE_OK;
+}
+
+} // namespace ui

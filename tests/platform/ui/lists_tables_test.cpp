@@ -1,0 +1,154 @@
+// List boxes with column escapes and check marks, and tables.
+#include "platform/ui/control_access.h"
+#include "platform/ui/panels.h"
+#include "support/ui_test_resource.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListsTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override { panel = ui::loadPanel(0, kTestUir, TP_MAIN); }
+    void TearDown() override { ui::discardPanel(panel); }
+    int panel = 0;
+};
+
+TEST(ListLabelColumns, SplitsAtColumnEscapesAndKeepsOtherText) {
+    const std::string row = "\033p30c1\033p100c301.141230\033p200r1234.56";
+    EXPECT_EQ(ui::listLabelColumns(row), (std::vector<std::string>{"1", "301.141230", "1234.56"}));
+    EXPECT_EQ(ui::listLabelColumns("lead\033p50lnext"), (std::vector<std::string>{"lead", "next"}));
+    EXPECT_EQ(ui::listLabelColumns("plain"), (std::vector<std::string>{"plain"}));
+    // An escape without a complete column code stays part of the text.
+    EXPECT_EQ(ui::listLabelColumns("a\033p12xb"), (std::vector<std::string>{"a\033p12xb"}));
+    EXPECT_EQ(ui::listLabelColumns("\033p10c\033p20c"), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(ListsTablesTest, ListRowRendersColumnsAndKeepsItsRawLabel) {
+    const std::string row = "\033p30c1\033p100c301.1412\033p200c12.00";
+    ASSERT_EQ(ui::insertListItem(panel, TP_LIST, -1, row, 17), ui::UIE_OK);
+    std::string label;
+    ASSERT_EQ(ui::getLabelFromIndex(panel, TP_LIST, 0, label), ui::UIE_OK);
+    EXPECT_EQ(label, row);
+    auto* list = qobject_cast<QListWidget*>(ui::detail::controlWidget(panel, TP_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString(), row);
+    EXPECT_EQ(list->item(0)->toolTip(), "1  301.1412  12.00");
+    // Painting the row goes through the column delegate.
+    list->resize(400, 100);
+    QImage image(list->size(), QImage::Format_ARGB32);
+    list->render(&image);
+}
+
+TEST_F(ListsTablesTest, ItemsValuesChecksAndSelection) {
+    for (int i = 0; i < 4; ++i) ui::insertListItem(panel, TP_LIST, -1, "row " + std::to_string(i), i * 10);
+    ui::insertListItem(panel, TP_LIST, 0, "first", 99);
+    int count = 0, index = 0;
+    ui::getNumListItems(panel, TP_LIST, count);
+    EXPECT_EQ(count, 5);
+    ui::getCtrlIndex(panel, TP_LIST, index);
+    EXPECT_EQ(index, 1) << "the selected item stays selected when a row goes in before it";
+    ui::Value value;
+    ui::getCtrlVal(panel, TP_LIST, value);
+    EXPECT_EQ(value, ui::Value(0));
+    ui::getIndexFromValue(panel, TP_LIST, index, 30);
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(ui::getIndexFromValue(panel, TP_LIST, index, 31), ui::UIE_INDEX_OUT_OF_RANGE);
+    ui::setCtrlIndex(panel, TP_LIST, 3);
+    ui::getValueFromIndex(panel, TP_LIST, 3, value);
+    EXPECT_EQ(value, ui::Value(20));
+    EXPECT_EQ(qobject_cast<QListWidget*>(ui::detail::controlWidget(panel, TP_LIST))->currentRow(), 3);
+
+    ui::checkListItem(panel, TP_LIST, 1, true);
+    ui::checkListItem(panel, TP_LIST, 4, true);
+    ui::getNumCheckedItems(panel, TP_LIST, count);
+    EXPECT_EQ(count, 2);
+    bool checked = false;
+    ui::isListItemChecked(panel, TP_LIST, 4, checked);
+    EXPECT_TRUE(checked);
+
+    ui::replaceListItem(panel, TP_LIST, 2, "changed", 55);
+    ui::getValueFromIndex(panel, TP_LIST, 2, value);
+    EXPECT_EQ(value, ui::Value(55));
+    ui::deleteListItem(panel, TP_LIST, 1, 2);
+    ui::getNumListItems(panel, TP_LIST, count);
+    EXPECT_EQ(count, 3);
+    ui::getCtrlIndex(panel, TP_LIST, index);
+    EXPECT_EQ(index, 1) << "selection follows its row";
+    ui::deleteListItem(panel, TP_LIST, 1, -1);
+    ui::getNumListItems(panel, TP_LIST, count);
+    EXPECT_EQ(count, 1);
+    std::string label;
+    EXPECT_EQ(ui::getLabelFromIndex(panel, TP_LIST, 5, label), ui::UIE_INDEX_OUT_OF_RANGE);
+    ui::clearListCtrl(panel, TP_LIST);
+    EXPECT_EQ(ui::getCtrlVal(panel, TP_LIST, value), ui::UIE_INDEX_OUT_OF_RANGE);
+    EXPECT_EQ(ui::checkListItem(panel, TP_RING, 0, true), ui::UIE_TYPE_MISMATCH) << "rings have no checks";
+    EXPECT_EQ(ui::insertListItem(panel, TP_LIST, -1, "text", std::string("x")), ui::UIE_TYPE_MISMATCH);
+}
+
+TEST_F(ListsTablesTest, RingItemsChangeAtRunTime) {
+    ui::insertListItem(panel, TP_RING, -1, "Blackman", 4);
+    ui::setCtrlVal(panel, TP_RING, 4);
+    int index = 0;
+    ui::getCtrlIndex(panel, TP_RING, index);
+    EXPECT_EQ(index, 3);
+    ui::deleteListItem(panel, TP_RING, 3, 1);
+    ui::Value value;
+    ui::getCtrlVal(panel, TP_RING, value);
+    EXPECT_EQ(value, ui::Value(3));
+}
+
+TEST_F(ListsTablesTest, TableCellsRowsActiveCellAndSort) {
+    int rows = 0, columns = 0;
+    ui::getNumTableRows(panel, TP_TABLE, rows);
+    ui::getNumTableColumns(panel, TP_TABLE, columns);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(columns, 3);
+    ASSERT_EQ(ui::insertTableRows(panel, TP_TABLE, -1, 2), ui::UIE_OK);
+    const double masses[] = {500.25, 100.5, 300.125, 200.0};
+    for (int r = 1; r <= 4; ++r) {
+        ui::setTableCellVal(panel, TP_TABLE, r, 1, r);
+        ui::setTableCellVal(panel, TP_TABLE, r, 2, masses[r - 1]);
+        ui::setTableCellVal(panel, TP_TABLE, r, 3, std::string("p") + std::to_string(r));
+    }
+    EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 1, 3, 5), ui::UIE_TYPE_MISMATCH);
+    EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 5, 1, 5), ui::UIE_INDEX_OUT_OF_RANGE);
+    ui::Value v;
+    ui::getTableCellVal(panel, TP_TABLE, 2, 2, v);
+    EXPECT_EQ(v, ui::Value(100.5));
+    auto* table = qobject_cast<QTableWidget*>(ui::detail::controlWidget(panel, TP_TABLE));
+    EXPECT_EQ(table->item(1, 1)->text(), "100.500") << "shown with the column's precision";
+
+    ASSERT_EQ(ui::sortTableCells(panel, TP_TABLE, 1, 4, 2, false), ui::UIE_OK);
+    std::vector<int> order;
+    for (int r = 1; r <= 4; ++r) {
+        ui::getTableCellVal(panel, TP_TABLE, r, 1, v);
+        order.push_back(std::get<int>(v));
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 4, 3, 1}));
+    ui::sortTableCells(panel, TP_TABLE, 2, 3, 1, true);
+    ui::getTableCellVal(panel, TP_TABLE, 2, 1, v);
+    EXPECT_EQ(v, ui::Value(4));
+
+    ASSERT_EQ(ui::setActiveTableCell(panel, TP_TABLE, 3, 2), ui::UIE_OK);
+    int row = 0, column = 0;
+    ui::getActiveTableCell(panel, TP_TABLE, row, column);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(table->currentRow(), 2);
+
+    ui::insertTableRows(panel, TP_TABLE, 1, 1);
+    ui::getTableCellVal(panel, TP_TABLE, 1, 2, v);
+    EXPECT_EQ(v, ui::Value(0.0)) << "a new row holds empty cells of the column types";
+    ui::deleteTableRows(panel, TP_TABLE, 2, -1);
+    ui::getNumTableRows(panel, TP_TABLE, rows);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(table->rowCount(), 1);
+}
+
+} // namespace

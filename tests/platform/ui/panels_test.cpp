@@ -1,0 +1,312 @@
+// Loading and discarding panels, control values and attributes, callbacks and events.
+#include "platform/ui/control_access.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/panels.h"
+#include "support/ui_test_resource.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorded {
+    int panel = 0, control = 0, event = 0, data1 = 0, data2 = 0;
+    void* callbackData = nullptr;
+    int calls = 0;
+};
+Recorded g_last;
+
+int recordCtrl(int panel, int control, int event, void* data, int d1, int d2) {
+    g_last = {panel, control, event, d1, d2, data, g_last.calls + 1};
+    return 7;
+}
+
+int recordPanel(int panel, int event, void* data, int d1, int d2) {
+    g_last = {panel, 0, event, d1, d2, data, g_last.calls + 1};
+    return 0;
+}
+
+class PanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_last = {};
+        panel = ui::loadPanel(0, kTestUir, TP_MAIN);
+        ASSERT_GT(panel, 0);
+    }
+    void TearDown() override {
+        if (ui::isValidPanel(panel)) ui::discardPanel(panel);
+    }
+    int panel = 0;
+};
+
+TEST_F(PanelsTest, LoadsFreshInstancesAndDetectsStaleHandles) {
+    int second = ui::loadPanel(0, kTestUir, TP_MAIN);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, panel);
+    ASSERT_EQ(ui::setCtrlVal(second, TP_NUMERIC_INT, 9), ui::UIE_OK);
+    int value = 0;
+    ui::getCtrlInt(panel, TP_NUMERIC_INT, value);
+    EXPECT_EQ(value, 5) << "instances share no values";
+
+    int page = 0;
+    ASSERT_EQ(ui::getPanelHandleFromTabPage(second, TP_TAB, 0, page), ui::UIE_OK);
+    EXPECT_TRUE(ui::isValidPanel(page));
+    int bar = ui::getPanelMenuBar(second);
+    EXPECT_TRUE(ui::menuItemExists(bar, 2));
+
+    EXPECT_EQ(ui::discardPanel(second), ui::UIE_OK);
+    EXPECT_FALSE(ui::isValidPanel(second));
+    EXPECT_FALSE(ui::isValidPanel(page)) << "tab pages go with their panel";
+    EXPECT_FALSE(ui::menuItemExists(bar, 2)) << "the panel's menu bar goes with it";
+    EXPECT_EQ(ui::discardPanel(second), ui::UIE_INVALID_PANEL);
+    EXPECT_EQ(ui::setCtrlVal(second, TP_NUMERIC_INT, 1), ui::UIE_INVALID_PANEL);
+    EXPECT_EQ(ui::setCtrlVal(panel, 999, 1), ui::UIE_INVALID_CONTROL);
+    EXPECT_EQ(ui::callCtrlCallback(second, TP_BUTTON, ui::EVENT_COMMIT), ui::UIE_INVALID_PANEL);
+    EXPECT_EQ(ui::detail::panelWidget(second), nullptr);
+    EXPECT_EQ(ui::panelIdOf(panel), TP_MAIN);
+    EXPECT_EQ(ui::panelIdOf(second), -1);
+    EXPECT_EQ(ui::loadPanel(0, "missing.uir", 1), ui::UIE_RESOURCE_NOT_FOUND);
+    EXPECT_EQ(ui::loadPanel(0, kTestUir, 99), ui::UIE_PANEL_NOT_FOUND);
+    EXPECT_EQ(ui::loadPanel(second, kTestUir, TP_CHILD), ui::UIE_INVALID_PANEL);
+}
+
+TEST_F(PanelsTest, ChildPanelLivesInsideItsParentAndGoesWithIt) {
+    int child = ui::loadPanel(panel, kTestUir, TP_CHILD);
+    ASSERT_GT(child, 0);
+    QWidget* childWidget = ui::detail::panelWidget(child);
+    ASSERT_NE(childWidget, nullptr);
+    EXPECT_FALSE(childWidget->isWindow());
+    EXPECT_TRUE(ui::detail::panelWidget(panel)->isAncestorOf(childWidget));
+    ui::discardPanel(panel);
+    EXPECT_FALSE(ui::isValidPanel(child));
+}
+
+struct ValueCase {
+    int control;
+    ui::Value set;
+    ui::Value expected;
+    int status;
+};
+
+TEST_F(PanelsTest, EachControlKindSetsAndGetsItsValue) {
+    const ValueCase cases[] = {
+        {TP_NUMERIC_INT, 7, 7, ui::UIE_OK},
+        {TP_NUMERIC_INT, 42, 10, ui::UIE_OK},          // clamped to the range
+        {TP_NUMERIC_INT, 3.6, 4, ui::UIE_OK},          // converted to int
+        {TP_NUMERIC_DBL, 2, 2.0, ui::UIE_OK},          // converted to double
+        {TP_NUMERIC_DBL, -500.0, -100.0, ui::UIE_OK},  // clamped
+        {TP_NUMERIC_DBL, std::string("x"), -100.0, ui::UIE_TYPE_MISMATCH},
+        {TP_STRING, std::string("hello"), std::string("hello"), ui::UIE_OK},
+        {TP_STRING, 5, std::string("hello"), ui::UIE_TYPE_MISMATCH},
+        {TP_TEXTMSG, std::string("infinity"), std::string("infinity"), ui::UIE_OK},
+        {TP_TEXTBOX, std::string("a\nb"), std::string("a\nb"), ui::UIE_OK},
+        {TP_RING, 2, 2, ui::UIE_OK},
+        {TP_RING, 5, 2, ui::UIE_INDEX_OUT_OF_RANGE},   // no item has that value
+        {TP_TEXT_RING, std::string("l"), std::string("l"), ui::UIE_OK},
+        {TP_SWITCH, 1, 1, ui::UIE_OK},
+        {TP_CHECK, 3, 1, ui::UIE_OK},
+        {TP_LED, 1, 1, ui::UIE_OK},
+        {TP_SLIDE, 33.5, 33.5, ui::UIE_OK},
+        {TP_PROGRESS, 60, 50, ui::UIE_OK},
+        {TP_TAB, 1, 1, ui::UIE_OK},
+        {TP_TAB, 2, 1, ui::UIE_INDEX_OUT_OF_RANGE},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.control);
+        EXPECT_EQ(ui::setCtrlVal(panel, c.control, c.set), c.status);
+        ui::Value out;
+        ASSERT_EQ(ui::getCtrlVal(panel, c.control, out), ui::UIE_OK);
+        EXPECT_EQ(out, c.expected);
+    }
+    double d = 0;
+    EXPECT_EQ(ui::getCtrlDouble(panel, TP_NUMERIC_INT, d), ui::UIE_OK);
+    EXPECT_EQ(d, 4.0);
+    int i = 0;
+    ui::setCtrlVal(panel, TP_NUMERIC_DBL, -2.7);
+    EXPECT_EQ(ui::getCtrlInt(panel, TP_NUMERIC_DBL, i), ui::UIE_OK);
+    EXPECT_EQ(i, -2);
+    std::string s;
+    EXPECT_EQ(ui::getCtrlString(panel, TP_NUMERIC_INT, s), ui::UIE_TYPE_MISMATCH);
+    EXPECT_EQ(ui::defaultCtrl(panel, TP_NUMERIC_INT), ui::UIE_OK);
+    ui::getCtrlInt(panel, TP_NUMERIC_INT, i);
+    EXPECT_EQ(i, 5);
+    auto* combo = qobject_cast<QComboBox*>(ui::detail::controlWidget(panel, TP_RING));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "Hamming") << "the widget shows the model";
+}
+
+TEST_F(PanelsTest, AttributesOfControlsAndPanels) {
+    using ui::Attr;
+    struct AttrCase {
+        int control;
+        Attr attr;
+        ui::Value value;
+    };
+    const AttrCase cases[] = {
+        {TP_NUMERIC_DBL, Attr::Dimmed, 1},          {TP_NUMERIC_DBL, Attr::Visible, 0},
+        {TP_NUMERIC_DBL, Attr::Label, std::string("Low m/z")}, {TP_NUMERIC_DBL, Attr::Top, 40},
+        {TP_NUMERIC_DBL, Attr::Left, 12},           {TP_NUMERIC_DBL, Attr::Width, 90},
+        {TP_NUMERIC_DBL, Attr::Height, 22},         {TP_NUMERIC_DBL, Attr::Precision, 6},
+        {TP_NUMERIC_DBL, Attr::Min, -5.0},          {TP_NUMERIC_DBL, Attr::Max, 5.0},
+        {TP_SWITCH, Attr::Indicator, 1},            {TP_STRING, Attr::TextColor, 0xFF0000},
+        {TP_STRING, Attr::BackColor, 0x00FF00},     {TP_TIMER, Attr::Interval, 0.5},
+        {TP_TIMER, Attr::Enabled, 1},               {TP_LIST, Attr::CheckMode, 0},
+        {TP_TAB, Attr::ActivePage, 1},              {TP_BUTTON, Attr::Label, std::string("__Stop")},
+    };
+    for (const AttrCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.attr));
+        ASSERT_EQ(ui::setCtrlAttr(panel, c.control, c.attr, c.value), ui::UIE_OK);
+        ui::Value out;
+        ASSERT_EQ(ui::getCtrlAttr(panel, c.control, c.attr, out), ui::UIE_OK);
+        EXPECT_EQ(out, c.value);
+    }
+    QWidget* w = ui::detail::controlWidget(panel, TP_NUMERIC_DBL);
+    EXPECT_EQ(w->geometry(), QRect(12, 40, 90, 22));
+    EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(ui::detail::controlWidget(panel, TP_BUTTON))->text(), "&Stop");
+    // A narrowed range clamps the value.
+    double d = 0;
+    ui::getCtrlDouble(panel, TP_NUMERIC_DBL, d);
+    EXPECT_EQ(d, 1.5);
+    ui::setCtrlAttr(panel, TP_NUMERIC_DBL, Attr::Max, 1.0);
+    ui::getCtrlDouble(panel, TP_NUMERIC_DBL, d);
+    EXPECT_EQ(d, 1.0);
+
+    ui::Value out;
+    ASSERT_EQ(ui::setPanelAttr(panel, Attr::Title, std::string("Peaks Found")), ui::UIE_OK);
+    ui::getPanelAttr(panel, Attr::Title, out);
+    EXPECT_EQ(out, ui::Value(std::string("Peaks Found")));
+    ui::setPanelAttr(panel, Attr::Width, 500);
+    ui::setPanelAttr(panel, Attr::Height, 320);
+    ui::setPanelAttr(panel, Attr::Top, 60);
+    ui::getPanelAttr(panel, Attr::Width, out);
+    EXPECT_EQ(out, ui::Value(500));
+    ui::getPanelAttr(panel, Attr::Top, out);
+    EXPECT_EQ(out, ui::Value(60));
+    ui::displayPanel(panel);
+    ui::getPanelAttr(panel, Attr::Visible, out);
+    EXPECT_EQ(out, ui::Value(1));
+    ui::hidePanel(panel);
+    ui::getPanelAttr(panel, Attr::Visible, out);
+    EXPECT_EQ(out, ui::Value(0));
+}
+
+TEST_F(PanelsTest, SyntheticEventsReachCallbacksButValuesSetByCodeDoNot) {
+    static int data = 0;
+    ASSERT_EQ(ui::installCtrlCallback(panel, TP_NUMERIC_INT, recordCtrl, &data), ui::UIE_OK);
+    ui::setCtrlVal(panel, TP_NUMERIC_INT, 3);
+    ui::setCtrlAttr(panel, TP_NUMERIC_INT, ui::Attr::Max, 2.0);
+    EXPECT_EQ(g_last.calls, 0);
+
+    EXPECT_EQ(ui::callCtrlCallback(panel, TP_NUMERIC_INT, ui::EVENT_COMMIT, 4, 5), 7);
+    EXPECT_EQ(g_last.calls, 1);
+    EXPECT_EQ(g_last.panel, panel);
+    EXPECT_EQ(g_last.control, TP_NUMERIC_INT);
+    EXPECT_EQ(g_last.event, ui::EVENT_COMMIT);
+    EXPECT_EQ(g_last.callbackData, &data);
+    EXPECT_EQ(g_last.data1, 4);
+    EXPECT_EQ(g_last.data2, 5);
+    EXPECT_EQ(ui::callCtrlCallback(panel, TP_STRING, ui::EVENT_COMMIT), 0) << "no callback installed";
+
+    ui::installPanelCallback(panel, recordPanel, nullptr);
+    ui::callPanelCallback(panel, ui::EVENT_PANEL_SIZE);
+    EXPECT_EQ(g_last.event, ui::EVENT_PANEL_SIZE);
+    EXPECT_EQ(g_last.panel, panel);
+}
+
+TEST_F(PanelsTest, UserActionsRaiseEvents) {
+    ui::installCtrlCallback(panel, TP_BUTTON, recordCtrl, nullptr);
+    ui::displayPanel(panel);
+    auto* button = qobject_cast<QAbstractButton*>(ui::detail::controlWidget(panel, TP_BUTTON));
+    button->click();
+    EXPECT_EQ(g_last.control, TP_BUTTON);
+    EXPECT_EQ(g_last.event, ui::EVENT_COMMIT);
+
+    ui::installCtrlCallback(panel, TP_CHECK, recordCtrl, nullptr);
+    qobject_cast<QAbstractButton*>(ui::detail::controlWidget(panel, TP_CHECK))->click();
+    EXPECT_EQ(g_last.event, ui::EVENT_COMMIT);
+    int on = 0;
+    ui::getCtrlInt(panel, TP_CHECK, on);
+    EXPECT_EQ(on, 1);
+}
+
+// A button whose callback discards its own panel, as the Exit buttons of tool panels do.
+int discardOwnPanel(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) ui::discardPanel(panel);
+    return 0;
+}
+
+TEST_F(PanelsTest, CallbackMayDiscardItsOwnPanel) {
+    ui::installCtrlCallback(panel, TP_BUTTON, discardOwnPanel, nullptr);
+    ui::displayPanel(panel);
+    qobject_cast<QAbstractButton*>(ui::detail::controlWidget(panel, TP_BUTTON))->click();
+    EXPECT_FALSE(ui::isValidPanel(panel));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PanelsTest, CloseBoxGoesToThePanelCallback) {
+    ui::displayPanel(panel);
+    QWidget* window = ui::detail::panelWidget(panel);
+    ui::installPanelCallback(panel, recordPanel, nullptr);
+    window->close();
+    EXPECT_EQ(g_last.event, ui::EVENT_CLOSE);
+    EXPECT_TRUE(window->isVisible()) << "the callback decides";
+    ui::installPanelCallback(panel, nullptr, nullptr);
+    window->close();
+    EXPECT_FALSE(window->isVisible()) << "without a callback the panel hides";
+    EXPECT_TRUE(ui::isValidPanel(panel));
+}
+
+TEST_F(PanelsTest, TabPagesHaveTheirOwnHandlesAndCanBeDeleted) {
+    int count = 0;
+    ui::getNumTabPages(panel, TP_TAB, count);
+    EXPECT_EQ(count, 2);
+    int a = 0, b = 0;
+    ui::getPanelHandleFromTabPage(panel, TP_TAB, 0, a);
+    ui::getPanelHandleFromTabPage(panel, TP_TAB, 1, b);
+    int value = 0;
+    ui::getCtrlInt(b, PAGE_VALUE, value);
+    EXPECT_EQ(value, TP_PAGE_B);
+    EXPECT_EQ(ui::deleteTabPage(panel, TP_TAB, 1, -1), ui::UIE_OK);
+    ui::getNumTabPages(panel, TP_TAB, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(ui::isValidPanel(b));
+    EXPECT_TRUE(ui::isValidPanel(a));
+    EXPECT_EQ(ui::getPanelHandleFromTabPage(panel, TP_TAB, 1, b), ui::UIE_INDEX_OUT_OF_RANGE);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MainWindow, ChildPanelsOfTheMainPanelBecomeChildWindows) {
+    int main = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    EXPECT_EQ(ui::mainPanel(), main);
+    int plot1 = ui::loadPanel(main, kTestUir, TP_CHILD);
+    int plot2 = ui::loadPanel(main, kTestUir, TP_CHILD);
+    auto* area = ui::detail::panelWidget(main)->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    ui::displayPanel(main);
+    ui::displayPanel(plot1);
+    ui::displayPanel(plot2);
+    ui::setPanelAttr(plot2, ui::Attr::Top, 70);
+    ui::setPanelAttr(plot2, ui::Attr::Left, 20);
+    ui::Value top;
+    ui::getPanelAttr(plot2, ui::Attr::Top, top);
+    EXPECT_EQ(top, ui::Value(70));
+    EXPECT_EQ(ui::cascadeChildWindows(), ui::UIE_OK);
+    ui::discardPanel(plot1);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    ui::discardPanel(main);
+    EXPECT_FALSE(ui::isValidPanel(plot2));
+    EXPECT_EQ(ui::mainPanel(), 0);
+}
+
+} // namespace
