@@ -1,6 +1,6 @@
 #include "analysis/phase/excite_range.h"
 
-#include "analysis/data/freq_tomass.h"
+#include "analysis/workbench/conversions.h"
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
 #include "platform/ui/popups.h"

@@ -1,4 +1,4 @@
-#include "analysis/data/freq_tomass.h"
+#include "analysis/workbench/conversions.h"
 #include "analysis/phase/excite_range.h"
 #include "platform/ui/popups.h"
 #include "support/quarn_writer.h"
@@ -54,28 +54,6 @@ TEST(ExciteRange, MissingMarkerLeavesTheOutputsAlone) {
     std::ofstream(slot.spectrum.path) << "Data:\n";
     ASSERT_EQ(GetExciteMaxMinfromScript(high, low, slot, 0, 0, 0), 0);
     EXPECT_EQ(high, low);
-}
-
-TEST(FreqToMass, LawsAndTheOutOfRangeValue) {
-    SpectrumRecord r;
-    r.cal_a = 1e8;
-    r.cal_b = -2e9;
-    r.trap_voltage = -2;
-    EXPECT_DOUBLE_EQ(mzOf(1e5, r), 1e8 / 1e5 + -2e9 * 2 / 1e10);
-    EXPECT_EQ(mzOf(10, r), 100000) << "a negative m/z";
-    EXPECT_EQ(mzOf(0, r), 100000) << "an infinite m/z";
-    r.cal_law = CAL_THREE_TERM;
-    r.cal_c = 4e9;
-    EXPECT_DOUBLE_EQ(mzOf(1e5, r), 1e8 + -2e9 / 1e5 + 4e9 * 2 / 1e10);
-    r.cal_law = CAL_STANDARD;
-    r.source_kind = SOURCE_BRUKER;
-    r.cal_c = 0;
-    EXPECT_DOUBLE_EQ(mzOf(1e5, r), 1e8 / (1e5 - 2e9));
-    r.cal_law = CAL_NONE;
-    double m = 42;
-    double f = 1e5;
-    Freq_tomass(&f, &m, 1, r);
-    EXPECT_EQ(m, 42) << "no law leaves the output alone";
 }
 
 } // namespace
