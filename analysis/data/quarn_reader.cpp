@@ -15,6 +15,7 @@
 #include "analysis/phase/zoom_exact.h"
 #include "analysis/workbench/plot_display.h"
 #include "analysis/workbench/program_settings.h"
+#include "platform/ui/panels.h"
 #include "platform/ui/popups.h"
 
 #include <cstdlib>
@@ -135,7 +136,7 @@ int readSedPair(std::istream &file, SpectrumRecord &record, const QuarnHeaderSta
     record.data = std::move(first.data);
     record.data64 = std::move(first.data64);
     phased_data = current;
-    Initialize_Display(current, 0);
+    Initialize_Display(current, ui::mainPanel());
 
     const int other = Get_New_Panel(panels);
     SetCurrentSlot(other);
@@ -158,7 +159,7 @@ int readSedPair(std::istream &file, SpectrumRecord &record, const QuarnHeaderSta
     r2.data = std::move(second.data);
     if (st.storage == STORAGE_FLOAT64)
         record.imag64 = std::move(second.data64);
-    Initialize_Display(other, 0);
+    Initialize_Display(other, ui::mainPanel());
 
     if (st.storage == STORAGE_FLOAT64) {
         SetGraphAttribute(1); // the second slot is current

@@ -152,6 +152,10 @@ struct MagicCase {
     bool unversioned; // asks on the console
 };
 
+void PrintTo(const MagicCase &c, std::ostream *os) {
+    *os << c.magic;
+}
+
 class QuarnMagic : public QuarnReader, public ::testing::WithParamInterface<MagicCase> {};
 
 TEST_P(QuarnMagic, VersionDecidesTheDetectModeRule) {
@@ -458,6 +462,10 @@ std::vector<FailureCase> failureCases() {
         {"ShortSecondBlock", shortSed, "The file ", true},
         {"NoSecondMarker", noSecondMarker, "No Data Marker Found", false},
     };
+}
+
+void PrintTo(const FailureCase &c, std::ostream *os) {
+    *os << c.name;
 }
 
 class QuarnFailure : public QuarnReader, public ::testing::WithParamInterface<FailureCase> {};
