@@ -1,0 +1,16 @@
+// The plot window of a slot: creating it, redrawing it and applying the graph preferences.
+#pragma once
+
+// Prepares the slot's display state (shown, home and previous ranges 1 .. point_count - 1,
+// x unit time, absolute global y scaling, the y extremes), creates its plot window as a child
+// of `parentPanel` and marks the slot in use. The slot is the current one. Returns 0.
+int Initialize_Display(int slot, int parentPanel);
+// Redraws the slot's trace. Returns 0.
+int Update_Display(int slot);
+// Applies the graph preferences to the current slot's plot; `suppress` 1 skips the automatic
+// processing and mass-range zoom. Returns -1 when no slot is current.
+int SetGraphAttribute(int suppress);
+// Switches the slot's plot window to m/z, as the graph pop-up menu's m/z command does.
+int ShowSlotInMz(int slot);
+// Brings the slot's plot window to the front, giving it the focus.
+int ActivatePlotWindow(int slot);
