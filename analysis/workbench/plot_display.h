@@ -1,15 +1,16 @@
-// Drawing on a slot's plot window that the peak and noise commands use: lines across the
-// cursor span and the redraw of a slot. Until the plot window's drawing is merged these come
-// from plot_display_seam.cpp (nothing is drawn).
+// The plot window of a slot: creating it, redrawing it and applying the graph preferences.
 #pragma once
 
-// Id of the plot window menu's "StDev & Ave" item.
-inline constexpr int kPlotMenuStdAveItem = 31;
-
-// Draws a horizontal line from (x1, y) to (x2, y) on the graph of the plot window `plotPanel`
-// in colour 0xRRGGBB; returns the line's plot handle, or -1 when nothing was drawn.
-int PlotSpanLine(int plotPanel, double x1, double x2, double y, int rgb);
-// Deletes a line drawn by PlotSpanLine; returns 0, or -1 when there is none.
-int DeletePlotSpanLine(int plotPanel, int plotHandle);
-// Redraws the slot's plot window after its record changed; returns 0, or -1 without a window.
-int RedrawSlot(int slot);
+// Prepares the slot's display state (shown, home and previous ranges 1 .. point_count - 1,
+// x unit time, absolute global y scaling, the y extremes), creates its plot window as a child
+// of `parentPanel` and marks the slot in use. The slot is the current one. Returns 0.
+int Initialize_Display(int slot, int parentPanel);
+// Redraws the slot's trace. Returns 0.
+int Update_Display(int slot);
+// Applies the graph preferences to the current slot's plot; `suppress` 1 skips the automatic
+// processing and mass-range zoom. Returns -1 when no slot is current.
+int SetGraphAttribute(int suppress);
+// Switches the slot's plot window to m/z, as the graph pop-up menu's m/z command does.
+int ShowSlotInMz(int slot);
+// Brings the slot's plot window to the front, giving it the focus.
+int ActivatePlotWindow(int slot);

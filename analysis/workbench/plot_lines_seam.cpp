@@ -1,6 +1,5 @@
 // Stand-in until the plot window's drawing is merged.
-#include "analysis/workbench/plot_display.h"
+#include "analysis/workbench/plot_lines.h"
 
 int PlotSpanLine(int, double, double, double, int) { return -1; }
 int DeletePlotSpanLine(int, int) { return -1; }
-int RedrawSlot(int) { return -1; }

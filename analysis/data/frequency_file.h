@@ -1,0 +1,11 @@
+// Frequency data files (".pfd"): a short header with calibration and phase terms, then the
+// float32 spectrum.
+#pragma once
+
+#include "analysis/data/spectrum_record.h"
+
+#include <fstream>
+
+// Reads the header and samples from a file positioned after its magic line, closes it.
+// Returns 0 or -1.
+int Get_Quarn_Frequency_Data_v10(std::ifstream &file, SpectrumRecord &record);

@@ -1,0 +1,490 @@
+#include "analysis/data/quarn_header.h"
+
+#include "analysis/data/header_text.h"
+#include "analysis/data/next_line.h"
+#include "analysis/data/slot_table.h"
+#include "platform/ui/popups.h"
+
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kMarker = "Data:";
+
+struct Ctx {
+    std::istream &file;
+    QuarnVersion version;
+    SpectrumRecord &r;
+    QuarnHeaderState &st;
+    std::string *badLine;
+    int status = HEADER_OK; // set by the comment block when the file fails inside it
+};
+
+bool v34(const Ctx &c) {
+    return c.version == QuarnVersion::V30 || c.version == QuarnVersion::V40;
+}
+
+int32_t degreesOf(double radians) {
+    return roundToInt(radians * 180.0 / std::numbers::pi);
+}
+
+// --- one function per key; `rest` is the line after the key ---------------------------------
+
+void dataPoints(std::string_view rest, Ctx &c) {
+    auto v = parseInt(rest);
+    if (!v)
+        return;
+    c.r.point_count = *v;
+    if (!v34(c))
+        return;
+    // The acquisition system's long transients are padded to a power of two for the transform.
+    if (*v == 32000000) {
+        c.r.point_count = 1 << 25;
+        c.r.stored_points = 32000000;
+    } else if (*v == 16000000) {
+        c.r.point_count = 1 << 24;
+        c.r.stored_points = 16000000;
+    }
+}
+
+void bandwidth(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest); v && *v > 1)
+        c.r.bandwidth = *v;
+}
+
+void calibrationType(std::string_view, Ctx &c) {
+    c.r.cal_law = CAL_STANDARD;
+}
+
+void sourceCoeff0(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.cal_a = *v;
+}
+
+void sourceCoeff1(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.cal_b = *v;
+}
+
+void phasedZero(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    c.r.phase_c = *v;
+    c.r.phase_degrees = degreesOf(*v);
+    c.st.manualZero = c.r.phase_c;
+}
+
+void phasedFirst(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    c.r.phase_b = *v;
+    c.st.manualFirst = *v;
+}
+
+void phasedIntercept(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    c.r.phase_intercept = truncateToInt(*v);
+    c.st.manualZeroVal = c.r.phase_intercept;
+}
+
+void domainKey(std::string_view rest, Ctx &c) {
+    if (auto v = parseInt(rest))
+        c.r.domain = *v;
+}
+
+void phasedDatacount(std::string_view rest, Ctx &c) {
+    if (auto v = parseInt(rest))
+        c.r.phased_count = c.r.point_count = *v;
+}
+
+void expcount(std::string_view rest, Ctx &c) {
+    if (auto v = parseInt(rest))
+        c.r.exp_count = *v;
+}
+
+void dataDetected(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    c.r.detection_delay = *v;
+    if (v34(c))
+        c.r.exp_count = 1; // the delay line comes from a single-scan header
+}
+
+void phaseParameters(std::string_view, Ctx &c) {
+    c.r.has_phase_block = 1;
+    c.st.inPhaseBlock = true;
+}
+
+void optimizedSweepRate(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.sweep_rate = c.r.phase_a = *v;
+}
+
+void optimizedDelay(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.total_delay = c.r.phase_b = *v;
+}
+
+void optimizedConstant(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    c.r.optimized_constant = *v;
+    if (c.version == QuarnVersion::V40)
+        c.r.phase_c += *v;
+    else
+        c.r.phase_c = *v;
+    c.r.phase_degrees = degreesOf(c.r.phase_c);
+}
+
+void initialConstant(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    c.r.initial_constant = *v;
+    if (c.version == QuarnVersion::V40) {
+        c.r.phase_c += *v;
+        c.r.phase_degrees = degreesOf(c.r.phase_c);
+    }
+}
+
+void finalFrequency(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.final_frequency = *v;
+}
+
+void initialFrequency(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.initial_frequency = *v;
+}
+
+void detectionBw(std::string_view rest, Ctx &c) {
+    c.r.detection_bw = leadingInt(rest);
+}
+
+void useDelayF(std::string_view rest, Ctx &c) {
+    c.r.use_delay_f = leadingInt(rest);
+}
+
+void dataStorageMode(std::string_view rest, Ctx &c) {
+    if (c.version == QuarnVersion::V40)
+        return; // recognised, no effect
+    if (auto v = parseReal(rest))
+        c.r.storage_mode = truncateToInt(*v);
+}
+
+void storageType(std::string_view rest, Ctx &c) {
+    if (hasCase(rest, "int"))
+        c.st.storage = STORAGE_INT16;
+    else if (hasCase(rest, "double"))
+        c.st.storage = STORAGE_FLOAT64;
+    else
+        c.st.storage = STORAGE_FLOAT32;
+}
+
+void collectionMode(std::string_view rest, Ctx &c) {
+    int sed = hasCase(rest, "SED") ? 1 : 0;
+    c.r.sed = sed;
+    SedDataFlag = sed;
+}
+
+void voltageScale(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    if (*v == 0) {
+        ui::messagePopup("error", "Experiment script error voltage scale was set to zero. Reset to 1.0.");
+        c.st.voltageScale = 1.0;
+    } else {
+        c.st.voltageScale = *v;
+    }
+}
+
+void detectMode(std::string_view rest, Ctx &c) {
+    auto v = parseReal(rest);
+    if (!v)
+        return;
+    int32_t mode = truncateToInt(*v);
+    if (c.version != QuarnVersion::V30 && mode != DETECT_POSITIVE_HETERODYNE &&
+        mode != DETECT_CENTRED_HETERODYNE)
+        mode = DETECT_DIRECT;
+    c.r.detect_mode = mode;
+}
+
+void numberOfBits(std::string_view, Ctx &) {}
+
+void trapVoltage(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.trap_voltage = *v;
+}
+
+void referenceFrequency(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.reference_frequency = *v;
+}
+
+void parentMass(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.parent_mass = *v;
+}
+
+// The comment block: the following non-empty lines up to the one holding "End of Comment",
+// joined without separators.
+void comment(std::string_view, Ctx &c) {
+    std::string line;
+    std::string joined;
+    for (;;) {
+        int n = Get_Next_Line(c.file, line);
+        if (n == LINE_TOO_LONG) {
+            if (c.badLine)
+                *c.badLine = line;
+            c.status = HEADER_LINE_TOO_LONG;
+            return;
+        }
+        if (n < 0) {
+            c.status = n == LINE_END_OF_FILE ? HEADER_NO_MARKER : HEADER_READ_ERROR;
+            return;
+        }
+        if (hasNoCase(line, "End of Comment"))
+            break;
+        joined += line;
+        if (joined.size() > kMaxCommentLength)
+            joined.resize(kMaxCommentLength);
+    }
+    c.st.hasComment = true;
+    c.st.comment = joined;
+}
+
+void relativeX(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest); v && *v > 0)
+        c.r.relative_x = *v;
+}
+
+void collectedOn(std::string_view rest, Ctx &c) {
+    setBoundedText(c.r.collected_on, std::string(rest), kCollectedOnMax);
+}
+void projectCode(std::string_view rest, Ctx &c) {
+    setBoundedText(c.r.project_code, std::string(rest), kProjectCodeMax);
+}
+void collectedBy(std::string_view rest, Ctx &c) {
+    setBoundedText(c.r.collected_by, std::string(rest), kCollectedByMax);
+}
+
+void date(std::string_view rest, Ctx &c) {
+    if (auto v = parseInt(rest))
+        c.r.date = *v;
+}
+
+using Handler = void (*)(std::string_view, Ctx &);
+
+struct Key {
+    std::string_view text;
+    Handler apply;
+    bool phaseBlock = false; // acts only after "Phase Parameters:"
+    bool caseSensitive = false;
+};
+
+// Applies `key` when the line holds it; returns whether it was found.
+bool tryKey(const Key &key, std::string_view line, Ctx &c) {
+    std::size_t at = key.caseSensitive ? findKeyCase(line, key.text) : findKeyNoCase(line, key.text);
+    if (at == std::string_view::npos)
+        return false;
+    if (key.phaseBlock && !c.st.inPhaseBlock)
+        return false;
+    key.apply(line.substr(at), c);
+    return true;
+}
+
+const Key kPhaseBlockKeys[] = {
+    {"Optimized Sweep Rate:", optimizedSweepRate, true}, {"Optimized Delay:", optimizedDelay, true},
+    {"Optimized Constant:", optimizedConstant, true},    {"Initial Constant:", initialConstant, true},
+    {"Final Frequency:", finalFrequency, true},          {"Initial Frequency:", initialFrequency, true},
+};
+
+const Key kPhaseKeys[] = {
+    {"Phased_Zero=", phasedZero},           {"Phased_First=", phasedFirst},
+    {"Phased_Intercept=", phasedIntercept}, {"DOMAIN=", domainKey},
+    {"Phased_Datacount=", phasedDatacount},
+};
+
+// Every key of the reader is tested on every line, in this order; several may act on one line.
+std::vector<Key> allKeysOf(QuarnVersion v) {
+    std::vector<Key> keys;
+    auto add = [&](std::initializer_list<Key> list) { keys.insert(keys.end(), list); };
+    auto addRange = [&](const auto &list) { keys.insert(keys.end(), std::begin(list), std::end(list)); };
+    switch (v) {
+    case QuarnVersion::Unversioned:
+        add({{"Data Points:", dataPoints},
+             {"dbandwidth:", bandwidth},
+             {"Bandwidth:", bandwidth},
+             {"Calibration Type:", calibrationType},
+             {"Source Coeff0:", sourceCoeff0},
+             {"Source Coeff1:", sourceCoeff1}});
+        addRange(kPhaseKeys);
+        break;
+    case QuarnVersion::V20:
+        add({{"Data Points:", dataPoints},
+             {"dbandwidth:", bandwidth},
+             {"Bandwidth:", bandwidth},
+             {"Calibration Type:", calibrationType},
+             {"Source Coeff0:", sourceCoeff0},
+             {"Source Coeff1:", sourceCoeff1},
+             {"expcount:", expcount},
+             {"Data Detected at (seconds):", dataDetected},
+             {"Data Storage Mode:", dataStorageMode},
+             {"Detect Mode:", detectMode},
+             {"Trap Voltage:", trapVoltage},
+             {"Reference Frequency:", referenceFrequency}});
+        break;
+    case QuarnVersion::V30:
+    case QuarnVersion::V40: // the version 4 header is read by its own loop; this is version 3
+        add({{"expcount:", expcount},
+             {"Data Detected at (seconds):", dataDetected},
+             {"Phase Parameters:", phaseParameters}});
+        addRange(kPhaseBlockKeys);
+        add({{"Data Storage Mode:", dataStorageMode},
+             {"Detection BW:", detectionBw, true},
+             {"Use Phase Delay F:", useDelayF, true},
+             {"Data Points:", dataPoints},
+             {"Storage Type:", storageType},
+             {"Collection Mode:", collectionMode},
+             {"Voltage Scale:", voltageScale},
+             {"dbandwidth:", bandwidth},
+             {"Bandwidth:", bandwidth},
+             {"Calibration Type:", calibrationType},
+             {"Source Coeff0:", sourceCoeff0},
+             {"Source Coeff1:", sourceCoeff1}});
+        addRange(kPhaseKeys);
+        add({{"Detect Mode:", detectMode},
+             {"Trap Voltage:", trapVoltage},
+             {"Reference Frequency:", referenceFrequency},
+             {"Data Detected at (seconds):", dataDetected},
+             {"Parent Mass:", parentMass},
+             {"Comment :", comment}});
+        break;
+    }
+    return keys;
+}
+
+// Version 4: the first matching key acts, with the groups that go on testing noted below.
+void applyVersion4Keys(std::string_view line, Ctx &c) {
+    static const Key firstGroup[] = {
+        {"Data Collected on ", collectedOn},
+        {"Project Code = ", projectCode},
+        {"Data Collected by ", collectedBy},
+        {"Date: ", date},
+        {"expcount:", expcount},
+        {"Data Detected at (seconds):", dataDetected},
+        {"Phase Parameters:", phaseParameters},
+    };
+    for (const Key &k : firstGroup)
+        if (tryKey(k, line, c))
+            return;
+
+    tryKey({"Data Storage Mode:", dataStorageMode}, line, c); // no effect; testing goes on
+
+    // A phase-block key outside a block is not applied and does not stop the testing.
+    for (const Key &k : kPhaseBlockKeys)
+        if (tryKey(k, line, c))
+            return;
+
+    static const Key secondGroup[] = {
+        {"Detection BW:", detectionBw, true}, {"Use Phase Delay F:", useDelayF, true},
+        {"Data Points:", dataPoints},         {"Storage Type:", storageType},
+        {"Collection Mode:", collectionMode}, {"Voltage Scale:", voltageScale},
+    };
+    for (const Key &k : secondGroup)
+        if (tryKey(k, line, c))
+            return;
+
+    tryKey({"dbandwidth:", bandwidth}, line, c);
+    tryKey({"Bandwidth:", bandwidth, false, true}, line, c);
+    tryKey({"RelativeX:", relativeX, false, true}, line, c);
+
+    static const Key thirdGroup[] = {
+        {"Calibration Type:", calibrationType},
+        {"Source Coeff0:", sourceCoeff0},
+        {"Source Coeff1:", sourceCoeff1},
+    };
+    for (const Key &k : thirdGroup)
+        if (tryKey(k, line, c))
+            return;
+    for (const Key &k : kPhaseKeys)
+        if (tryKey(k, line, c))
+            return;
+
+    tryKey({"Detect Mode:", detectMode}, line, c);
+    static const Key lastGroup[] = {
+        {"Number of Bits:", numberOfBits},
+        {"Trap Voltage:", trapVoltage},
+        {"Reference Frequency:", referenceFrequency},
+        {"Parent Mass:", parentMass},
+        {"Comment :", comment},
+    };
+    for (const Key &k : lastGroup)
+        if (tryKey(k, line, c))
+            return;
+}
+
+bool isMarker(std::string_view line, QuarnVersion v) {
+    if (v == QuarnVersion::V40)
+        return line.substr(0, kMarker.size()) == kMarker;
+    return hasCase(line, kMarker);
+}
+
+} // namespace
+
+int ReadQuarnHeader(std::istream &file, QuarnVersion version, const std::string &firstLine,
+                    SpectrumRecord &record, QuarnHeaderState &state, std::string *badLine) {
+    Ctx c{file, version, record, state, badLine};
+    const std::vector<Key> keys = version == QuarnVersion::V40 ? std::vector<Key>{} : allKeysOf(version);
+
+    std::string line = firstLine;
+    bool haveLine = !firstLine.empty();
+    for (;;) {
+        if (!haveLine) {
+            int n = Get_Next_Line(file, line);
+            if (n == LINE_TOO_LONG) {
+                if (badLine)
+                    *badLine = line;
+                return HEADER_LINE_TOO_LONG;
+            }
+            if (n == LINE_END_OF_FILE)
+                return HEADER_NO_MARKER;
+            if (n < 0)
+                return HEADER_READ_ERROR;
+        }
+        haveLine = false;
+
+        if (version == QuarnVersion::V40) {
+            applyVersion4Keys(line, c);
+        } else {
+            for (const Key &k : keys) {
+                tryKey(k, line, c);
+                if (c.status != HEADER_OK)
+                    break;
+            }
+        }
+        if (c.status != HEADER_OK)
+            return c.status;
+        if (isMarker(line, version))
+            return HEADER_OK;
+    }
+}
+
+void splitFirstOrder(double value, double &mantissa, int &exponent) {
+    if (value == 0 || !std::isfinite(value)) {
+        mantissa = value == 0 ? 0 : value;
+        exponent = 0;
+        return;
+    }
+    exponent = roundToInt(std::floor(std::log10(std::fabs(value))));
+    mantissa = value / std::pow(10.0, exponent);
+}

@@ -1,0 +1,25 @@
+// Binary sample blocks of the data files: little-endian int16, float32 or float64 values read
+// with one array read per block, converted to the float32 samples of a record.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <vector>
+
+enum SampleBlockStatus {
+    BLOCK_OK = 0,
+    BLOCK_SHORT = -1,     // the file holds fewer samples than asked for
+    BLOCK_NO_MEMORY = -2, // the array could not be allocated
+};
+
+struct SampleBlock {
+    std::vector<float> data;    // `count` float32 samples, zero beyond the stored ones
+    std::vector<double> data64; // float64 storage only: the samples as stored, zero-padded alike
+};
+
+// Reads `stored` samples (all `count` when `stored` is 0 or not smaller) of the given storage
+// kind (0 float32, 1 int16 scaled by `scale`, 2 float64) from the file's position into arrays of
+// `count` values whose tail is 0. `count` must be positive. Nothing is allocated when the file
+// is too short.
+int ReadSampleBlock(std::istream &file, int storage, int32_t count, int32_t stored, double scale,
+                    SampleBlock &out);

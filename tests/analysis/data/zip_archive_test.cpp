@@ -1,0 +1,134 @@
+#include "analysis/data/zip_archive.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <fstream>
+#include <sstream>
+
+using testsupport::ScratchDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path &p, const std::string &text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// Name, method, level flags, comment and extra-field sizes of every entry of an archive.
+struct EntryInfo {
+    std::string name;
+    unz_file_info info;
+};
+
+std::vector<EntryInfo> entries(const fs::path &archive) {
+    std::vector<EntryInfo> out;
+    unzFile uf = unzOpen64(archive.string().c_str());
+    if (!uf)
+        return out;
+    for (int r = unzGoToFirstFile(uf); r == UNZ_OK; r = unzGoToNextFile(uf)) {
+        char name[512];
+        EntryInfo e{};
+        unzGetCurrentFileInfo(uf, &e.info, name, sizeof name, nullptr, 0, nullptr, 0);
+        e.name = name;
+        out.push_back(e);
+    }
+    unzClose(uf);
+    return out;
+}
+
+TEST(ZipArchive, PacksOneDeflatedEntryNamedAfterTheFile) {
+    ScratchDir dir;
+    fs::create_directory(dir / "runs");
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += std::to_string(i % 97) + " ";
+    writeAll(dir / "runs/a.dat", content);
+
+    ASSERT_EQ(zip1((dir / "runs/a.dat").string(), (dir / "runs").string()), 0);
+    const fs::path archive = dir / "runs/a.dat.Z";
+    ASSERT_TRUE(fs::exists(archive));
+    auto list = entries(archive);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "a.dat");
+    EXPECT_EQ(list[0].info.compression_method, static_cast<uLong>(Z_DEFLATED));
+    EXPECT_EQ(list[0].info.flag & 6u, 2u) << "maximum compression";
+    EXPECT_EQ(list[0].info.size_file_comment, 0u);
+    EXPECT_EQ(list[0].info.size_file_extra, 0u);
+    EXPECT_EQ(list[0].info.dosDate, 0u) << "no time stamp";
+    EXPECT_EQ(list[0].info.uncompressed_size, content.size());
+    EXPECT_LT(list[0].info.compressed_size, content.size());
+
+    // Any zip tool reads it.
+    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+        const std::string cmd = "unzip -tq '" + archive.string() + "' >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+    }
+
+    // A folder given with a trailing separator is not doubled; the round trip is exact.
+    ASSERT_EQ(zip1((dir / "runs/a.dat").string(), (dir / "runs").string() + "/"), 0);
+    ASSERT_EQ(unzip1(archive.string(), dir.path().string() + "/", "copy.dat"), 0);
+    EXPECT_EQ(readAll(dir / "copy.dat"), content);
+}
+
+TEST(ZipArchive, ExtractsTheFirstEntryUnderTheGivenName) {
+    ScratchDir dir;
+    writeAll(dir / "other.txt", "first entry");
+    writeAll(dir / "second.txt", "second entry");
+    ASSERT_EQ(zip1((dir / "other.txt").string(), dir.path().string()), 0);
+    writeAll(dir / "target.dat", "old contents to be overwritten");
+    ASSERT_EQ(unzip1((dir / "other.txt.Z").string(), dir.path().string(), "target.dat"), 0);
+    EXPECT_EQ(readAll(dir / "target.dat"), "first entry");
+}
+
+TEST(ZipArchive, ResultCodes) {
+    ScratchDir dir;
+    writeAll(dir / "a.dat", "x");
+    EXPECT_EQ(zip1("", dir.path().string()), -1);
+    EXPECT_EQ(zip1((dir / "a.dat").string(), ""), -2);
+    EXPECT_EQ(zip1((dir / "missing.dat").string(), dir.path().string()), -3);
+    EXPECT_EQ(zip1((dir / "a.dat").string(), (dir / "no/such/folder").string()), -4);
+
+    writeAll(dir / "plain.Z", "this is not a zip archive");
+    EXPECT_EQ(unzip1((dir / "plain.Z").string(), dir.path().string(), "out.dat"), -3);
+    EXPECT_EQ(unzip1((dir / "missing.Z").string(), dir.path().string(), "out.dat"), -3);
+    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+
+    ASSERT_EQ(zip1((dir / "a.dat").string(), dir.path().string()), 0);
+    EXPECT_EQ(unzip1((dir / "a.dat.Z").string(), (dir / "no/such/folder").string(), "out.dat"), -4);
+
+    // An archive without entries: minizip refuses to open it.
+    zipFile zf = zipOpen64((dir / "empty.Z").string().c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    zipClose(zf, nullptr);
+    EXPECT_EQ(unzip1((dir / "empty.Z").string(), dir.path().string(), "out.dat"), -3);
+    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+}
+
+TEST(ZipArchive, DamagedEntryLeavesNoOutput) {
+    ScratchDir dir;
+    std::string content(100000, 'q');
+    for (std::size_t i = 0; i < content.size(); i += 7)
+        content[i] = static_cast<char>('a' + i % 26);
+    writeAll(dir / "a.dat", content);
+    ASSERT_EQ(zip1((dir / "a.dat").string(), dir.path().string()), 0);
+    std::string bytes = readAll(dir / "a.dat.Z");
+    // Flip bytes in the middle of the compressed data.
+    for (std::size_t i = bytes.size() / 3; i < bytes.size() / 3 + 40; ++i)
+        bytes[i] = static_cast<char>(~bytes[i]);
+    writeAll(dir / "a.dat.Z", bytes);
+    int r = unzip1((dir / "a.dat.Z").string(), dir.path().string(), "out.dat");
+    EXPECT_TRUE(r == -5 || r == -6) << r;
+    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+}
+
+} // namespace
