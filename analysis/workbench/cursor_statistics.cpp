@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<CursorStatistics> StatisticsBetweenCursors(const SpectrumRecord& record, int xUnit, double x1, double x2) {
-    const long long count = std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size()));
+std::optional<CursorStatistics> StatisticsBetweenCursors(const SpectrumRecord& record, int xUnit, double x1,
+                                                         double x2) {
+    const long long count =
+        std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size()));
     const double p1 = CursorToPoint(x1, xUnit, record), p2 = CursorToPoint(x2, xUnit, record);
     if (count <= 0 || std::isnan(p1) || std::isnan(p2))
         return std::nullopt;

@@ -13,4 +13,5 @@ struct CursorStatistics {
 
 // The cursor positions (in the plot's x unit) are converted to data points, ordered,
 // truncated and clamped to the data. No statistics when the span lies outside the data.
-std::optional<CursorStatistics> StatisticsBetweenCursors(const SpectrumRecord& record, int xUnit, double x1, double x2);
+std::optional<CursorStatistics> StatisticsBetweenCursors(const SpectrumRecord& record, int xUnit, double x1,
+                                                         double x2);

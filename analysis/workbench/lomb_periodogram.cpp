@@ -109,7 +109,8 @@ int period(const double* x, const double* y, int n, double ofac, double hifac, d
 
 bool CollectUnevenSamples(const SpectrumRecord& record, UnevenSamples& out, std::string& reason) {
     out = UnevenSamples{};
-    const int count = static_cast<int>(std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size())));
+    const int count = static_cast<int>(
+        std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size())));
     int last = -1;
     for (int i = 0; i < count; ++i)
         if (record.data[i] != 0) {

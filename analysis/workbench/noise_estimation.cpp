@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -20,8 +20,7 @@ constexpr int kBuckets = 1 << 16;
 
 // Runs fn(part, chunk) over `parts` contiguous chunks of the samples, one thread each (the
 // first on the calling thread).
-template <class Fn>
-void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
+template <class Fn> void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
     const std::size_t n = samples.size();
     std::vector<std::thread> threads;
     for (int p = 1; p < parts; ++p) {
@@ -35,7 +34,9 @@ void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
 
 // The chunk layout depends only on the window size, never on the machine, so the partial
 // sums add up in the same order everywhere and every machine finds the same noise.
-int partsFor(std::size_t n) { return n < kParallelFrom ? 1 : 8; }
+int partsFor(std::size_t n) {
+    return n < kParallelFrom ? 1 : 8;
+}
 
 // Order-preserving integer key of a float (NaNs sort above +inf), so selection never meets
 // an unordered comparison.
@@ -160,7 +161,8 @@ Spread spreadOf(std::span<const float> samples) {
     Spread spread;
     spread.median = fromOrderKey(keys[hiAt]);
     if (loAt != hiAt) {
-        const double lower = fromOrderKey(*std::max_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(hiAt)));
+        const double lower =
+            fromOrderKey(*std::max_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(hiAt)));
         spread.median = (lower + spread.median) / 2;
     }
     if (n >= 2) {
@@ -176,8 +178,9 @@ Spread spreadOf(std::span<const float> samples) {
 // those clamped at 0, evenly spaced by `step`, so each sample's first level above it is
 // guessed from its distance to the median and then settled by comparing with the levels
 // themselves: one pass over the window gives exactly the counts of a pass per level.
-std::array<double, kLevels> countBelowLevels(std::span<const float> samples, const std::array<double, kLevels>& t,
-                                             double median, double step) {
+std::array<double, kLevels> countBelowLevels(std::span<const float> samples,
+                                             const std::array<double, kLevels>& t, double median,
+                                             double step) {
     const bool spaced = step > 0 && std::isfinite(step) && std::isfinite(1 / step);
     const double inverseStep = spaced ? 1 / step : 0;
     const int parts = partsFor(samples.size());
@@ -254,7 +257,8 @@ std::optional<NoiseEstimate> EstimateNoise(std::span<const float> samples, doubl
 
     const int kmax = static_cast<int>(std::max_element(slope.begin(), slope.end()) - slope.begin());
     const double maxSlope = slope[kmax];
-    const auto steep = std::count_if(slope.begin(), slope.end(), [&](double s) { return s > 0.5 * maxSlope; });
+    const auto steep =
+        std::count_if(slope.begin(), slope.end(), [&](double s) { return s > 0.5 * maxSlope; });
 
     NoiseEstimate e;
     e.width = 0.5 * step * static_cast<double>(steep);
@@ -264,7 +268,8 @@ std::optional<NoiseEstimate> EstimateNoise(std::span<const float> samples, doubl
 
 std::optional<std::pair<int, int>> NoiseWindowPoints(const SpectrumRecord& record, double centreMz,
                                                      double windowMz) {
-    const long long count = std::min<long long>(record.point_count, static_cast<long long>(record.data.size()));
+    const long long count =
+        std::min<long long>(record.point_count, static_cast<long long>(record.data.size()));
     if (count <= 0)
         return std::nullopt;
     const double h = windowMz * 0.5;
@@ -286,6 +291,7 @@ std::optional<NoiseEstimate> CalculateNoise(const SpectrumRecord& record, double
     if (!range)
         return std::nullopt;
     const auto [first, last] = *range;
-    return EstimateNoise(std::span<const float>(record.data.data() + first, static_cast<std::size_t>(last - first + 1)),
-                         windowMz * 0.5);
+    return EstimateNoise(
+        std::span<const float>(record.data.data() + first, static_cast<std::size_t>(last - first + 1)),
+        windowMz * 0.5);
 }

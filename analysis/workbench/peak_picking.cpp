@@ -11,7 +11,8 @@ namespace {
 
 // Samples usable by the search: the record's point count, limited to the stored samples.
 int usableCount(const SpectrumRecord& record) {
-    return static_cast<int>(std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size())));
+    return static_cast<int>(
+        std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size())));
 }
 
 // The segment scan shared by both searches. From each segment start s the scan climbs while
@@ -118,7 +119,9 @@ HalfHeight halfHeight(const float* x, int count, int s, int a) {
     return h;
 }
 
-double toMass(double point, const SpectrumRecord& record) { return SPt_tomass(point, record); }
+double toMass(double point, const SpectrumRecord& record) {
+    return SPt_tomass(point, record);
+}
 
 double toFrequency(double point, const SpectrumRecord& record) {
     double f = 0;
@@ -143,7 +146,8 @@ bool truncatedPoint(double p, long long& out) {
 
 } // namespace
 
-std::vector<std::pair<double, double>> SearchSubRanges(double lowMz, double highMz, const NotchTable& notches) {
+std::vector<std::pair<double, double>> SearchSubRanges(double lowMz, double highMz,
+                                                       const NotchTable& notches) {
     if (!notches.use)
         return {{lowMz, highMz}};
     if (notches.count < 0)
@@ -151,7 +155,7 @@ std::vector<std::pair<double, double>> SearchSubRanges(double lowMz, double high
     const int n = std::min<int>(notches.count, static_cast<int>(notches.rows.size()));
     std::vector<std::pair<double, double>> ranges;
     for (int r = 0; r <= n; ++r) {
-        const int below = n - r;    // table row (from 1) under this sub-range; 0: the low bound
+        const int below = n - r;     // table row (from 1) under this sub-range; 0: the low bound
         const int above = n - r + 1; // table row over it; n + 1: the high bound
         const double lo = below >= 1 ? notches.rows[below - 1].second : lowMz;
         const double hi = above <= n ? notches.rows[above - 1].first : highMz;
@@ -282,7 +286,8 @@ PeakSearchOutcome SearchPeaks(const SpectrumRecord& record, const PeakSearchSett
 PeakSearchOutcome SearchPeaksProfile(const SpectrumRecord& record, const PeakSearchSettings& settings,
                                      double spectrumMax) {
     PeakSearchOutcome out;
-    const int count = static_cast<int>(std::min<long long>(usableCount(record), static_cast<long long>(record.x_data.size())));
+    const int count = static_cast<int>(
+        std::min<long long>(usableCount(record), static_cast<long long>(record.x_data.size())));
     const float* x = record.data.data();
     const double* mzOf = record.x_data.data();
 

@@ -37,7 +37,8 @@ struct NotchTable {
 
 // The m/z sub-ranges searched, from high m/z to low m/z: [end of the last notch, high bound],
 // ..., [low bound, start of the first notch]. Empty for a negative notch count.
-std::vector<std::pair<double, double>> SearchSubRanges(double lowMz, double highMz, const NotchTable& notches);
+std::vector<std::pair<double, double>> SearchSubRanges(double lowMz, double highMz,
+                                                       const NotchTable& notches);
 
 // The data-point range [start, end] searched for an m/z range: ordered for the detect mode,
 // start raised to 0, end limited to the third point from the end. False when it holds at most

@@ -23,19 +23,21 @@ int Uneven_Analysis(SpectrumRecord& record) {
     UnevenSamples samples;
     std::string reason;
     if (!CollectUnevenSamples(record, samples, reason)) {
-        ui::messagePopup("USD Error", reason + " The Lomb periodogram needs a transient with gaps; the data are "
-                                               "unchanged.");
+        ui::messagePopup("USD Error", reason +
+                                          " The Lomb periodogram needs a transient with gaps; the data are "
+                                          "unchanged.");
         return -1;
     }
     const int nz = static_cast<int>(samples.x.size());
     ui::xyGraphPopup(formatted("Total points:  %f", nz), samples.x, samples.y);
 
     const double started = ui::timer();
-    std::vector<double> px(static_cast<std::size_t>(samples.nout)), py(static_cast<std::size_t>(samples.nout));
+    std::vector<double> px(static_cast<std::size_t>(samples.nout)),
+        py(static_cast<std::size_t>(samples.nout));
     int nout = 0, jmax = 0;
     double prob = 0;
-    if (period(samples.x.data(), samples.y.data(), nz, 8.0, samples.meanStep, px.data(), py.data(), samples.nout,
-               nout, jmax, prob, [] { ui::processSystemEvents(); }) != 0) {
+    if (period(samples.x.data(), samples.y.data(), nz, 8.0, samples.meanStep, px.data(), py.data(),
+               samples.nout, nout, jmax, prob, [] { ui::processSystemEvents(); }) != 0) {
         ui::messagePopup("USD Error", "Period array too small");
         return -1;
     }

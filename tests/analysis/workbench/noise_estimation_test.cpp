@@ -69,9 +69,9 @@ TEST(QzxSmooth, EndsAverageFewerValuesAndEveryAverageUsesTheInput) {
     for (int i = 0; i < 100; ++i)
         v[i] = i * i;
     QZX_smooth(v, 100, 5);
-    EXPECT_DOUBLE_EQ(v[0], 0);                                 // one value
-    EXPECT_DOUBLE_EQ(v[1], (0 + 1 + 4) / 3.0);                 // three values
-    EXPECT_DOUBLE_EQ(v[2], (0 + 1 + 4 + 9 + 16) / 5.0);        // five values
+    EXPECT_DOUBLE_EQ(v[0], 0);                          // one value
+    EXPECT_DOUBLE_EQ(v[1], (0 + 1 + 4) / 3.0);          // three values
+    EXPECT_DOUBLE_EQ(v[2], (0 + 1 + 4 + 9 + 16) / 5.0); // five values
     EXPECT_DOUBLE_EQ(v[98], (97 * 97 + 98 * 98 + 99 * 99) / 3.0);
     EXPECT_DOUBLE_EQ(v[99], 99 * 99);
 }
@@ -85,8 +85,8 @@ TEST(NoiseEstimate, OnePassCountingMatchesALevelByLevelCount) {
         bool quantised; // many ties on the levels
     };
     for (const Case c : {Case{1001, 50, false}, Case{1000, 50, false}, Case{400, 0.7, false},
-                         Case{999, 50, true}, Case{3, 10, false}, Case{2, 1, true},
-                         Case{40000, 50, false}, Case{40001, 0.7, true}, Case{40002, 5, true}}) {
+                         Case{999, 50, true}, Case{3, 10, false}, Case{2, 1, true}, Case{40000, 50, false},
+                         Case{40001, 0.7, true}, Case{40002, 5, true}}) {
         std::vector<float> w(c.n);
         for (float& v : w)
             v = c.quantised ? std::round(gauss(rng) * 4) / 4 : gauss(rng);

@@ -42,7 +42,9 @@ PeakSearchSettings pointRange(int first, int last) {
     return s;
 }
 
-PeakSearchOutcome search(const SpectrumRecord& r, const PeakSearchSettings& s) { return SearchPeaks(r, s, {}); }
+PeakSearchOutcome search(const SpectrumRecord& r, const PeakSearchSettings& s) {
+    return SearchPeaks(r, s, {});
+}
 
 std::vector<double> apexes(const PeakSearchOutcome& o) {
     std::vector<double> a;
@@ -186,7 +188,8 @@ TEST(PeakSearch, RangesOutsideTheDataAreRefused) {
     nan.SearchLowMz = std::nan("");
     EXPECT_TRUE(search(r, nan).badRange);
     // A sub-range of two points refuses the whole search, dropping earlier ranges' peaks.
-    const PeakSearchOutcome o = SearchPeaks(r, pointRange(100, 900), NotchTable{true, 1, {{kA / 899.5, kA / 899}}});
+    const PeakSearchOutcome o =
+        SearchPeaks(r, pointRange(100, 900), NotchTable{true, 1, {{kA / 899.5, kA / 899}}});
     EXPECT_TRUE(o.badRange);
     EXPECT_TRUE(o.peaks.empty());
     // The record says more points than it holds: only the held samples are searched.
@@ -273,7 +276,7 @@ TEST(PeakSearchProfile, MassListPeakWithInterpolatedMzAndRawWidth) {
     put(r, 198, {2, 6, 10, 8, 3});
     put(r, 598, {2, 6, 10, 8, 3}); // m/z 106: outside the range below
     PeakSearchSettings s;
-    s.SearchLowMz = 104.9; // truncated to 104
+    s.SearchLowMz = 104.9;  // truncated to 104
     s.SearchHighMz = 100.5; // swapped, truncated to 100
     s.PeakThreshold = 5;
     s.NoiseThreshold = 2;

@@ -1,0 +1,67 @@
+#include "analysis/panels/vuvarazi/peaklist.h"
+
+#include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/peak_panels.h"
+#include "platform/ui/resources.h"
+
+namespace {
+
+ui::ControlDef control(int id, const char* name, ui::CtrlKind kind, const char* label, int left) {
+    ui::ControlDef c;
+    c.id = id;
+    c.name = name;
+    c.kind = kind;
+    c.label = label;
+    c.top = 20;
+    c.left = left;
+    return c;
+}
+
+ui::ControlDef list(int id, const char* name, const char* label, ui::ValueType type, int left) {
+    ui::ControlDef c = control(id, name, ui::CtrlKind::ListBox, label, left);
+    c.type = type;
+    c.width = 90;
+    c.height = 300;
+    return c;
+}
+
+ui::ControlDef button(int id, const char* name, const char* label, int left) {
+    ui::ControlDef c = control(id, name, ui::CtrlKind::CommandButton, label, left);
+    c.top = 340;
+    c.callback = PeakListCallback;
+    return c;
+}
+
+ui::PanelDef buildPeaklistPanel() {
+    ui::PanelDef p;
+    p.id = PEAKLIST;
+    p.name = "PEAKLIST";
+    p.title = "Peak List";
+    p.width = 700;
+    p.height = 380;
+    p.controls.push_back(list(PEAKLIST_NUMBER, "PEAKLIST_NUMBER", "Number", ui::ValueType::Int, 10));
+    p.controls.push_back(list(PEAKLIST_MZ, "PEAKLIST_MZ", "m/z", ui::ValueType::Double, 105));
+    p.controls.push_back(
+        list(PEAKLIST_FREQUENCY, "PEAKLIST_FREQUENCY", "Frequency", ui::ValueType::Double, 200));
+    p.controls.push_back(
+        list(PEAKLIST_ABUNDANCE, "PEAKLIST_ABUNDANCE", "Abundance", ui::ValueType::Double, 295));
+    p.controls.push_back(list(PEAKLIST_SCALED_ABUNDANCE, "PEAKLIST_SCALED_ABUNDANCE", "Scaled Abundance",
+                              ui::ValueType::Double, 390));
+    p.controls.push_back(list(PEAKLIST_RP, "PEAKLIST_RP", "Resolving Power", ui::ValueType::Double, 485));
+    p.controls.push_back(list(PEAKLIST_SN, "PEAKLIST_SN", "S/N", ui::ValueType::Double, 580));
+    ui::ControlDef view = control(PEAKLIST_VIEW, "PEAKLIST_VIEW", ui::CtrlKind::Numeric, "View", 10);
+    view.type = ui::ValueType::Double;
+    view.value = 0.0;
+    view.top = 340;
+    view.precision = 6;
+    p.controls.push_back(view);
+    p.controls.push_back(button(PEAKLIST_CLOSE, "PEAKLIST_CLOSE", "Close", 200));
+    p.controls.push_back(button(PEAKLIST_SAVE, "PEAKLIST_SAVE", "Save", 300));
+    p.controls.push_back(button(PEAKLIST_CALIBRATE_AUTO, "PEAKLIST_CALIBRATE_AUTO", "Auto Calibrate", 400));
+    p.controls.push_back(button(PEAKLIST_CALIBRATE, "PEAKLIST_CALIBRATE", "Calibrate", 520));
+    return p;
+}
+
+ui::PanelRegistrar reg(kVuvaraziUir, &buildPeaklistPanel);
+
+} // namespace

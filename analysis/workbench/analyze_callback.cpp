@@ -1,0 +1,170 @@
+#include "analysis/workbench/analyze_callback.h"
+
+#include "analysis/data/slot_table.h"
+#include "analysis/panels/vuvarazi/analyze.h"
+#include "analysis/workbench/peak_panels.h"
+#include "analysis/workbench/peak_search_settings.h"
+#include "analysis/workbench/plot_view_commands.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panels.h"
+#include "platform/ui/popups.h"
+
+#include <algorithm>
+#include <cmath>
+
+int AnalyzePanelHandle = -1;
+
+namespace {
+
+double readDouble(int panel, int control) {
+    double v = 0;
+    ui::getCtrlDouble(panel, control, v);
+    return v;
+}
+
+int readInt(int panel, int control) {
+    int v = 0;
+    ui::getCtrlInt(panel, control, v);
+    return v;
+}
+
+void readSearchRange(int panel) {
+    PeakSearch.SearchHighMz = readDouble(panel, ANALYZE_FPEND);
+    PeakSearch.SearchLowMz = readDouble(panel, ANALYZE_FPSTART);
+}
+
+// Sorts the notches by their start and checks that the first lies inside the search range;
+// then runs the search. -1 when a notch starts below the range.
+int notchStepThenSearch(int panel) {
+    if (readInt(panel, ANALYZE_USEEXCLUDE)) {
+        const int notches = readInt(panel, ANALYZE_NOTCHNUM);
+        int rows = 0;
+        ui::getNumTableRows(panel, ANALYZE_TABLE, rows);
+        const int used = std::min(notches, rows);
+        if (used >= 2)
+            ui::sortTableCells(panel, ANALYZE_TABLE, 1, used, 1, false);
+        if (used >= 1) {
+            ui::Value start;
+            ui::getTableCellVal(panel, ANALYZE_TABLE, 1, 1, start);
+            const double* first = std::get_if<double>(&start);
+            if (first && PeakSearch.SearchLowMz > *first) {
+                ui::messagePopup("Exclude Notch Value Out of Range",
+                                 "Exclude Notch must be within the primary search range. Aborting.");
+                return -1;
+            }
+        }
+    }
+    FindPeaksCommand();
+    return 0;
+}
+
+void snapToCursors(int panel) {
+    if (CurrentSlotIndex < 0) {
+        ui::messagePopup("Operator Error", "No Spectrum Chosen");
+        return;
+    }
+    double x1 = 0, x2 = 0;
+    if (GetPlotCursorX(CurrentSlotIndex, 1, x1) != 0 || GetPlotCursorX(CurrentSlotIndex, 2, x2) != 0)
+        return;
+    ui::setCtrlVal(panel, ANALYZE_FPSTART, std::min(x1, x2));
+    ui::setCtrlVal(panel, ANALYZE_FPEND, std::max(x1, x2));
+    readSearchRange(panel);
+}
+
+} // namespace
+
+NotchTable ReadAnalyzeNotches() {
+    NotchTable notches;
+    const int panel = AnalyzePanelHandle;
+    if (panel <= 0 || !ui::isValidPanel(panel) || !readInt(panel, ANALYZE_USEEXCLUDE))
+        return notches;
+    notches.use = true;
+    notches.count = readInt(panel, ANALYZE_NOTCHNUM);
+    int rows = 0;
+    ui::getNumTableRows(panel, ANALYZE_TABLE, rows);
+    for (int row = 1; row <= std::min(notches.count, rows); ++row) {
+        ui::Value start, end;
+        ui::getTableCellVal(panel, ANALYZE_TABLE, row, 1, start);
+        ui::getTableCellVal(panel, ANALYZE_TABLE, row, 2, end);
+        const double* s = std::get_if<double>(&start);
+        const double* e = std::get_if<double>(&end);
+        notches.rows.emplace_back(s ? *s : 0.0, e ? *e : 0.0);
+    }
+    return notches;
+}
+
+int AnalyzeCallback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    switch (control) {
+    case ANALYZE_FPSNAPTO:
+        snapToCursors(panel);
+        return 0;
+    case ANALYZE_FIND_SN_RATIO:
+        if (readInt(panel, ANALYZE_ACLOSE))
+            ui::hidePanel(panel);
+        PeakSearch.SnModeFlag = 1;
+        PeakSearch.SnRatio = static_cast<float>(readDouble(panel, ANALYZE_SNRATIO));
+        PeakSearch.NoiseWindowWidth = static_cast<float>(readDouble(panel, ANALYZE_SNWIDTH));
+        PeakSearch.MinPeakWidth = readDouble(panel, ANALYZE_FPMINWIDTH);
+        readSearchRange(panel);
+        PeakSearch.PeakScaleFactor = readDouble(panel, ANALYZE_SCALE);
+        PeakSearch.ShoulderSnRatio = static_cast<float>(readDouble(panel, ANALYZE_SHOULTHRESD));
+        PeakSearch.PeakMzDecimals = readInt(panel, ANALYZE_PRECISION);
+        PeakSearch.PeakAbundanceDecimals = readInt(panel, ANALYZE_PRECISION2);
+        return notchStepThenSearch(panel);
+    case ANALYZE_FIND:
+        if (readInt(panel, ANALYZE_ACLOSE))
+            ui::hidePanel(panel);
+        PeakSearch.SnModeFlag = 0;
+        PeakSearch.RelativeThresholdFlag = readInt(panel, ANALYZE_FPRELATIVE);
+        PeakSearch.NoiseThreshold = static_cast<float>(readDouble(panel, ANALYZE_FPNOISETHRESD));
+        PeakSearch.PeakThreshold = static_cast<float>(readDouble(panel, ANALYZE_FPRELTHRESD));
+        PeakSearch.MinPeakWidth = readDouble(panel, ANALYZE_FPMINWIDTH);
+        readSearchRange(panel);
+        PeakSearch.PeakScaleFactor = readDouble(panel, ANALYZE_SCALE);
+        PeakSearch.PeakMzDecimals = readInt(panel, ANALYZE_PRECISION);
+        PeakSearch.PeakAbundanceDecimals = readInt(panel, ANALYZE_PRECISION2);
+        PeakSearch.NoiseWindowWidth = static_cast<float>(readDouble(panel, ANALYZE_SNWIDTH));
+        return notchStepThenSearch(panel);
+    case ANALYZE_CLOSE:
+        ui::hidePanel(panel);
+        return 0;
+    case ANALYZE_FULLWIDTH:
+        PeakSearch.FullWidthNoiseFlag = readInt(panel, ANALYZE_FULLWIDTH);
+        if (PeakSearch.FullWidthNoiseFlag) {
+            readSearchRange(panel);
+            ui::setCtrlVal(panel, ANALYZE_SNWIDTH,
+                           std::fabs(PeakSearch.SearchHighMz - PeakSearch.SearchLowMz));
+            ui::setCtrlAttr(panel, ANALYZE_SNWIDTH, ui::Attr::Dimmed, 1);
+        } else {
+            ui::setCtrlAttr(panel, ANALYZE_SNWIDTH, ui::Attr::Dimmed, 0);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int NotchNum_callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    ui::deleteTableRows(panel, ANALYZE_TABLE, 1, -1);
+    const int rows = readInt(panel, ANALYZE_NOTCHNUM);
+    if (rows > 0)
+        ui::insertTableRows(panel, ANALYZE_TABLE, 1, rows);
+    return 0;
+}
+
+int UseExclude_callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    ui::setPanelAttr(panel, ui::Attr::Height, 434);
+    if (readInt(panel, ANALYZE_USEEXCLUDE)) {
+        ui::setPanelAttr(panel, ui::Attr::Width, 600);
+    } else {
+        ui::setPanelAttr(panel, ui::Attr::Width, 340);
+        ui::deleteTableRows(panel, ANALYZE_TABLE, 1, -1);
+    }
+    return 0;
+}
