@@ -2,6 +2,7 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/panels/vuvarazi/analyze.h"
+#include "analysis/workbench/conversions.h"
 #include "analysis/workbench/peak_panels.h"
 #include "analysis/workbench/peak_search_settings.h"
 #include "analysis/workbench/plot_view_commands.h"
@@ -72,6 +73,47 @@ void snapToCursors(int panel) {
 }
 
 } // namespace
+
+void ShowPeakSearchOptions() {
+    if (CurrentSlotIndex < 0 || CurrentSlotIndex >= kSlotCount) {
+        ui::messagePopup("Operator Error", "No Spectrum Chosen");
+        return;
+    }
+    SpectrumSlot& slot = panels[CurrentSlotIndex];
+    SpectrumRecord& record = slot.spectrum;
+    if (slot.x_unit == XUNIT_PEAK_LIST) {
+        FillInPeakPanel(record);
+        return;
+    }
+    if (record.domain != DOMAIN_FREQUENCY && record.domain != DOMAIN_FREQUENCY_MZ &&
+        record.domain != DOMAIN_MASS_LIST) {
+        ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Peak Finding Not Allowed");
+        return;
+    }
+    if (slot.x_unit == XUNIT_FREQUENCY_KHZ)
+        ui::messagePopup("Error Message", "Frequency domain peak finding not available now.");
+    const int panel = AnalyzePanelHandle;
+    if (panel <= 0 || !ui::isValidPanel(panel))
+        return;
+    if (record.domain == DOMAIN_MASS_LIST) {
+        ui::setCtrlVal(panel, ANALYZE_SCALE, 1.0);
+        PeakSearch.SearchLowMz = readDouble(panel, ANALYZE_FPSTART);
+        if (slot.home_first > PeakSearch.SearchLowMz) {
+            PeakSearch.SearchLowMz = slot.home_first;
+            ui::setCtrlVal(panel, ANALYZE_FPSTART, slot.home_first);
+        }
+        if (!record.x_data.empty() && record.x_data.front() > PeakSearch.SearchLowMz)
+            ui::setCtrlVal(panel, ANALYZE_FPSTART, record.x_data.front());
+        ui::displayPanel(panel);
+    } else if (record.domain == DOMAIN_FREQUENCY_MZ) {
+        ui::setCtrlVal(panel, ANALYZE_SCALE, 1.0);
+        PeakSearch.SearchLowMz = readDouble(panel, ANALYZE_FPSTART);
+        const double point = std::trunc(SMass_toPt(PeakSearch.SearchLowMz, record));
+        if (point > slot.home_last)
+            ui::setCtrlVal(panel, ANALYZE_FPSTART, SPt_tomass(slot.home_last, record));
+        ui::displayPanel(panel);
+    }
+}
 
 NotchTable ReadAnalyzeNotches() {
     NotchTable notches;

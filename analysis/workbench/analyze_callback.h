@@ -16,5 +16,9 @@ int NotchNum_callback(int panel, int control, int event, void* callbackData, int
 int UseExclude_callback(int panel, int control, int event, void* callbackData, int eventData1,
                         int eventData2);
 
+// Analyze > Find Peak Options on the current spectrum: brings the search start inside the
+// spectrum and shows the panel (a peak-list spectrum shows its peaks instead).
+void ShowPeakSearchOptions();
+
 // The exclusion notches of the ANALYZE panel as the search uses them (unused without the panel).
 NotchTable ReadAnalyzeNotches();

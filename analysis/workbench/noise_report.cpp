@@ -70,7 +70,7 @@ void SpectrumCallback(int, int menuItem, void*, int panel) {
         return;
     ui::setCtrlVal(AnalyzePanelHandle, ANALYZE_FPRELTHRESD, *threshold);
     ui::setCtrlVal(AnalyzePanelHandle, ANALYZE_FPNOISETHRESD, 0.7 * *threshold);
-    ui::displayPanel(AnalyzePanelHandle);
+    ShowPeakSearchOptions();
 }
 
 void StdDev_callback(int menuBar, int menuItem, void* callbackData, int) {

@@ -266,6 +266,19 @@ TEST_F(PeakPanels, CommandsNeedAMassSpectrum) {
     EXPECT_TRUE(popups->shown("Error Message", "Frequency domain peak finding not available now."));
 }
 
+TEST_F(PeakPanels, PeakOptionsBringTheSearchStartInsideTheSpectrum) {
+    panels[0].home_first = 1;
+    panels[0].home_last = 800;
+    set(ANALYZE_FPSTART, kA / 950.0); // beyond the shown range's last point
+    set(ANALYZE_SCALE, 3.0);
+    ShowPeakSearchOptions();
+    ui::Value start, scale;
+    ui::getCtrlVal(AnalyzePanelHandle, ANALYZE_FPSTART, start);
+    ui::getCtrlVal(AnalyzePanelHandle, ANALYZE_SCALE, scale);
+    EXPECT_NEAR(std::get<double>(start), kA / 800, 1e-9);
+    EXPECT_EQ(std::get<double>(scale), 1.0);
+}
+
 TEST_F(PeakPanels, RecalibrateSpecialCopiesTheCalibrationBetweenOpenSlots) {
     panels[3].in_use = 1;
     panels[3].spectrum.cal_a = 123;
