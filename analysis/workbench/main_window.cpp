@@ -3,6 +3,7 @@
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/process_callback.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
@@ -34,6 +35,7 @@ int LoadMainWindow() {
     ui::setCtrlVal(panel, PARENT_PETRO, 0);
     ui::setCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Visible, 0);
     ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Visible, 1);
+    ProcessPanelHandle = ui::loadPanel(0, kVuvaraziUir, PROCESS);
     ParentMenuBarHandle = ui::getPanelMenuBar(panel);
     RemoveUnofferedMenuItems(ParentMenuBarHandle);
     return panel;

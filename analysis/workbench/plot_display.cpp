@@ -46,6 +46,10 @@ int ShowSlotInMz(int /*slot*/) {
     return 0;
 }
 
+int ShowSlotInFrequency(int /*slot*/) {
+    return 0;
+}
+
 int ActivatePlotWindow(int /*slot*/) {
     return 0;
 }

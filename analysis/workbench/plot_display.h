@@ -12,5 +12,7 @@ int Update_Display(int slot);
 int SetGraphAttribute(int suppress);
 // Switches the slot's plot window to m/z, as the graph pop-up menu's m/z command does.
 int ShowSlotInMz(int slot);
+// Switches the slot's plot window to frequency, as the graph pop-up menu's Frequency command does.
+int ShowSlotInFrequency(int slot);
 // Brings the slot's plot window to the front, giving it the focus.
 int ActivatePlotWindow(int slot);
