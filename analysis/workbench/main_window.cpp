@@ -3,7 +3,9 @@
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/analyze_callback.h"
 #include "analysis/workbench/process_callback.h"
+#include "analysis/workbench/recalibrate_special.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
@@ -36,6 +38,8 @@ int LoadMainWindow() {
     ui::setCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Visible, 0);
     ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Visible, 1);
     ProcessPanelHandle = ui::loadPanel(0, kVuvaraziUir, PROCESS);
+    AnalyzePanelHandle = ui::loadPanel(0, kVuvaraziUir, ANALYZE);
+    RecalspecPanelHandle = ui::loadPanel(0, kVuvaraziUir, RECALSPEC);
     ParentMenuBarHandle = ui::getPanelMenuBar(panel);
     RemoveUnofferedMenuItems(ParentMenuBarHandle);
     return panel;

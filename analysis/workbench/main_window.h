@@ -5,7 +5,7 @@
 extern int ParentPanelHandle;   // -1 until loaded
 extern int ParentMenuBarHandle; // menu bar of PARENT
 
-// Loads PARENT and the Processing Options panel PROCESS, puts its switches in the top left corner (PETRO hidden, an indicator, off),
+// Loads PARENT and the panels PROCESS, ANALYZE and RECALSPEC, puts its switches in the top left corner (PETRO hidden, an indicator, off),
 // hides PTEXT, shows NPTEXT and removes the commands the program does not offer from the menu
 // bar. Returns the panel handle, or a negative status when the panel cannot be loaded.
 int LoadMainWindow();

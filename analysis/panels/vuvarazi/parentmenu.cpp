@@ -1,10 +1,12 @@
 // The main window's menu bar. Commands whose own callbacks are not part of the program yet
-// (batch runs, zip, phase tools, comment view, standard deviation, picture saving) are bound
-// to MenuCallback, where an item without a case does nothing.
+// (batch runs, phase tools, comment view, picture saving) are bound to MenuCallback, where an
+// item without a case does nothing.
 #include "analysis/panels/vuvarazi/parentmenu.h"
 
 #include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/data/zip_commands.h"
 #include "analysis/workbench/menu_callback.h"
+#include "analysis/workbench/noise_report.h"
 #include "platform/ui/resources.h"
 
 namespace {
@@ -13,6 +15,10 @@ using ui::MenuItemDef;
 
 MenuItemDef item(const char *name, const char *label) {
     return {name, label, &MenuCallback, {}, false};
+}
+
+MenuItemDef item(const char *name, const char *label, ui::MenuItemCallback callback) {
+    return {name, label, callback, {}, false};
 }
 
 MenuItemDef menu(const char *name, const char *label, std::vector<MenuItemDef> items) {
@@ -67,8 +73,8 @@ ui::MenuBarDef buildParentMenu() {
                       }),
                  menu("ZIP", "Zip Files",
                       {
-                          item("ZIPUPQUARN", "Zip Up Vantorix Files..."),
-                          item("ZIPUPDIR", "ZIp Up All *.dat in DIrectory"),
+                          item("ZIPUPQUARN", "Zip Up Vantorix Files...", &ZipUpCallback),
+                          item("ZIPUPDIR", "ZIp Up All *.dat in DIrectory", &ZipUpDirCallback),
                       }),
                  menu("ADDSPECT", "A__dd Spectra",
                       {
@@ -138,7 +144,7 @@ ui::MenuBarDef buildParentMenu() {
                  item("TTB", "TTB"),
                  item("PETRODAE_2", "Petro Daemon"),
              }),
-        item("CALSTDDEV", "__Calc Std Dev"),
+        item("CALSTDDEV", "__Calc Std Dev", &StdDev_callback),
         menu("HELP", "__Help",
              {
                  item("ABOUT", "__About..."),
