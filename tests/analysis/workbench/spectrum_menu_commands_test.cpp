@@ -103,4 +103,24 @@ TEST_F(SpectrumMenu, ProcessTurnsTheCurrentTransientIntoAMagnitudeSpectrum) {
     EXPECT_EQ(peak, 100); // the cosine's bin
 }
 
+TEST_F(SpectrumMenu, CentredDataWithoutReferenceSplitIntoPositiveAndNegativeIonSlots) {
+    SpectrumRecord& r = openTransient();
+    r.detect_mode = DETECT_CENTRED_HETERODYNE; // 512 complex pairs
+    r.reference_frequency = 0;
+    processingSettings.ZeroFillCount = 0;
+    menu(PARENTMENU_PROCESS_GO);
+    ASSERT_EQ(CurrentSlotIndex, 1);
+    EXPECT_EQ(panels[1].in_use, 1);
+    EXPECT_EQ(panels[1].spectrum.parent_slot, 0);
+    EXPECT_EQ(panels[1].spectrum.point_count, r.point_count);
+    EXPECT_EQ(r.detect_mode, DETECT_DIRECT);
+
+    // With every slot taken the split is refused and nothing new opens.
+    for (int i = 0; i < kSlotCount; ++i)
+        panels[i].in_use = 1;
+    SetCurrentSlot(0);
+    EXPECT_EQ(Split_Panels(), -1);
+    EXPECT_TRUE(popups_->shown("Warning", "Too many files open, close some files and reload."));
+}
+
 } // namespace
