@@ -317,8 +317,11 @@ const Key kPhaseKeys[] = {
 // Every key of the reader is tested on every line, in this order; several may act on one line.
 std::vector<Key> allKeysOf(QuarnVersion v) {
     std::vector<Key> keys;
-    auto add = [&](std::initializer_list<Key> list) { keys.insert(keys.end(), list); };
-    auto addRange = [&](const auto &list) { keys.insert(keys.end(), std::begin(list), std::end(list)); };
+    auto addRange = [&](const auto &list) {
+        for (const Key &key : list)
+            keys.push_back(key);
+    };
+    auto add = [&](std::initializer_list<Key> list) { addRange(list); };
     switch (v) {
     case QuarnVersion::Unversioned:
         add({{"Data Points:", dataPoints},
