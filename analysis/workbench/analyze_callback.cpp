@@ -1,6 +1,7 @@
 #include "analysis/workbench/analyze_callback.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/workbench/conversions.h"
 #include "analysis/workbench/peak_panels.h"
@@ -17,28 +18,16 @@ int AnalyzePanelHandle = -1;
 
 namespace {
 
-double readDouble(int panel, int control) {
-    double v = 0;
-    ui::getCtrlDouble(panel, control, v);
-    return v;
-}
-
-int readInt(int panel, int control) {
-    int v = 0;
-    ui::getCtrlInt(panel, control, v);
-    return v;
-}
-
 void readSearchRange(int panel) {
-    PeakSearch.SearchHighMz = readDouble(panel, ANALYZE_FPEND);
-    PeakSearch.SearchLowMz = readDouble(panel, ANALYZE_FPSTART);
+    PeakSearch.SearchHighMz = ui::ctrlDouble(panel, ANALYZE_FPEND);
+    PeakSearch.SearchLowMz = ui::ctrlDouble(panel, ANALYZE_FPSTART);
 }
 
 // Sorts the notches by their start and checks that the first lies inside the search range;
 // then runs the search. -1 when a notch starts below the range.
 int notchStepThenSearch(int panel) {
-    if (readInt(panel, ANALYZE_USEEXCLUDE)) {
-        const int notches = readInt(panel, ANALYZE_NOTCHNUM);
+    if (ui::ctrlInt(panel, ANALYZE_USEEXCLUDE)) {
+        const int notches = ui::ctrlInt(panel, ANALYZE_NOTCHNUM);
         int rows = 0;
         ui::getNumTableRows(panel, ANALYZE_TABLE, rows);
         const int used = std::min(notches, rows);
@@ -60,10 +49,8 @@ int notchStepThenSearch(int panel) {
 }
 
 void snapToCursors(int panel) {
-    if (CurrentSlotIndex < 0) {
-        ui::messagePopup("Operator Error", "No Spectrum Chosen");
+    if (!CurrentSlotOrRefuse())
         return;
-    }
     double x1 = 0, x2 = 0;
     if (GetPlotCursorX(CurrentSlotIndex, 1, x1) != 0 || GetPlotCursorX(CurrentSlotIndex, 2, x2) != 0)
         return;
@@ -75,21 +62,11 @@ void snapToCursors(int panel) {
 } // namespace
 
 void ShowPeakSearchOptions() {
-    if (CurrentSlotIndex < 0 || CurrentSlotIndex >= kSlotCount) {
-        ui::messagePopup("Operator Error", "No Spectrum Chosen");
+    SpectrumSlot* found = SlotForPeakSearch();
+    if (!found)
         return;
-    }
-    SpectrumSlot& slot = panels[CurrentSlotIndex];
+    SpectrumSlot& slot = *found;
     SpectrumRecord& record = slot.spectrum;
-    if (slot.x_unit == XUNIT_PEAK_LIST) {
-        FillInPeakPanel(record);
-        return;
-    }
-    if (record.domain != DOMAIN_FREQUENCY && record.domain != DOMAIN_FREQUENCY_MZ &&
-        record.domain != DOMAIN_MASS_LIST) {
-        ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Peak Finding Not Allowed");
-        return;
-    }
     if (slot.x_unit == XUNIT_FREQUENCY_KHZ)
         ui::messagePopup("Error Message", "Frequency domain peak finding not available now.");
     const int panel = AnalyzePanelHandle;
@@ -97,7 +74,7 @@ void ShowPeakSearchOptions() {
         return;
     if (record.domain == DOMAIN_MASS_LIST) {
         ui::setCtrlVal(panel, ANALYZE_SCALE, 1.0);
-        PeakSearch.SearchLowMz = readDouble(panel, ANALYZE_FPSTART);
+        PeakSearch.SearchLowMz = ui::ctrlDouble(panel, ANALYZE_FPSTART);
         if (slot.home_first > PeakSearch.SearchLowMz) {
             PeakSearch.SearchLowMz = slot.home_first;
             ui::setCtrlVal(panel, ANALYZE_FPSTART, slot.home_first);
@@ -107,7 +84,7 @@ void ShowPeakSearchOptions() {
         ui::displayPanel(panel);
     } else if (record.domain == DOMAIN_FREQUENCY_MZ) {
         ui::setCtrlVal(panel, ANALYZE_SCALE, 1.0);
-        PeakSearch.SearchLowMz = readDouble(panel, ANALYZE_FPSTART);
+        PeakSearch.SearchLowMz = ui::ctrlDouble(panel, ANALYZE_FPSTART);
         const double point = std::trunc(SMass_toPt(PeakSearch.SearchLowMz, record));
         if (point > slot.home_last)
             ui::setCtrlVal(panel, ANALYZE_FPSTART, SPt_tomass(slot.home_last, record));
@@ -118,10 +95,10 @@ void ShowPeakSearchOptions() {
 NotchTable ReadAnalyzeNotches() {
     NotchTable notches;
     const int panel = AnalyzePanelHandle;
-    if (panel <= 0 || !ui::isValidPanel(panel) || !readInt(panel, ANALYZE_USEEXCLUDE))
+    if (panel <= 0 || !ui::isValidPanel(panel) || !ui::ctrlInt(panel, ANALYZE_USEEXCLUDE))
         return notches;
     notches.use = true;
-    notches.count = readInt(panel, ANALYZE_NOTCHNUM);
+    notches.count = ui::ctrlInt(panel, ANALYZE_NOTCHNUM);
     int rows = 0;
     ui::getNumTableRows(panel, ANALYZE_TABLE, rows);
     for (int row = 1; row <= std::min(notches.count, rows); ++row) {
@@ -143,37 +120,37 @@ int AnalyzeCallback(int panel, int control, int event, void*, int, int) {
         snapToCursors(panel);
         return 0;
     case ANALYZE_FIND_SN_RATIO:
-        if (readInt(panel, ANALYZE_ACLOSE))
+        if (ui::ctrlInt(panel, ANALYZE_ACLOSE))
             ui::hidePanel(panel);
         PeakSearch.SnModeFlag = 1;
-        PeakSearch.SnRatio = static_cast<float>(readDouble(panel, ANALYZE_SNRATIO));
-        PeakSearch.NoiseWindowWidth = static_cast<float>(readDouble(panel, ANALYZE_SNWIDTH));
-        PeakSearch.MinPeakWidth = readDouble(panel, ANALYZE_FPMINWIDTH);
+        PeakSearch.SnRatio = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SNRATIO));
+        PeakSearch.NoiseWindowWidth = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SNWIDTH));
+        PeakSearch.MinPeakWidth = ui::ctrlDouble(panel, ANALYZE_FPMINWIDTH);
         readSearchRange(panel);
-        PeakSearch.PeakScaleFactor = readDouble(panel, ANALYZE_SCALE);
-        PeakSearch.ShoulderSnRatio = static_cast<float>(readDouble(panel, ANALYZE_SHOULTHRESD));
-        PeakSearch.PeakMzDecimals = readInt(panel, ANALYZE_PRECISION);
-        PeakSearch.PeakAbundanceDecimals = readInt(panel, ANALYZE_PRECISION2);
+        PeakSearch.PeakScaleFactor = ui::ctrlDouble(panel, ANALYZE_SCALE);
+        PeakSearch.ShoulderSnRatio = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SHOULTHRESD));
+        PeakSearch.PeakMzDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION);
+        PeakSearch.PeakAbundanceDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION2);
         return notchStepThenSearch(panel);
     case ANALYZE_FIND:
-        if (readInt(panel, ANALYZE_ACLOSE))
+        if (ui::ctrlInt(panel, ANALYZE_ACLOSE))
             ui::hidePanel(panel);
         PeakSearch.SnModeFlag = 0;
-        PeakSearch.RelativeThresholdFlag = readInt(panel, ANALYZE_FPRELATIVE);
-        PeakSearch.NoiseThreshold = static_cast<float>(readDouble(panel, ANALYZE_FPNOISETHRESD));
-        PeakSearch.PeakThreshold = static_cast<float>(readDouble(panel, ANALYZE_FPRELTHRESD));
-        PeakSearch.MinPeakWidth = readDouble(panel, ANALYZE_FPMINWIDTH);
+        PeakSearch.RelativeThresholdFlag = ui::ctrlInt(panel, ANALYZE_FPRELATIVE);
+        PeakSearch.NoiseThreshold = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_FPNOISETHRESD));
+        PeakSearch.PeakThreshold = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_FPRELTHRESD));
+        PeakSearch.MinPeakWidth = ui::ctrlDouble(panel, ANALYZE_FPMINWIDTH);
         readSearchRange(panel);
-        PeakSearch.PeakScaleFactor = readDouble(panel, ANALYZE_SCALE);
-        PeakSearch.PeakMzDecimals = readInt(panel, ANALYZE_PRECISION);
-        PeakSearch.PeakAbundanceDecimals = readInt(panel, ANALYZE_PRECISION2);
-        PeakSearch.NoiseWindowWidth = static_cast<float>(readDouble(panel, ANALYZE_SNWIDTH));
+        PeakSearch.PeakScaleFactor = ui::ctrlDouble(panel, ANALYZE_SCALE);
+        PeakSearch.PeakMzDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION);
+        PeakSearch.PeakAbundanceDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION2);
+        PeakSearch.NoiseWindowWidth = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SNWIDTH));
         return notchStepThenSearch(panel);
     case ANALYZE_CLOSE:
         ui::hidePanel(panel);
         return 0;
     case ANALYZE_FULLWIDTH:
-        PeakSearch.FullWidthNoiseFlag = readInt(panel, ANALYZE_FULLWIDTH);
+        PeakSearch.FullWidthNoiseFlag = ui::ctrlInt(panel, ANALYZE_FULLWIDTH);
         if (PeakSearch.FullWidthNoiseFlag) {
             readSearchRange(panel);
             ui::setCtrlVal(panel, ANALYZE_SNWIDTH,
@@ -192,7 +169,7 @@ int NotchNum_callback(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     ui::deleteTableRows(panel, ANALYZE_TABLE, 1, -1);
-    const int rows = readInt(panel, ANALYZE_NOTCHNUM);
+    const int rows = ui::ctrlInt(panel, ANALYZE_NOTCHNUM);
     if (rows > 0)
         ui::insertTableRows(panel, ANALYZE_TABLE, 1, rows);
     return 0;
@@ -202,7 +179,7 @@ int UseExclude_callback(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     ui::setPanelAttr(panel, ui::Attr::Height, 434);
-    if (readInt(panel, ANALYZE_USEEXCLUDE)) {
+    if (ui::ctrlInt(panel, ANALYZE_USEEXCLUDE)) {
         ui::setPanelAttr(panel, ui::Attr::Width, 600);
     } else {
         ui::setPanelAttr(panel, ui::Attr::Width, 340);

@@ -9,12 +9,6 @@
 
 namespace {
 
-int readInt(int panel, int control) {
-    int v = 0;
-    ui::getCtrlInt(panel, control, v);
-    return v;
-}
-
 double cell(int panel, int control, int row, int column) {
     ui::Value v;
     ui::getTableCellVal(panel, control, row, column, v);
@@ -55,7 +49,7 @@ int NotchNumBatch_callback(int panel, int control, int event, void*, int, int) {
         return 0;
     const int table = control == BATCH_INC_NOTCHNUM ? BATCH_INC_TABLE : BATCH_EXC_TABLE;
     emptyTable(panel, table);
-    const int rows = readInt(panel, control);
+    const int rows = ui::ctrlInt(panel, control);
     if (rows > 0)
         ui::insertTableRows(panel, table, 1, rows);
     return 0;
@@ -64,7 +58,7 @@ int NotchNumBatch_callback(int panel, int control, int event, void*, int, int) {
 int UseExcludeBatch_callback(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    if (readInt(panel, BATCH_USEEXCLUDE)) {
+    if (ui::ctrlInt(panel, BATCH_USEEXCLUDE)) {
         size(panel, 560, 700);
         show(panel, BATCH_EXC_TABLE, true);
         show(panel, BATCH_EXC_NOTCHNUM, true);
@@ -87,7 +81,7 @@ int UseExcludeBatch_callback(int panel, int, int event, void*, int, int) {
 int UseIncludeBatch_callback(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    if (readInt(panel, BATCH_USEINCLUDE)) {
+    if (ui::ctrlInt(panel, BATCH_USEINCLUDE)) {
         size(panel, 575, 700);
         show(panel, BATCH_EXC_TABLE, false);
         show(panel, BATCH_EXC_NOTCHNUM, false);
@@ -118,7 +112,7 @@ int IncludeTable_callback(int panel, int, int event, void*, int, int) {
         return 0;
     int rows = 0;
     ui::getNumTableRows(panel, BATCH_INC_TABLE, rows);
-    const int used = std::min(readInt(panel, BATCH_INC_NOTCHNUM), rows);
+    const int used = std::min(ui::ctrlInt(panel, BATCH_INC_NOTCHNUM), rows);
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -std::numeric_limits<double>::infinity();
     for (int row = 1; row <= used; ++row) {
@@ -146,7 +140,7 @@ int ExcludeTable_callback(int, int, int, void*, int, int) {
 int MaxIon_callback(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    dim(panel, BATCH_SIGNOISE, readInt(panel, BATCH_MAX) == 0);
+    dim(panel, BATCH_SIGNOISE, ui::ctrlInt(panel, BATCH_MAX) == 0);
     ui::setCtrlVal(panel, BATCH_SIGNOISE, 0);
     dimAndClear(panel, {BATCH_STATS, BATCH_NOISE, BATCH_FREQ});
     return 0;
@@ -155,7 +149,7 @@ int MaxIon_callback(int panel, int, int event, void*, int, int) {
 int SigNoise_callback(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    const bool set = readInt(panel, BATCH_SIGNOISE) != 0;
+    const bool set = ui::ctrlInt(panel, BATCH_SIGNOISE) != 0;
     for (int c : {BATCH_STATS, BATCH_NOISE, BATCH_FREQ}) {
         dim(panel, c, !set);
         ui::setCtrlVal(panel, c, 0);

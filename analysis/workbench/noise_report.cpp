@@ -1,6 +1,7 @@
 #include "analysis/workbench/noise_report.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/workbench/analyze_callback.h"
@@ -32,11 +33,10 @@ std::optional<double> ThresholdFromReply(const std::string& reply, double mean, 
 void SpectrumCallback(int, int menuItem, void*, int panel) {
     if (menuItem != kPlotMenuStdAveItem)
         return;
-    if (CurrentSlotIndex < 0 || CurrentSlotIndex >= kSlotCount) {
-        ui::messagePopup("Operator Error", "No Spectrum Chosen");
+    const SpectrumSlot* current = CurrentSlotOrRefuse();
+    if (!current)
         return;
-    }
-    const SpectrumSlot& slot = panels[CurrentSlotIndex];
+    const SpectrumSlot& slot = *current;
     double x1 = 0, x2 = 0;
     if (GetPlotCursorX(CurrentSlotIndex, 1, x1) != 0 || GetPlotCursorX(CurrentSlotIndex, 2, x2) != 0)
         return;

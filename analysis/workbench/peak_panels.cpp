@@ -1,11 +1,13 @@
 #include "analysis/workbench/peak_panels.h"
 
+
 #include "analysis/data/slot_table.h"
 #include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/analyze_callback.h"
+#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/workbench/peak_list_row.h"
 #include "analysis/workbench/peak_search_settings.h"
 #include "platform/ui/events.h"
@@ -160,22 +162,29 @@ int FillInPeakPanel(SpectrumRecord& record) {
     return 0;
 }
 
-void FindPeaksCommand() {
-    if (CurrentSlotIndex < 0 || CurrentSlotIndex >= kSlotCount) {
-        ui::messagePopup("Operator Error", "No Spectrum Chosen");
-        return;
-    }
-    SpectrumSlot& slot = panels[CurrentSlotIndex];
-    SpectrumRecord& record = slot.spectrum;
-    if (slot.x_unit == XUNIT_PEAK_LIST) {
+SpectrumSlot* SlotForPeakSearch() {
+    SpectrumSlot* slot = CurrentSlotOrRefuse();
+    if (!slot)
+        return nullptr;
+    SpectrumRecord& record = slot->spectrum;
+    if (slot->x_unit == XUNIT_PEAK_LIST) {
         FillInPeakPanel(record);
-        return;
+        return nullptr;
     }
     if (record.domain != DOMAIN_FREQUENCY && record.domain != DOMAIN_FREQUENCY_MZ &&
         record.domain != DOMAIN_MASS_LIST) {
         ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Peak Finding Not Allowed");
-        return;
+        return nullptr;
     }
+    return slot;
+}
+
+void FindPeaksCommand() {
+    SpectrumSlot* found = SlotForPeakSearch();
+    if (!found)
+        return;
+    SpectrumSlot& slot = *found;
+    SpectrumRecord& record = slot.spectrum;
     if (slot.x_unit == XUNIT_FREQUENCY_KHZ) {
         ui::messagePopup("Error Message", "Frequency domain peak finding not available now.");
         return;
@@ -184,12 +193,12 @@ void FindPeaksCommand() {
         return;
     ui::setWaitCursor(true);
     loadPeakPanels();
-    const int found = slot.x_unit == XUNIT_MZ
+    const int count = slot.x_unit == XUNIT_MZ
                           ? FindPeaks(record, PeaklistPanelHandle, Peaklist2PanelHandle)
                           : FindPeaksProfile(record, PeaklistPanelHandle, Peaklist2PanelHandle);
-    if (found > 0) {
+    if (count > 0) {
         ui::displayPanel(Peaklist2PanelHandle);
-    } else if (found == 0) {
+    } else if (count == 0) {
         ui::messagePopup("Peak Find Results", "No Peaks Found in Search Region");
         discardPeakPanels();
     }

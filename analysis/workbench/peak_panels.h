@@ -2,7 +2,7 @@
 // (numeric columns in list controls) and the "Peaks Found" panel PEAKLIST2.
 #pragma once
 
-#include "analysis/data/spectrum_record.h"
+#include "analysis/data/slot_table.h"
 #include "analysis/workbench/peak_picking.h"
 
 #include <vector>
@@ -24,6 +24,9 @@ int FillInPeakPanel(SpectrumRecord& record);
 // Analyze > Find Peaks on the current spectrum: fresh panels, the search the slot's x unit
 // calls for, the record's peak_count, and PEAKLIST2 shown (or "No Peaks Found").
 void FindPeaksCommand();
+// The current slot when the peak commands may search it; otherwise null after the refusal
+// (no spectrum, not a mass or frequency spectrum) or after showing a peak-list spectrum's peaks.
+SpectrumSlot* SlotForPeakSearch();
 
 // The spectrum maximum the lists use: the current slot's y_max, else ReferenceIntensityMax.
 double PeakListSpectrumMaximum();

@@ -18,26 +18,14 @@ int ProcessPanelHandle = -1;
 
 namespace {
 
-int intOf(int panel, int control) {
-  int v = 0;
-  ui::getCtrlInt(panel, control, v);
-  return v;
-}
-
-int indexOf(int panel, int control) {
-  int v = 0;
-  ui::getCtrlIndex(panel, control, v);
-  return v;
-}
-
 void takeOverSettings(int panel) {
   ProcessingSettings &s = processingSettings;
-  s.BaselineSetting = intOf(panel, PROCESS_BASELINE);
-  s.TruncationCount = intOf(panel, PROCESS_TRUNCATE);
-  s.ApodizationSetting = indexOf(panel, PROCESS_APODIZE);
-  s.ZeroFillCount = intOf(panel, PROCESS_ZEROFILL);
-  s.TransformModeSetting = indexOf(panel, PROCESS_TRANSFORM);
-  s.UseWindowFlag = intOf(panel, PROCESS_WINDOW);
+  s.BaselineSetting = ui::ctrlInt(panel, PROCESS_BASELINE);
+  s.TruncationCount = ui::ctrlInt(panel, PROCESS_TRUNCATE);
+  s.ApodizationSetting = ui::ctrlIndex(panel, PROCESS_APODIZE);
+  s.ZeroFillCount = ui::ctrlInt(panel, PROCESS_ZEROFILL);
+  s.TransformModeSetting = ui::ctrlIndex(panel, PROCESS_TRANSFORM);
+  s.UseWindowFlag = ui::ctrlInt(panel, PROCESS_WINDOW);
   if (s.UseWindowFlag != 1 || CurrentSlotIndex < 0)
     return;
   // The window between cursors 1 and 2 of the current plot, from the plot's own
@@ -54,7 +42,7 @@ void takeOverSettings(int panel) {
 }
 
 void showWindowChoice(int panel) {
-  const int on = intOf(panel, PROCESS_WINDOW);
+  const int on = ui::ctrlInt(panel, PROCESS_WINDOW);
   processingSettings.UseWindowFlag = on;
   ui::replaceListItem(panel, PROCESS_APODIZE, 0, on ? "BoxCar" : "None", 0);
   ui::setCtrlAttr(panel, PROCESS_TRUNCATE, ui::Attr::Dimmed, on ? 1 : 0);
@@ -87,7 +75,7 @@ int ProcessCallback(int panel, int control, int event, void *, int, int) {
   case PROCESS_OK:
     takeOverSettings(panel);
     ui::hidePanel(panel);
-    if (intOf(panel, PROCESS_AUTO_PROCESS) == 1) {
+    if (ui::ctrlInt(panel, PROCESS_AUTO_PROCESS) == 1) {
       ui::processSystemEvents();
       MenuCallback(1, PARENTMENU_PROCESS_GO, nullptr, 0);
     }

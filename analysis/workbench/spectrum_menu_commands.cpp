@@ -2,6 +2,7 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/panels/vuvarazi/process.h"
+#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/workbench/plot_display.h"
 #include "analysis/workbench/plot_view_commands.h"
 #include "analysis/workbench/process_callback.h"
@@ -13,12 +14,7 @@
 
 namespace {
 
-bool refuseWithoutSpectrum() {
-    if (CurrentSlotIndex >= 0 && CurrentSpectrum)
-        return false;
-    ui::messagePopup("Operator Error", "No Spectrum Chosen");
-    return true;
-}
+bool refuseWithoutSpectrum() { return CurrentSlotOrRefuse() == nullptr; }
 
 class WaitCursor {
 public:

@@ -69,6 +69,17 @@ int getCtrlVal(int panel, int control, Value& out);
 int getCtrlInt(int panel, int control, int& out);
 int getCtrlDouble(int panel, int control, double& out);
 int getCtrlString(int panel, int control, std::string& out);
+// The control's value as a number, 0 for a stale handle or a value that is not a number.
+inline int ctrlInt(int panel, int control) {
+    int v = 0;
+    getCtrlInt(panel, control, v);
+    return v;
+}
+inline double ctrlDouble(int panel, int control) {
+    double v = 0;
+    getCtrlDouble(panel, control, v);
+    return v;
+}
 int setCtrlAttr(int panel, int control, Attr attr, const Value& value);
 int getCtrlAttr(int panel, int control, Attr attr, Value& out);
 int installCtrlCallback(int panel, int control, CtrlCallback cb, void* callbackData);
@@ -92,6 +103,12 @@ int getValueFromIndex(int panel, int control, int index, Value& value);
 int getIndexFromValue(int panel, int control, int& index, const Value& value);
 int getCtrlIndex(int panel, int control, int& index); // selected item, -1 none
 int setCtrlIndex(int panel, int control, int index);
+// The selected item's index, -1 for none or a stale handle.
+inline int ctrlIndex(int panel, int control) {
+    int index = -1;
+    getCtrlIndex(panel, control, index);
+    return index;
+}
 int checkListItem(int panel, int control, int index, bool checked);
 int isListItemChecked(int panel, int control, int index, bool& checked);
 int getNumCheckedItems(int panel, int control, int& count);

@@ -3,7 +3,7 @@
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/resource_builders.h"
 
 int CommentCallback(int panel, int, int event, void *, int, int) {
     if (event == ui::EVENT_COMMIT)
@@ -20,35 +20,18 @@ int ComPanelCallback(int panel, int event, void *, int, int) {
 namespace {
 
 ui::PanelDef buildCommentPanel() {
-    ui::PanelDef p;
-    p.id = COMPANEL;
-    p.name = "COMPANEL";
-    p.title = "QUARN Comment from Acquisition";
-    p.width = 460;
-    p.height = 300;
+    ui::PanelDef p = ui::makePanel(COMPANEL, "COMPANEL", "QUARN Comment from Acquisition", 460, 300);
     p.callback = ComPanelCallback;
 
-    ui::ControlDef comment;
-    comment.id = COMPANEL_COMMENT;
-    comment.name = "COMPANEL_COMMENT";
-    comment.kind = ui::CtrlKind::TextBox;
-    comment.label = "Comment";
+    ui::ControlDef comment = ui::makeControl(COMPANEL_COMMENT, "COMPANEL_COMMENT", ui::CtrlKind::TextBox, "Comment", 25, 15);
     comment.type = ui::ValueType::String;
     comment.value = std::string();
     comment.indicator = true;
-    comment.top = 25;
-    comment.left = 15;
     comment.width = 430;
     comment.height = 220;
     p.controls.push_back(comment);
 
-    ui::ControlDef cancel;
-    cancel.id = COMPANEL_CANCEL;
-    cancel.name = "COMPANEL_CANCEL";
-    cancel.kind = ui::CtrlKind::CommandButton;
-    cancel.label = "Close";
-    cancel.top = 260;
-    cancel.left = 190;
+    ui::ControlDef cancel = ui::makeControl(COMPANEL_CANCEL, "COMPANEL_CANCEL", ui::CtrlKind::CommandButton, "Close", 260, 190);
     cancel.callback = CommentCallback;
     p.controls.push_back(cancel);
     return p;

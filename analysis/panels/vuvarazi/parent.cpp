@@ -2,7 +2,7 @@
 
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/main_window.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/resource_builders.h"
 
 #include <string>
 

@@ -2,23 +2,12 @@
 
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/peak_panels.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/resource_builders.h"
 
 namespace {
 
-ui::ControlDef control(int id, const char* name, ui::CtrlKind kind, const char* label, int left) {
-    ui::ControlDef c;
-    c.id = id;
-    c.name = name;
-    c.kind = kind;
-    c.label = label;
-    c.top = 20;
-    c.left = left;
-    return c;
-}
-
 ui::ControlDef list(int id, const char* name, const char* label, ui::ValueType type, int left) {
-    ui::ControlDef c = control(id, name, ui::CtrlKind::ListBox, label, left);
+    ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::ListBox, label, 20, left);
     c.type = type;
     c.width = 90;
     c.height = 300;
@@ -26,19 +15,14 @@ ui::ControlDef list(int id, const char* name, const char* label, ui::ValueType t
 }
 
 ui::ControlDef button(int id, const char* name, const char* label, int left) {
-    ui::ControlDef c = control(id, name, ui::CtrlKind::CommandButton, label, left);
+    ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::CommandButton, label, 20, left);
     c.top = 340;
     c.callback = PeakListCallback;
     return c;
 }
 
 ui::PanelDef buildPeaklistPanel() {
-    ui::PanelDef p;
-    p.id = PEAKLIST;
-    p.name = "PEAKLIST";
-    p.title = "Peak List";
-    p.width = 700;
-    p.height = 380;
+    ui::PanelDef p = ui::makePanel(PEAKLIST, "PEAKLIST", "Peak List", 700, 380);
     p.controls.push_back(list(PEAKLIST_NUMBER, "PEAKLIST_NUMBER", "Number", ui::ValueType::Int, 10));
     p.controls.push_back(list(PEAKLIST_MZ, "PEAKLIST_MZ", "m/z", ui::ValueType::Double, 105));
     p.controls.push_back(
@@ -49,7 +33,7 @@ ui::PanelDef buildPeaklistPanel() {
                               ui::ValueType::Double, 390));
     p.controls.push_back(list(PEAKLIST_RP, "PEAKLIST_RP", "Resolving Power", ui::ValueType::Double, 485));
     p.controls.push_back(list(PEAKLIST_SN, "PEAKLIST_SN", "S/N", ui::ValueType::Double, 580));
-    ui::ControlDef view = control(PEAKLIST_VIEW, "PEAKLIST_VIEW", ui::CtrlKind::Numeric, "View", 10);
+    ui::ControlDef view = ui::makeControl(PEAKLIST_VIEW, "PEAKLIST_VIEW", ui::CtrlKind::Numeric, "View", 20, 10);
     view.type = ui::ValueType::Double;
     view.value = 0.0;
     view.top = 340;

@@ -2,27 +2,15 @@
 
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/process_callback.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/resource_builders.h"
 
 #include <string>
 
 namespace {
 
-ui::ControlDef control(int id, const char *name, ui::CtrlKind kind,
-                       const char *label, int top, int left) {
-  ui::ControlDef c;
-  c.id = id;
-  c.name = name;
-  c.kind = kind;
-  c.label = label;
-  c.top = top;
-  c.left = left;
-  return c;
-}
-
 ui::ControlDef count(int id, const char *name, const char *label, int value,
                      int top) {
-  ui::ControlDef c = control(id, name, ui::CtrlKind::Numeric, label, top, 20);
+  ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::Numeric, label, top, 20);
   c.value = value;
   c.min = 0;
   c.max = 10;
@@ -32,7 +20,7 @@ ui::ControlDef count(int id, const char *name, const char *label, int value,
 ui::ControlDef ring(int id, const char *name, const char *label,
                     std::initializer_list<const char *> items, int value,
                     int top) {
-  ui::ControlDef c = control(id, name, ui::CtrlKind::Ring, label, top, 180);
+  ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::Ring, label, top, 180);
   int v = 0;
   for (const char *item : items)
     c.items.push_back({item, v++});
@@ -42,18 +30,13 @@ ui::ControlDef ring(int id, const char *name, const char *label,
 
 ui::ControlDef button(int id, const char *name, const char *label, int left) {
   ui::ControlDef c =
-      control(id, name, ui::CtrlKind::CommandButton, label, 220, left);
+      ui::makeControl(id, name, ui::CtrlKind::CommandButton, label, 220, left);
   c.callback = ProcessCallback;
   return c;
 }
 
 ui::PanelDef buildProcessPanel() {
-  ui::PanelDef p;
-  p.id = PROCESS;
-  p.name = "PROCESS";
-  p.title = "Processing Options";
-  p.width = 380;
-  p.height = 270;
+  ui::PanelDef p = ui::makePanel(PROCESS, "PROCESS", "Processing Options", 380, 270);
   p.sizable = false;
   p.controls.push_back(
       count(PROCESS_TRUNCATE, "PROCESS_TRUNCATE", "Truncations", 0, 20));
@@ -67,20 +50,17 @@ ui::PanelDef buildProcessPanel() {
                             {"None", "FFT/Magnitude", "Non-linear/Lomb"}, 1,
                             70));
   ui::ControlDef window =
-      control(PROCESS_WINDOW, "PROCESS_WINDOW", ui::CtrlKind::BinarySwitch,
-              "Window Between Cursors", 120, 180);
+      ui::makeControl(PROCESS_WINDOW, "PROCESS_WINDOW", ui::CtrlKind::BinarySwitch, "Window Between Cursors", 120, 180);
   window.items = {{"Whole Spectrum", 0}, {"Window Between Cursors", 1}};
   window.value = 0;
   window.callback = ProcessCallback;
   p.controls.push_back(window);
   ui::ControlDef baseline =
-      control(PROCESS_BASELINE, "PROCESS_BASELINE", ui::CtrlKind::CheckBox,
-              "Baseline Correct", 120, 20);
+      ui::makeControl(PROCESS_BASELINE, "PROCESS_BASELINE", ui::CtrlKind::CheckBox, "Baseline Correct", 120, 20);
   baseline.value = 1;
   p.controls.push_back(baseline);
   ui::ControlDef autoProcess =
-      control(PROCESS_AUTO_PROCESS, "PROCESS_AUTO_PROCESS",
-              ui::CtrlKind::CheckBox, "Auto Process", 160, 20);
+      ui::makeControl(PROCESS_AUTO_PROCESS, "PROCESS_AUTO_PROCESS", ui::CtrlKind::CheckBox, "Auto Process", 160, 20);
   autoProcess.value = 0;
   p.controls.push_back(autoProcess);
   p.controls.push_back(button(PROCESS_OK, "PROCESS_OK", "OK", 80));

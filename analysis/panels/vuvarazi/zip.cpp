@@ -2,51 +2,28 @@
 
 #include "analysis/data/zip_commands.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/resource_builders.h"
 
 namespace {
 
 ui::PanelDef buildZipPanel() {
-    ui::PanelDef p;
-    p.id = ZIP;
-    p.name = "ZIP";
-    p.title = "Zipping Up QUARN Files";
-    p.width = 520;
-    p.height = 330;
+    ui::PanelDef p = ui::makePanel(ZIP, "ZIP", "Zipping Up QUARN Files", 520, 330);
     p.sizable = false;
 
-    ui::ControlDef list;
-    list.id = ZIP_FILELIST;
-    list.name = "ZIP_FILELIST";
-    list.kind = ui::CtrlKind::ListBox;
-    list.label = "Files";
+    ui::ControlDef list = ui::makeControl(ZIP_FILELIST, "ZIP_FILELIST", ui::CtrlKind::ListBox, "Files", 25, 15);
     list.checkMode = true;
-    list.top = 25;
-    list.left = 15;
     list.width = 490;
     list.height = 220;
     p.controls.push_back(list);
 
-    ui::ControlDef finished;
-    finished.id = ZIP_FINISHED;
-    finished.name = "ZIP_FINISHED";
-    finished.kind = ui::CtrlKind::ProgressBar;
-    finished.label = "Finished";
+    ui::ControlDef finished = ui::makeControl(ZIP_FINISHED, "ZIP_FINISHED", ui::CtrlKind::ProgressBar, "Finished", 265, 15);
     finished.indicator = true;
     finished.min = 0;
     finished.max = 1;
-    finished.top = 265;
-    finished.left = 15;
     finished.width = 380;
     p.controls.push_back(finished);
 
-    ui::ControlDef stop;
-    stop.id = ZIP_STOP;
-    stop.name = "ZIP_STOP";
-    stop.kind = ui::CtrlKind::CommandButton;
-    stop.label = "Stop";
-    stop.top = 262;
-    stop.left = 420;
+    ui::ControlDef stop = ui::makeControl(ZIP_STOP, "ZIP_STOP", ui::CtrlKind::CommandButton, "Stop", 262, 420);
     stop.callback = StopZip;
     p.controls.push_back(stop);
     return p;
