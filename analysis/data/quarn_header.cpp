@@ -49,6 +49,17 @@ void dataPoints(std::string_view rest, Ctx &c) {
     }
 }
 
+// A key whose value is stored as it stands in one field of the record.
+template <double SpectrumRecord::*Field> void realField(std::string_view rest, Ctx &c) {
+    if (auto v = parseReal(rest))
+        c.r.*Field = *v;
+}
+
+template <int32_t SpectrumRecord::*Field> void intField(std::string_view rest, Ctx &c) {
+    if (auto v = parseInt(rest))
+        c.r.*Field = *v;
+}
+
 void bandwidth(std::string_view rest, Ctx &c) {
     if (auto v = parseReal(rest); v && *v > 1)
         c.r.bandwidth = *v;
@@ -56,16 +67,6 @@ void bandwidth(std::string_view rest, Ctx &c) {
 
 void calibrationType(std::string_view, Ctx &c) {
     c.r.cal_law = CAL_STANDARD;
-}
-
-void sourceCoeff0(std::string_view rest, Ctx &c) {
-    if (auto v = parseReal(rest))
-        c.r.cal_a = *v;
-}
-
-void sourceCoeff1(std::string_view rest, Ctx &c) {
-    if (auto v = parseReal(rest))
-        c.r.cal_b = *v;
 }
 
 void phasedZero(std::string_view rest, Ctx &c) {
@@ -93,19 +94,9 @@ void phasedIntercept(std::string_view rest, Ctx &c) {
     c.st.manualZeroVal = c.r.phase_intercept;
 }
 
-void domainKey(std::string_view rest, Ctx &c) {
-    if (auto v = parseInt(rest))
-        c.r.domain = *v;
-}
-
 void phasedDatacount(std::string_view rest, Ctx &c) {
     if (auto v = parseInt(rest))
         c.r.phased_count = c.r.point_count = *v;
-}
-
-void expcount(std::string_view rest, Ctx &c) {
-    if (auto v = parseInt(rest))
-        c.r.exp_count = *v;
 }
 
 void dataDetected(std::string_view rest, Ctx &c) {
@@ -153,16 +144,6 @@ void initialConstant(std::string_view rest, Ctx &c) {
         c.r.phase_c += *v;
         c.r.phase_degrees = degreesOf(c.r.phase_c);
     }
-}
-
-void finalFrequency(std::string_view rest, Ctx &c) {
-    if (auto v = parseReal(rest))
-        c.r.final_frequency = *v;
-}
-
-void initialFrequency(std::string_view rest, Ctx &c) {
-    if (auto v = parseReal(rest))
-        c.r.initial_frequency = *v;
 }
 
 void detectionBw(std::string_view rest, Ctx &c) {
@@ -220,21 +201,6 @@ void detectMode(std::string_view rest, Ctx &c) {
 
 void numberOfBits(std::string_view, Ctx &) {}
 
-void trapVoltage(std::string_view rest, Ctx &c) {
-    if (auto v = parseReal(rest))
-        c.r.trap_voltage = *v;
-}
-
-void referenceFrequency(std::string_view rest, Ctx &c) {
-    if (auto v = parseReal(rest))
-        c.r.reference_frequency = *v;
-}
-
-void parentMass(std::string_view rest, Ctx &c) {
-    if (auto v = parseReal(rest))
-        c.r.parent_mass = *v;
-}
-
 // The comment block: the following non-empty lines up to the one holding "End of Comment",
 // joined without separators.
 void comment(std::string_view, Ctx &c) {
@@ -277,11 +243,6 @@ void collectedBy(std::string_view rest, Ctx &c) {
     setBoundedText(c.r.collected_by, std::string(rest), kCollectedByMax);
 }
 
-void date(std::string_view rest, Ctx &c) {
-    if (auto v = parseInt(rest))
-        c.r.date = *v;
-}
-
 using Handler = void (*)(std::string_view, Ctx &);
 
 struct Key {
@@ -305,12 +266,12 @@ bool tryKey(const Key &key, std::string_view line, Ctx &c) {
 const Key kPhaseBlockKeys[] = {
     {"Optimized Sweep Rate:", optimizedSweepRate, true}, {"Optimized Delay:", optimizedDelay, true},
     {"Optimized Constant:", optimizedConstant, true},    {"Initial Constant:", initialConstant, true},
-    {"Final Frequency:", finalFrequency, true},          {"Initial Frequency:", initialFrequency, true},
+    {"Final Frequency:", realField<&SpectrumRecord::final_frequency>, true},          {"Initial Frequency:", realField<&SpectrumRecord::initial_frequency>, true},
 };
 
 const Key kPhaseKeys[] = {
     {"Phased_Zero=", phasedZero},           {"Phased_First=", phasedFirst},
-    {"Phased_Intercept=", phasedIntercept}, {"DOMAIN=", domainKey},
+    {"Phased_Intercept=", phasedIntercept}, {"DOMAIN=", intField<&SpectrumRecord::domain>},
     {"Phased_Datacount=", phasedDatacount},
 };
 
@@ -328,8 +289,8 @@ std::vector<Key> allKeysOf(QuarnVersion v) {
              {"dbandwidth:", bandwidth},
              {"Bandwidth:", bandwidth},
              {"Calibration Type:", calibrationType},
-             {"Source Coeff0:", sourceCoeff0},
-             {"Source Coeff1:", sourceCoeff1}});
+             {"Source Coeff0:", realField<&SpectrumRecord::cal_a>},
+             {"Source Coeff1:", realField<&SpectrumRecord::cal_b>}});
         addRange(kPhaseKeys);
         break;
     case QuarnVersion::V20:
@@ -337,18 +298,18 @@ std::vector<Key> allKeysOf(QuarnVersion v) {
              {"dbandwidth:", bandwidth},
              {"Bandwidth:", bandwidth},
              {"Calibration Type:", calibrationType},
-             {"Source Coeff0:", sourceCoeff0},
-             {"Source Coeff1:", sourceCoeff1},
-             {"expcount:", expcount},
+             {"Source Coeff0:", realField<&SpectrumRecord::cal_a>},
+             {"Source Coeff1:", realField<&SpectrumRecord::cal_b>},
+             {"expcount:", intField<&SpectrumRecord::exp_count>},
              {"Data Detected at (seconds):", dataDetected},
              {"Data Storage Mode:", dataStorageMode},
              {"Detect Mode:", detectMode},
-             {"Trap Voltage:", trapVoltage},
-             {"Reference Frequency:", referenceFrequency}});
+             {"Trap Voltage:", realField<&SpectrumRecord::trap_voltage>},
+             {"Reference Frequency:", realField<&SpectrumRecord::reference_frequency>}});
         break;
     case QuarnVersion::V30:
     case QuarnVersion::V40: // the version 4 header is read by its own loop; this is version 3
-        add({{"expcount:", expcount},
+        add({{"expcount:", intField<&SpectrumRecord::exp_count>},
              {"Data Detected at (seconds):", dataDetected},
              {"Phase Parameters:", phaseParameters}});
         addRange(kPhaseBlockKeys);
@@ -362,14 +323,14 @@ std::vector<Key> allKeysOf(QuarnVersion v) {
              {"dbandwidth:", bandwidth},
              {"Bandwidth:", bandwidth},
              {"Calibration Type:", calibrationType},
-             {"Source Coeff0:", sourceCoeff0},
-             {"Source Coeff1:", sourceCoeff1}});
+             {"Source Coeff0:", realField<&SpectrumRecord::cal_a>},
+             {"Source Coeff1:", realField<&SpectrumRecord::cal_b>}});
         addRange(kPhaseKeys);
         add({{"Detect Mode:", detectMode},
-             {"Trap Voltage:", trapVoltage},
-             {"Reference Frequency:", referenceFrequency},
+             {"Trap Voltage:", realField<&SpectrumRecord::trap_voltage>},
+             {"Reference Frequency:", realField<&SpectrumRecord::reference_frequency>},
              {"Data Detected at (seconds):", dataDetected},
-             {"Parent Mass:", parentMass},
+             {"Parent Mass:", realField<&SpectrumRecord::parent_mass>},
              {"Comment :", comment}});
         break;
     }
@@ -382,8 +343,8 @@ void applyVersion4Keys(std::string_view line, Ctx &c) {
         {"Data Collected on ", collectedOn},
         {"Project Code = ", projectCode},
         {"Data Collected by ", collectedBy},
-        {"Date: ", date},
-        {"expcount:", expcount},
+        {"Date: ", intField<&SpectrumRecord::date>},
+        {"expcount:", intField<&SpectrumRecord::exp_count>},
         {"Data Detected at (seconds):", dataDetected},
         {"Phase Parameters:", phaseParameters},
     };
@@ -413,8 +374,8 @@ void applyVersion4Keys(std::string_view line, Ctx &c) {
 
     static const Key thirdGroup[] = {
         {"Calibration Type:", calibrationType},
-        {"Source Coeff0:", sourceCoeff0},
-        {"Source Coeff1:", sourceCoeff1},
+        {"Source Coeff0:", realField<&SpectrumRecord::cal_a>},
+        {"Source Coeff1:", realField<&SpectrumRecord::cal_b>},
     };
     for (const Key &k : thirdGroup)
         if (tryKey(k, line, c))
@@ -426,9 +387,9 @@ void applyVersion4Keys(std::string_view line, Ctx &c) {
     tryKey({"Detect Mode:", detectMode}, line, c);
     static const Key lastGroup[] = {
         {"Number of Bits:", numberOfBits},
-        {"Trap Voltage:", trapVoltage},
-        {"Reference Frequency:", referenceFrequency},
-        {"Parent Mass:", parentMass},
+        {"Trap Voltage:", realField<&SpectrumRecord::trap_voltage>},
+        {"Reference Frequency:", realField<&SpectrumRecord::reference_frequency>},
+        {"Parent Mass:", realField<&SpectrumRecord::parent_mass>},
         {"Comment :", comment},
     };
     for (const Key &k : lastGroup)
