@@ -114,9 +114,11 @@ int seekSecondMarker(std::istream &file, std::string &badLine) {
 int readSedPair(std::istream &file, SpectrumRecord &record, const QuarnHeaderState &st, SampleBlock &first) {
     const int current = CurrentSlotIndex;
     if (current < 0 || current >= kSlotCount || &panels[current].spectrum != &record) {
-        // A record outside the slot table (a batch run) keeps the real block only.
+        // A record outside the slot table (a batch run) keeps the real block only; no pair is
+        // being set up, so the SED flag does not stay raised for the commands that follow.
         record.data = std::move(first.data);
         record.data64 = std::move(first.data64);
+        SedDataFlag = 0;
         return 0;
     }
 

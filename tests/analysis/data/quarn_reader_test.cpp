@@ -408,6 +408,21 @@ TEST_F(QuarnReader, SedFileOfInt16FillsTwoSlots) {
     EXPECT_EQ(SedDataFlag, 0);
 }
 
+TEST_F(QuarnReader, SedFileReadOutsideTheSlotTableKeepsTheRealBlockAndClearsTheFlag) {
+    QuarnFileSpec s;
+    s.header = {"Data Points: 2", "Storage Type: float", "Collection Mode: SED"};
+    s.samples = {1, 2};
+    s.sed = true;
+    s.second = {3, 4};
+    SpectrumRecord batch;
+    ASSERT_EQ(Get_Quarn_Data(write(s), batch), 0);
+    EXPECT_EQ(batch.sed, 1);
+    EXPECT_EQ(batch.data, (std::vector<float>{1, 2}));
+    EXPECT_EQ(SedDataFlag, 0) << "a raised flag would send Process to the phasing panel";
+    EXPECT_EQ(panels[0].in_use, 0);
+    EXPECT_EQ(panels[1].in_use, 0);
+}
+
 TEST_F(QuarnReader, SedFileWithoutAFreeSecondSlotOpensNothing) {
     QuarnFileSpec s;
     s.header = {"Data Points: 2", "Storage Type: float", "Collection Mode: SED"};
