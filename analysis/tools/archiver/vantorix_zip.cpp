@@ -1,7 +1,8 @@
 // vantorix-zip: the command-line archiver that the WINZIP setting names.
 //
 //   vantorix-zip -min -e <archive> <folder>   extract every entry into the folder
-//   vantorix-zip -min -a <archive> <file>     add the file (deflated, level 9) to the archive
+//   vantorix-zip -min -a <archive> <file>     add the file (deflated, level 9) to the archive,
+//                                             replacing an entry of the same name
 //
 // "-min" (run minimised) is accepted and ignored. Entries are extracted under their own file
 // names only: folder parts, "..", and absolute names never reach outside the target folder.
@@ -91,42 +92,135 @@ int extract(const std::string &archive, const std::string &folder) {
     return status;
 }
 
+// Writes the file as a deflated entry (level 9) named `name` into the open archive.
+int writeEntry(zipFile zf, const std::string &name, const std::string &file, std::FILE *source,
+               const std::string &archive) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (zipOpenNewFileInZip64(zf, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
+                              !ec && size >= 0xffffffffu ? 1 : 0) != ZIP_OK)
+        return failure("cannot add " + name);
+    int status = 0;
+    std::vector<char> piece(kPiece);
+    for (;;) {
+        std::size_t got = std::fread(piece.data(), 1, piece.size(), source);
+        if (got == 0)
+            break;
+        if (zipWriteInFileInZip(zf, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+            status = failure("cannot write " + archive);
+            break;
+        }
+    }
+    if (std::ferror(source) && status == 0)
+        status = failure("cannot read " + file);
+    if (zipCloseFileInZip(zf) != ZIP_OK && status == 0)
+        status = failure("cannot write " + archive);
+    return status;
+}
+
+// Copies the current entry of `uf`, still compressed, into the open archive `zf`.
+int copyEntryRaw(unzFile uf, zipFile zf, const std::string &name, const unz_file_info64 &info,
+                 const std::string &archive) {
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
+        return failure("cannot read entry " + name + " of " + archive);
+    zip_fileinfo zi{};
+    zi.dosDate = info.dosDate;
+    zi.internal_fa = info.internal_fa;
+    zi.external_fa = info.external_fa;
+    int status = 0;
+    if (zipOpenNewFileInZip2_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
+                                info.uncompressed_size >= 0xffffffffu ? 1 : 0) != ZIP_OK) {
+        unzCloseCurrentFile(uf);
+        return failure("cannot copy entry " + name);
+    }
+    std::vector<char> piece(kPiece);
+    for (;;) {
+        int got = unzReadCurrentFile(uf, piece.data(), static_cast<unsigned>(piece.size()));
+        if (got == 0)
+            break;
+        if (got < 0 || zipWriteInFileInZip(zf, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+            status = failure("cannot copy entry " + name);
+            break;
+        }
+    }
+    unzCloseCurrentFile(uf);
+    if (zipCloseFileInZipRaw64(zf, info.uncompressed_size, info.crc) != ZIP_OK && status == 0)
+        status = failure("cannot copy entry " + name);
+    return status;
+}
+
+// Adds the file to the archive, replacing an entry of the same name in its place: readers take
+// an archive's first entry, so a second copy appended behind a stale one would never be read.
+// An existing archive is rebuilt beside itself and replaces the original only when complete.
 int add(const std::string &archive, const std::string &file) {
     std::FILE *source = std::fopen(file.c_str(), "rb");
     if (!source)
         return failure("cannot open " + file);
-    const bool exists = fs::exists(archive);
-    zipFile zf = zipOpen64(archive.c_str(), exists ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
-    if (!zf) {
-        std::fclose(source);
-        return failure(exists ? "not a zip archive: " + archive : "cannot create " + archive);
-    }
     const std::string name = fs::path(file).filename().string();
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    int status = 0;
-    if (zipOpenNewFileInZip64(zf, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
-                              !ec && size >= 0xffffffffu ? 1 : 0) != ZIP_OK) {
-        status = failure("cannot add " + name);
-    } else {
-        std::vector<char> piece(kPiece);
-        for (;;) {
-            std::size_t got = std::fread(piece.data(), 1, piece.size(), source);
-            if (got == 0)
-                break;
-            if (zipWriteInFileInZip(zf, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-                status = failure("cannot write " + archive);
-                break;
-            }
+    if (!fs::exists(archive)) {
+        zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+        if (!zf) {
+            std::fclose(source);
+            return failure("cannot create " + archive);
         }
-        if (std::ferror(source) && status == 0)
-            status = failure("cannot read " + file);
-        if (zipCloseFileInZip(zf) != ZIP_OK && status == 0)
+        int status = writeEntry(zf, name, file, source, archive);
+        if (zipClose(zf, nullptr) != ZIP_OK && status == 0)
             status = failure("cannot write " + archive);
+        std::fclose(source);
+        if (status != 0) {
+            std::error_code ec;
+            fs::remove(archive, ec);
+        }
+        return status;
     }
+
+    unzFile uf = unzOpen64(archive.c_str());
+    if (!uf) {
+        std::fclose(source);
+        return failure("not a zip archive: " + archive);
+    }
+    const std::string rebuilt = archive + ".part";
+    zipFile zf = zipOpen64(rebuilt.c_str(), APPEND_STATUS_CREATE);
+    if (!zf) {
+        unzClose(uf);
+        std::fclose(source);
+        return failure("cannot create " + rebuilt);
+    }
+    int status = 0;
+    bool added = false;
+    int r = unzGoToFirstFile(uf);
+    for (; r == UNZ_OK && status == 0; r = unzGoToNextFile(uf)) {
+        char rawName[1024];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(uf, &info, rawName, sizeof rawName, nullptr, 0, nullptr, 0) != UNZ_OK) {
+            status = failure("cannot read the entries of " + archive);
+            break;
+        }
+        if (rawName == name) {
+            if (!added)
+                status = writeEntry(zf, name, file, source, archive);
+            added = true;
+        } else {
+            status = copyEntryRaw(uf, zf, rawName, info, archive);
+        }
+    }
+    if (status == 0 && r != UNZ_END_OF_LIST_OF_FILE)
+        status = failure("cannot read the entries of " + archive);
+    if (status == 0 && !added)
+        status = writeEntry(zf, name, file, source, archive);
     if (zipClose(zf, nullptr) != ZIP_OK && status == 0)
-        status = failure("cannot write " + archive);
+        status = failure("cannot write " + rebuilt);
+    unzClose(uf);
     std::fclose(source);
+    std::error_code ec;
+    if (status == 0) {
+        fs::rename(rebuilt, archive, ec);
+        if (ec)
+            status = failure("cannot replace " + archive);
+    }
+    if (status != 0)
+        fs::remove(rebuilt, ec);
     return status;
 }
 

@@ -1,4 +1,5 @@
 #include "analysis/data/zip_archive.h"
+#include "platform/launch/launch.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,34 @@ TEST(ZipArchive, DamagedEntryLeavesNoOutput) {
     int r = unzip1((dir / "a.dat.Z").string(), dir.path().string(), "out.dat");
     EXPECT_TRUE(r == -5 || r == -6) << r;
     EXPECT_FALSE(fs::exists(dir / "out.dat"));
+}
+
+// The WINZIP archiver's "-a" on an archive that already holds the file: the rewritten file
+// replaces its entry in place, so the readers, which take the first entry, get the new bytes.
+TEST(ZipArchive, ArchiverAddReplacesAnEntryOfTheSameName) {
+    ScratchDir dir;
+    auto run = [](const std::vector<std::string> &args) {
+        auto r = launch::runAndWait(VANTORIX_ZIP_PROGRAM, args, 30000);
+        return r.started && r.finished ? r.exitCode : -100;
+    };
+    writeAll(dir / "run.dat", "old calibration");
+    writeAll(dir / "other.dat", "other");
+    const std::string archive = (dir / "run.dat.Z").string();
+    ASSERT_EQ(run({"-min", "-a", archive, (dir / "run.dat").string()}), 0);
+    ASSERT_EQ(run({"-min", "-a", archive, (dir / "other.dat").string()}), 0);
+    writeAll(dir / "run.dat", "new calibration");
+    ASSERT_EQ(run({"-min", "-a", archive, (dir / "run.dat").string()}), 0);
+
+    auto list = entries(archive);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "run.dat");
+    EXPECT_EQ(list[1].name, "other.dat");
+    ASSERT_EQ(unzip1(archive, dir.path().string(), "first.dat"), 0);
+    EXPECT_EQ(readAll(dir / "first.dat"), "new calibration");
+    fs::create_directory(dir / "out");
+    ASSERT_EQ(run({"-min", "-e", archive, (dir / "out").string()}), 0);
+    EXPECT_EQ(readAll(dir / "out/other.dat"), "other") << "the other entry is copied unchanged";
+    EXPECT_FALSE(fs::exists(archive + ".part"));
 }
 
 } // namespace
