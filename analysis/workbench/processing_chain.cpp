@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 ProcessingSettings processingSettings;
@@ -166,10 +167,12 @@ float Balance_Channels(SpectrumRecord &record) {
     return ratio;
 }
 
-int Process_Data(SpectrumRecord &record) {
+namespace {
+
+// The chain on the record in place; -1 when it refuses the record or the periodogram refuses
+// the processed samples (the record may then be partly processed).
+int runChain(SpectrumRecord &record) {
     ProcessingSettings &s = processingSettings;
-    if (record.domain == DOMAIN_MASS_LIST)
-        return 0;
     if (record.point_count < 1 || record.data.size() < static_cast<std::size_t>(record.point_count))
         return -1;
 
@@ -250,6 +253,22 @@ int Process_Data(SpectrumRecord &record) {
     }
     record.point_count = static_cast<std::int32_t>(filled);
     if (s.TransformModeSetting == TRANSFORM_LOMB)
-        Uneven_Analysis(record);
+        return Uneven_Analysis(record);
+    return 0;
+}
+
+} // namespace
+
+int Process_Data(SpectrumRecord &record) {
+    if (record.domain == DOMAIN_MASS_LIST)
+        return 0;
+    if (processingSettings.TransformModeSetting != TRANSFORM_LOMB)
+        return runChain(record);
+    // Whether the periodogram can use the samples shows only after the chain has shaped them;
+    // a refused periodogram leaves the record as it was, so the chain runs on a copy.
+    SpectrumRecord work = record;
+    if (runChain(work) != 0)
+        return -1;
+    record = std::move(work);
     return 0;
 }

@@ -156,6 +156,23 @@ TEST_F(ProcessingChain, MassListIsLeftAlone) {
     EXPECT_EQ(r.point_count, 64);
 }
 
+TEST_F(ProcessingChain, RefusedPeriodogramLeavesTheTransientAsItWas) {
+    // No gaps between the measurements: the periodogram would hold no points. The mean
+    // removal, window and zero-fill that ran before it must not stay behind.
+    processingSettings.TransformModeSetting = TRANSFORM_LOMB;
+    processingSettings.ApodizationSetting = APODIZE_NONE; // a window would zero the end points
+    SpectrumRecord r = transient(256);
+    const SpectrumRecord before = r;
+    EXPECT_EQ(Process_Data(r), -1);
+    EXPECT_EQ(r.data, before.data);
+    EXPECT_EQ(r.point_count, 256);
+    EXPECT_EQ(r.zero_fills, before.zero_fills);
+    EXPECT_EQ(r.baseline_done, before.baseline_done);
+    EXPECT_EQ(r.domain, DOMAIN_TRANSIENT);
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message")[0].title, "USD Error");
+}
+
 TEST_F(ProcessingChain, RealSpectrumScaleAndLayout) {
     // 2^10 points, zero-fill 1: transform of 2^11, 2^10 values out.
     const int n = 1024;
