@@ -2,10 +2,14 @@
 
 #include "analysis/workbench/conversions.h"
 #include "analysis/workbench/noise_estimation.h"
+#include "analysis/workbench/parallel_tasks.h"
+#include "analysis/workbench/rolling_noise.h"
+#include "analysis/workbench/segment_chain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -15,52 +19,30 @@ int usableCount(const SpectrumRecord& record) {
         std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size())));
 }
 
-// The segment scan shared by both searches. From each segment start s the scan climbs while
-// the three-point smoothed sample exceeds the raw sample at the centre of the previous window,
-// then descends to the valley e; a candidate narrower than the minimum width or whose top lies
-// under the shoulder level is skipped unless the valley is within the last three points of the
-// range. `candidate(s, j, e, a)` receives the segment start, where the climb stopped, the
-// valley and the apex; the scan goes on from the valley.
+// Ranges of at least this many points are searched on all threads.
+constexpr int kThreadedFrom = 1 << 17;
+
+// The apex of a segment: its highest sample (the first of equals), or the end of the climb
+// when that is as high.
+int apexOf(const float* x, const Segment& g) {
+    int a = g.s;
+    for (int i = g.s + 1; i <= g.e; ++i)
+        if (x[i] > x[a])
+            a = i;
+    if (x[g.j] == x[a])
+        a = g.j;
+    return a;
+}
+
+// The segment scan shared by both searches: `candidate(segment, apex)` receives each peak
+// candidate in scan order; the scan goes on from each segment's valley.
 template <class Candidate>
 void scanSegments(const float* x, int start, int end, double minWidth, const double& shoulderLevel,
                   Candidate&& candidate) {
-    auto smoothed = [x](int i) { return 0.25 * x[i] + 0.5 * x[i + 1] + 0.25 * x[i + 2]; };
-    int s = start;
-    for (;;) {
-        double prev = 0;
-        int j = s;
-        while (j < end && smoothed(j) > prev) {
-            prev = x[j + 1];
-            ++j;
-        }
-        if (j >= end)
-            return; // a candidate at the end of the range is never accepted
-        const double top = prev;
-        // Descend while each smoothed value exceeds the next one; the valley is at most `end`.
-        int e = j + 1;
-        double here = smoothed(j);
-        while (e < end) {
-            const double next = smoothed(e);
-            if (!(here > next))
-                break;
-            here = next;
-            ++e;
-        }
-        if (e < end - 3 && (minWidth > e - s + 1 || shoulderLevel > top)) {
-            s = e;
-            continue;
-        }
-        int a = s;
-        for (int i = s + 1; i <= e; ++i)
-            if (x[i] > x[a])
-                a = i;
-        if (x[j] == x[a])
-            a = j;
-        candidate(s, j, e, a);
-        s = e;
-        if (e >= end)
-            return;
-    }
+    walkSegments(x, start, end, end, [&](const Segment& g) {
+        if (isCandidate(g, end, minWidth, shoulderLevel))
+            candidate(g, apexOf(x, g));
+    });
 }
 
 // The vertex of the parabola through the apex and its neighbours.
@@ -181,23 +163,101 @@ bool SearchPointRange(const SpectrumRecord& record, double lowMz, double highMz,
     return true;
 }
 
-PeakSearchOutcome SearchPeaks(const SpectrumRecord& record, const PeakSearchSettings& settings,
-                              const NotchTable& notches, const std::function<void()>& pumpEvents) {
+namespace {
+
+// What a range search works on: the samples, the range and the settings.
+struct RangeSearch {
+    const SpectrumRecord& record;
+    const PeakSearchSettings& settings;
+    const float* x;
+    int count, start, end;
+    double multiplier;
+    const std::function<void()>& pumpEvents;
+
+    // The peak a candidate makes under the levels in force, if its apex clears the peak level
+    // and the parabola through the apex opens downward.
+    std::optional<FoundPeak> peakAt(const Segment& g, const SearchLevels& l) const {
+        const int a = apexOf(x, g);
+        if (a == start || a == end || !(x[a] > l.peakLevel))
+            return std::nullopt;
+        const Vertex v = parabolicVertex(x, a);
+        if (!v.opensDown)
+            return std::nullopt;
+        FoundPeak peak;
+        PeakEntry& p = peak.entry;
+        p.origin = 0;
+        p.apex = a + v.offset;
+        p.height = v.height;
+        p.mz = toMass(p.apex, record);
+        peak.frequency = toFrequency(p.apex, record);
+        p.sn = l.noiseWidth > 0 ? (p.height - l.noise) / l.noiseWidth : 0;
+        const HalfHeight h = halfHeight(x, count, g.s, a);
+        p.fwhm = std::fabs(toMass(h.right, record) - toMass(h.left, record));
+        return peak;
+    }
+
+    // One segment after the other on the calling thread, each rolling estimate as it comes.
+    void scanInOrder(SearchLevels& l, std::vector<FoundPeak>& peaks) const {
+        const double window = settings.NoiseWindowWidth;
+        walkSegments(x, start, end, end, [&](const Segment& g) {
+            if (!isCandidate(g, end, settings.MinPeakWidth, l.shoulderLevel))
+                return;
+            if (!settings.FullWidthNoiseFlag) {
+                const double m = toMass(g.e + 1, record);
+                if (wantsNoise(l, m, window)) {
+                    if (auto est = CalculateNoise(record, m, window))
+                        adoptNoise(l, *est, m, settings, multiplier);
+                    if (pumpEvents)
+                        pumpEvents();
+                }
+            }
+            if (auto p = peakAt(g, l))
+                peaks.push_back(*p);
+        });
+    }
+
+    // The same scan on all threads: the segment chain is laid out first, the rolling
+    // estimates are found over it, and then each chunk of the chain is searched under the
+    // levels in force along it.
+    void scanThreaded(SearchLevels& l, std::vector<FoundPeak>& peaks) const {
+        const PointMass mass(record);
+        const SegmentChain chain(x, start, end, mass);
+        const SearchLevels initial = l;
+        std::vector<LevelChange> changes;
+        if (!settings.FullWidthNoiseFlag)
+            changes = ResolveRollingNoise(record, chain, mass, settings, multiplier, l, pumpEvents);
+        std::vector<std::vector<FoundPeak>> found(static_cast<std::size_t>(chain.chunkCount()));
+        passes::runTasks(chain.chunkCount(), [&](int k) {
+            const int entry = chain.entry(k * SegmentChain::kBlocksPerChunk);
+            auto next = std::lower_bound(changes.begin(), changes.end(), entry,
+                                         [](const LevelChange& c, int s) { return c.segmentStart < s; });
+            SearchLevels levels = next == changes.begin() ? initial : std::prev(next)->after;
+            std::vector<FoundPeak>& out = found[static_cast<std::size_t>(k)];
+            chain.walk(entry, chain.chunkEnd(k), [&](const Segment& g) {
+                const bool candidate = isCandidate(g, end, settings.MinPeakWidth, levels.shoulderLevel);
+                if (next != changes.end() && next->segmentStart == g.s)
+                    levels = (next++)->after;
+                if (candidate)
+                    if (auto p = peakAt(g, levels))
+                        out.push_back(*p);
+            });
+        });
+        for (const auto& part : found)
+            peaks.insert(peaks.end(), part.begin(), part.end());
+    }
+};
+
+PeakSearchOutcome searchPeaks(const SpectrumRecord& record, const PeakSearchSettings& settings,
+                              const NotchTable& notches, const std::function<void()>& pumpEvents,
+                              bool threaded) {
     PeakSearchOutcome out;
     const int count = usableCount(record);
     const float* x = record.data.data();
     const auto ranges = SearchSubRanges(settings.SearchLowMz, settings.SearchHighMz, notches);
 
-    double peakLevel = 0, shoulderLevel = 0, multiplier = 3.0;
-    double noise = 0, noiseWidth = 0;
-    bool haveNoise = false;
-    double noiseCentre = 0;
+    SearchLevels l;
+    double multiplier = 3.0;
     const double window = settings.NoiseWindowWidth;
-
-    auto setLevelsFromNoise = [&](double m) {
-        peakLevel = noise + m * noiseWidth;
-        shoulderLevel = noise + settings.ShoulderSnRatio * noiseWidth;
-    };
 
     for (auto [lo, hi] : ranges) {
         if (lo > hi)
@@ -210,16 +270,16 @@ PeakSearchOutcome SearchPeaks(const SpectrumRecord& record, const PeakSearchSett
             return out;
         }
         if (settings.SnModeFlag == 0) {
-            peakLevel = settings.PeakThreshold;
-            shoulderLevel = settings.NoiseThreshold;
+            l.peakLevel = settings.PeakThreshold;
+            l.shoulderLevel = settings.NoiseThreshold;
             if (settings.RelativeThresholdFlag) {
                 // Percent of the range's largest sample, truncated to a whole number.
                 double rangeMax = 0;
                 for (int i = start; i < end; ++i)
                     rangeMax = std::max(rangeMax, static_cast<double>(x[i]));
                 const float maxI = static_cast<float>(std::trunc(std::min(rangeMax, 1e30)));
-                peakLevel = (settings.PeakThreshold / 100.0f) * maxI;
-                shoulderLevel = (settings.NoiseThreshold / 100.0f) * maxI;
+                l.peakLevel = (settings.PeakThreshold / 100.0f) * maxI;
+                l.shoulderLevel = (settings.NoiseThreshold / 100.0f) * maxI;
             }
         } else {
             multiplier = settings.SnRatio;
@@ -228,59 +288,43 @@ PeakSearchOutcome SearchPeaks(const SpectrumRecord& record, const PeakSearchSett
         if (settings.FullWidthNoiseFlag) {
             const double m1 = toMass(start, record), m2 = toMass(end, record);
             if (auto est = CalculateNoise(record, (m1 + m2) / 2, window)) {
-                noise = est->level;
-                noiseWidth = est->width;
-                haveNoise = true;
+                l.noise = est->level;
+                l.noiseWidth = est->width;
+                l.haveNoise = true;
                 // With thresholds given by the user a noise above them makes the search
                 // meaningless; in S/N mode the levels come from this very noise.
-                if (settings.SnModeFlag == 0 && noise > peakLevel) {
+                if (settings.SnModeFlag == 0 && l.noise > l.peakLevel) {
                     out.result = kNoiseAbovePeakLevel;
                     out.peaks.clear();
                     return out;
                 }
-                setLevelsFromNoise(multiplier);
+                l.peakLevel = l.noise + multiplier * l.noiseWidth;
+                l.shoulderLevel = l.noise + settings.ShoulderSnRatio * l.noiseWidth;
             }
             if (pumpEvents)
                 pumpEvents();
         }
 
-        scanSegments(x, start, end, settings.MinPeakWidth, shoulderLevel, [&](int s, int, int e, int a) {
-            if (!settings.FullWidthNoiseFlag) {
-                const double m = toMass(e + 1, record);
-                // Recompute once the scan has moved more than half a window from the last centre.
-                if (!haveNoise || std::fabs(noiseCentre - m) > 0.5 * window) {
-                    if (auto est = CalculateNoise(record, m, window)) {
-                        noise = est->level;
-                        noiseWidth = est->width;
-                        haveNoise = true;
-                        noiseCentre = m;
-                        if (settings.SnModeFlag)
-                            setLevelsFromNoise(multiplier);
-                    }
-                    if (pumpEvents)
-                        pumpEvents();
-                }
-            }
-            if (a == start || a == end || !(x[a] > peakLevel))
-                return;
-            const Vertex v = parabolicVertex(x, a);
-            if (!v.opensDown)
-                return;
-            FoundPeak peak;
-            PeakEntry& p = peak.entry;
-            p.origin = 0;
-            p.apex = a + v.offset;
-            p.height = v.height;
-            p.mz = toMass(p.apex, record);
-            peak.frequency = toFrequency(p.apex, record);
-            p.sn = noiseWidth > 0 ? (p.height - noise) / noiseWidth : 0;
-            const HalfHeight h = halfHeight(x, count, s, a);
-            p.fwhm = std::fabs(toMass(h.right, record) - toMass(h.left, record));
-            out.peaks.push_back(peak);
-        });
+        const RangeSearch range{record, settings, x, count, start, end, multiplier, pumpEvents};
+        if (threaded && end - start >= kThreadedFrom)
+            range.scanThreaded(l, out.peaks);
+        else
+            range.scanInOrder(l, out.peaks);
     }
     out.result = static_cast<int>(out.peaks.size());
     return out;
+}
+
+} // namespace
+
+PeakSearchOutcome SearchPeaks(const SpectrumRecord& record, const PeakSearchSettings& settings,
+                              const NotchTable& notches, const std::function<void()>& pumpEvents) {
+    return searchPeaks(record, settings, notches, pumpEvents, true);
+}
+
+PeakSearchOutcome SearchPeaksInOrder(const SpectrumRecord& record, const PeakSearchSettings& settings,
+                                     const NotchTable& notches) {
+    return searchPeaks(record, settings, notches, {}, false);
 }
 
 PeakSearchOutcome SearchPeaksProfile(const SpectrumRecord& record, const PeakSearchSettings& settings,
@@ -312,7 +356,7 @@ PeakSearchOutcome SearchPeaksProfile(const SpectrumRecord& record, const PeakSea
     if (end - start <= 2)
         return out;
 
-    scanSegments(x, start, end, settings.MinPeakWidth, shoulderLevel, [&](int s, int, int, int a) {
+    scanSegments(x, start, end, settings.MinPeakWidth, shoulderLevel, [&](const Segment& g, int a) {
         if (a == start || a == end || !(x[a] > peakLevel))
             return;
         const Vertex v = parabolicVertex(x, a);
@@ -325,7 +369,7 @@ PeakSearchOutcome SearchPeaksProfile(const SpectrumRecord& record, const PeakSea
         p.height = v.height;
         p.mz = mzOf[a] + v.offset * (mzOf[a + 1] - mzOf[a - 1]) / 2;
         p.sn = 0;
-        const HalfHeight h = halfHeight(x, count, s, a);
+        const HalfHeight h = halfHeight(x, count, g.s, a);
         p.fwhm = std::fabs(mzOf[h.L] - mzOf[h.R]);
         out.peaks.push_back(peak);
     });

@@ -46,9 +46,15 @@ std::vector<std::pair<double, double>> SearchSubRanges(double lowMz, double high
 bool SearchPointRange(const SpectrumRecord& record, double lowMz, double highMz, int& start, int& end);
 
 // Searches the record's samples (`data`) for peaks, in threshold or S/N mode as the settings
-// say. `pumpEvents` runs after each noise estimate so a long search keeps the interface alive.
+// say; long ranges on all threads. `pumpEvents` runs after each noise estimate so a long
+// search keeps the interface alive.
 PeakSearchOutcome SearchPeaks(const SpectrumRecord& record, const PeakSearchSettings& settings,
                               const NotchTable& notches, const std::function<void()>& pumpEvents = {});
+
+// The same search one segment after the other on the calling thread, whatever the range's
+// length: the reference the threaded search gives identical results to.
+PeakSearchOutcome SearchPeaksInOrder(const SpectrumRecord& record, const PeakSearchSettings& settings,
+                                     const NotchTable& notches);
 
 // Threshold-mode search over a mass list (`x_data` ascending, `data`); relative thresholds are
 // percent of `spectrumMax`. Peaks carry m/z, apex, height, fwhm (m/z), origin 0 and S/N 0.
