@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantorix Analysis");
     const int parent = LoadMainWindow();
-    if (parent < 0) return 1;
+    if (parent < 0)
+        return 1;
     ui::setMainPanel(parent);
     ui::displayPanel(parent);
     ui::runUserInterface();

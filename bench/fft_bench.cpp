@@ -6,7 +6,7 @@
 #include <complex>
 #include <vector>
 
-static void BM_RealForwardFloat(benchmark::State &state) {
+static void BM_RealForwardFloat(benchmark::State& state) {
     const std::size_t n = std::size_t(1) << state.range(0);
     std::vector<float> x(n);
     for (std::size_t t = 0; t < n; ++t)

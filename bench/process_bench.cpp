@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kPoints = std::size_t(1) << 24;
 
-const std::vector<float> &sampleTransient() {
+const std::vector<float>& sampleTransient() {
     static const std::vector<float> samples = [] {
         std::vector<float> v(kPoints);
         for (std::size_t i = 0; i < kPoints; ++i)
@@ -33,13 +33,13 @@ void useChainSettings() {
     processingSettings.TransformModeSetting = TRANSFORM_FFT_MAGNITUDE;
 }
 
-void loadTransient(SpectrumRecord &record) {
+void loadTransient(SpectrumRecord& record) {
     record.domain = DOMAIN_TRANSIENT;
     record.point_count = static_cast<int32_t>(kPoints);
     record.data = sampleTransient();
 }
 
-void Process_DataChain(benchmark::State &state) {
+void Process_DataChain(benchmark::State& state) {
     useChainSettings();
     SpectrumRecord record;
     loadTransient(record);
@@ -54,10 +54,10 @@ void Process_DataChain(benchmark::State &state) {
 }
 BENCHMARK(Process_DataChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void Process_BareRealFft(benchmark::State &state) {
+void Process_BareRealFft(benchmark::State& state) {
     const std::size_t n = 2 * kPoints;
     std::vector<float> buffer(n + 2);
-    const std::vector<float> &in = sampleTransient();
+    const std::vector<float>& in = sampleTransient();
     auto fill = [&] {
         std::memcpy(buffer.data(), in.data(), kPoints * sizeof(float));
         std::memset(buffer.data() + kPoints, 0, (n + 2 - kPoints) * sizeof(float));
@@ -75,7 +75,7 @@ void Process_BareRealFft(benchmark::State &state) {
 BENCHMARK(Process_BareRealFft)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both in turn within each iteration, so machine load affects them alike; reports the ratio.
-void Process_RatioToBareFft(benchmark::State &state) {
+void Process_RatioToBareFft(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
     useChainSettings();
     const std::size_t n = 2 * kPoints;

@@ -32,7 +32,7 @@ struct BenchFiles {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    fs::path write(const std::string &name, const std::string &storage, int size) {
+    fs::path write(const std::string& name, const std::string& storage, int size) {
         fs::path p = dir / name;
         std::ofstream out(p, std::ios::binary);
         out << "Vantorix Data File v4.00\r\nData Points: " << kPoints << "\r\nStorage Type: " << storage
@@ -48,12 +48,12 @@ struct BenchFiles {
     }
 };
 
-BenchFiles &files() {
+BenchFiles& files() {
     static BenchFiles f;
     return f;
 }
 
-void readWithReader(benchmark::State &state, const fs::path &path) {
+void readWithReader(benchmark::State& state, const fs::path& path) {
     for (auto _ : state) {
         SpectrumRecord record;
         if (Get_Quarn_Data(path.string(), record) != 0)
@@ -66,7 +66,7 @@ void readWithReader(benchmark::State &state, const fs::path &path) {
 // A plain read of the file into a fresh array; with `hugePages` the array is prepared as the
 // reader prepares its own (huge pages asked for before the first touch), which isolates the
 // reader's parsing and conversion cost from the system's page-fault cost.
-void readPlain(benchmark::State &state, const fs::path &path, bool hugePages) {
+void readPlain(benchmark::State& state, const fs::path& path, bool hugePages) {
     for (auto _ : state) {
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes;
@@ -78,7 +78,7 @@ void readPlain(benchmark::State &state, const fs::path &path, bool hugePages) {
             const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
             const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
             if (last > first)
-                madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+                madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
         }
         bytes.resize(n);
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -87,22 +87,22 @@ void readPlain(benchmark::State &state, const fs::path &path, bool hugePages) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(path)));
 }
 
-void BM_QuarnReadInt16(benchmark::State &s) {
+void BM_QuarnReadInt16(benchmark::State& s) {
     readWithReader(s, files().int16File);
 }
-void BM_QuarnPlainReadInt16Bytes(benchmark::State &s) {
+void BM_QuarnPlainReadInt16Bytes(benchmark::State& s) {
     readPlain(s, files().int16File, false);
 }
-void BM_QuarnPlainReadInt16BytesHugePages(benchmark::State &s) {
+void BM_QuarnPlainReadInt16BytesHugePages(benchmark::State& s) {
     readPlain(s, files().int16File, true);
 }
-void BM_QuarnReadFloat32(benchmark::State &s) {
+void BM_QuarnReadFloat32(benchmark::State& s) {
     readWithReader(s, files().float32File);
 }
-void BM_QuarnPlainReadFloat32Bytes(benchmark::State &s) {
+void BM_QuarnPlainReadFloat32Bytes(benchmark::State& s) {
     readPlain(s, files().float32File, false);
 }
-void BM_QuarnPlainReadFloat32BytesHugePages(benchmark::State &s) {
+void BM_QuarnPlainReadFloat32BytesHugePages(benchmark::State& s) {
     readPlain(s, files().float32File, true);
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 // Leaks inside system libraries (fontconfig and the like) are not ours to mend.
-extern "C" const char* __lsan_default_suppressions() { return VANTORIX_LSAN_SUPPRESSIONS; }
+extern "C" const char* __lsan_default_suppressions() {
+    return VANTORIX_LSAN_SUPPRESSIONS;
+}
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

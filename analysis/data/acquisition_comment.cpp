@@ -6,7 +6,7 @@
 int CompanelPanelHandle = -1;
 std::string AcquisitionComment;
 
-void SetAcquisitionComment(const std::string &text) {
+void SetAcquisitionComment(const std::string& text) {
     AcquisitionComment = text;
     if (ui::isValidPanel(CompanelPanelHandle))
         ui::setCtrlVal(CompanelPanelHandle, COMPANEL_COMMENT, text);

@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> CollectFolders(const std::string &folder) {
+std::vector<std::string> CollectFolders(const std::string& folder) {
     std::vector<std::string> folders{folder};
     for (std::size_t i = 0; i < folders.size(); ++i) {
         std::vector<std::string> subs;
@@ -23,9 +23,9 @@ std::vector<std::string> CollectFolders(const std::string &folder) {
     return folders;
 }
 
-std::vector<std::string> CollectFiles(const std::vector<std::string> &folders, const std::string &pattern) {
+std::vector<std::string> CollectFiles(const std::vector<std::string>& folders, const std::string& pattern) {
     std::vector<std::string> files;
-    for (const auto &folder : folders) {
+    for (const auto& folder : folders) {
         std::vector<std::string> here;
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

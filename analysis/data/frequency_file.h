@@ -8,4 +8,4 @@
 
 // Reads the header and samples from a file positioned after its magic line, closes it.
 // Returns 0 or -1.
-int Get_Quarn_Frequency_Data_v10(std::ifstream &file, SpectrumRecord &record);
+int Get_Quarn_Frequency_Data_v10(std::ifstream& file, SpectrumRecord& record);

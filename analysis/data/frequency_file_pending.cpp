@@ -4,7 +4,7 @@
 
 // Frequency data files are recognised by the Quarn reader; until their own reader is written
 // they are refused like any file this program cannot read.
-int Get_Quarn_Frequency_Data_v10(std::ifstream &file, SpectrumRecord &) {
+int Get_Quarn_Frequency_Data_v10(std::ifstream& file, SpectrumRecord&) {
     file.close();
     ui::messagePopup("File Input Error", "Not Valid QUARN Data File Format");
     return -1;

@@ -17,4 +17,4 @@ enum LineStatus {
 };
 
 // Reads lines until one is not empty; returns its length or a LineStatus.
-int Get_Next_Line(std::istream &file, std::string &buffer);
+int Get_Next_Line(std::istream& file, std::string& buffer);

@@ -14,15 +14,15 @@ namespace {
 constexpr std::string_view kMarker = "Data:";
 
 struct Ctx {
-    std::istream &file;
+    std::istream& file;
     QuarnVersion version;
-    SpectrumRecord &r;
-    QuarnHeaderState &st;
-    std::string *badLine;
+    SpectrumRecord& r;
+    QuarnHeaderState& st;
+    std::string* badLine;
     int status = HEADER_OK; // set by the comment block when the file fails inside it
 };
 
-bool v34(const Ctx &c) {
+bool v34(const Ctx& c) {
     return c.version == QuarnVersion::V30 || c.version == QuarnVersion::V40;
 }
 
@@ -32,7 +32,7 @@ int32_t degreesOf(double radians) {
 
 // --- one function per key; `rest` is the line after the key ---------------------------------
 
-void dataPoints(std::string_view rest, Ctx &c) {
+void dataPoints(std::string_view rest, Ctx& c) {
     auto v = parseInt(rest);
     if (!v)
         return;
@@ -50,26 +50,26 @@ void dataPoints(std::string_view rest, Ctx &c) {
 }
 
 // A key whose value is stored as it stands in one field of the record.
-template <double SpectrumRecord::*Field> void realField(std::string_view rest, Ctx &c) {
+template <double SpectrumRecord::*Field> void realField(std::string_view rest, Ctx& c) {
     if (auto v = parseReal(rest))
         c.r.*Field = *v;
 }
 
-template <int32_t SpectrumRecord::*Field> void intField(std::string_view rest, Ctx &c) {
+template <int32_t SpectrumRecord::*Field> void intField(std::string_view rest, Ctx& c) {
     if (auto v = parseInt(rest))
         c.r.*Field = *v;
 }
 
-void bandwidth(std::string_view rest, Ctx &c) {
+void bandwidth(std::string_view rest, Ctx& c) {
     if (auto v = parseReal(rest); v && *v > 1)
         c.r.bandwidth = *v;
 }
 
-void calibrationType(std::string_view, Ctx &c) {
+void calibrationType(std::string_view, Ctx& c) {
     c.r.cal_law = CAL_STANDARD;
 }
 
-void phasedZero(std::string_view rest, Ctx &c) {
+void phasedZero(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -78,7 +78,7 @@ void phasedZero(std::string_view rest, Ctx &c) {
     c.st.manualZero = c.r.phase_c;
 }
 
-void phasedFirst(std::string_view rest, Ctx &c) {
+void phasedFirst(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -86,7 +86,7 @@ void phasedFirst(std::string_view rest, Ctx &c) {
     c.st.manualFirst = *v;
 }
 
-void phasedIntercept(std::string_view rest, Ctx &c) {
+void phasedIntercept(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -94,12 +94,12 @@ void phasedIntercept(std::string_view rest, Ctx &c) {
     c.st.manualZeroVal = c.r.phase_intercept;
 }
 
-void phasedDatacount(std::string_view rest, Ctx &c) {
+void phasedDatacount(std::string_view rest, Ctx& c) {
     if (auto v = parseInt(rest))
         c.r.phased_count = c.r.point_count = *v;
 }
 
-void dataDetected(std::string_view rest, Ctx &c) {
+void dataDetected(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -108,22 +108,22 @@ void dataDetected(std::string_view rest, Ctx &c) {
         c.r.exp_count = 1; // the delay line comes from a single-scan header
 }
 
-void phaseParameters(std::string_view, Ctx &c) {
+void phaseParameters(std::string_view, Ctx& c) {
     c.r.has_phase_block = 1;
     c.st.inPhaseBlock = true;
 }
 
-void optimizedSweepRate(std::string_view rest, Ctx &c) {
+void optimizedSweepRate(std::string_view rest, Ctx& c) {
     if (auto v = parseReal(rest))
         c.r.sweep_rate = c.r.phase_a = *v;
 }
 
-void optimizedDelay(std::string_view rest, Ctx &c) {
+void optimizedDelay(std::string_view rest, Ctx& c) {
     if (auto v = parseReal(rest))
         c.r.total_delay = c.r.phase_b = *v;
 }
 
-void optimizedConstant(std::string_view rest, Ctx &c) {
+void optimizedConstant(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -135,7 +135,7 @@ void optimizedConstant(std::string_view rest, Ctx &c) {
     c.r.phase_degrees = degreesOf(c.r.phase_c);
 }
 
-void initialConstant(std::string_view rest, Ctx &c) {
+void initialConstant(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -146,22 +146,22 @@ void initialConstant(std::string_view rest, Ctx &c) {
     }
 }
 
-void detectionBw(std::string_view rest, Ctx &c) {
+void detectionBw(std::string_view rest, Ctx& c) {
     c.r.detection_bw = leadingInt(rest);
 }
 
-void useDelayF(std::string_view rest, Ctx &c) {
+void useDelayF(std::string_view rest, Ctx& c) {
     c.r.use_delay_f = leadingInt(rest);
 }
 
-void dataStorageMode(std::string_view rest, Ctx &c) {
+void dataStorageMode(std::string_view rest, Ctx& c) {
     if (c.version == QuarnVersion::V40)
         return; // recognised, no effect
     if (auto v = parseReal(rest))
         c.r.storage_mode = truncateToInt(*v);
 }
 
-void storageType(std::string_view rest, Ctx &c) {
+void storageType(std::string_view rest, Ctx& c) {
     if (hasCase(rest, "int"))
         c.st.storage = STORAGE_INT16;
     else if (hasCase(rest, "double"))
@@ -170,13 +170,13 @@ void storageType(std::string_view rest, Ctx &c) {
         c.st.storage = STORAGE_FLOAT32;
 }
 
-void collectionMode(std::string_view rest, Ctx &c) {
+void collectionMode(std::string_view rest, Ctx& c) {
     int sed = hasCase(rest, "SED") ? 1 : 0;
     c.r.sed = sed;
     SedDataFlag = sed;
 }
 
-void voltageScale(std::string_view rest, Ctx &c) {
+void voltageScale(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -188,7 +188,7 @@ void voltageScale(std::string_view rest, Ctx &c) {
     }
 }
 
-void detectMode(std::string_view rest, Ctx &c) {
+void detectMode(std::string_view rest, Ctx& c) {
     auto v = parseReal(rest);
     if (!v)
         return;
@@ -199,11 +199,11 @@ void detectMode(std::string_view rest, Ctx &c) {
     c.r.detect_mode = mode;
 }
 
-void numberOfBits(std::string_view, Ctx &) {}
+void numberOfBits(std::string_view, Ctx&) {}
 
 // The comment block: the following non-empty lines up to the one holding "End of Comment",
 // joined without separators.
-void comment(std::string_view, Ctx &c) {
+void comment(std::string_view, Ctx& c) {
     std::string line;
     std::string joined;
     for (;;) {
@@ -228,22 +228,22 @@ void comment(std::string_view, Ctx &c) {
     c.st.comment = joined;
 }
 
-void relativeX(std::string_view rest, Ctx &c) {
+void relativeX(std::string_view rest, Ctx& c) {
     if (auto v = parseReal(rest); v && *v > 0)
         c.r.relative_x = *v;
 }
 
-void collectedOn(std::string_view rest, Ctx &c) {
+void collectedOn(std::string_view rest, Ctx& c) {
     setBoundedText(c.r.collected_on, std::string(rest), kCollectedOnMax);
 }
-void projectCode(std::string_view rest, Ctx &c) {
+void projectCode(std::string_view rest, Ctx& c) {
     setBoundedText(c.r.project_code, std::string(rest), kProjectCodeMax);
 }
-void collectedBy(std::string_view rest, Ctx &c) {
+void collectedBy(std::string_view rest, Ctx& c) {
     setBoundedText(c.r.collected_by, std::string(rest), kCollectedByMax);
 }
 
-using Handler = void (*)(std::string_view, Ctx &);
+using Handler = void (*)(std::string_view, Ctx&);
 
 struct Key {
     std::string_view text;
@@ -253,7 +253,7 @@ struct Key {
 };
 
 // Applies `key` when the line holds it; returns whether it was found.
-bool tryKey(const Key &key, std::string_view line, Ctx &c) {
+bool tryKey(const Key& key, std::string_view line, Ctx& c) {
     std::size_t at = key.caseSensitive ? findKeyCase(line, key.text) : findKeyNoCase(line, key.text);
     if (at == std::string_view::npos)
         return false;
@@ -264,9 +264,12 @@ bool tryKey(const Key &key, std::string_view line, Ctx &c) {
 }
 
 const Key kPhaseBlockKeys[] = {
-    {"Optimized Sweep Rate:", optimizedSweepRate, true}, {"Optimized Delay:", optimizedDelay, true},
-    {"Optimized Constant:", optimizedConstant, true},    {"Initial Constant:", initialConstant, true},
-    {"Final Frequency:", realField<&SpectrumRecord::final_frequency>, true},          {"Initial Frequency:", realField<&SpectrumRecord::initial_frequency>, true},
+    {"Optimized Sweep Rate:", optimizedSweepRate, true},
+    {"Optimized Delay:", optimizedDelay, true},
+    {"Optimized Constant:", optimizedConstant, true},
+    {"Initial Constant:", initialConstant, true},
+    {"Final Frequency:", realField<&SpectrumRecord::final_frequency>, true},
+    {"Initial Frequency:", realField<&SpectrumRecord::initial_frequency>, true},
 };
 
 const Key kPhaseKeys[] = {
@@ -278,8 +281,8 @@ const Key kPhaseKeys[] = {
 // Every key of the reader is tested on every line, in this order; several may act on one line.
 std::vector<Key> allKeysOf(QuarnVersion v) {
     std::vector<Key> keys;
-    auto addRange = [&](const auto &list) {
-        for (const Key &key : list)
+    auto addRange = [&](const auto& list) {
+        for (const Key& key : list)
             keys.push_back(key);
     };
     auto add = [&](std::initializer_list<Key> list) { addRange(list); };
@@ -338,7 +341,7 @@ std::vector<Key> allKeysOf(QuarnVersion v) {
 }
 
 // Version 4: the first matching key acts, with the groups that go on testing noted below.
-void applyVersion4Keys(std::string_view line, Ctx &c) {
+void applyVersion4Keys(std::string_view line, Ctx& c) {
     static const Key firstGroup[] = {
         {"Data Collected on ", collectedOn},
         {"Project Code = ", projectCode},
@@ -348,14 +351,14 @@ void applyVersion4Keys(std::string_view line, Ctx &c) {
         {"Data Detected at (seconds):", dataDetected},
         {"Phase Parameters:", phaseParameters},
     };
-    for (const Key &k : firstGroup)
+    for (const Key& k : firstGroup)
         if (tryKey(k, line, c))
             return;
 
     tryKey({"Data Storage Mode:", dataStorageMode}, line, c); // no effect; testing goes on
 
     // A phase-block key outside a block is not applied and does not stop the testing.
-    for (const Key &k : kPhaseBlockKeys)
+    for (const Key& k : kPhaseBlockKeys)
         if (tryKey(k, line, c))
             return;
 
@@ -364,7 +367,7 @@ void applyVersion4Keys(std::string_view line, Ctx &c) {
         {"Data Points:", dataPoints},         {"Storage Type:", storageType},
         {"Collection Mode:", collectionMode}, {"Voltage Scale:", voltageScale},
     };
-    for (const Key &k : secondGroup)
+    for (const Key& k : secondGroup)
         if (tryKey(k, line, c))
             return;
 
@@ -377,10 +380,10 @@ void applyVersion4Keys(std::string_view line, Ctx &c) {
         {"Source Coeff0:", realField<&SpectrumRecord::cal_a>},
         {"Source Coeff1:", realField<&SpectrumRecord::cal_b>},
     };
-    for (const Key &k : thirdGroup)
+    for (const Key& k : thirdGroup)
         if (tryKey(k, line, c))
             return;
-    for (const Key &k : kPhaseKeys)
+    for (const Key& k : kPhaseKeys)
         if (tryKey(k, line, c))
             return;
 
@@ -392,7 +395,7 @@ void applyVersion4Keys(std::string_view line, Ctx &c) {
         {"Parent Mass:", realField<&SpectrumRecord::parent_mass>},
         {"Comment :", comment},
     };
-    for (const Key &k : lastGroup)
+    for (const Key& k : lastGroup)
         if (tryKey(k, line, c))
             return;
 }
@@ -405,8 +408,8 @@ bool isMarker(std::string_view line, QuarnVersion v) {
 
 } // namespace
 
-int ReadQuarnHeader(std::istream &file, QuarnVersion version, const std::string &firstLine,
-                    SpectrumRecord &record, QuarnHeaderState &state, std::string *badLine) {
+int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string& firstLine,
+                    SpectrumRecord& record, QuarnHeaderState& state, std::string* badLine) {
     Ctx c{file, version, record, state, badLine};
     const std::vector<Key> keys = version == QuarnVersion::V40 ? std::vector<Key>{} : allKeysOf(version);
 
@@ -430,7 +433,7 @@ int ReadQuarnHeader(std::istream &file, QuarnVersion version, const std::string 
         if (version == QuarnVersion::V40) {
             applyVersion4Keys(line, c);
         } else {
-            for (const Key &k : keys) {
+            for (const Key& k : keys) {
                 tryKey(k, line, c);
                 if (c.status != HEADER_OK)
                     break;
@@ -443,7 +446,7 @@ int ReadQuarnHeader(std::istream &file, QuarnVersion version, const std::string 
     }
 }
 
-void splitFirstOrder(double value, double &mantissa, int &exponent) {
+void splitFirstOrder(double value, double& mantissa, int& exponent) {
     if (value == 0 || !std::isfinite(value)) {
         mantissa = value == 0 ? 0 : value;
         exponent = 0;

@@ -38,9 +38,9 @@ enum HeaderStatus {
 // `firstLine` is tested for keys first when the version has no magic line of its own
 // (unversioned files); pass empty otherwise. `badLine` receives the offending line on
 // HEADER_LINE_TOO_LONG.
-int ReadQuarnHeader(std::istream &file, QuarnVersion version, const std::string &firstLine,
-                    SpectrumRecord &record, QuarnHeaderState &state, std::string *badLine = nullptr);
+int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string& firstLine,
+                    SpectrumRecord& record, QuarnHeaderState& state, std::string* badLine = nullptr);
 
 // The mantissa and exponent the manual phasing panel shows for a first-order term:
 // e = round(floor(log10(|value|))), mantissa = value / 10^e (0 and 0 for a value of 0).
-void splitFirstOrder(double value, double &mantissa, int &exponent);
+void splitFirstOrder(double value, double& mantissa, int& exponent);

@@ -28,27 +28,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kInputError = "File Input Error";
+constexpr const char* kInputError = "File Input Error";
 
 // The file being read: the source itself or its unpacked copy.
 std::string readingPath;
 
 // Closes the version reader's file on every way out.
 struct CloseOnExit {
-    std::ifstream &file;
+    std::ifstream& file;
     ~CloseOnExit() { file.close(); }
 };
 
-int fail(const std::string &text) {
+int fail(const std::string& text) {
     ui::messagePopup(kInputError, text);
     return -1;
 }
 
-int failShort(const SpectrumRecord &r) {
+int failShort(const SpectrumRecord& r) {
     return fail("The file " + r.path + " holds fewer samples than its header states.");
 }
 
-int failHeader(int status, const SpectrumRecord &r, const std::string &badLine) {
+int failHeader(int status, const SpectrumRecord& r, const std::string& badLine) {
     switch (status) {
     case HEADER_NO_MARKER:
         return fail("No Data Marker Found");
@@ -60,14 +60,14 @@ int failHeader(int status, const SpectrumRecord &r, const std::string &badLine) 
     }
 }
 
-int failBlock(int status, const SpectrumRecord &r) {
+int failBlock(int status, const SpectrumRecord& r) {
     if (status == BLOCK_NO_MEMORY)
         return fail("Not enough memory to read the samples of " + r.path + ".");
     return failShort(r);
 }
 
 // Hands the header's presets to the manual phasing panel and its comment to the comment panel.
-void showHeaderExtras(const QuarnHeaderState &st) {
+void showHeaderExtras(const QuarnHeaderState& st) {
     if (st.manualZero)
         SetManualPhaseZero(*st.manualZero);
     if (st.manualFirst) {
@@ -91,7 +91,7 @@ int freeSlotBesides(int current) {
 }
 
 // Skips to the line holding the second block's marker; a header status.
-int seekSecondMarker(std::istream &file, std::string &badLine) {
+int seekSecondMarker(std::istream& file, std::string& badLine) {
     std::string line;
     for (;;) {
         int n = Get_Next_Line(file, line);
@@ -111,7 +111,7 @@ int seekSecondMarker(std::istream &file, std::string &badLine) {
 // SED data: the real block stays in the current slot (the phased slot), the imaginary block
 // fills a second slot (the dispersion slot), and both plots are set up for manual phasing.
 // Both blocks are read before any slot changes, so a failure leaves the slot table as it was.
-int readSedPair(std::istream &file, SpectrumRecord &record, const QuarnHeaderState &st, SampleBlock &first) {
+int readSedPair(std::istream& file, SpectrumRecord& record, const QuarnHeaderState& st, SampleBlock& first) {
     const int current = CurrentSlotIndex;
     if (current < 0 || current >= kSlotCount || &panels[current].spectrum != &record) {
         // A record outside the slot table (a batch run) keeps the real block only; no pair is
@@ -142,8 +142,8 @@ int readSedPair(std::istream &file, SpectrumRecord &record, const QuarnHeaderSta
 
     const int other = Get_New_Panel(panels);
     SetCurrentSlot(other);
-    SpectrumSlot &slot2 = panels[other];
-    SpectrumRecord &r2 = slot2.spectrum;
+    SpectrumSlot& slot2 = panels[other];
+    SpectrumRecord& r2 = slot2.spectrum;
     Set_Default_Parameters(r2);
     r2.description.clear();
     slot2.new_panel = 1;
@@ -190,7 +190,7 @@ int readSedPair(std::istream &file, SpectrumRecord &record, const QuarnHeaderSta
 }
 
 // Versions 3 and 4 differ only in their header loops.
-int readVersion3or4(std::ifstream &file, SpectrumRecord &record, QuarnVersion version) {
+int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion version) {
     CloseOnExit closer{file};
     Set_Default_Parameters(record);
     QuarnHeaderState st;
@@ -216,7 +216,7 @@ int readVersion3or4(std::ifstream &file, SpectrumRecord &record, QuarnVersion ve
 
 // Files without a version, which hold float32 samples; the detect mode and the reference
 // frequency are asked for on the console.
-int readUnversioned(std::ifstream &file, const std::string &magicLine, SpectrumRecord &record) {
+int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumRecord& record) {
     CloseOnExit closer{file};
     Set_Default_Parameters(record);
     QuarnHeaderState st;
@@ -261,7 +261,7 @@ int readUnversioned(std::ifstream &file, const std::string &magicLine, SpectrumR
 
 enum class FileKind { Invalid, Unversioned, V20, V30, V40, Frequency };
 
-FileKind kindOf(const std::string &magic) {
+FileKind kindOf(const std::string& magic) {
     const bool family = hasNoCase(magic, "QUARN Data File") || hasNoCase(magic, "Vantorix Data File") ||
                         hasNoCase(magic, "Vantorix Frequency Datafile");
     if (!family)
@@ -286,7 +286,7 @@ int invalidFile() {
 
 // A unique, empty file in the temporary folder, named after the archive without ".Z"; the
 // archive's entry is extracted over it, so no existing file is ever overwritten.
-std::string makeTemporaryFile(const std::string &archivePath) {
+std::string makeTemporaryFile(const std::string& archivePath) {
     fs::path folder = TempFolderPath.empty() ? fs::temp_directory_path() : fs::path(TempFolderPath);
     std::string base = fs::path(archivePath).filename().string();
     base = base.substr(0, base.size() >= 2 ? base.size() - 2 : 0);
@@ -298,7 +298,7 @@ std::string makeTemporaryFile(const std::string &archivePath) {
     return pattern;
 }
 
-int readFile(const std::string &path, SpectrumRecord &record) {
+int readFile(const std::string& path, SpectrumRecord& record) {
     readingPath = path;
     std::ifstream file(path, std::ios::binary);
     std::string magic;
@@ -324,7 +324,7 @@ int readFile(const std::string &path, SpectrumRecord &record) {
 
 } // namespace
 
-int Get_Quarn_Data_v20(std::ifstream &file, SpectrumRecord &record) {
+int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record) {
     CloseOnExit closer{file};
     Set_Default_Parameters(record);
     QuarnHeaderState st;
@@ -341,15 +341,15 @@ int Get_Quarn_Data_v20(std::ifstream &file, SpectrumRecord &record) {
     return 0;
 }
 
-int Get_Quarn_Data_v30(std::ifstream &file, SpectrumRecord &record) {
+int Get_Quarn_Data_v30(std::ifstream& file, SpectrumRecord& record) {
     return readVersion3or4(file, record, QuarnVersion::V30);
 }
 
-int Get_Quarn_Data_v40(std::ifstream &file, SpectrumRecord &record) {
+int Get_Quarn_Data_v40(std::ifstream& file, SpectrumRecord& record) {
     return readVersion3or4(file, record, QuarnVersion::V40);
 }
 
-int Get_Quarn_Data(const std::string &path, SpectrumRecord &record) {
+int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
     setBoundedText(record.path, path, kPathMax);
     SedDataFlag = 0;
 

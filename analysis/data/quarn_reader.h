@@ -9,9 +9,9 @@
 
 // Reads the file into `record` (normally the current slot's spectrum). Returns 0, or -1 after
 // the failure's message.
-int Get_Quarn_Data(const std::string &path, SpectrumRecord &record);
+int Get_Quarn_Data(const std::string& path, SpectrumRecord& record);
 
 // The version readers: `file` is positioned after the magic line; they close it. 0 or -1.
-int Get_Quarn_Data_v20(std::ifstream &file, SpectrumRecord &record);
-int Get_Quarn_Data_v30(std::ifstream &file, SpectrumRecord &record);
-int Get_Quarn_Data_v40(std::ifstream &file, SpectrumRecord &record);
+int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record);
+int Get_Quarn_Data_v30(std::ifstream& file, SpectrumRecord& record);
+int Get_Quarn_Data_v40(std::ifstream& file, SpectrumRecord& record);

@@ -14,7 +14,7 @@ static_assert(std::endian::native == std::endian::little, "sample blocks are rea
 namespace {
 
 // Bytes left between the stream's position and its end; -1 when unknown.
-int64_t bytesLeft(std::istream &file) {
+int64_t bytesLeft(std::istream& file) {
     const auto at = file.tellg();
     if (at < 0)
         return -1;
@@ -29,28 +29,28 @@ int64_t bytesLeft(std::istream &file) {
 // Sizes the array without a second pass over fresh memory: large arrays are asked to be backed
 // by huge pages before they are first touched, which cuts the page faults of a 2^25-point
 // transient by a factor of 512 where the system allows it.
-template <typename T> void sizeArray(std::vector<T> &v, std::size_t n) {
+template <typename T> void sizeArray(std::vector<T>& v, std::size_t n) {
     constexpr std::uintptr_t kHuge = 2u << 20;
     v.reserve(n);
     const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
     const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
     const std::uintptr_t last = (begin + n * sizeof(T)) & ~(kHuge - 1);
     if (last > first)
-        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     v.resize(n);
 }
 
-bool readBytes(std::istream &file, void *to, std::size_t bytes) {
-    file.read(static_cast<char *>(to), static_cast<std::streamsize>(bytes));
+bool readBytes(std::istream& file, void* to, std::size_t bytes) {
+    file.read(static_cast<char*>(to), static_cast<std::streamsize>(bytes));
     return static_cast<std::size_t>(file.gcount()) == bytes;
 }
 
 // int16 samples are read into the upper end of the float array itself and widened in place
 // from the front, a chunk at a time: each chunk's floats end before the int16 values still
 // unread, so no second array is needed.
-bool readInt16Into(std::istream &file, std::vector<float> &out, std::size_t k, float scale) {
+bool readInt16Into(std::istream& file, std::vector<float>& out, std::size_t k, float scale) {
     const std::size_t n = out.size();
-    auto *bytes = reinterpret_cast<unsigned char *>(out.data());
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     const std::size_t offset = 4 * n - 2 * k;
     if (!readBytes(file, bytes + offset, 2 * k))
         return false;
@@ -59,7 +59,7 @@ bool readInt16Into(std::istream &file, std::vector<float> &out, std::size_t k, f
     for (std::size_t i0 = 0; i0 < k; i0 += kChunk) {
         const std::size_t m = std::min(kChunk, k - i0);
         std::memcpy(chunk, bytes + offset + 2 * i0, 2 * m);
-        float *dst = out.data() + i0;
+        float* dst = out.data() + i0;
         for (std::size_t i = 0; i < m; ++i)
             dst[i] = static_cast<float>(chunk[i]) * scale;
     }
@@ -69,8 +69,8 @@ bool readInt16Into(std::istream &file, std::vector<float> &out, std::size_t k, f
 
 } // namespace
 
-int ReadSampleBlock(std::istream &file, int storage, int32_t count, int32_t stored, double scale,
-                    SampleBlock &out) {
+int ReadSampleBlock(std::istream& file, int storage, int32_t count, int32_t stored, double scale,
+                    SampleBlock& out) {
     if (count <= 0)
         return BLOCK_SHORT;
     const std::size_t n = static_cast<std::size_t>(count);
@@ -85,7 +85,7 @@ int ReadSampleBlock(std::istream &file, int storage, int32_t count, int32_t stor
         sizeArray(block.data, n);
         if (storage == STORAGE_FLOAT64)
             sizeArray(block.data64, n);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return BLOCK_NO_MEMORY;
     }
 

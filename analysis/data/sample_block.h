@@ -21,5 +21,5 @@ struct SampleBlock {
 // kind (0 float32, 1 int16 scaled by `scale`, 2 float64) from the file's position into arrays of
 // `count` values whose tail is 0. `count` must be positive. Nothing is allocated when the file
 // is too short.
-int ReadSampleBlock(std::istream &file, int storage, int32_t count, int32_t stored, double scale,
-                    SampleBlock &out);
+int ReadSampleBlock(std::istream& file, int storage, int32_t count, int32_t stored, double scale,
+                    SampleBlock& out);

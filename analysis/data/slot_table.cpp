@@ -4,14 +4,14 @@
 
 std::array<SpectrumSlot, kSlotCount> panels;
 int CurrentSlotIndex = -1;
-SpectrumRecord *CurrentSpectrum = nullptr;
+SpectrumRecord* CurrentSpectrum = nullptr;
 int SedDataFlag = 0;
 
 namespace {
 WalkingSwitchResetHook walkingSwitchReset = nullptr;
 
 // Gives the vector's memory back, not only its elements.
-template <typename T> void release(std::vector<T> &v) {
+template <typename T> void release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 } // namespace
@@ -30,7 +30,7 @@ void SetCurrentSlot(int index) {
     CurrentSpectrum = &panels[index].spectrum;
 }
 
-int Get_New_Panel(std::array<SpectrumSlot, kSlotCount> &slots) {
+int Get_New_Panel(std::array<SpectrumSlot, kSlotCount>& slots) {
     if (walkingSwitchReset)
         walkingSwitchReset();
     for (int i = 0; i < kSlotCount; ++i)
@@ -39,7 +39,7 @@ int Get_New_Panel(std::array<SpectrumSlot, kSlotCount> &slots) {
     return -1;
 }
 
-SpectrumSlot &Get_Active_Panel(SpectrumSlot &out) {
+SpectrumSlot& Get_Active_Panel(SpectrumSlot& out) {
     if (CurrentSlotIndex >= 0 && CurrentSlotIndex < kSlotCount)
         out = panels[CurrentSlotIndex];
     return out;
@@ -48,8 +48,8 @@ SpectrumSlot &Get_Active_Panel(SpectrumSlot &out) {
 int CloseSlot(int index) {
     if (index < 0 || index >= kSlotCount)
         return CurrentSlotIndex;
-    SpectrumSlot &slot = panels[index];
-    SpectrumRecord &r = slot.spectrum;
+    SpectrumSlot& slot = panels[index];
+    SpectrumRecord& r = slot.spectrum;
     release(r.x_data);
     release(r.peaks);
     r.peak_count = 0; // the count never names entries that are gone

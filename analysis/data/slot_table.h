@@ -28,20 +28,20 @@ constexpr int kSlotCount = 32;
 
 extern std::array<SpectrumSlot, kSlotCount> panels;
 extern int CurrentSlotIndex;            // -1: no spectrum chosen
-extern SpectrumRecord *CurrentSpectrum; // the spectrum of CurrentSlotIndex, or null
+extern SpectrumRecord* CurrentSpectrum; // the spectrum of CurrentSlotIndex, or null
 extern int SedDataFlag;
 
 // Makes `index` the current slot (or none for -1) and re-points CurrentSpectrum.
 void SetCurrentSlot(int index);
 // First free slot from 0 upward, or -1 when all are in use; does not mark it used. Before the
 // search it switches the walking calibration off (the hook below).
-int Get_New_Panel(std::array<SpectrumSlot, kSlotCount> &slots);
+int Get_New_Panel(std::array<SpectrumSlot, kSlotCount>& slots);
 // The step Get_New_Panel runs first: the calibration panel installs the reset of its WALKING
 // switch here. Null (the start value) runs nothing.
 using WalkingSwitchResetHook = void (*)();
 void SetWalkingSwitchResetHook(WalkingSwitchResetHook hook);
 // Copies the whole current slot into `out` and returns it.
-SpectrumSlot &Get_Active_Panel(SpectrumSlot &out);
+SpectrumSlot& Get_Active_Panel(SpectrumSlot& out);
 
 // The slot-table part of closing a slot: releases the record's x_data, peaks, data, data64,
 // imag64, phase_re, phase_im and file_list (phase, alt_data and the calibration segments stay),

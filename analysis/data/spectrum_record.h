@@ -30,12 +30,12 @@ struct CalibrationSegment {
 };
 
 enum SpectrumDomain : int32_t {
-    DOMAIN_TRANSIENT = 0,     // time-domain transient
-    DOMAIN_FREQUENCY = 1,     // spectrum shown against frequency
-    DOMAIN_FREQUENCY_MZ = 2,  // frequency data shown against m/z
-    DOMAIN_EXPLICIT_X = 3,    // explicit x values (peak-list sticks, standing TOF)
-    DOMAIN_CHROMATOGRAM = 4,  // LC-MS chromatogram
-    DOMAIN_MASS_LIST = 5,     // mass list with explicit m/z, not processed
+    DOMAIN_TRANSIENT = 0,    // time-domain transient
+    DOMAIN_FREQUENCY = 1,    // spectrum shown against frequency
+    DOMAIN_FREQUENCY_MZ = 2, // frequency data shown against m/z
+    DOMAIN_EXPLICIT_X = 3,   // explicit x values (peak-list sticks, standing TOF)
+    DOMAIN_CHROMATOGRAM = 4, // LC-MS chromatogram
+    DOMAIN_MASS_LIST = 5,    // mass list with explicit m/z, not processed
 };
 
 enum DetectMode : int32_t {
@@ -65,10 +65,10 @@ enum XUnit : int32_t {
 };
 
 enum CalibrationLaw : int32_t {
-    CAL_STANDARD = 0,     // m/z = A/f + B|Vt|/f^2
+    CAL_STANDARD = 0, // m/z = A/f + B|Vt|/f^2
     CAL_QUADRATIC_ROOT = 1,
     CAL_NONE = 2,
-    CAL_THREE_TERM = 3,   // m/z = A + B/f + C|Vt|/f^2
+    CAL_THREE_TERM = 3, // m/z = A + B/f + C|Vt|/f^2
     CAL_WALKING = 4,
     CAL_WALKING_2 = 5,
 };
@@ -87,27 +87,27 @@ inline void setBoundedText(std::string& field, const std::string& text, std::siz
 }
 
 struct SpectrumRecord {
-    std::vector<float> data;        // point_count samples: transient or spectrum intensities
-    std::vector<float> alt_data;    // deconvolution tools' working samples (use_alt_data 1)
-    std::vector<double> x_data;     // explicit x per point (domains 3, 4, 5)
-    std::vector<PeakEntry> peaks;   // peak_count entries
-    std::vector<double> data64;     // float64 samples; for SED data the real part
-    std::vector<double> imag64;     // imaginary part of SED float64 data (first SED slot)
-    std::vector<float> phase_re;    // phasing working arrays
+    std::vector<float> data;      // point_count samples: transient or spectrum intensities
+    std::vector<float> alt_data;  // deconvolution tools' working samples (use_alt_data 1)
+    std::vector<double> x_data;   // explicit x per point (domains 3, 4, 5)
+    std::vector<PeakEntry> peaks; // peak_count entries
+    std::vector<double> data64;   // float64 samples; for SED data the real part
+    std::vector<double> imag64;   // imaginary part of SED float64 data (first SED slot)
+    std::vector<float> phase_re;  // phasing working arrays
     std::vector<float> phase_im;
-    std::vector<double> phase;      // per-point phase of the phase optimisers; empty: unused
-    double phase_c = 0;             // zero-order phase, radians
-    double phase_b = 0;             // first-order phase term
-    double phase_a = 0;             // second-order phase term
+    std::vector<double> phase; // per-point phase of the phase optimisers; empty: unused
+    double phase_c = 0;        // zero-order phase, radians
+    double phase_b = 0;        // first-order phase term
+    double phase_a = 0;        // second-order phase term
     int32_t phase_degrees = 0;
-    int32_t phase_intercept = 0;    // reference data point of the manual phase
+    int32_t phase_intercept = 0; // reference data point of the manual phase
     int32_t phased_count = 0;
-    int32_t sed = 0;                // 1: SED data
+    int32_t sed = 0; // 1: SED data
     int32_t peak_count = 0;
     int32_t domain = DOMAIN_TRANSIENT;
     int32_t point_count = 16384;
-    int32_t stored_points = 0;      // samples stored in the file when fewer than point_count; 0 all
-    double bandwidth = 1000000.0;   // Hz
+    int32_t stored_points = 0;    // samples stored in the file when fewer than point_count; 0 all
+    double bandwidth = 1000000.0; // Hz
     int32_t detect_mode = DETECT_DIRECT;
     double reference_frequency = 0; // Hz
     int32_t cal_law = CAL_STANDARD;
@@ -119,10 +119,10 @@ struct SpectrumRecord {
     std::vector<CalibrationSegment> segments;
     int32_t segment_count = 0;
     int32_t segment_points = 0;
-    double trap_voltage = 1.0;      // Vt, volts
-    double detection_delay = 0;     // s, start of experiment to first sample
-    std::string path;               // source file; also the plot window title (kPathMax)
-    std::string description;        // (kDescriptionMax)
+    double trap_voltage = 1.0;  // Vt, volts
+    double detection_delay = 0; // s, start of experiment to first sample
+    std::string path;           // source file; also the plot window title (kPathMax)
+    std::string description;    // (kDescriptionMax)
     int32_t root_sign = 0;
     int32_t use_alt_data = 0;
     int32_t deconv_state = 0;

@@ -15,12 +15,12 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 
 struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
+    void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 } // namespace
 
-int zip1(const std::string &path, const std::string &folder) {
+int zip1(const std::string& path, const std::string& folder) {
     if (path.empty())
         return -1;
     if (folder.empty())
@@ -65,7 +65,7 @@ int zip1(const std::string &path, const std::string &folder) {
     return 0;
 }
 
-int unzip1(const std::string &archive, const std::string &folder, const std::string &name) {
+int unzip1(const std::string& archive, const std::string& folder, const std::string& name) {
     unzFile uf = unzOpen64(archive.c_str());
     if (!uf)
         return -3;

@@ -7,10 +7,10 @@
 // Packs the file at `path` into `folder`/<file name>.Z. Returns 0, -1 no path, -2 no folder,
 // -3 the source cannot be opened, -4 the archive cannot be created, -6 closing the entry or
 // the archive failed.
-int zip1(const std::string &path, const std::string &folder);
+int zip1(const std::string& path, const std::string& folder);
 // Extracts the archive's first entry, whatever its name, into `folder`/`name`, overwriting a
 // file of that name. Returns 0, -3 the archive or its first entry cannot be opened, -4 the
 // output cannot be created, -5 reading the entry (or writing the output) failed, -6 closing
 // the entry or the archive failed (for instance on a checksum error), -7 no first entry.
 // A failed extraction leaves no partial output file.
-int unzip1(const std::string &archive, const std::string &folder, const std::string &name);
+int unzip1(const std::string& archive, const std::string& folder, const std::string& name);

@@ -19,7 +19,7 @@ int ZipStopFlag = 0;
 namespace {
 
 // Loads the ZIP panel with the list of files and its progress range, and shows it.
-int showZipPanel(const std::vector<std::string> &paths) {
+int showZipPanel(const std::vector<std::string>& paths) {
     int panel = ui::loadPanel(0, kVuvaraziUir, ZIP);
     if (panel <= 0)
         return panel;
@@ -39,7 +39,7 @@ bool stopRequested() {
 }
 
 // Packs each file into its own folder and deletes it once its archive is written and closed.
-void packFiles(const std::vector<std::string> &paths) {
+void packFiles(const std::vector<std::string>& paths) {
     ZipStopFlag = 0;
     int panel = showZipPanel(paths);
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -68,7 +68,7 @@ void packFiles(const std::vector<std::string> &paths) {
 
 } // namespace
 
-void ZipUpCallback(int, int, void *, int) {
+void ZipUpCallback(int, int, void*, int) {
     ui::FileRequest request;
     request.title = "Open Multiple QUARN Files";
     request.defaultFileSpec = "*.dat";
@@ -79,7 +79,7 @@ void ZipUpCallback(int, int, void *, int) {
     packFiles(paths);
 }
 
-void ZipUpDirCallback(int, int, void *, int) {
+void ZipUpDirCallback(int, int, void*, int) {
     std::string folder;
     if (ui::directorySelectPopup("Select Directory", "", folder) != 1)
         return;
@@ -94,7 +94,7 @@ void ZipUpDirCallback(int, int, void *, int) {
     packFiles(paths);
 }
 
-int StopZip(int, int, int event, void *, int, int) {
+int StopZip(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_LEFT_CLICK || event == ui::EVENT_COMMIT)
         ZipStopFlag = 1;
     return 0;

@@ -11,7 +11,7 @@ enum VuvaraziPanel {
     ANALYZE = 3,
     CALIBRATE = 4,
     PREFTAB = 5,
-    PREFTAB_GENERAL = 6,  // tab pages of PREFTAB, in order
+    PREFTAB_GENERAL = 6, // tab pages of PREFTAB, in order
     PREFTAB_SETTINGS = 7,
     PREFTAB_GRAPH = 8,
     PREFTAB_PETRO1 = 9,

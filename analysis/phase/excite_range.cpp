@@ -1,8 +1,8 @@
 #include "analysis/phase/excite_range.h"
 
-#include "analysis/workbench/conversions.h"
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
+#include "analysis/workbench/conversions.h"
 #include "platform/ui/popups.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 namespace {
 // Reads the script's excitation band; false when the file ends (or cannot be read) before a
 // line holding the data marker.
-bool readBand(const std::string &path, double &lowFreq, double &highFreq) {
+bool readBand(const std::string& path, double& lowFreq, double& highFreq) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
@@ -31,7 +31,7 @@ bool readBand(const std::string &path, double &lowFreq, double &highFreq) {
     }
 }
 
-void toMzRange(const double freqs[2], const SpectrumRecord &record, double &high, double &low) {
+void toMzRange(const double freqs[2], const SpectrumRecord& record, double& high, double& low) {
     double mz[2] = {0, 0};
     Freq_tomass(freqs, mz, 2, record);
     high = std::max(mz[0], mz[1]);
@@ -39,8 +39,8 @@ void toMzRange(const double freqs[2], const SpectrumRecord &record, double &high
 }
 } // namespace
 
-int GetExciteMaxMinfromFile(double &high, double &low, const std::string &path,
-                            const SpectrumRecord &record) {
+int GetExciteMaxMinfromFile(double& high, double& low, const std::string& path,
+                            const SpectrumRecord& record) {
     double freqs[2] = {1.0, 1.0}; // initial, final
     if (!readBand(path, freqs[0], freqs[1])) {
         ui::messagePopup("File Input Error", "No Data Marker Found");
@@ -50,7 +50,7 @@ int GetExciteMaxMinfromFile(double &high, double &low, const std::string &path,
     return 0;
 }
 
-int GetExciteMaxMinfromScript(double &high, double &low, const SpectrumSlot &slot, int useGiven,
+int GetExciteMaxMinfromScript(double& high, double& low, const SpectrumSlot& slot, int useGiven,
                               double givenLow, double givenHigh) {
     if (!useGiven)
         return GetExciteMaxMinfromFile(high, low, slot.spectrum.path, slot.spectrum);

@@ -10,9 +10,9 @@
 // "lowfreq:" and "highfreq:" values (1.0 Hz when absent) to m/z; with `useGiven` 1 converts
 // `givenLow` and `givenHigh` instead. The larger m/z goes to `high`, the smaller to `low`.
 // Returns 0, or -1 after "No Data Marker Found" when the file ends first (outputs untouched).
-int GetExciteMaxMinfromScript(double &high, double &low, const SpectrumSlot &slot, int useGiven,
+int GetExciteMaxMinfromScript(double& high, double& low, const SpectrumSlot& slot, int useGiven,
                               double givenLow, double givenHigh);
 
 // The same for the script of the file at `path` under `record`'s calibration; the data reader
 // uses it while the file it reads may be an unpacked copy of the slot's source.
-int GetExciteMaxMinfromFile(double &high, double &low, const std::string &path, const SpectrumRecord &record);
+int GetExciteMaxMinfromFile(double& high, double& low, const std::string& path, const SpectrumRecord& record);

@@ -9,7 +9,7 @@
 HalfWindowShape::HalfWindowShape(int kind, std::size_t n, std::size_t start)
     : kind_(kind), n_(n), start_(kind == 1 ? 0 : start) {}
 
-void HalfWindowShape::apply(const float *in, float *out, std::size_t i0, std::size_t count,
+void HalfWindowShape::apply(const float* in, float* out, std::size_t i0, std::size_t count,
                             float offset) const {
     constexpr double pi = std::numbers::pi;
     std::size_t j = 0;
@@ -18,8 +18,8 @@ void HalfWindowShape::apply(const float *in, float *out, std::size_t i0, std::si
     if (j == count)
         return;
     const std::int64_t m0 = static_cast<std::int64_t>(i0 + j);
-    const float *src = in + j;
-    float *dst = out + j;
+    const float* src = in + j;
+    float* dst = out + j;
     const std::size_t rest = count - j;
     const double span = n_ > 1 ? static_cast<double>(n_ - 1) : 1.0; // one point: angle 0
     auto put = [&](std::size_t k, double w) {
@@ -58,13 +58,13 @@ void HalfWindowShape::apply(const float *in, float *out, std::size_t i0, std::si
     }
 }
 
-int HalfApod(SpectrumRecord &record, int kind, int skip_start) {
+int HalfApod(SpectrumRecord& record, int kind, int skip_start) {
     const HalfWindowShape shape(kind, static_cast<std::size_t>(std::max(record.point_count, 0)),
                                 static_cast<std::size_t>(std::max(skip_start, 0)));
     if (!shape.valid())
         return -1;
     const std::size_t n = std::min<std::size_t>(std::max(record.point_count, 0), record.data.size());
-    float *v = record.data.data();
+    float* v = record.data.data();
     passes::forBlocks(0, n, [&](std::size_t b, std::size_t e) { shape.apply(v + b, v + b, b, e - b, 0.0f); });
     return 0;
 }

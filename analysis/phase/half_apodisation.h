@@ -14,7 +14,7 @@ class HalfWindowShape {
 public:
     HalfWindowShape(int kind, std::size_t n, std::size_t start = 0);
     bool valid() const { return kind_ >= 1 && kind_ <= 3; }
-    void apply(const float *in, float *out, std::size_t i0, std::size_t count, float offset) const;
+    void apply(const float* in, float* out, std::size_t i0, std::size_t count, float offset) const;
 
 private:
     int kind_;
@@ -25,4 +25,4 @@ private:
 // first point that kinds 2 and 3 act on: 0 for the whole transient, or the end of the
 // excitation when the phase tools skip it (a negative value counts as 0; kind 1 always covers
 // every point). Returns 0, or -1 for another kind, leaving the data unchanged.
-int HalfApod(SpectrumRecord &record, int kind, int skip_start);
+int HalfApod(SpectrumRecord& record, int kind, int skip_start);

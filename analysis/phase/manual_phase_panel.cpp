@@ -4,7 +4,7 @@
 // have nowhere to go.
 int MphasePanelHandle = -1;
 
-int ManualPhase_Callback(int, int, int, void *, int, int) {
+int ManualPhase_Callback(int, int, int, void*, int, int) {
     return 0;
 }
 

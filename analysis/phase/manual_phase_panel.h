@@ -5,7 +5,7 @@
 extern int MphasePanelHandle; // -1 when not loaded
 
 // Control callback of the panel; its RECAL control recomputes and redraws the phased spectrum.
-int ManualPhase_Callback(int panel, int control, int event, void *callbackData, int eventData1,
+int ManualPhase_Callback(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);
 
 // Presets of the panel's ZERO (radians), FIRST and EXP (mantissa and exponent of the first-order

@@ -5,4 +5,4 @@
 
 // Clears the slot's new-panel flag, zooms its plot to [low, high] m/z and makes that range the
 // plot's home view. `index` is the slot's index in panels. Returns 0.
-int Zoomexact(double high, double low, SpectrumSlot &slot, int index);
+int Zoomexact(double high, double low, SpectrumSlot& slot, int index);

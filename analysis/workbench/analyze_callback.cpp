@@ -1,9 +1,9 @@
 #include "analysis/workbench/analyze_callback.h"
 
 #include "analysis/data/slot_table.h"
-#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/workbench/conversions.h"
+#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/workbench/peak_panels.h"
 #include "analysis/workbench/peak_search_settings.h"
 #include "analysis/workbench/plot_view_commands.h"

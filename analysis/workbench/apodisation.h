@@ -19,7 +19,7 @@ enum ApodizationKind {
 class WindowShape {
 public:
     WindowShape(int kind, std::size_t n);
-    void apply(const float *in, float *out, std::size_t k0, std::size_t count, float offset) const;
+    void apply(const float* in, float* out, std::size_t k0, std::size_t count, float offset) const;
 
 private:
     int kind_;
@@ -27,6 +27,6 @@ private:
 };
 
 // The windows on n values in place (the chain applies them through WindowShape).
-void QuarterSineWin(float *values, int n); // nothing for n < 4
-void HammingWin(float *values, std::size_t n);
-void HannWin(float *values, std::size_t n);
+void QuarterSineWin(float* values, int n); // nothing for n < 4
+void HammingWin(float* values, std::size_t n);
+void HannWin(float* values, std::size_t n);

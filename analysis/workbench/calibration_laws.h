@@ -20,7 +20,7 @@ struct FrequencyAxis {
     double half_bw = 0;
     double f0 = 0; // reference frequency
 
-    explicit FrequencyAxis(const SpectrumRecord &r)
+    explicit FrequencyAxis(const SpectrumRecord& r)
         : mode(r.detect_mode), step(r.bandwidth / r.point_count), half_bw(r.bandwidth / 2),
           f0(r.reference_frequency) {}
 
@@ -70,7 +70,7 @@ struct Law {
     bool neg_root = true; // root_sign 0: the (-A - sqrt D) root
 
     // `unit_voltage_when_zero`: use V = 1 for a trap voltage of 0 (the single-value inverse).
-    explicit Law(const SpectrumRecord &r, bool unit_voltage_when_zero = false)
+    explicit Law(const SpectrumRecord& r, bool unit_voltage_when_zero = false)
         : a(r.cal_a), b(r.cal_b), c(r.cal_c), v(std::fabs(r.trap_voltage)), neg_root(r.root_sign == 0) {
         if (unit_voltage_when_zero && r.trap_voltage == 0)
             v = 1.0;

@@ -26,7 +26,7 @@ public:
     double angle(std::int64_t m) const { return c_ * static_cast<double>(m) / d_ + phase_; }
 
     // Calls f(i, cos(angle(m0 + i)), sin(angle(m0 + i))) for i = 0 .. count - 1.
-    template <class F> void run(std::int64_t m0, std::size_t count, F &&f) const {
+    template <class F> void run(std::int64_t m0, std::size_t count, F&& f) const {
         for (std::size_t first = 0; first < count; first += kRun) {
             const double a = angle(m0 + static_cast<std::int64_t>(first));
             const double ca = std::cos(a), sa = std::sin(a);

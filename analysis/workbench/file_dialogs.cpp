@@ -4,18 +4,18 @@
 
 namespace {
 
-void reportTooLong(const std::vector<std::string> &paths) {
+void reportTooLong(const std::vector<std::string>& paths) {
     std::string text =
         "The path is longer than " + std::to_string(kMaxDialogPathLength) + " characters and cannot be used:";
-    for (const auto &p : paths)
+    for (const auto& p : paths)
         text += "\n" + p;
     ui::messagePopup("File Selection", text);
 }
 
 } // namespace
 
-int FileSelectPopupinThread(std::string &path, const std::string &title, const std::string &defaultFileSpec,
-                            const std::string &fileTypeList, int buttonLabel) {
+int FileSelectPopupinThread(std::string& path, const std::string& title, const std::string& defaultFileSpec,
+                            const std::string& fileTypeList, int buttonLabel) {
     const ui::FileRequest request{title, "", defaultFileSpec, fileTypeList, buttonLabel};
     std::string chosen;
     const int status = ui::fileSelectPopup(request, chosen);
@@ -30,13 +30,13 @@ int FileSelectPopupinThread(std::string &path, const std::string &title, const s
     return status;
 }
 
-int MultiFileSelectPopupinThread(const std::string &defaultFileSpec, const std::string &fileTypeList,
-                                 const std::string &title, int &count, std::vector<std::string> &paths) {
+int MultiFileSelectPopupinThread(const std::string& defaultFileSpec, const std::string& fileTypeList,
+                                 const std::string& title, int& count, std::vector<std::string>& paths) {
     const ui::FileRequest request{title, "", defaultFileSpec, fileTypeList, ui::BUTTON_OK};
     count = 0;
     paths.clear();
     std::vector<std::string> tooLong;
-    for (auto &p : ui::multiFileSelectPopup(request)) {
+    for (auto& p : ui::multiFileSelectPopup(request)) {
         if (p.empty())
             continue;
         if (p.size() > kMaxDialogPathLength)

@@ -15,11 +15,11 @@ inline constexpr std::size_t kMaxDialogPathLength = 259;
 // dialog), 3 "Load". Returns 0 when nothing was chosen (path empty), 1 for an existing file,
 // 2 for a new file name; `path` receives the full path. A path longer than
 // kMaxDialogPathLength is refused with a message and counts as cancelled.
-int FileSelectPopupinThread(std::string &path, const std::string &title, const std::string &defaultFileSpec,
-                            const std::string &fileTypeList, int buttonLabel);
+int FileSelectPopupinThread(std::string& path, const std::string& title, const std::string& defaultFileSpec,
+                            const std::string& fileTypeList, int buttonLabel);
 
 // Asks for any number of existing files. Returns 1 with `count` and `paths` filled, or -1
 // with count 0 and no paths when nothing was chosen. Paths longer than kMaxDialogPathLength
 // are left out with a message; if none is left the call counts as cancelled.
-int MultiFileSelectPopupinThread(const std::string &defaultFileSpec, const std::string &fileTypeList,
-                                 const std::string &title, int &count, std::vector<std::string> &paths);
+int MultiFileSelectPopupinThread(const std::string& defaultFileSpec, const std::string& fileTypeList,
+                                 const std::string& title, int& count, std::vector<std::string>& paths);

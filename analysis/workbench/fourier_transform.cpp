@@ -19,11 +19,11 @@ float magnitude(float re, float im) {
     return static_cast<float>(std::sqrt(r * r + i * i));
 }
 
-bool transformable(const SpectrumRecord &r) {
+bool transformable(const SpectrumRecord& r) {
     return r.point_count >= 2 && r.data.size() >= static_cast<std::size_t>(r.point_count);
 }
 
-void realSpectrum(SpectrumRecord &record, float *buffer, std::size_t n) {
+void realSpectrum(SpectrumRecord& record, float* buffer, std::size_t n) {
     using clock = std::chrono::steady_clock;
     const bool timing = processingSettings.FftTimingFlag != 0;
     const auto start = clock::now();
@@ -37,7 +37,7 @@ void realSpectrum(SpectrumRecord &record, float *buffer, std::size_t n) {
     const std::size_t half = n / 2;
     const float s = static_cast<float>(1e6 / static_cast<double>(n));
     record.data.resize(half);
-    float *out = record.data.data();
+    float* out = record.data.data();
     out[0] = buffer[0] * s; // the signed zero-frequency term
     passes::forBlocks(1, half, [&](std::size_t b, std::size_t e) {
         for (std::size_t k = b; k < e; ++k)
@@ -46,13 +46,13 @@ void realSpectrum(SpectrumRecord &record, float *buffer, std::size_t n) {
     record.point_count = static_cast<int32_t>(half);
 }
 
-void complexSpectrum(SpectrumRecord &record, float *buffer, std::size_t n) {
+void complexSpectrum(SpectrumRecord& record, float* buffer, std::size_t n) {
     const std::size_t m = n / 2; // complex samples
-    auto *x = reinterpret_cast<std::complex<float> *>(buffer);
+    auto* x = reinterpret_cast<std::complex<float>*>(buffer);
     sig::complexForward(x, x, m);
     const float s = static_cast<float>(1e6 / static_cast<double>(m));
     record.data.resize(m);
-    float *out = record.data.data();
+    float* out = record.data.data();
     const std::size_t centre = m / 2;
     // Centred order: bin k goes to (k + m/2) mod m, so zero frequency lands at m/2.
     passes::forBlocks(0, m, [&](std::size_t b, std::size_t e) {
@@ -65,7 +65,7 @@ void complexSpectrum(SpectrumRecord &record, float *buffer, std::size_t n) {
 } // namespace
 
 namespace fourier_detail {
-int transformBuffer(SpectrumRecord &record, float *buffer) {
+int transformBuffer(SpectrumRecord& record, float* buffer) {
     if (record.point_count < 2)
         return -1;
     const auto n = static_cast<std::size_t>(record.point_count);
@@ -77,13 +77,13 @@ int transformBuffer(SpectrumRecord &record, float *buffer) {
 }
 } // namespace fourier_detail
 
-int Fourier_Transform(SpectrumRecord &record) {
+int Fourier_Transform(SpectrumRecord& record) {
     if (!transformable(record))
         return -1;
     const auto n = static_cast<std::size_t>(record.point_count);
     TransformScratch scratch(n + 2);
-    float *buffer = scratch.data();
-    const float *in = record.data.data();
+    float* buffer = scratch.data();
+    const float* in = record.data.data();
     passes::forBlocks(0, n, [&](std::size_t b, std::size_t e) {
         std::memcpy(buffer + b, in + b, (e - b) * sizeof(float));
     });

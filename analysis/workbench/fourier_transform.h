@@ -10,10 +10,10 @@
 // interleaved as N/2 complex samples): N/2 values in centred order, zero frequency at the
 // middle index. Returns 0, or -1 (record unchanged) for fewer than two samples or a point
 // count the data do not hold.
-int Fourier_Transform(SpectrumRecord &record);
+int Fourier_Transform(SpectrumRecord& record);
 
 namespace fourier_detail {
 // The transform of `point_count` samples already placed in `buffer`, which has room for
 // point_count + 2 floats and is overwritten; the spectrum goes to record.data.
-int transformBuffer(SpectrumRecord &record, float *buffer);
+int transformBuffer(SpectrumRecord& record, float* buffer);
 } // namespace fourier_detail

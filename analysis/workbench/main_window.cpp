@@ -51,16 +51,16 @@ int intAttr(int panel, ui::Attr attr) {
     ui::Value v = 0;
     if (ui::getPanelAttr(panel, attr, v) < 0)
         return 0;
-    if (const int *i = std::get_if<int>(&v))
+    if (const int* i = std::get_if<int>(&v))
         return *i;
-    if (const double *d = std::get_if<double>(&v))
+    if (const double* d = std::get_if<double>(&v))
         return static_cast<int>(*d);
     return 0;
 }
 
 } // namespace
 
-int ParentCallback(int panel, int event, void * /*callbackData*/, int /*eventData1*/, int /*eventData2*/) {
+int ParentCallback(int panel, int event, void* /*callbackData*/, int /*eventData1*/, int /*eventData2*/) {
     switch (event) {
     case ui::EVENT_LOST_FOCUS:
         return 1;

@@ -5,13 +5,13 @@
 extern int ParentPanelHandle;   // -1 until loaded
 extern int ParentMenuBarHandle; // menu bar of PARENT
 
-// Loads PARENT and the panels PROCESS, ANALYZE and RECALSPEC, puts its switches in the top left corner (PETRO hidden, an indicator, off),
-// hides PTEXT, shows NPTEXT and removes the commands the program does not offer from the menu
-// bar. Returns the panel handle, or a negative status when the panel cannot be loaded.
+// Loads PARENT and the panels PROCESS, ANALYZE and RECALSPEC, puts its switches in the top left corner (PETRO
+// hidden, an indicator, off), hides PTEXT, shows NPTEXT and removes the commands the program does not offer
+// from the menu bar. Returns the panel handle, or a negative status when the panel cannot be loaded.
 int LoadMainWindow();
 
 // Removes, in this order, Petro Daemon, Batch Phase Seeker 2, TTB, the Run menu, Petro Files,
 // and the Phase Vantorix Data and Phase Bruker Files submenus.
 void RemoveUnofferedMenuItems(int menuBar);
 
-int ParentCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int ParentCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);

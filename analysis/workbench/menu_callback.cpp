@@ -5,10 +5,10 @@
 #include "analysis/workbench/peak_panels.h"
 #include "analysis/workbench/recalibrate_special.h"
 #include "analysis/workbench/spectrum_menu_commands.h"
-#include "platform/ui/panels.h"
 #include "platform/ui/events.h"
+#include "platform/ui/panels.h"
 
-void MenuCallback(int /*menuBar*/, int itemId, void * /*callbackData*/, int /*panel*/) {
+void MenuCallback(int /*menuBar*/, int itemId, void* /*callbackData*/, int /*panel*/) {
     switch (itemId) {
     case PARENTMENU_FILE_EXIT:
         ui::quitUserInterface(0);

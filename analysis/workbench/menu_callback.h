@@ -2,4 +2,4 @@
 // the same command (menu bar 1, no callback data, panel 0).
 #pragma once
 
-void MenuCallback(int menuBar, int itemId, void *callbackData, int panel);
+void MenuCallback(int menuBar, int itemId, void* callbackData, int panel);

@@ -1,10 +1,10 @@
 #include "analysis/workbench/noise_report.h"
 
 #include "analysis/data/slot_table.h"
-#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/workbench/analyze_callback.h"
+#include "analysis/workbench/current_slot_guard.h"
 #include "analysis/workbench/cursor_statistics.h"
 #include "analysis/workbench/plot_lines.h"
 #include "analysis/workbench/plot_view_commands.h"

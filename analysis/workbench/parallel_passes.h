@@ -16,7 +16,7 @@ inline constexpr std::size_t kParallelMinimum = std::size_t(1) << 17;
 inline constexpr std::size_t kBlock = std::size_t(1) << 15;
 
 // Calls body(begin, end) for consecutive blocks covering [begin, end).
-template <class Body> void forBlocks(std::size_t begin, std::size_t end, Body &&body) {
+template <class Body> void forBlocks(std::size_t begin, std::size_t end, Body&& body) {
     if (end <= begin)
         return;
     const std::size_t count = end - begin;
@@ -41,7 +41,7 @@ template <class Body> void forBlocks(std::size_t begin, std::size_t end, Body &&
 }
 
 // Sum of f(i) for i in [begin, end), in double, added block by block in block order.
-template <class Term> double orderedSum(std::size_t begin, std::size_t end, Term &&term) {
+template <class Term> double orderedSum(std::size_t begin, std::size_t end, Term&& term) {
     if (end <= begin)
         return 0.0;
     const std::size_t blocks = (end - begin + kBlock - 1) / kBlock;

@@ -1,6 +1,5 @@
 #include "analysis/workbench/peak_panels.h"
 
-
 #include "analysis/data/slot_table.h"
 #include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/peaklist.h"

@@ -10,8 +10,8 @@
 int Initialize_Display(int slot, int /*parentPanel*/) {
     if (slot < 0 || slot >= kSlotCount)
         return 0;
-    SpectrumSlot &s = panels[slot];
-    const SpectrumRecord &r = s.spectrum;
+    SpectrumSlot& s = panels[slot];
+    const SpectrumRecord& r = s.spectrum;
     const int n = r.point_count;
     s.plot_handle = -1;
     s.shown_first = s.home_first = s.previous_first = 1;

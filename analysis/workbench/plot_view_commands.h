@@ -5,6 +5,6 @@
 
 // x position of graph cursor 1 or 2 of the slot's plot window, in the plot's x unit.
 // Returns 0, or -1 when the slot has no plot window.
-int GetPlotCursorX(int slot, int cursor, double &x);
+int GetPlotCursorX(int slot, int cursor, double& x);
 // Zoom Full > Reset on the slot's plot window.
 int ResetSlotView(int slot);

@@ -24,14 +24,14 @@ namespace {
 
 constexpr std::int64_t kMaxPoints = std::numeric_limits<std::int32_t>::max();
 
-float meanOf(const float *v, std::size_t n) {
+float meanOf(const float* v, std::size_t n) {
     if (n == 0)
         return 0.0f;
     const double sum = passes::orderedSum(0, n, [v](std::size_t i) { return static_cast<double>(v[i]); });
     return static_cast<float>(sum / static_cast<double>(n));
 }
 
-void fillZero(float *v, std::size_t begin, std::size_t end) {
+void fillZero(float* v, std::size_t begin, std::size_t end) {
     passes::forBlocks(begin, end,
                       [v](std::size_t b, std::size_t e) { std::memset(v + b, 0, (e - b) * sizeof(float)); });
 }
@@ -47,7 +47,7 @@ struct Shaping {
     float offset = 0;       // mean removed inside the window
     int apodization = APODIZE_NONE;
 
-    void run(const float *in, float *out) const {
+    void run(const float* in, float* out) const {
         const WindowShape window(apodization, end - start + 1);
         const HalfWindowShape half(apodization == APODIZE_HALF_HANNING   ? 1
                                    : apodization == APODIZE_HALF_HAMMING ? 2
@@ -78,13 +78,13 @@ struct Shaping {
     }
 };
 
-void refuse(const char *text) {
+void refuse(const char* text) {
     ui::messagePopup("Operator Error", text);
 }
 
 } // namespace
 
-void Truncate(SpectrumRecord &record, int n) {
+void Truncate(SpectrumRecord& record, int n) {
     std::int64_t count = record.point_count;
     for (int k = 0; k < n && count > 1; ++k)
         count /= 2;
@@ -95,7 +95,7 @@ void Truncate(SpectrumRecord &record, int n) {
     record.stored_points = 0;
 }
 
-int Zerofill(SpectrumRecord &record, int n) {
+int Zerofill(SpectrumRecord& record, int n) {
     if (n < 1)
         return 0;
     std::int64_t count = record.point_count;
@@ -109,7 +109,7 @@ int Zerofill(SpectrumRecord &record, int n) {
     return 0;
 }
 
-void Zeroout(SpectrumRecord &record, double a, double b) {
+void Zeroout(SpectrumRecord& record, double a, double b) {
     const double size =
         static_cast<double>(std::min<std::size_t>(record.data.size(), std::max(record.point_count, 0)));
     const double lo = std::max(0.0, std::trunc(std::min(a, b)));
@@ -121,7 +121,7 @@ void Zeroout(SpectrumRecord &record, double a, double b) {
     fillZero(record.data.data(), first, last);
 }
 
-void Baseline_Correct(float *values, std::size_t n) {
+void Baseline_Correct(float* values, std::size_t n) {
     const float mean = meanOf(values, n);
     passes::forBlocks(0, n, [&](std::size_t b, std::size_t e) {
         for (std::size_t i = b; i < e; ++i)
@@ -138,14 +138,14 @@ int Log_2_N(long long n) {
     return shifts;
 }
 
-void Array_root(double *values, std::size_t n) {
+void Array_root(double* values, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
         values[i] = std::sqrt(values[i]);
 }
 
-float Balance_Channels(SpectrumRecord &record) {
+float Balance_Channels(SpectrumRecord& record) {
     const std::size_t n = std::min<std::size_t>(record.data.size(), std::max(record.point_count, 0));
-    float *v = record.data.data();
+    float* v = record.data.data();
     double sum0 = 0, sum1 = 0;
     for (std::size_t i = 0; i + 1 < n; i += 2) {
         sum0 += v[i];
@@ -171,8 +171,8 @@ namespace {
 
 // The chain on the record in place; -1 when it refuses the record or the periodogram refuses
 // the processed samples (the record may then be partly processed).
-int runChain(SpectrumRecord &record) {
-    ProcessingSettings &s = processingSettings;
+int runChain(SpectrumRecord& record) {
+    ProcessingSettings& s = processingSettings;
     if (record.point_count < 1 || record.data.size() < static_cast<std::size_t>(record.point_count))
         return -1;
 
@@ -259,7 +259,7 @@ int runChain(SpectrumRecord &record) {
 
 } // namespace
 
-int Process_Data(SpectrumRecord &record) {
+int Process_Data(SpectrumRecord& record) {
     if (record.domain == DOMAIN_MASS_LIST)
         return 0;
     if (processingSettings.TransformModeSetting != TRANSFORM_LOMB)

@@ -10,22 +10,22 @@
 // Runs the chain on the record in place with the global processing settings. Returns 0 (also
 // at once for a mass list), or -1 when the processing window lies outside the data or the
 // data cannot be processed; the record is then unchanged and the user has been told why.
-int Process_Data(SpectrumRecord &record);
+int Process_Data(SpectrumRecord& record);
 
 // Halves point_count n times (never below one point) and keeps that many samples; sets
 // stored_points to 0.
-void Truncate(SpectrumRecord &record, int n);
+void Truncate(SpectrumRecord& record, int n);
 // Doubles point_count n times (n >= 1), the new samples zero. Returns 0, or -1 (record
 // unchanged) when the count would not fit a 32-bit point count.
-int Zerofill(SpectrumRecord &record, int n);
+int Zerofill(SpectrumRecord& record, int n);
 // Sets to 0 every sample i with truncated min(a, b) <= i < max(a, b), inside the data.
-void Zeroout(SpectrumRecord &record, double a, double b);
+void Zeroout(SpectrumRecord& record, double a, double b);
 // Subtracts the single-precision mean of the n values from each.
-void Baseline_Correct(float *values, std::size_t n);
+void Baseline_Correct(float* values, std::size_t n);
 // The number of right shifts that bring n to 1 (log2 of a power of two; 0 for n <= 1).
 int Log_2_N(long long n);
 // Square root of each of n doubles in place.
-void Array_root(double *values, std::size_t n);
+void Array_root(double* values, std::size_t n);
 // The gain balance of complex data: subtracts each channel's mean and scales channel 1 to the
 // absolute sum of channel 0. Returns the gain ratio (1 when a channel is empty).
-float Balance_Channels(SpectrumRecord &record);
+float Balance_Channels(SpectrumRecord& record);

@@ -8,7 +8,7 @@
 
 namespace {
 
-double nearestIndex(double x, const std::vector<double> &xs) {
+double nearestIndex(double x, const std::vector<double>& xs) {
     if (xs.empty())
         return x;
     std::size_t best = 0;
@@ -27,7 +27,7 @@ int32_t truncatedPoint(double p) {
 
 } // namespace
 
-double CursorToPoint(double x, int x_unit, const SpectrumRecord &record) {
+double CursorToPoint(double x, int x_unit, const SpectrumRecord& record) {
     switch (x_unit) {
     case XUNIT_TIME_MS:
         return 2 * x * record.bandwidth / 1000;
@@ -48,7 +48,7 @@ double CursorToPoint(double x, int x_unit, const SpectrumRecord &record) {
     }
 }
 
-PointWindow WindowBetweenCursors(double x1, double x2, int x_unit, const SpectrumRecord &record) {
+PointWindow WindowBetweenCursors(double x1, double x2, int x_unit, const SpectrumRecord& record) {
     const double p1 = CursorToPoint(x1, x_unit, record), p2 = CursorToPoint(x2, x_unit, record);
     return {truncatedPoint(std::min(p1, p2)), truncatedPoint(std::max(p1, p2))};
 }

@@ -14,7 +14,9 @@
 
 namespace {
 
-bool refuseWithoutSpectrum() { return CurrentSlotOrRefuse() == nullptr; }
+bool refuseWithoutSpectrum() {
+    return CurrentSlotOrRefuse() == nullptr;
+}
 
 class WaitCursor {
 public:
@@ -78,7 +80,8 @@ void ProcessCurrentSpectrum() {
         ResetSlotView(slot);
         return;
     }
-    if (CurrentSpectrum->detect_mode == DETECT_CENTRED_HETERODYNE && CurrentSpectrum->reference_frequency == 0) {
+    if (CurrentSpectrum->detect_mode == DETECT_CENTRED_HETERODYNE &&
+        CurrentSpectrum->reference_frequency == 0) {
         Split_Panels();
         return;
     }

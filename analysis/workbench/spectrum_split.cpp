@@ -5,14 +5,14 @@
 
 namespace {
 
-bool holdsPairs(const SpectrumRecord &r) {
+bool holdsPairs(const SpectrumRecord& r) {
     return r.point_count >= 2 && r.data.size() >= static_cast<std::size_t>(r.point_count);
 }
 
 // The new record starts from the defaults, never from what its slot held before, and takes
 // the calibration of the record it was split from (with the source kind and root choice that
 // select the form of the law, so both halves convert m/z alike).
-void startFrom(SpectrumRecord &fresh, const SpectrumRecord &current, int currentSlot, const char *suffix) {
+void startFrom(SpectrumRecord& fresh, const SpectrumRecord& current, int currentSlot, const char* suffix) {
     fresh = SpectrumRecord{};
     fresh.cal_law = current.cal_law;
     fresh.cal_a = current.cal_a;
@@ -27,7 +27,7 @@ void startFrom(SpectrumRecord &fresh, const SpectrumRecord &current, int current
     setBoundedText(fresh.path, current.path + suffix, kPathMax);
 }
 
-void halve(SpectrumRecord &r, int domain, int half, double bandwidth) {
+void halve(SpectrumRecord& r, int domain, int half, double bandwidth) {
     r.domain = domain;
     r.point_count = half;
     r.bandwidth = bandwidth;
@@ -35,14 +35,14 @@ void halve(SpectrumRecord &r, int domain, int half, double bandwidth) {
 
 } // namespace
 
-int SplitCentredSpectrum(SpectrumRecord &current, SpectrumRecord &fresh, int currentSlot) {
+int SplitCentredSpectrum(SpectrumRecord& current, SpectrumRecord& fresh, int currentSlot) {
     if (!holdsPairs(current))
         return -1;
     const int c = current.point_count / 2;
     const double bandwidth = current.bandwidth * 0.5;
     startFrom(fresh, current, currentSlot, "--Negative Ions");
     setBoundedText(current.path, current.path + "--Positive Ions", kPathMax);
-    for (SpectrumRecord *r : {&current, &fresh}) {
+    for (SpectrumRecord* r : {&current, &fresh}) {
         halve(*r, DOMAIN_FREQUENCY, c, bandwidth);
         r->detect_mode = DETECT_DIRECT;
     }
@@ -57,7 +57,7 @@ int SplitCentredSpectrum(SpectrumRecord &current, SpectrumRecord &fresh, int cur
     return 0;
 }
 
-int SplitComplexRecord(SpectrumRecord &current, SpectrumRecord &fresh, int currentSlot) {
+int SplitComplexRecord(SpectrumRecord& current, SpectrumRecord& fresh, int currentSlot) {
     if (!holdsPairs(current))
         return -1;
     const int half = current.point_count / 2;
@@ -66,7 +66,7 @@ int SplitComplexRecord(SpectrumRecord &current, SpectrumRecord &fresh, int curre
     setBoundedText(current.path, current.path + "--real part", kPathMax);
     fresh.reference_frequency = current.reference_frequency;
     const int mode = current.reference_frequency == 0 ? DETECT_DIRECT : DETECT_POSITIVE_HETERODYNE;
-    for (SpectrumRecord *r : {&current, &fresh}) {
+    for (SpectrumRecord* r : {&current, &fresh}) {
         halve(*r, DOMAIN_TRANSIENT, half, bandwidth);
         r->detect_mode = mode;
     }

@@ -5,7 +5,7 @@
 #include <new>
 
 struct TransformScratch::Buffer {
-    float *data = nullptr;
+    float* data = nullptr;
     std::size_t capacity = 0;
     void reserve(std::size_t count) {
         if (count <= capacity)
@@ -14,7 +14,7 @@ struct TransformScratch::Buffer {
         data = nullptr;
         capacity = 0;
         const std::size_t bytes = ((count * sizeof(float) + 63) / 64) * 64;
-        data = static_cast<float *>(std::aligned_alloc(64, bytes));
+        data = static_cast<float*>(std::aligned_alloc(64, bytes));
         if (!data)
             throw std::bad_alloc();
         capacity = count;
@@ -24,7 +24,7 @@ struct TransformScratch::Buffer {
 
 namespace {
 std::mutex sharedMutex;
-TransformScratch::Buffer *sharedBuffer() {
+TransformScratch::Buffer* sharedBuffer() {
     static TransformScratch::Buffer buffer;
     return &buffer;
 }

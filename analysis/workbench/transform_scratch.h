@@ -11,14 +11,14 @@ public:
     // At least `count` floats, 64-byte aligned, contents unspecified.
     explicit TransformScratch(std::size_t count);
     ~TransformScratch();
-    TransformScratch(const TransformScratch &) = delete;
-    TransformScratch &operator=(const TransformScratch &) = delete;
-    float *data() const { return data_; }
+    TransformScratch(const TransformScratch&) = delete;
+    TransformScratch& operator=(const TransformScratch&) = delete;
+    float* data() const { return data_; }
 
     struct Buffer;
 
 private:
-    float *data_ = nullptr;
+    float* data_ = nullptr;
     bool shared_ = false;
     std::unique_ptr<Buffer> private_;
 };

@@ -4,4 +4,4 @@
 #include "analysis/data/spectrum_record.h"
 
 // Replaces the record's transient by its periodogram; returns 0, or -1 leaving it unchanged.
-int Uneven_Analysis(SpectrumRecord &record);
+int Uneven_Analysis(SpectrumRecord& record);

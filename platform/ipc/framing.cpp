@@ -14,7 +14,7 @@ std::string makeFrame(std::string_view payload) {
     return frame;
 }
 
-FrameResult takeFrame(std::string &buffer, std::string &payload, std::size_t maxPayload) {
+FrameResult takeFrame(std::string& buffer, std::string& payload, std::size_t maxPayload) {
     if (buffer.size() < 4)
         return FrameResult::Incomplete;
     std::size_t n = 0;
@@ -37,7 +37,7 @@ std::string requestPayload(std::string_view topic, std::string_view item) {
     return p;
 }
 
-bool parseRequest(std::string_view payload, std::string &topic, std::string &item) {
+bool parseRequest(std::string_view payload, std::string& topic, std::string& item) {
     if (payload.empty() || payload[0] != 'R')
         return false;
     payload.remove_prefix(1);

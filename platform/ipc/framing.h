@@ -17,11 +17,11 @@ std::string makeFrame(std::string_view payload);
 enum class FrameResult { Incomplete, Complete, TooLarge };
 
 // Takes the first whole frame off the front of `buffer` into `payload`.
-FrameResult takeFrame(std::string &buffer, std::string &payload, std::size_t maxPayload);
+FrameResult takeFrame(std::string& buffer, std::string& payload, std::size_t maxPayload);
 
 std::string requestPayload(std::string_view topic, std::string_view item);
 
 // Splits a request payload; false when it is not a well-formed request.
-bool parseRequest(std::string_view payload, std::string &topic, std::string &item);
+bool parseRequest(std::string_view payload, std::string& topic, std::string& item);
 
 } // namespace ipc

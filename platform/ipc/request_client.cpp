@@ -13,7 +13,7 @@ RequestClient::RequestClient() = default;
 
 RequestClient::~RequestClient() = default;
 
-bool RequestClient::connectToService(const std::string &serviceName, const std::string &topic,
+bool RequestClient::connectToService(const std::string& serviceName, const std::string& topic,
                                      int timeoutMs) {
     disconnect();
     auto socket = std::make_unique<QLocalSocket>();
@@ -40,7 +40,7 @@ void RequestClient::disconnect() {
     buffer_.clear();
 }
 
-RequestResult RequestClient::request(const std::string &item, int timeoutMs) {
+RequestResult RequestClient::request(const std::string& item, int timeoutMs) {
     RequestResult result;
     if (!isConnected())
         return result;

@@ -24,16 +24,16 @@ class RequestClient {
 public:
     RequestClient();
     ~RequestClient();
-    RequestClient(const RequestClient &) = delete;
-    RequestClient &operator=(const RequestClient &) = delete;
+    RequestClient(const RequestClient&) = delete;
+    RequestClient& operator=(const RequestClient&) = delete;
 
     // Opens a conversation with `topic` of `serviceName`. False when no program of this user
     // serves the name.
-    bool connectToService(const std::string &serviceName, const std::string &topic, int timeoutMs = 10000);
+    bool connectToService(const std::string& serviceName, const std::string& topic, int timeoutMs = 10000);
     bool isConnected() const;
     void disconnect();
 
-    RequestResult request(const std::string &item, int timeoutMs = 10000);
+    RequestResult request(const std::string& item, int timeoutMs = 10000);
 
 private:
     std::unique_ptr<QLocalSocket> socket_;

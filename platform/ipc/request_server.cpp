@@ -11,14 +11,14 @@ namespace ipc {
 namespace {
 
 // True when a live server answers on `path`.
-bool someoneServes(const QString &path) {
+bool someoneServes(const QString& path) {
     QLocalSocket probe;
     probe.connectToServer(path);
     return probe.waitForConnected(1000);
 }
 
 // Answers every whole request frame in the connection's buffer.
-void serveFrames(QLocalSocket *socket, std::string &buffer, const RequestHandler &handler) {
+void serveFrames(QLocalSocket* socket, std::string& buffer, const RequestHandler& handler) {
     std::string payload, topic, item;
     for (;;) {
         const FrameResult r = takeFrame(buffer, payload, kMaxRequestPayload);
@@ -42,7 +42,7 @@ RequestServer::~RequestServer() {
     unregisterService();
 }
 
-bool RequestServer::registerService(const std::string &serviceName, RequestHandler handler) {
+bool RequestServer::registerService(const std::string& serviceName, RequestHandler handler) {
     unregisterService();
     const QString path = QString::fromStdString(socketPathFor(serviceName));
     const std::string failure = "The service \"" + serviceName + "\" could not be registered: ";
@@ -67,7 +67,7 @@ bool RequestServer::registerService(const std::string &serviceName, RequestHandl
 }
 
 void RequestServer::acceptConnections() {
-    while (QLocalSocket *socket = server_->nextPendingConnection()) {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsCurrentUser(int(socket->socketDescriptor()))) {
             socket->abort(); // only this user's programs may ask

@@ -20,16 +20,16 @@ class RequestServer {
 public:
     RequestServer();
     ~RequestServer(); // unregisters
-    RequestServer(const RequestServer &) = delete;
-    RequestServer &operator=(const RequestServer &) = delete;
+    RequestServer(const RequestServer&) = delete;
+    RequestServer& operator=(const RequestServer&) = delete;
 
     // Starts serving `serviceName` with `handler`. False (with the reason in error()) when the
     // name is already served by a running program or the socket cannot be made. A socket left
     // behind by a program that ended is replaced.
-    bool registerService(const std::string &serviceName, RequestHandler handler);
+    bool registerService(const std::string& serviceName, RequestHandler handler);
     void unregisterService();
     bool isRegistered() const;
-    const std::string &error() const { return error_; }
+    const std::string& error() const { return error_; }
 
 private:
     void acceptConnections();

@@ -8,7 +8,7 @@ namespace ipc {
 namespace {
 
 // True for a folder owned by this user that nobody else may enter.
-bool isPrivateFolder(const char *path) {
+bool isPrivateFolder(const char* path) {
     struct stat st {};
     return path && *path && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
            (st.st_mode & 077) == 0;
@@ -22,7 +22,7 @@ std::string socketPathFor(std::string_view serviceName) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         name.push_back(plain ? c : '_');
     }
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string folder = isPrivateFolder(runtime) ? std::string(runtime) : std::string("/tmp");
     return folder + "/" + name;
 }

@@ -6,20 +6,20 @@
 namespace launch {
 namespace {
 
-QStringList toQt(const std::vector<std::string> &arguments) {
+QStringList toQt(const std::vector<std::string>& arguments) {
     QStringList list;
-    for (const auto &a : arguments)
+    for (const auto& a : arguments)
         list << QString::fromStdString(a);
     return list;
 }
 
 } // namespace
 
-bool startDetached(const std::string &program, const std::vector<std::string> &arguments) {
+bool startDetached(const std::string& program, const std::vector<std::string>& arguments) {
     return !program.empty() && QProcess::startDetached(QString::fromStdString(program), toQt(arguments));
 }
 
-RunResult runAndWait(const std::string &program, const std::vector<std::string> &arguments, int timeoutMs) {
+RunResult runAndWait(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs) {
     RunResult result;
     if (program.empty())
         return result;

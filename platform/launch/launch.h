@@ -7,7 +7,7 @@
 namespace launch {
 
 // Starts `program` without waiting for it. True when it started.
-bool startDetached(const std::string &program, const std::vector<std::string> &arguments);
+bool startDetached(const std::string& program, const std::vector<std::string>& arguments);
 
 struct RunResult {
     bool started = false;  // the program could be started
@@ -16,6 +16,6 @@ struct RunResult {
 };
 
 // Runs `program` and waits up to timeoutMs for it to end.
-RunResult runAndWait(const std::string &program, const std::vector<std::string> &arguments, int timeoutMs);
+RunResult runAndWait(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs);
 
 } // namespace launch

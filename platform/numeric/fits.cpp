@@ -17,15 +17,15 @@ void quietGsl() {
 }
 
 struct GslFree {
-    void operator()(gsl_matrix *m) const { gsl_matrix_free(m); }
-    void operator()(gsl_vector *v) const { gsl_vector_free(v); }
-    void operator()(gsl_multifit_linear_workspace *w) const { gsl_multifit_linear_free(w); }
+    void operator()(gsl_matrix* m) const { gsl_matrix_free(m); }
+    void operator()(gsl_vector* v) const { gsl_vector_free(v); }
+    void operator()(gsl_multifit_linear_workspace* w) const { gsl_multifit_linear_free(w); }
 };
 template <typename T> using GslPtr = std::unique_ptr<T, GslFree>;
 
 } // namespace
 
-LinearFitResult linearFit(const double *x, const double *y, std::size_t n) {
+LinearFitResult linearFit(const double* x, const double* y, std::size_t n) {
     LinearFitResult r;
     if (n < 2)
         return r;
@@ -43,7 +43,7 @@ LinearFitResult linearFit(const double *x, const double *y, std::size_t n) {
     return r;
 }
 
-PolyFitResult polyFit(const double *x, const double *y, std::size_t n, int order) {
+PolyFitResult polyFit(const double* x, const double* y, std::size_t n, int order) {
     PolyFitResult r;
     if (order < 0 || n < std::size_t(order) + 1)
         return r;

@@ -12,7 +12,7 @@ struct LinearFitResult {
 };
 
 // y = intercept + slope * x.
-LinearFitResult linearFit(const double *x, const double *y, std::size_t n);
+LinearFitResult linearFit(const double* x, const double* y, std::size_t n);
 
 struct PolyFitResult {
     bool ok = false;          // false for fewer than order + 1 points, order < 0, or a singular system
@@ -21,6 +21,6 @@ struct PolyFitResult {
 };
 
 // Polynomial of the given order; with order + 1 points it is the interpolating polynomial.
-PolyFitResult polyFit(const double *x, const double *y, std::size_t n, int order);
+PolyFitResult polyFit(const double* x, const double* y, std::size_t n, int order);
 
 } // namespace num

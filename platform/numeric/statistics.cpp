@@ -6,14 +6,14 @@
 
 namespace num {
 
-void sortValues(double *v, std::size_t n, bool descending) {
+void sortValues(double* v, std::size_t n, bool descending) {
     if (descending)
         std::sort(v, v + n, std::greater<double>());
     else
         std::sort(v, v + n);
 }
 
-double median(const double *v, std::size_t n) {
+double median(const double* v, std::size_t n) {
     if (n == 0)
         return 0;
     std::vector<double> work(v, v + n);

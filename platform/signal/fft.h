@@ -18,32 +18,32 @@
 namespace sig {
 
 // Real forward: n samples -> n/2 + 1 bins. The input is left as it was.
-void realForward(const float *in, std::complex<float> *out, std::size_t n);
-void realForward(const double *in, std::complex<double> *out, std::size_t n);
+void realForward(const float* in, std::complex<float>* out, std::size_t n);
+void realForward(const double* in, std::complex<double>* out, std::size_t n);
 
 // Real forward in place: buf holds 2*(n/2 + 1) values (n + 2 for even n). On entry its first n
 // values are the samples; on return it holds the n/2 + 1 bins as (re, im) pairs:
 // R0, 0, R1, I1, ..., R(n/2), 0 for even n. See fft_layout.h for the packed layouts.
-void realForwardInPlace(float *buf, std::size_t n);
-void realForwardInPlace(double *buf, std::size_t n);
+void realForwardInPlace(float* buf, std::size_t n);
+void realForwardInPlace(double* buf, std::size_t n);
 
 // Real inverse: n/2 + 1 bins -> n samples. The bins are used as scratch space and are
 // overwritten. The imaginary parts of bin 0 (and of bin n/2 for even n) are ignored.
-void realInverse(std::complex<float> *in, float *out, std::size_t n);
-void realInverse(std::complex<double> *in, double *out, std::size_t n);
+void realInverse(std::complex<float>* in, float* out, std::size_t n);
+void realInverse(std::complex<double>* in, double* out, std::size_t n);
 
 // Real inverse in place: the reverse of realForwardInPlace on a buffer of 2*(n/2 + 1) values.
-void realInverseInPlace(float *buf, std::size_t n);
-void realInverseInPlace(double *buf, std::size_t n);
+void realInverseInPlace(float* buf, std::size_t n);
+void realInverseInPlace(double* buf, std::size_t n);
 
 // Complex transforms of n points, interleaved (re, im). in == out transforms in place; other
 // overlaps are not allowed. The input of an out-of-place transform is left as it was.
-void complexForward(const std::complex<float> *in, std::complex<float> *out, std::size_t n);
-void complexForward(const std::complex<double> *in, std::complex<double> *out, std::size_t n);
-void complexInverse(const std::complex<float> *in, std::complex<float> *out, std::size_t n);
-void complexInverse(const std::complex<double> *in, std::complex<double> *out, std::size_t n);
+void complexForward(const std::complex<float>* in, std::complex<float>* out, std::size_t n);
+void complexForward(const std::complex<double>* in, std::complex<double>* out, std::size_t n);
+void complexInverse(const std::complex<float>* in, std::complex<float>* out, std::size_t n);
+void complexInverse(const std::complex<double>* in, std::complex<double>* out, std::size_t n);
 
 // Complex forward transform in place on split arrays: re[t] + i*im[t], n values each.
-void complexForwardSplit(float *re, float *im, std::size_t n);
+void complexForwardSplit(float* re, float* im, std::size_t n);
 
 } // namespace sig

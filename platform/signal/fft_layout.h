@@ -9,12 +9,12 @@
 
 namespace sig {
 
-template <typename T> void permFromInPlace(T *buf, std::size_t n) {
+template <typename T> void permFromInPlace(T* buf, std::size_t n) {
     if (n >= 2)
         buf[1] = buf[n];
 }
 
-template <typename T> void inPlaceFromPerm(T *buf, std::size_t n) {
+template <typename T> void inPlaceFromPerm(T* buf, std::size_t n) {
     if (n < 2)
         return;
     buf[n] = buf[1];

@@ -20,15 +20,15 @@ constexpr std::size_t kThreadedSize = std::size_t(1) << 18;
 
 struct FloatApi {
     using Plan = fftwf_plan;
-    static int alignmentOf(void *p) { return fftwf_alignment_of(static_cast<float *>(p)); }
+    static int alignmentOf(void* p) { return fftwf_alignment_of(static_cast<float*>(p)); }
     static void initThreads() { fftwf_init_threads(); }
     static void planWithThreads(int k) { fftwf_plan_with_nthreads(k); }
     static void destroy(Plan p) { fftwf_destroy_plan(p); }
-    static Plan make(FftKind kind, int n, void *a, void *b, void *c, void *d, unsigned flags) {
-        auto *ra = static_cast<float *>(a);
-        auto *rb = static_cast<float *>(b);
-        auto *ca = static_cast<fftwf_complex *>(a);
-        auto *cb = static_cast<fftwf_complex *>(b);
+    static Plan make(FftKind kind, int n, void* a, void* b, void* c, void* d, unsigned flags) {
+        auto* ra = static_cast<float*>(a);
+        auto* rb = static_cast<float*>(b);
+        auto* ca = static_cast<fftwf_complex*>(a);
+        auto* cb = static_cast<fftwf_complex*>(b);
         switch (kind) {
         case FftKind::RealForward:
             return fftwf_plan_dft_r2c_1d(n, ra, cb, flags);
@@ -40,8 +40,8 @@ struct FloatApi {
             return fftwf_plan_dft_1d(n, ca, cb, FFTW_BACKWARD, flags);
         case FftKind::SplitForward: {
             fftwf_iodim dim{n, 1, 1};
-            return fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, ra, static_cast<float *>(c), rb,
-                                             static_cast<float *>(d), flags);
+            return fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, ra, static_cast<float*>(c), rb,
+                                             static_cast<float*>(d), flags);
         }
         }
         return nullptr;
@@ -50,18 +50,18 @@ struct FloatApi {
 
 struct DoubleApi {
     using Plan = fftw_plan;
-    static int alignmentOf(void *p) { return fftw_alignment_of(static_cast<double *>(p)); }
+    static int alignmentOf(void* p) { return fftw_alignment_of(static_cast<double*>(p)); }
     static void initThreads() { fftw_init_threads(); }
     static void planWithThreads(int k) { fftw_plan_with_nthreads(k); }
     static void destroy(Plan p) { fftw_destroy_plan(p); }
-    static Plan make(FftKind kind, int n, void *a, void *b, void *, void *, unsigned flags) {
-        auto *ca = static_cast<fftw_complex *>(a);
-        auto *cb = static_cast<fftw_complex *>(b);
+    static Plan make(FftKind kind, int n, void* a, void* b, void*, void*, unsigned flags) {
+        auto* ca = static_cast<fftw_complex*>(a);
+        auto* cb = static_cast<fftw_complex*>(b);
         switch (kind) {
         case FftKind::RealForward:
-            return fftw_plan_dft_r2c_1d(n, static_cast<double *>(a), cb, flags);
+            return fftw_plan_dft_r2c_1d(n, static_cast<double*>(a), cb, flags);
         case FftKind::RealInverse:
-            return fftw_plan_dft_c2r_1d(n, ca, static_cast<double *>(b), flags);
+            return fftw_plan_dft_c2r_1d(n, ca, static_cast<double*>(b), flags);
         case FftKind::ComplexForward:
             return fftw_plan_dft_1d(n, ca, cb, FFTW_FORWARD, flags);
         case FftKind::ComplexInverse:
@@ -79,17 +79,17 @@ public:
 
     PlanCache() { Api::initThreads(); }
     ~PlanCache() {
-        for (auto &entry : plans_)
+        for (auto& entry : plans_)
             Api::destroy(entry.second);
     }
-    PlanCache(const PlanCache &) = delete;
-    PlanCache &operator=(const PlanCache &) = delete;
+    PlanCache(const PlanCache&) = delete;
+    PlanCache& operator=(const PlanCache&) = delete;
 
-    Plan get(FftKind kind, std::size_t n, void *a, void *b, void *c, void *d) {
+    Plan get(FftKind kind, std::size_t n, void* a, void* b, void* c, void* d) {
         if (n > std::size_t(INT_MAX))
             throw std::length_error("FFT size too large");
         bool aligned = true;
-        for (void *p : {a, b, c, d})
+        for (void* p : {a, b, c, d})
             if (p && Api::alignmentOf(p) != 0)
                 aligned = false;
         const Key key{kind, n, a == b, aligned};
@@ -113,7 +113,7 @@ private:
         std::size_t n;
         bool inPlace;
         bool aligned;
-        bool operator<(const Key &o) const {
+        bool operator<(const Key& o) const {
             return std::tie(kind, n, inPlace, aligned) < std::tie(o.kind, o.n, o.inPlace, o.aligned);
         }
     };
@@ -123,12 +123,12 @@ private:
 
 } // namespace
 
-fftwf_plan planFloat(FftKind kind, std::size_t n, void *a, void *b, void *c, void *d) {
+fftwf_plan planFloat(FftKind kind, std::size_t n, void* a, void* b, void* c, void* d) {
     static PlanCache<FloatApi> cache;
     return cache.get(kind, n, a, b, c, d);
 }
 
-fftw_plan planDouble(FftKind kind, std::size_t n, void *a, void *b) {
+fftw_plan planDouble(FftKind kind, std::size_t n, void* a, void* b) {
     static PlanCache<DoubleApi> cache;
     return cache.get(kind, n, a, b, nullptr, nullptr);
 }

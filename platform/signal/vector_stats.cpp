@@ -5,7 +5,7 @@
 namespace sig {
 namespace {
 
-template <typename T> MinMax minMaxOf(const T *v, std::size_t count) {
+template <typename T> MinMax minMaxOf(const T* v, std::size_t count) {
     if (count == 0)
         return {};
     MinMax r{double(v[0]), double(v[0])};
@@ -18,7 +18,7 @@ template <typename T> MinMax minMaxOf(const T *v, std::size_t count) {
     return r;
 }
 
-template <typename T> std::size_t maxIndexOf(const T *v, std::size_t count) {
+template <typename T> std::size_t maxIndexOf(const T* v, std::size_t count) {
     std::size_t best = 0;
     for (std::size_t i = 1; i < count; ++i)
         if (v[i] > v[best])
@@ -26,7 +26,7 @@ template <typename T> std::size_t maxIndexOf(const T *v, std::size_t count) {
     return best;
 }
 
-template <typename T> double meanOf(const T *v, std::size_t count) {
+template <typename T> double meanOf(const T* v, std::size_t count) {
     if (count == 0)
         return 0;
     double sum = 0;
@@ -37,7 +37,7 @@ template <typename T> double meanOf(const T *v, std::size_t count) {
 
 // Two passes: the mean first, then the squared deviations from it, which keeps the result
 // accurate for signals that sit on a large offset.
-template <typename T> double stdDevOf(const T *v, std::size_t count) {
+template <typename T> double stdDevOf(const T* v, std::size_t count) {
     if (count < 2)
         return 0;
     const double m = meanOf(v, count);
@@ -51,28 +51,28 @@ template <typename T> double stdDevOf(const T *v, std::size_t count) {
 
 } // namespace
 
-MinMax minMax(const float *v, std::size_t count) {
+MinMax minMax(const float* v, std::size_t count) {
     return minMaxOf(v, count);
 }
-MinMax minMax(const double *v, std::size_t count) {
+MinMax minMax(const double* v, std::size_t count) {
     return minMaxOf(v, count);
 }
-std::size_t maxIndex(const double *v, std::size_t count) {
+std::size_t maxIndex(const double* v, std::size_t count) {
     return maxIndexOf(v, count);
 }
-std::size_t maxIndex(const float *v, std::size_t count) {
+std::size_t maxIndex(const float* v, std::size_t count) {
     return maxIndexOf(v, count);
 }
-double mean(const float *v, std::size_t count) {
+double mean(const float* v, std::size_t count) {
     return meanOf(v, count);
 }
-double mean(const double *v, std::size_t count) {
+double mean(const double* v, std::size_t count) {
     return meanOf(v, count);
 }
-double stdDev(const float *v, std::size_t count) {
+double stdDev(const float* v, std::size_t count) {
     return stdDevOf(v, count);
 }
-double stdDev(const double *v, std::size_t count) {
+double stdDev(const double* v, std::size_t count) {
     return stdDevOf(v, count);
 }
 

@@ -9,18 +9,18 @@ struct MinMax {
     double min = 0, max = 0;
 };
 
-MinMax minMax(const float *v, std::size_t count);
-MinMax minMax(const double *v, std::size_t count);
+MinMax minMax(const float* v, std::size_t count);
+MinMax minMax(const double* v, std::size_t count);
 
 // Index of the first largest value.
-std::size_t maxIndex(const double *v, std::size_t count);
-std::size_t maxIndex(const float *v, std::size_t count);
+std::size_t maxIndex(const double* v, std::size_t count);
+std::size_t maxIndex(const float* v, std::size_t count);
 
-double mean(const float *v, std::size_t count);
-double mean(const double *v, std::size_t count);
+double mean(const float* v, std::size_t count);
+double mean(const double* v, std::size_t count);
 
 // Sample standard deviation (n - 1 in the denominator); 0 for fewer than two values.
-double stdDev(const float *v, std::size_t count);
-double stdDev(const double *v, std::size_t count);
+double stdDev(const float* v, std::size_t count);
+double stdDev(const double* v, std::size_t count);
 
 } // namespace sig

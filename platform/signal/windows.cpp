@@ -6,7 +6,7 @@
 namespace sig {
 namespace {
 
-void cosineWindow(float *v, std::size_t n, double a, double b) {
+void cosineWindow(float* v, std::size_t n, double a, double b) {
     if (n < 2)
         return;
     const double span = double(n - 1);
@@ -16,10 +16,10 @@ void cosineWindow(float *v, std::size_t n, double a, double b) {
 
 } // namespace
 
-void hannWindow(float *v, std::size_t n) {
+void hannWindow(float* v, std::size_t n) {
     cosineWindow(v, n, 0.5, 0.5);
 }
-void hammingWindow(float *v, std::size_t n) {
+void hammingWindow(float* v, std::size_t n) {
     cosineWindow(v, n, 0.54, 0.46);
 }
 

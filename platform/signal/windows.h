@@ -6,9 +6,9 @@
 namespace sig {
 
 // v[k] *= 0.5 - 0.5 * cos(2*pi*k / (n - 1)), k = 0..n-1.
-void hannWindow(float *v, std::size_t n);
+void hannWindow(float* v, std::size_t n);
 
 // v[k] *= 0.54 - 0.46 * cos(2*pi*k / (n - 1)), k = 0..n-1.
-void hammingWindow(float *v, std::size_t n);
+void hammingWindow(float* v, std::size_t n);
 
 } // namespace sig

@@ -2,9 +2,9 @@
 
 namespace text {
 
-int readLine(std::istream &in, std::string &line, std::size_t maxLength) {
+int readLine(std::istream& in, std::string& line, std::size_t maxLength) {
     line.clear();
-    std::streambuf *buf = in.rdbuf();
+    std::streambuf* buf = in.rdbuf();
     if (!in.good() || !buf)
         return in.eof() ? kLineEndOfFile : kLineReadError;
     using Traits = std::char_traits<char>;

@@ -18,6 +18,6 @@ enum LineStatus : int {
 // ending. Returns the line's length (0 for an empty line) or a LineStatus. A line longer than
 // maxLength characters gives kLineTooLong: `line` then holds its first maxLength characters and
 // the rest of the line has been consumed, so the next call reads the following line.
-int readLine(std::istream &in, std::string &line, std::size_t maxLength);
+int readLine(std::istream& in, std::string& line, std::size_t maxLength);
 
 } // namespace text

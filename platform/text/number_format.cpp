@@ -15,7 +15,7 @@ struct Conversion {
     int exponentDigits = 0;
 };
 
-template <typename... A> std::string printfString(const char *fmt, A... a) {
+template <typename... A> std::string printfString(const char* fmt, A... a) {
     const int len = std::snprintf(nullptr, 0, fmt, a...);
     std::string s(std::size_t(len > 0 ? len : 0), '\0');
     std::snprintf(s.data(), s.size() + 1, fmt, a...);
@@ -23,7 +23,7 @@ template <typename... A> std::string printfString(const char *fmt, A... a) {
 }
 
 // Pads the exponent of "d.dddde+XX" to at least `digits` digits.
-void padExponent(std::string &s, int digits) {
+void padExponent(std::string& s, int digits) {
     const auto e = s.find_first_of("eE");
     if (e == std::string::npos || e + 2 > s.size())
         return;
@@ -40,7 +40,7 @@ std::string padLeft(std::string s, int width) {
 }
 
 // Reads the modifiers in brackets after a conversion letter; `i` indexes the '['.
-std::size_t parseModifiers(std::string_view p, std::size_t i, Conversion &c) {
+std::size_t parseModifiers(std::string_view p, std::size_t i, Conversion& c) {
     const std::size_t close = p.find(']', i);
     if (close == std::string_view::npos)
         throw std::invalid_argument("unterminated format modifier");
@@ -62,23 +62,23 @@ std::size_t parseModifiers(std::string_view p, std::size_t i, Conversion &c) {
     return close + 1;
 }
 
-double asDouble(const FormatArg &a) {
-    if (auto *d = std::get_if<double>(&a.value()))
+double asDouble(const FormatArg& a) {
+    if (auto* d = std::get_if<double>(&a.value()))
         return *d;
-    if (auto *n = std::get_if<long long>(&a.value()))
+    if (auto* n = std::get_if<long long>(&a.value()))
         return double(*n);
     throw std::invalid_argument("a string given for a number");
 }
 
-long long asInteger(const FormatArg &a) {
-    if (auto *n = std::get_if<long long>(&a.value()))
+long long asInteger(const FormatArg& a) {
+    if (auto* n = std::get_if<long long>(&a.value()))
         return *n;
-    if (auto *d = std::get_if<double>(&a.value()))
+    if (auto* d = std::get_if<double>(&a.value()))
         return static_cast<long long>(*d);
     throw std::invalid_argument("a string given for a number");
 }
 
-std::string convert(const Conversion &c, const FormatArg &a) {
+std::string convert(const Conversion& c, const FormatArg& a) {
     switch (c.kind) {
     case 'f': {
         const double v = asDouble(a);
@@ -91,7 +91,7 @@ std::string convert(const Conversion &c, const FormatArg &a) {
     case 'd':
         return padLeft(std::to_string(asInteger(a)), c.width);
     default: {
-        auto *s = std::get_if<std::string_view>(&a.value());
+        auto* s = std::get_if<std::string_view>(&a.value());
         return padLeft(s ? std::string(*s) : convert(Conversion{}, a), c.width);
     }
     }

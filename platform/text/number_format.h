@@ -27,11 +27,11 @@ public:
     FormatArg(unsigned long v) : value_(static_cast<long long>(v)) {}
     FormatArg(double v) : value_(v) {}
     FormatArg(float v) : value_(static_cast<double>(v)) {}
-    FormatArg(const char *v) : value_(std::string_view(v)) {}
+    FormatArg(const char* v) : value_(std::string_view(v)) {}
     FormatArg(std::string_view v) : value_(v) {}
-    FormatArg(const std::string &v) : value_(std::string_view(v)) {}
+    FormatArg(const std::string& v) : value_(std::string_view(v)) {}
 
-    const std::variant<long long, double, std::string_view> &value() const { return value_; }
+    const std::variant<long long, double, std::string_view>& value() const { return value_; }
 
 private:
     std::variant<long long, double, std::string_view> value_;

@@ -10,7 +10,7 @@ std::filesystem::path programFolder() {
     return ec ? std::filesystem::path() : exe.parent_path();
 }
 
-std::string joinPath(const std::string &folder, const std::string &name) {
+std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty())
         return name;
     if (folder.back() == '/')
@@ -18,11 +18,11 @@ std::string joinPath(const std::string &folder, const std::string &name) {
     return folder + '/' + name;
 }
 
-std::string extension(const std::string &path) {
+std::string extension(const std::string& path) {
     return std::filesystem::path(path).extension().string();
 }
 
-PathParts splitPath(const std::string &path) {
+PathParts splitPath(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
         return {"", path};

@@ -10,16 +10,16 @@ namespace text {
 std::filesystem::path programFolder();
 
 // folder + name with exactly one separator between them; an empty folder gives the name.
-std::string joinPath(const std::string &folder, const std::string &name);
+std::string joinPath(const std::string& folder, const std::string& name);
 
 // The extension with its dot (".dat"), or "" when the name has none.
-std::string extension(const std::string &path);
+std::string extension(const std::string& path);
 
 // Splits "dir/name" at the last '/': {"dir", "name"}; a bare name gives {"", name}; the root
 // folder stays "/".
 struct PathParts {
     std::string folder, name;
 };
-PathParts splitPath(const std::string &path);
+PathParts splitPath(const std::string& path);
 
 } // namespace text

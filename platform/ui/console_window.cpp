@@ -16,7 +16,7 @@ ConsoleWindow::ConsoleWindow()
     setWindowTitle(QStringLiteral("Standard Input/Output"));
     output_->setReadOnly(true);
     output_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto *layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(output_);
     layout->addWidget(question_);
     layout->addWidget(input_);
@@ -29,7 +29,7 @@ ConsoleWindow::ConsoleWindow()
     resize(560, 360);
 }
 
-void ConsoleWindow::write(const QString &text) {
+void ConsoleWindow::write(const QString& text) {
     output_->moveCursor(QTextCursor::End);
     output_->insertPlainText(text);
     output_->verticalScrollBar()->setValue(output_->verticalScrollBar()->maximum());
@@ -39,7 +39,7 @@ QString ConsoleWindow::text() const {
     return output_->toPlainText();
 }
 
-QString ConsoleWindow::readLine(const QString &question) {
+QString ConsoleWindow::readLine(const QString& question) {
     if (waiting_)
         return {}; // one question at a time
     write(question);
@@ -73,7 +73,7 @@ QString ConsoleWindow::readLine(const QString &question) {
     return answer_;
 }
 
-void ConsoleWindow::answer(const QString &line) {
+void ConsoleWindow::answer(const QString& line) {
     if (!waiting_)
         return;
     answer_ = line;
@@ -81,7 +81,7 @@ void ConsoleWindow::answer(const QString &line) {
     emit answered();
 }
 
-void ConsoleWindow::closeEvent(QCloseEvent *event) {
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
     if (waiting_) {
         answer_.clear();
         emit answered();

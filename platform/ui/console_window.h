@@ -14,24 +14,24 @@ class ConsoleWindow : public QWidget {
     Q_OBJECT
 public:
     ConsoleWindow();
-    void write(const QString &text);
+    void write(const QString& text);
     // Shows the question and waits, modal, for a line; closing the window answers "".
-    QString readLine(const QString &question);
+    QString readLine(const QString& question);
     QString text() const; // everything shown so far
     bool waitingForAnswer() const { return waiting_; }
     // Answers the open question as if typed and confirmed with Enter.
-    void answer(const QString &line);
+    void answer(const QString& line);
 
 signals:
     void answered();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPlainTextEdit *output_;
-    QLabel *question_;
-    QLineEdit *input_;
+    QPlainTextEdit* output_;
+    QLabel* question_;
+    QLineEdit* input_;
     bool waiting_ = false;
     QString answer_;
 };

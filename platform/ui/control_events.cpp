@@ -17,16 +17,19 @@ ControlEventFilter::ControlEventFilter(int panel, int control, QObject* parent)
 void ControlEventFilter::install(int panel, int control, QWidget* widget) {
     auto* filter = new ControlEventFilter(panel, control, widget);
     widget->installEventFilter(filter);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->installEventFilter(filter);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        area->viewport()->installEventFilter(filter);
 }
 
 bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched == parent()) fireCtrl(panel_, control_, EVENT_GOT_FOCUS);
+        if (watched == parent())
+            fireCtrl(panel_, control_, EVENT_GOT_FOCUS);
         break;
     case QEvent::FocusOut:
-        if (watched == parent()) fireCtrl(panel_, control_, EVENT_LOST_FOCUS);
+        if (watched == parent())
+            fireCtrl(panel_, control_, EVENT_LOST_FOCUS);
         break;
     case QEvent::KeyPress:
         if (watched == parent())
@@ -39,7 +42,8 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
         QPoint at = mouse->position().toPoint();
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             Panel* panel = findPanel(panel_);
-            if (panel && panel->window) at = w->mapTo(panel->window->content(), at);
+            if (panel && panel->window)
+                at = w->mapTo(panel->window->content(), at);
         }
         bool dbl = event->type() == QEvent::MouseButtonDblClick;
         if (mouse->button() == Qt::LeftButton)

@@ -10,18 +10,24 @@
 namespace ui::detail {
 
 namespace {
-bool isNumber(const Value& v) { return !std::holds_alternative<std::string>(v); }
+bool isNumber(const Value& v) {
+    return !std::holds_alternative<std::string>(v);
+}
 
 double asDouble(const Value& v) {
-    if (auto* i = std::get_if<int>(&v)) return *i;
+    if (auto* i = std::get_if<int>(&v))
+        return *i;
     return std::get<double>(v);
 }
 
 int clampToInt(double d) {
-    if (std::isnan(d)) return 0;
+    if (std::isnan(d))
+        return 0;
     d = std::round(d);
-    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (d >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN))
+        return INT_MIN;
     return static_cast<int>(d);
 }
 } // namespace
@@ -30,16 +36,20 @@ Value convertTo(ValueType type, const Value& value, bool& ok) {
     ok = true;
     switch (type) {
     case ValueType::String:
-        if (auto* s = std::get_if<std::string>(&value)) return *s;
+        if (auto* s = std::get_if<std::string>(&value))
+            return *s;
         ok = false;
         return std::string();
     case ValueType::Int:
-        if (auto* i = std::get_if<int>(&value)) return *i;
-        if (auto* d = std::get_if<double>(&value)) return clampToInt(*d);
+        if (auto* i = std::get_if<int>(&value))
+            return *i;
+        if (auto* d = std::get_if<double>(&value))
+            return clampToInt(*d);
         ok = false;
         return 0;
     case ValueType::Double:
-        if (isNumber(value)) return asDouble(value);
+        if (isNumber(value))
+            return asDouble(value);
         ok = false;
         return 0.0;
     }
@@ -48,8 +58,10 @@ Value convertTo(ValueType type, const Value& value, bool& ok) {
 }
 
 bool valuesEqual(const Value& a, const Value& b) {
-    if (isNumber(a) && isNumber(b)) return asDouble(a) == asDouble(b);
-    if (!isNumber(a) && !isNumber(b)) return std::get<std::string>(a) == std::get<std::string>(b);
+    if (isNumber(a) && isNumber(b))
+        return asDouble(a) == asDouble(b);
+    if (!isNumber(a) && !isNumber(b))
+        return std::get<std::string>(a) == std::get<std::string>(b);
     return false;
 }
 
@@ -60,22 +72,26 @@ int storeValue(Control& c, const Value& value) {
     case CtrlKind::Slide:
     case CtrlKind::ProgressBar: {
         ValueType type = c.def.type == ValueType::String ? ValueType::Double : c.def.type;
-        if (!isNumber(value)) return UIE_TYPE_MISMATCH;
+        if (!isNumber(value))
+            return UIE_TYPE_MISMATCH;
         double d = std::clamp(asDouble(value), std::min(c.min, c.max), std::max(c.min, c.max));
-        if (std::isnan(asDouble(value))) d = asDouble(value);
+        if (std::isnan(asDouble(value)))
+            d = asDouble(value);
         c.value = convertTo(type, Value(d), ok);
         return UIE_OK;
     }
     case CtrlKind::String:
     case CtrlKind::TextBox:
     case CtrlKind::TextMessage:
-        if (!std::holds_alternative<std::string>(value)) return UIE_TYPE_MISMATCH;
+        if (!std::holds_alternative<std::string>(value))
+            return UIE_TYPE_MISMATCH;
         c.value = value;
         return UIE_OK;
     case CtrlKind::BinarySwitch:
     case CtrlKind::CheckBox:
     case CtrlKind::Led:
-        if (!isNumber(value)) return UIE_TYPE_MISMATCH;
+        if (!isNumber(value))
+            return UIE_TYPE_MISMATCH;
         c.value = asDouble(value) != 0.0 ? 1 : 0;
         return UIE_OK;
     case CtrlKind::Ring:
@@ -88,9 +104,11 @@ int storeValue(Control& c, const Value& value) {
         }
         return UIE_INDEX_OUT_OF_RANGE;
     case CtrlKind::Tab: {
-        if (!isNumber(value)) return UIE_TYPE_MISMATCH;
+        if (!isNumber(value))
+            return UIE_TYPE_MISMATCH;
         int page = clampToInt(asDouble(value));
-        if (page < 0 || page >= static_cast<int>(c.pages.size())) return UIE_INDEX_OUT_OF_RANGE;
+        if (page < 0 || page >= static_cast<int>(c.pages.size()))
+            return UIE_INDEX_OUT_OF_RANGE;
         c.activePage = page;
         return UIE_OK;
     }
@@ -100,7 +118,8 @@ int storeValue(Control& c, const Value& value) {
             col >= static_cast<int>(c.def.columns.size()))
             return UIE_INDEX_OUT_OF_RANGE;
         Value v = convertTo(c.def.columns[col].type, value, ok);
-        if (!ok) return UIE_TYPE_MISMATCH;
+        if (!ok)
+            return UIE_TYPE_MISMATCH;
         c.cells[r][col] = v;
         return UIE_OK;
     }
@@ -123,7 +142,8 @@ int initialiseControl(Control& c) {
     c.interval = d.interval;
     c.enabled = d.enabled;
     c.items.clear();
-    for (const ItemDef& item : d.items) c.items.push_back({item.label, item.value, false});
+    for (const ItemDef& item : d.items)
+        c.items.push_back({item.label, item.value, false});
     c.index = c.items.empty() ? -1 : 0;
     c.cells.assign(std::max(d.rows, 0), std::vector<Value>());
     for (auto& row : c.cells)
@@ -143,7 +163,8 @@ int initialiseControl(Control& c) {
     }
     case CtrlKind::Ring:
     case CtrlKind::ListBox:
-        if (!c.items.empty()) storeValue(c, d.value);
+        if (!c.items.empty())
+            storeValue(c, d.value);
         return UIE_OK;
     case CtrlKind::Numeric:
     case CtrlKind::Slide:
@@ -152,7 +173,8 @@ int initialiseControl(Control& c) {
     case CtrlKind::CheckBox:
     case CtrlKind::Led:
         c.value = 0;
-        if (storeValue(c, d.value) != UIE_OK) storeValue(c, Value(0));
+        if (storeValue(c, d.value) != UIE_OK)
+            storeValue(c, Value(0));
         return UIE_OK;
     default:
         c.value = 0;

@@ -27,13 +27,16 @@ namespace {
 constexpr double kWidgetLimit = 1e15; // spin boxes and slides cannot show the full double range
 
 double numberOf(const Value& v) {
-    if (auto* i = std::get_if<int>(&v)) return *i;
-    if (auto* d = std::get_if<double>(&v)) return *d;
+    if (auto* i = std::get_if<int>(&v))
+        return *i;
+    if (auto* d = std::get_if<double>(&v))
+        return *d;
     return 0.0;
 }
 
 QString textOf(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return QString::fromStdString(*s);
+    if (auto* s = std::get_if<std::string>(&v))
+        return QString::fromStdString(*s);
     return QString::number(numberOf(v));
 }
 
@@ -41,7 +44,8 @@ QString textOf(const Value& v) {
 std::pair<double, double> shownRange(const Control& c) {
     double lo = std::fabs(c.min) < kWidgetLimit ? c.min : 0.0;
     double hi = std::fabs(c.max) < kWidgetLimit ? c.max : 100.0;
-    if (hi <= lo) hi = lo + 1.0;
+    if (hi <= lo)
+        hi = lo + 1.0;
     return {lo, hi};
 }
 
@@ -69,10 +73,12 @@ bool hasCaption(CtrlKind kind) {
 // A user change: store it, then raise value-changed and, for `commit`, commit.
 void userChange(int panel, int control, const Value& value, bool commit) {
     Control* c = findControl(panel, control);
-    if (!c) return;
+    if (!c)
+        return;
     storeValue(*c, value);
     fireCtrl(panel, control, EVENT_VAL_CHANGED);
-    if (commit) fireCtrl(panel, control, EVENT_COMMIT);
+    if (commit)
+        fireCtrl(panel, control, EVENT_COMMIT);
 }
 
 QWidget* createNumeric(Control& c, QWidget* parent) {
@@ -91,7 +97,8 @@ QWidget* createString(Control& c, QWidget* parent) {
         userChange(panel, id, Value(text.toStdString()), false);
     });
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [panel, id, edit] {
-        if (!edit->isModified()) return;
+        if (!edit->isModified())
+            return;
         edit->setModified(false);
         fireCtrl(panel, id, EVENT_COMMIT);
     });
@@ -112,7 +119,8 @@ QWidget* createRing(Control& c, QWidget* parent) {
     int panel = c.panel, id = c.def.id;
     QObject::connect(combo, &QComboBox::activated, combo, [panel, id](int index) {
         Control* ctrl = findControl(panel, id);
-        if (!ctrl || index < 0 || index >= static_cast<int>(ctrl->items.size())) return;
+        if (!ctrl || index < 0 || index >= static_cast<int>(ctrl->items.size()))
+            return;
         ctrl->index = index;
         fireCtrl(panel, id, EVENT_VAL_CHANGED);
         fireCtrl(panel, id, EVENT_COMMIT);
@@ -133,7 +141,8 @@ QWidget* createSlide(Control& c, QWidget* parent) {
     int panel = c.panel, id = c.def.id;
     QObject::connect(slider, &QSlider::valueChanged, slider, [panel, id, slider](int raw) {
         Control* ctrl = findControl(panel, id);
-        if (!ctrl) return;
+        if (!ctrl)
+            return;
         userChange(panel, id, Value(raw / slideFactor(*ctrl)), !slider->isSliderDown());
     });
     QObject::connect(slider, &QSlider::sliderReleased, slider,
@@ -159,31 +168,47 @@ void createTimer(Control& c, QWidget* parent) {
 
 QWidget* createKindWidget(Panel& panel, Control& c, QWidget* parent) {
     switch (c.def.kind) {
-    case CtrlKind::Numeric: return createNumeric(c, parent);
-    case CtrlKind::String: return createString(c, parent);
-    case CtrlKind::TextBox: return createTextBox(c, parent);
-    case CtrlKind::TextMessage: return new QLabel(parent);
-    case CtrlKind::Ring: return createRing(c, parent);
+    case CtrlKind::Numeric:
+        return createNumeric(c, parent);
+    case CtrlKind::String:
+        return createString(c, parent);
+    case CtrlKind::TextBox:
+        return createTextBox(c, parent);
+    case CtrlKind::TextMessage:
+        return new QLabel(parent);
+    case CtrlKind::Ring:
+        return createRing(c, parent);
     case CtrlKind::BinarySwitch:
-    case CtrlKind::CheckBox: return createCheck(c, parent);
+    case CtrlKind::CheckBox:
+        return createCheck(c, parent);
     case CtrlKind::Led: {
-        if (c.def.width <= 0) c.def.width = 16;
-        if (c.def.height <= 0) c.def.height = 16;
+        if (c.def.width <= 0)
+            c.def.width = 16;
+        if (c.def.height <= 0)
+            c.def.height = 16;
         return new QLabel(parent);
     }
-    case CtrlKind::Slide: return createSlide(c, parent);
+    case CtrlKind::Slide:
+        return createSlide(c, parent);
     case CtrlKind::ProgressBar: {
         auto* bar = new QProgressBar(parent);
         bar->setRange(0, 1000);
         return bar;
     }
     case CtrlKind::CommandButton:
-    case CtrlKind::PictureButton: return createButton(c, parent);
-    case CtrlKind::ListBox: return createListBox(panel, c, parent);
-    case CtrlKind::Table: return createTable(panel, c, parent);
-    case CtrlKind::Tab: return createTabControl(panel, c, parent);
-    case CtrlKind::Timer: createTimer(c, parent); return nullptr;
-    case CtrlKind::Graph: return createGraphWidget(parent, c.def);
+    case CtrlKind::PictureButton:
+        return createButton(c, parent);
+    case CtrlKind::ListBox:
+        return createListBox(panel, c, parent);
+    case CtrlKind::Table:
+        return createTable(panel, c, parent);
+    case CtrlKind::Tab:
+        return createTabControl(panel, c, parent);
+    case CtrlKind::Timer:
+        createTimer(c, parent);
+        return nullptr;
+    case CtrlKind::Graph:
+        return createGraphWidget(parent, c.def);
     case CtrlKind::Decoration: {
         auto* frame = new QFrame(parent);
         frame->setFrameShape(QFrame::Box);
@@ -194,26 +219,33 @@ QWidget* createKindWidget(Panel& panel, Control& c, QWidget* parent) {
     return nullptr;
 }
 
-QColor rgb(int color) { return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF); }
+QColor rgb(int color) {
+    return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
 
 } // namespace
 
 void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
     QWidget* w = createKindWidget(panel, c, parent);
     c.widget = w;
-    if (w && c.def.kind == CtrlKind::Graph) attachGraphWidget(w, panel.handle, c.def.id);
+    if (w && c.def.kind == CtrlKind::Graph)
+        attachGraphWidget(w, panel.handle, c.def.id);
     if (w) {
         w->setObjectName(QString::fromStdString(c.def.name));
         if (c.def.kind != CtrlKind::Graph && c.def.kind != CtrlKind::Decoration)
             ControlEventFilter::install(panel.handle, c.def.id, w);
         if (c.def.width <= 0 || c.def.height <= 0) {
             QSize hint = w->sizeHint();
-            if (c.def.width <= 0) c.def.width = std::max(hint.width(), 40);
-            if (c.def.height <= 0) c.def.height = std::max(hint.height(), 16);
+            if (c.def.width <= 0)
+                c.def.width = std::max(hint.width(), 40);
+            if (c.def.height <= 0)
+                c.def.height = std::max(hint.height(), 16);
         }
     }
-    if (hasCaption(c.def.kind)) c.caption = new QLabel(parent);
-    if (c.def.kind == CtrlKind::ListBox) c.header = createListHeader(c, parent);
+    if (hasCaption(c.def.kind))
+        c.caption = new QLabel(parent);
+    if (c.def.kind == CtrlKind::ListBox)
+        c.header = createListHeader(c, parent);
     showControlItems(c);
     showControlValue(c);
     showControlAttrs(c);
@@ -225,19 +257,28 @@ void showControlItems(Control& c) {
         if (auto* combo = qobject_cast<QComboBox*>(c.widget.data())) {
             QSignalBlocker block(combo);
             combo->clear();
-            for (const ListItem& item : c.items) combo->addItem(QString::fromStdString(item.label));
+            for (const ListItem& item : c.items)
+                combo->addItem(QString::fromStdString(item.label));
         }
         break;
-    case CtrlKind::ListBox: showListItems(c); break;
-    case CtrlKind::Table: showTableCells(c); break;
-    case CtrlKind::Tab: showTabPage(c); break;
-    default: break;
+    case CtrlKind::ListBox:
+        showListItems(c);
+        break;
+    case CtrlKind::Table:
+        showTableCells(c);
+        break;
+    case CtrlKind::Tab:
+        showTabPage(c);
+        break;
+    default:
+        break;
     }
 }
 
 void showControlValue(Control& c) {
     QWidget* w = c.widget.data();
-    if (!w) return;
+    if (!w)
+        return;
     QSignalBlocker block(w);
     switch (c.def.kind) {
     case CtrlKind::Numeric: {
@@ -296,8 +337,10 @@ void showControlValue(Control& c) {
 void showControlAttrs(Control& c) {
     if (c.timer) {
         c.timer->setInterval(static_cast<int>(std::lround(std::max(c.interval, 0.001) * 1000)));
-        if (c.enabled && !c.timer->isActive()) c.timer->start();
-        if (!c.enabled) c.timer->stop();
+        if (c.enabled && !c.timer->isActive())
+            c.timer->start();
+        if (!c.enabled)
+            c.timer->stop();
     }
     QWidget* w = c.widget.data();
     int above = c.def.top; // the caption sits above the column headings, if any
@@ -315,12 +358,14 @@ void showControlAttrs(Control& c) {
         c.caption->setVisible(c.visible && !c.label.empty());
         c.caption->setEnabled(!c.dimmed);
     }
-    if (!w) return;
+    if (!w)
+        return;
     w->setGeometry(c.def.left, c.def.top, c.def.width, c.def.height);
     w->setVisible(c.visible);
     w->setEnabled(!c.dimmed);
     QString label = mnemonicText(c.label);
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(label);
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        button->setText(label);
     bool hot = !c.indicator;
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
         spin->setReadOnly(!hot);
@@ -331,7 +376,8 @@ void showControlAttrs(Control& c) {
         text->setReadOnly(!hot);
     } else if (c.def.kind != CtrlKind::ListBox && c.def.kind != CtrlKind::Table) {
         w->setAttribute(Qt::WA_TransparentForMouseEvents, !hot);
-        if (!hot) w->setFocusPolicy(Qt::NoFocus);
+        if (!hot)
+            w->setFocusPolicy(Qt::NoFocus);
     }
     if (c.textColor >= 0 || c.backColor >= 0) {
         QPalette palette = w->palette();

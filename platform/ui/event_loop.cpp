@@ -43,13 +43,16 @@ int runUserInterface() {
 void quitUserInterface(int code) {
     LoopState& s = state();
     s.code = code;
-    if (s.loop) s.loop->exit(code);
-    else s.quitPending = true;
+    if (s.loop)
+        s.loop->exit(code);
+    else
+        s.quitPending = true;
 }
 
 void processSystemEvents() {
     LoopState& s = state();
-    if (s.processing) return;
+    if (s.processing)
+        return;
     s.processing = true;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -58,14 +61,18 @@ void processSystemEvents() {
 
 void setWaitCursor(bool on) {
     LoopState& s = state();
-    if (on == s.waitCursor) return;
+    if (on == s.waitCursor)
+        return;
     s.waitCursor = on;
-    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void delay(double seconds) {
-    if (!(seconds > 0)) return;
+    if (!(seconds > 0))
+        return;
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(seconds * 1000 + 0.5), &loop, &QEventLoop::quit);
     loop.exec();

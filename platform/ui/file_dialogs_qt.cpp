@@ -24,15 +24,15 @@ public:
         if (granted_)
             dialogOpen = false;
     }
-    OneDialogAtATime(const OneDialogAtATime &) = delete;
-    OneDialogAtATime &operator=(const OneDialogAtATime &) = delete;
+    OneDialogAtATime(const OneDialogAtATime&) = delete;
+    OneDialogAtATime& operator=(const OneDialogAtATime&) = delete;
     bool granted() const { return granted_; }
 
 private:
     bool granted_;
 };
 
-QString q(const std::string &text) {
+QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
@@ -49,19 +49,19 @@ QString acceptLabel(int buttonLabel) {
     }
 }
 
-QString startDirectory(const std::string &requested) {
+QString startDirectory(const std::string& requested) {
     if (!requested.empty() && QFileInfo(q(requested)).isDir())
         return q(requested);
     return QDir::currentPath();
 }
 
-void prepare(QFileDialog &dialog, const FileRequest &request) {
+void prepare(QFileDialog& dialog, const FileRequest& request) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setWindowTitle(q(request.title));
     dialog.setDirectory(startDirectory(request.defaultDirectory));
     const FileFilterPlan plan = planFileFilters(request.defaultFileSpec, request.fileTypeList);
     QStringList filters;
-    for (const auto &f : plan.filters)
+    for (const auto& f : plan.filters)
         filters << q(f);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(q(plan.selectedFilter));
@@ -70,7 +70,7 @@ void prepare(QFileDialog &dialog, const FileRequest &request) {
 }
 
 // Runs the dialog modally; the time limit rejects it.
-bool runModal(QFileDialog &dialog) {
+bool runModal(QFileDialog& dialog) {
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &dialog, &QDialog::reject);
@@ -90,7 +90,7 @@ bool fileDialogOpen() {
     return dialogOpen;
 }
 
-int runFileDialog(const FileRequest &request, std::string &path) {
+int runFileDialog(const FileRequest& request, std::string& path) {
     path.clear();
     OneDialogAtATime slot;
     if (!slot.granted())
@@ -111,7 +111,7 @@ int runFileDialog(const FileRequest &request, std::string &path) {
     return info.exists() ? FILE_EXISTING : FILE_NEW;
 }
 
-std::vector<std::string> runMultiFileDialog(const FileRequest &request) {
+std::vector<std::string> runMultiFileDialog(const FileRequest& request) {
     OneDialogAtATime slot;
     if (!slot.granted())
         return {};
@@ -122,12 +122,12 @@ std::vector<std::string> runMultiFileDialog(const FileRequest &request) {
     std::vector<std::string> paths;
     if (!runModal(dialog))
         return paths;
-    for (const QString &file : dialog.selectedFiles())
+    for (const QString& file : dialog.selectedFiles())
         paths.push_back(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdString());
     return paths;
 }
 
-bool runDirectoryDialog(const std::string &title, const std::string &start, std::string &directory) {
+bool runDirectoryDialog(const std::string& title, const std::string& start, std::string& directory) {
     OneDialogAtATime slot;
     if (!slot.granted())
         return false;

@@ -6,9 +6,9 @@ namespace ui {
 
 namespace {
 
-constexpr const char *kAllFiles = "All Files (*)";
+constexpr const char* kAllFiles = "All Files (*)";
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return {};
@@ -16,20 +16,20 @@ std::string trimmed(const std::string &text) {
     return text.substr(first, last - first + 1);
 }
 
-bool isPattern(const std::string &spec) {
+bool isPattern(const std::string& spec) {
     return spec.find_first_of("*?") != std::string::npos;
 }
 
-bool meansEveryFile(const std::string &pattern) {
+bool meansEveryFile(const std::string& pattern) {
     return pattern == "*" || pattern == "*.*";
 }
 
 } // namespace
 
-FileFilterPlan planFileFilters(const std::string &defaultFileSpec, const std::string &fileTypeList) {
+FileFilterPlan planFileFilters(const std::string& defaultFileSpec, const std::string& fileTypeList) {
     FileFilterPlan plan;
     std::string item;
-    auto addPattern = [&](const std::string &raw) {
+    auto addPattern = [&](const std::string& raw) {
         const std::string pattern = trimmed(raw);
         if (pattern.empty() || meansEveryFile(pattern))
             return;

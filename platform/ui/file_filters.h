@@ -17,6 +17,6 @@ struct FileFilterPlan {
 // specification that is a pattern becomes the selected filter (added in front when the list
 // lacks it), one that is a plain name is preset in the name box. "*.*" and "*" mean every
 // file. The user is never restricted: "All Files (*)" is always offered.
-FileFilterPlan planFileFilters(const std::string &defaultFileSpec, const std::string &fileTypeList);
+FileFilterPlan planFileFilters(const std::string& defaultFileSpec, const std::string& fileTypeList);
 
 } // namespace ui

@@ -2,8 +2,8 @@
 // the item keeps the raw label. Check marks, selection and double clicks raise events.
 #include "platform/ui/events.h"
 #include "platform/ui/list_label.h"
-#include "platform/ui/panels.h"
 #include "platform/ui/panel_store.h"
+#include "platform/ui/panels.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -31,7 +31,8 @@ public:
         opt.text.clear();
         const QWidget* widget = opt.widget;
         QStyle* style = widget ? widget->style() : nullptr;
-        if (style) style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        if (style)
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         QRect textRect =
             style ? style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : option.rect;
         std::vector<LabelColumn> columns = parseLabelColumns(raw);
@@ -56,7 +57,8 @@ public:
 // Column headings laid side by side, each as wide as its column.
 class ListHeader : public QWidget {
 public:
-    ListHeader(std::vector<ColumnDef> columns, QWidget* parent) : QWidget(parent), columns_(std::move(columns)) {
+    ListHeader(std::vector<ColumnDef> columns, QWidget* parent)
+        : QWidget(parent), columns_(std::move(columns)) {
         setFixedHeight(fontMetrics().height() + 4);
     }
 
@@ -78,7 +80,8 @@ private:
 } // namespace
 
 QWidget* createListHeader(const Control& c, QWidget* parent) {
-    if (c.def.columns.empty()) return nullptr;
+    if (c.def.columns.empty())
+        return nullptr;
     return new ListHeader(c.def.columns, parent);
 }
 
@@ -99,10 +102,12 @@ QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
 
 void showListItems(Control& c) {
     auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list) return;
+    if (!list)
+        return;
     QSignalBlocker block(list);
     list->clear();
-    for (const ListItem& item : c.items) list->addItem(makeListWidgetItem(c, item));
+    for (const ListItem& item : c.items)
+        list->addItem(makeListWidgetItem(c, item));
     list->setCurrentRow(c.index);
 }
 
@@ -113,16 +118,19 @@ QWidget* createListBox(Panel& panel, Control& c, QWidget* parent) {
     int handle = panel.handle, id = c.def.id;
     QObject::connect(list, &QListWidget::currentRowChanged, list, [handle, id](int row) {
         Control* ctrl = findControl(handle, id);
-        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size())) return;
+        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size()))
+            return;
         ctrl->index = row;
         fireCtrl(handle, id, EVENT_VAL_CHANGED);
     });
     QObject::connect(list, &QListWidget::itemChanged, list, [handle, id, list](QListWidgetItem* item) {
         Control* ctrl = findControl(handle, id);
         int row = list->row(item);
-        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size())) return;
+        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size()))
+            return;
         bool checked = item->checkState() == Qt::Checked;
-        if (ctrl->items[row].checked == checked) return;
+        if (ctrl->items[row].checked == checked)
+            return;
         ctrl->items[row].checked = checked;
         fireCtrl(handle, id, EVENT_VAL_CHANGED);
         fireCtrl(handle, id, EVENT_COMMIT);
@@ -139,7 +147,8 @@ namespace ui::detail {
 // Incremental updates, so filling a long list stays linear.
 void listWidgetInsert(Control& c, int row) {
     auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list) return;
+    if (!list)
+        return;
     QSignalBlocker block(list);
     list->insertItem(row, makeListWidgetItem(c, c.items[row]));
     list->setCurrentRow(c.index);
@@ -147,15 +156,18 @@ void listWidgetInsert(Control& c, int row) {
 
 void listWidgetRemove(Control& c, int row, int count) {
     auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list) return;
+    if (!list)
+        return;
     QSignalBlocker block(list);
-    for (int i = 0; i < count; ++i) delete list->takeItem(row);
+    for (int i = 0; i < count; ++i)
+        delete list->takeItem(row);
     list->setCurrentRow(c.index);
 }
 
 void listWidgetUpdate(Control& c, int row) {
     auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list || !list->item(row)) return;
+    if (!list || !list->item(row))
+        return;
     QSignalBlocker block(list);
     delete list->takeItem(row);
     list->insertItem(row, makeListWidgetItem(c, c.items[row]));
@@ -167,7 +179,8 @@ void listWidgetUpdate(Control& c, int row) {
 namespace ui::detail {
 void listWidgetSelect(Control& c) {
     auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list) return;
+    if (!list)
+        return;
     QSignalBlocker block(list);
     list->setCurrentRow(c.index);
 }

@@ -10,22 +10,31 @@ namespace {
 
 // The ring or list box, or a status telling why there is none.
 int itemControl(int panel, int control, Control*& out, bool listOnly = false) {
-    if (!detail::findPanel(panel)) return UIE_INVALID_PANEL;
+    if (!detail::findPanel(panel))
+        return UIE_INVALID_PANEL;
     out = detail::findControl(panel, control);
-    if (!out) return UIE_INVALID_CONTROL;
+    if (!out)
+        return UIE_INVALID_CONTROL;
     CtrlKind kind = out->def.kind;
-    if (kind != CtrlKind::ListBox && (listOnly || kind != CtrlKind::Ring)) return UIE_TYPE_MISMATCH;
+    if (kind != CtrlKind::ListBox && (listOnly || kind != CtrlKind::Ring))
+        return UIE_TYPE_MISMATCH;
     return UIE_OK;
 }
 
-int itemCount(const Control& c) { return static_cast<int>(c.items.size()); }
+int itemCount(const Control& c) {
+    return static_cast<int>(c.items.size());
+}
 
-bool inRange(const Control& c, int index) { return index >= 0 && index < itemCount(c); }
+bool inRange(const Control& c, int index) {
+    return index >= 0 && index < itemCount(c);
+}
 
 void showRows(Control& c, int row, int count, bool inserted) {
     if (c.def.kind == CtrlKind::ListBox) {
-        if (inserted) detail::listWidgetInsert(c, row);
-        else detail::listWidgetRemove(c, row, count);
+        if (inserted)
+            detail::listWidgetInsert(c, row);
+        else
+            detail::listWidgetRemove(c, row, count);
     } else {
         detail::showControlItems(c);
         detail::showControlValue(c);
@@ -36,26 +45,35 @@ void showRows(Control& c, int row, int count, bool inserted) {
 
 int insertListItem(int panel, int control, int index, const std::string& label, const Value& value) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
-    if (index == -1) index = itemCount(*c);
-    if (index < 0 || index > itemCount(*c)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = itemControl(panel, control, c))
+        return status;
+    if (index == -1)
+        index = itemCount(*c);
+    if (index < 0 || index > itemCount(*c))
+        return UIE_INDEX_OUT_OF_RANGE;
     bool ok = true;
     Value stored = detail::convertTo(c->def.type, value, ok);
-    if (!ok) return UIE_TYPE_MISMATCH;
+    if (!ok)
+        return UIE_TYPE_MISMATCH;
     c->items.insert(c->items.begin() + index, {label, stored, false});
-    if (c->index < 0) c->index = 0;
-    else if (index <= c->index && itemCount(*c) > 1) ++c->index;
+    if (c->index < 0)
+        c->index = 0;
+    else if (index <= c->index && itemCount(*c) > 1)
+        ++c->index;
     showRows(*c, index, 1, true);
     return UIE_OK;
 }
 
 int replaceListItem(int panel, int control, int index, const std::string& label, const Value& value) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
-    if (!inRange(*c, index)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = itemControl(panel, control, c))
+        return status;
+    if (!inRange(*c, index))
+        return UIE_INDEX_OUT_OF_RANGE;
     bool ok = true;
     Value stored = detail::convertTo(c->def.type, value, ok);
-    if (!ok) return UIE_TYPE_MISMATCH;
+    if (!ok)
+        return UIE_TYPE_MISMATCH;
     c->items[index].label = label;
     c->items[index].value = stored;
     if (c->def.kind == CtrlKind::ListBox) {
@@ -69,19 +87,25 @@ int replaceListItem(int panel, int control, int index, const std::string& label,
 
 int deleteListItem(int panel, int control, int index, int count) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
-    if (!inRange(*c, index)) return UIE_INDEX_OUT_OF_RANGE;
-    if (count < 0 || index + count > itemCount(*c)) count = itemCount(*c) - index;
+    if (int status = itemControl(panel, control, c))
+        return status;
+    if (!inRange(*c, index))
+        return UIE_INDEX_OUT_OF_RANGE;
+    if (count < 0 || index + count > itemCount(*c))
+        count = itemCount(*c) - index;
     c->items.erase(c->items.begin() + index, c->items.begin() + index + count);
-    if (c->index >= index + count) c->index -= count;
-    else if (c->index >= index) c->index = std::min(index, itemCount(*c) - 1);
+    if (c->index >= index + count)
+        c->index -= count;
+    else if (c->index >= index)
+        c->index = std::min(index, itemCount(*c) - 1);
     showRows(*c, index, count, false);
     return UIE_OK;
 }
 
 int clearListCtrl(int panel, int control) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
+    if (int status = itemControl(panel, control, c))
+        return status;
     c->items.clear();
     c->index = -1;
     detail::showControlItems(*c);
@@ -91,30 +115,36 @@ int clearListCtrl(int panel, int control) {
 
 int getNumListItems(int panel, int control, int& count) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
+    if (int status = itemControl(panel, control, c))
+        return status;
     count = itemCount(*c);
     return UIE_OK;
 }
 
 int getLabelFromIndex(int panel, int control, int index, std::string& label) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
-    if (!inRange(*c, index)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = itemControl(panel, control, c))
+        return status;
+    if (!inRange(*c, index))
+        return UIE_INDEX_OUT_OF_RANGE;
     label = c->items[index].label;
     return UIE_OK;
 }
 
 int getValueFromIndex(int panel, int control, int index, Value& value) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
-    if (!inRange(*c, index)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = itemControl(panel, control, c))
+        return status;
+    if (!inRange(*c, index))
+        return UIE_INDEX_OUT_OF_RANGE;
     value = c->items[index].value;
     return UIE_OK;
 }
 
 int getIndexFromValue(int panel, int control, int& index, const Value& value) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
+    if (int status = itemControl(panel, control, c))
+        return status;
     for (int i = 0; i < itemCount(*c); ++i) {
         if (detail::valuesEqual(c->items[i].value, value)) {
             index = i;
@@ -127,15 +157,18 @@ int getIndexFromValue(int panel, int control, int& index, const Value& value) {
 
 int getCtrlIndex(int panel, int control, int& index) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
+    if (int status = itemControl(panel, control, c))
+        return status;
     index = c->index;
     return UIE_OK;
 }
 
 int setCtrlIndex(int panel, int control, int index) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c)) return status;
-    if (!inRange(*c, index)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = itemControl(panel, control, c))
+        return status;
+    if (!inRange(*c, index))
+        return UIE_INDEX_OUT_OF_RANGE;
     c->index = index;
     detail::showControlValue(*c);
     return UIE_OK;
@@ -143,8 +176,10 @@ int setCtrlIndex(int panel, int control, int index) {
 
 int checkListItem(int panel, int control, int index, bool checked) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c, true)) return status;
-    if (!inRange(*c, index)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = itemControl(panel, control, c, true))
+        return status;
+    if (!inRange(*c, index))
+        return UIE_INDEX_OUT_OF_RANGE;
     c->items[index].checked = checked;
     detail::listWidgetUpdate(*c, index);
     return UIE_OK;
@@ -152,17 +187,21 @@ int checkListItem(int panel, int control, int index, bool checked) {
 
 int isListItemChecked(int panel, int control, int index, bool& checked) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c, true)) return status;
-    if (!inRange(*c, index)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = itemControl(panel, control, c, true))
+        return status;
+    if (!inRange(*c, index))
+        return UIE_INDEX_OUT_OF_RANGE;
     checked = c->items[index].checked;
     return UIE_OK;
 }
 
 int getNumCheckedItems(int panel, int control, int& count) {
     Control* c = nullptr;
-    if (int status = itemControl(panel, control, c, true)) return status;
+    if (int status = itemControl(panel, control, c, true))
+        return status;
     count = 0;
-    for (const auto& item : c->items) count += item.checked ? 1 : 0;
+    for (const auto& item : c->items)
+        count += item.checked ? 1 : 0;
     return UIE_OK;
 }
 

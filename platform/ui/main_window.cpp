@@ -21,7 +21,8 @@ int& mainHandle() {
 
 void placePanelWindow(Panel& panel) {
     Panel* parent = findPanel(panel.parent);
-    if (!parent || !parent->window) return; // a top-level window
+    if (!parent || !parent->window)
+        return; // a top-level window
     if (parent->handle == mainHandle() && parent->mdiArea) {
         QMdiSubWindow* sub = parent->mdiArea->addSubWindow(panel.window);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -33,7 +34,8 @@ void placePanelWindow(Panel& panel) {
 }
 
 void detachMainPanel(int panel) {
-    if (mainHandle() == panel) mainHandle() = 0;
+    if (mainHandle() == panel)
+        mainHandle() = 0;
 }
 
 } // namespace ui::detail
@@ -46,7 +48,8 @@ int setMainPanel(int panel) {
         return UIE_OK;
     }
     detail::Panel* p = detail::findPanel(panel);
-    if (!p || !p->window) return UIE_INVALID_PANEL;
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
     if (!p->mdiArea) {
         auto* area = new QMdiArea(p->window->content());
         area->setGeometry(p->window->content()->rect());
@@ -58,22 +61,28 @@ int setMainPanel(int panel) {
         QObject::connect(area, &QMdiArea::subWindowActivated, area, [previous](QMdiSubWindow* sub) {
             auto* window = sub ? dynamic_cast<detail::PanelWindow*>(sub->widget()) : nullptr;
             int now = window ? window->handle() : 0;
-            if (now == *previous) return;
+            if (now == *previous)
+                return;
             int before = *previous;
             *previous = now;
-            if (before) detail::firePanel(before, EVENT_LOST_FOCUS);
-            if (now) detail::firePanel(now, EVENT_GOT_FOCUS);
+            if (before)
+                detail::firePanel(before, EVENT_LOST_FOCUS);
+            if (now)
+                detail::firePanel(now, EVENT_GOT_FOCUS);
         });
     }
     detail::mainHandle() = panel;
     return UIE_OK;
 }
 
-int mainPanel() { return detail::mainHandle(); }
+int mainPanel() {
+    return detail::mainHandle();
+}
 
 int cascadeChildWindows() {
     detail::Panel* p = detail::findPanel(detail::mainHandle());
-    if (!p || !p->mdiArea) return UIE_INVALID_PANEL;
+    if (!p || !p->mdiArea)
+        return UIE_INVALID_PANEL;
     p->mdiArea->cascadeSubWindows();
     return UIE_OK;
 }

@@ -42,16 +42,20 @@ MenuBar* findBar(int handle) {
 }
 
 void deleteWidget(QWidget* w) {
-    if (!w) return;
+    if (!w)
+        return;
     w->hide();
-    if (callbackDepth() > 0) w->deleteLater();
-    else delete w;
+    if (callbackDepth() > 0)
+        w->deleteLater();
+    else
+        delete w;
 }
 
 int runItem(int bar, int id, int panel) {
     MenuBar* mb = findBar(bar);
     MenuNode* node = mb ? mb->model.find(id) : nullptr;
-    if (!node) return UIE_INVALID_MENU;
+    if (!node)
+        return UIE_INVALID_MENU;
     MenuItemCallback callback = node->callback;
     void* data = node->callbackData;
     if (callback) {
@@ -65,14 +69,17 @@ void applyState(QAction* action, const MenuNode& node) {
     action->setEnabled(!node.dimmed);
     action->setCheckable(node.checked);
     action->setChecked(node.checked);
-    if (node.kind != MenuNodeKind::Separator) action->setText(mnemonicText(node.label));
+    if (node.kind != MenuNodeKind::Separator)
+        action->setText(mnemonicText(node.label));
 }
 
 void onTriggered(int bar, int id) {
     MenuBar* mb = findBar(bar);
-    if (!mb) return;
+    if (!mb)
+        return;
     // The check mark belongs to the program, not to the click.
-    if (MenuNode* node = mb->model.find(id); node && mb->actions[id]) applyState(mb->actions[id], *node);
+    if (MenuNode* node = mb->model.find(id); node && mb->actions[id])
+        applyState(mb->actions[id], *node);
     runItem(bar, id, mb->panel);
 }
 
@@ -96,14 +103,17 @@ void fillMenu(MenuBar& mb, QMenu* menu, int menuId, bool connect) {
             }
         }
         applyState(action, *node);
-        if (connect) mb.actions[id] = action;
+        if (connect)
+            mb.actions[id] = action;
     }
 }
 
 void rebuild(MenuBar& mb) {
-    if (!mb.bar) return;
+    if (!mb.bar)
+        return;
     mb.bar->clear();
-    for (QMenu* old : mb.bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) delete old;
+    for (QMenu* old : mb.bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        delete old;
     mb.actions.clear();
     for (int id : mb.model.childrenOf(1)) {
         MenuNode* node = mb.model.find(id);
@@ -126,7 +136,8 @@ void rebuild(MenuBar& mb) {
 // Takes the bar out of the panel window without deleting it.
 void detachFromPanel(MenuBar& mb) {
     Panel* panel = findPanel(mb.panel);
-    if (panel && panel->menuBar == mb.handle) panel->menuBar = 0;
+    if (panel && panel->menuBar == mb.handle)
+        panel->menuBar = 0;
     if (mb.bar && mb.bar->parentWidget()) {
         mb.bar->hide();
         mb.bar->setParent(nullptr);
@@ -139,14 +150,17 @@ void detachFromPanel(MenuBar& mb) {
 void discardPanelMenuBars(int panel) {
     std::vector<int> doomed;
     for (auto& [handle, bar] : menuStore().bars)
-        if (bar->panel == panel) doomed.push_back(handle);
-    for (int handle : doomed) discardMenuBar(handle);
+        if (bar->panel == panel)
+            doomed.push_back(handle);
+    for (int handle : doomed)
+        discardMenuBar(handle);
 }
 
 void attachMenuBarWidget(int panel) {
     Panel* p = findPanel(panel);
     MenuBar* mb = p ? findBar(p->menuBar) : nullptr;
-    if (!mb || !mb->bar || !p->window) return;
+    if (!mb || !mb->bar || !p->window)
+        return;
     p->window->setMenuWidget(mb->bar);
     mb->bar->show();
 }
@@ -159,13 +173,17 @@ using detail::MenuBar;
 using detail::MenuNode;
 
 int loadMenuBar(int panel, const std::string& resourceFile, int menuBarId) {
-    if (panel != 0 && !detail::findPanel(panel)) return UIE_INVALID_PANEL;
+    if (panel != 0 && !detail::findPanel(panel))
+        return UIE_INVALID_PANEL;
     const ResourceDef* resource = findResource(resourceFile);
-    if (!resource) return UIE_RESOURCE_NOT_FOUND;
+    if (!resource)
+        return UIE_RESOURCE_NOT_FOUND;
     const MenuBarDef* def = nullptr;
     for (const MenuBarDef& m : resource->menuBars)
-        if (m.id == menuBarId) def = &m;
-    if (!def) return UIE_INVALID_MENU;
+        if (m.id == menuBarId)
+            def = &m;
+    if (!def)
+        return UIE_INVALID_MENU;
     auto mb = std::make_unique<MenuBar>();
     int handle = detail::menuStore().nextHandle++;
     mb->handle = handle;
@@ -175,7 +193,8 @@ int loadMenuBar(int panel, const std::string& resourceFile, int menuBarId) {
     mb->bar->setNativeMenuBar(false);
     detail::menuStore().bars[handle] = std::move(mb);
     detail::rebuild(*detail::findBar(handle));
-    if (panel != 0) setPanelMenuBar(panel, handle);
+    if (panel != 0)
+        setPanelMenuBar(panel, handle);
     return handle;
 }
 
@@ -186,12 +205,17 @@ int getPanelMenuBar(int panel) {
 
 int setPanelMenuBar(int panel, int menuBar) {
     detail::Panel* p = detail::findPanel(panel);
-    if (!p) return UIE_INVALID_PANEL;
+    if (!p)
+        return UIE_INVALID_PANEL;
     MenuBar* mb = menuBar ? detail::findBar(menuBar) : nullptr;
-    if (menuBar && !mb) return UIE_INVALID_MENU;
-    if (MenuBar* old = detail::findBar(p->menuBar); old && old != mb) detail::detachFromPanel(*old);
-    if (!mb) return UIE_OK;
-    if (mb->panel != panel) detail::detachFromPanel(*mb);
+    if (menuBar && !mb)
+        return UIE_INVALID_MENU;
+    if (MenuBar* old = detail::findBar(p->menuBar); old && old != mb)
+        detail::detachFromPanel(*old);
+    if (!mb)
+        return UIE_OK;
+    if (mb->panel != panel)
+        detail::detachFromPanel(*mb);
     mb->panel = panel;
     p->menuBar = menuBar;
     detail::attachMenuBarWidget(panel);
@@ -201,56 +225,75 @@ int setPanelMenuBar(int panel, int menuBar) {
 int discardMenuBar(int menuBar) {
     auto& bars = detail::menuStore().bars;
     auto it = bars.find(menuBar);
-    if (it == bars.end()) return UIE_INVALID_MENU;
+    if (it == bars.end())
+        return UIE_INVALID_MENU;
     std::unique_ptr<MenuBar> mb = std::move(it->second);
     bars.erase(it);
     detail::Panel* panel = detail::findPanel(mb->panel);
-    if (panel && panel->menuBar == menuBar) panel->menuBar = 0;
+    if (panel && panel->menuBar == menuBar)
+        panel->menuBar = 0;
     detail::deleteWidget(mb->bar);
     return UIE_OK;
 }
 
 int setMenuBarAttr(int menuBar, int itemId, MenuAttr attr, const Value& value) {
     MenuBar* mb = detail::findBar(menuBar);
-    if (!mb) return UIE_INVALID_MENU;
+    if (!mb)
+        return UIE_INVALID_MENU;
     MenuNode* node = mb->model.find(itemId);
-    if (!node) return UIE_INVALID_CONTROL;
+    if (!node)
+        return UIE_INVALID_CONTROL;
     auto* text = std::get_if<std::string>(&value);
     auto* number = std::get_if<int>(&value);
     switch (attr) {
     case MenuAttr::Dimmed:
     case MenuAttr::Checked:
-        if (!number) return UIE_TYPE_MISMATCH;
+        if (!number)
+            return UIE_TYPE_MISMATCH;
         (attr == MenuAttr::Dimmed ? node->dimmed : node->checked) = *number != 0;
         break;
     case MenuAttr::Label:
-        if (!text) return UIE_TYPE_MISMATCH;
+        if (!text)
+            return UIE_TYPE_MISMATCH;
         node->label = *text;
         break;
-    default: return UIE_TYPE_MISMATCH;
+    default:
+        return UIE_TYPE_MISMATCH;
     }
-    if (QAction* action = mb->actions[itemId]) detail::applyState(action, *node);
+    if (QAction* action = mb->actions[itemId])
+        detail::applyState(action, *node);
     return UIE_OK;
 }
 
 int getMenuBarAttr(int menuBar, int itemId, MenuAttr attr, Value& out) {
     MenuBar* mb = detail::findBar(menuBar);
-    if (!mb) return UIE_INVALID_MENU;
+    if (!mb)
+        return UIE_INVALID_MENU;
     MenuNode* node = mb->model.find(itemId);
-    if (!node) return UIE_INVALID_CONTROL;
+    if (!node)
+        return UIE_INVALID_CONTROL;
     switch (attr) {
-    case MenuAttr::Dimmed: out = node->dimmed ? 1 : 0; return UIE_OK;
-    case MenuAttr::Checked: out = node->checked ? 1 : 0; return UIE_OK;
-    case MenuAttr::Label: out = node->label; return UIE_OK;
-    default: return UIE_TYPE_MISMATCH;
+    case MenuAttr::Dimmed:
+        out = node->dimmed ? 1 : 0;
+        return UIE_OK;
+    case MenuAttr::Checked:
+        out = node->checked ? 1 : 0;
+        return UIE_OK;
+    case MenuAttr::Label:
+        out = node->label;
+        return UIE_OK;
+    default:
+        return UIE_TYPE_MISMATCH;
     }
 }
 
 int installMenuCallback(int menuBar, int itemId, MenuItemCallback cb, void* callbackData) {
     MenuBar* mb = detail::findBar(menuBar);
-    if (!mb) return UIE_INVALID_MENU;
+    if (!mb)
+        return UIE_INVALID_MENU;
     MenuNode* node = mb->model.find(itemId);
-    if (!node) return UIE_INVALID_CONTROL;
+    if (!node)
+        return UIE_INVALID_CONTROL;
     node->callback = cb;
     node->callbackData = callbackData;
     return UIE_OK;
@@ -258,8 +301,10 @@ int installMenuCallback(int menuBar, int itemId, MenuItemCallback cb, void* call
 
 int discardMenuItem(int menuBar, int itemId) {
     MenuBar* mb = detail::findBar(menuBar);
-    if (!mb) return UIE_INVALID_MENU;
-    if (!mb->model.remove(itemId)) return UIE_INVALID_CONTROL;
+    if (!mb)
+        return UIE_INVALID_MENU;
+    if (!mb->model.remove(itemId))
+        return UIE_INVALID_CONTROL;
     detail::rebuild(*mb);
     return UIE_OK;
 }
@@ -272,19 +317,25 @@ bool menuItemExists(int menuBar, int itemId) {
 int newMenuItem(int menuBar, int menuId, const std::string& label, int beforeItemId, MenuItemCallback cb,
                 void* callbackData) {
     MenuBar* mb = detail::findBar(menuBar);
-    if (!mb) return UIE_INVALID_MENU;
+    if (!mb)
+        return UIE_INVALID_MENU;
     int id = mb->model.insert(menuId, label, beforeItemId, cb, callbackData);
-    if (id > 0) detail::rebuild(*mb);
+    if (id > 0)
+        detail::rebuild(*mb);
     return id;
 }
 
-int callMenuCallback(int menuBar, int itemId, int panel) { return detail::runItem(menuBar, itemId, panel); }
+int callMenuCallback(int menuBar, int itemId, int panel) {
+    return detail::runItem(menuBar, itemId, panel);
+}
 
 int runPopupMenu(int menuBar, int menuId, int panel, int top, int left) {
     MenuBar* mb = detail::findBar(menuBar);
-    if (!mb) return UIE_INVALID_MENU;
+    if (!mb)
+        return UIE_INVALID_MENU;
     MenuNode* node = mb->model.find(menuId);
-    if (!node) return UIE_INVALID_CONTROL;
+    if (!node)
+        return UIE_INVALID_CONTROL;
     int menuHolder = node->submenu != 0 ? node->submenu : menuId;
     int chosen = 0;
     if (auto chooser = detail::menuStore().chooser) {
@@ -297,20 +348,24 @@ int runPopupMenu(int menuBar, int menuId, int panel, int top, int left) {
         QAction* action = popup.exec(at);
         chosen = action ? action->data().toInt() : 0;
     }
-    if (chosen > 0 && menuItemExists(menuBar, chosen)) detail::runItem(menuBar, chosen, panel);
+    if (chosen > 0 && menuItemExists(menuBar, chosen))
+        detail::runItem(menuBar, chosen, panel);
     return chosen > 0 ? chosen : 0;
 }
 
 std::vector<std::pair<int, std::string>> menuItems(int menuBar) {
     std::vector<std::pair<int, std::string>> items;
     MenuBar* mb = detail::findBar(menuBar);
-    if (!mb) return items;
+    if (!mb)
+        return items;
     for (const MenuNode& node : mb->model.nodes)
         if (node.kind != detail::MenuNodeKind::Submenu)
             items.emplace_back(node.id, node.kind == detail::MenuNodeKind::Separator ? "" : node.label);
     return items;
 }
 
-void setPopupMenuChooser(PopupMenuChooser chooser) { detail::menuStore().chooser = chooser; }
+void setPopupMenuChooser(PopupMenuChooser chooser) {
+    detail::menuStore().chooser = chooser;
+}
 
 } // namespace ui

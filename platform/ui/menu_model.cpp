@@ -63,16 +63,19 @@ MenuNode* MenuModel::find(int id) {
 std::vector<int> MenuModel::childrenOf(int menu) const {
     std::vector<int> ids;
     for (const MenuNode& n : nodes)
-        if (n.parent == menu && n.kind != MenuNodeKind::Submenu) ids.push_back(n.id);
+        if (n.parent == menu && n.kind != MenuNodeKind::Submenu)
+            ids.push_back(n.id);
     return ids;
 }
 
 bool MenuModel::remove(int id) {
-    if (!find(id)) return false;
+    if (!find(id))
+        return false;
     std::vector<int> doomed{id};
     // Nodes come depth-first, so one pass collects every descendant.
     for (const MenuNode& n : nodes)
-        if (std::find(doomed.begin(), doomed.end(), n.parent) != doomed.end()) doomed.push_back(n.id);
+        if (std::find(doomed.begin(), doomed.end(), n.parent) != doomed.end())
+            doomed.push_back(n.id);
     std::erase_if(nodes, [&](const MenuNode& n) {
         return std::find(doomed.begin(), doomed.end(), n.id) != doomed.end();
     });
@@ -97,13 +100,15 @@ int MenuModel::insert(int menu, const std::string& label, int before, MenuItemCa
         std::size_t at = 0;
         std::vector<int> below{menu};
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i].id == menu) at = i + 1;
+            if (nodes[i].id == menu)
+                at = i + 1;
             if (std::find(below.begin(), below.end(), nodes[i].parent) != below.end()) {
                 below.push_back(nodes[i].id);
                 at = i + 1;
             }
         }
-        if (menu == 1) at = nodes.size();
+        if (menu == 1)
+            at = nodes.size();
         nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), node);
         return node.id;
     }

@@ -30,8 +30,8 @@ int discardMenuItem(int menuBar, int itemId);
 bool menuItemExists(int menuBar, int itemId);
 // Inserts an item into menu or submenu `menuId` before `beforeItemId` (-1: at the end);
 // an empty label makes a separator. Returns the new item's id (> every existing id).
-int newMenuItem(int menuBar, int menuId, const std::string& label, int beforeItemId,
-                MenuItemCallback cb, void* callbackData);
+int newMenuItem(int menuBar, int menuId, const std::string& label, int beforeItemId, MenuItemCallback cb,
+                void* callbackData);
 // Runs an item's callback as a user's choice would.
 int callMenuCallback(int menuBar, int itemId, int panel);
 // Opens menu `menuId` of a menu bar as a pop-up at (top, left) of the panel, or at the mouse

@@ -11,7 +11,8 @@ namespace {
 
 std::string join(std::initializer_list<std::string> fields) {
     std::string line;
-    for (const std::string& field : fields) line += (line.empty() ? "" : "\t") + field;
+    for (const std::string& field : fields)
+        line += (line.empty() ? "" : "\t") + field;
     return line;
 }
 
@@ -61,15 +62,19 @@ int toInt(const std::string& text, int fallback) {
 // Applies one saved line to its control; lines of unknown controls or malformed lines are
 // skipped, so a state saved by an older panel still restores what matches.
 void recallLine(detail::Panel& panel, const std::vector<std::string>& f) {
-    if (f.size() < 3) return;
+    if (f.size() < 3)
+        return;
     Control* c = detail::findControl(panel.handle, toInt(f[0], -1));
-    if (!c) return;
+    if (!c)
+        return;
     const std::string& tag = f[1];
     if (tag == "value") {
-        if (auto v = detail::decodeStateValue(f[2])) detail::storeValue(*c, *v);
+        if (auto v = detail::decodeStateValue(f[2]))
+            detail::storeValue(*c, *v);
     } else if (tag == "index") {
         int index = toInt(f[2], -1);
-        if (index >= -1 && index < static_cast<int>(c->items.size())) c->index = index;
+        if (index >= -1 && index < static_cast<int>(c->items.size()))
+            c->index = index;
     } else if (tag == "items") {
         c->items.clear();
         c->index = -1;
@@ -81,12 +86,15 @@ void recallLine(detail::Panel& panel, const std::vector<std::string>& f) {
     } else if (tag == "rows" && c->def.kind == CtrlKind::Table) {
         int rows = std::max(toInt(f[2], 0), 0);
         int have = static_cast<int>(c->cells.size());
-        if (rows > have) insertTableRows(panel.handle, c->def.id, -1, rows - have);
-        else if (rows < have) deleteTableRows(panel.handle, c->def.id, rows + 1, -1);
+        if (rows > have)
+            insertTableRows(panel.handle, c->def.id, -1, rows - have);
+        else if (rows < have)
+            deleteTableRows(panel.handle, c->def.id, rows + 1, -1);
     } else if (tag == "cell" && f.size() >= 5) {
         std::size_t r = toInt(f[2], -1), k = toInt(f[3], -1);
         auto value = detail::decodeStateValue(f[4]);
-        if (value && r < c->cells.size() && k < c->cells[r].size()) c->cells[r][k] = *value;
+        if (value && r < c->cells.size() && k < c->cells[r].size())
+            c->cells[r][k] = *value;
     }
 }
 
@@ -94,25 +102,32 @@ void recallLine(detail::Panel& panel, const std::vector<std::string>& f) {
 
 int savePanelState(int panel, const std::string& path, int stateIndex) {
     detail::Panel* p = detail::findPanel(panel);
-    if (!p) return UIE_INVALID_PANEL;
+    if (!p)
+        return UIE_INVALID_PANEL;
     bool exists = false;
     auto blocks = detail::readStateFile(path, exists);
-    if (!blocks) return UIE_FILE_ERROR; // not a state file: leave it alone
+    if (!blocks)
+        return UIE_FILE_ERROR; // not a state file: leave it alone
     std::vector<std::string> lines;
-    for (const auto& [id, control] : p->controls) saveControl(*control, lines);
+    for (const auto& [id, control] : p->controls)
+        saveControl(*control, lines);
     (*blocks)[stateIndex] = std::move(lines);
     return detail::writeStateFile(path, *blocks) ? UIE_OK : UIE_FILE_ERROR;
 }
 
 int recallPanelState(int panel, const std::string& path, int stateIndex) {
     detail::Panel* p = detail::findPanel(panel);
-    if (!p) return UIE_INVALID_PANEL;
+    if (!p)
+        return UIE_INVALID_PANEL;
     bool exists = false;
     auto blocks = detail::readStateFile(path, exists);
-    if (!blocks || !exists) return UIE_FILE_ERROR;
+    if (!blocks || !exists)
+        return UIE_FILE_ERROR;
     auto it = blocks->find(stateIndex);
-    if (it == blocks->end()) return UIE_INDEX_OUT_OF_RANGE;
-    for (const std::string& line : it->second) recallLine(*p, detail::splitStateLine(line));
+    if (it == blocks->end())
+        return UIE_INDEX_OUT_OF_RANGE;
+    for (const std::string& line : it->second)
+        recallLine(*p, detail::splitStateLine(line));
     for (auto& [id, control] : p->controls) {
         detail::showControlItems(*control);
         detail::showControlValue(*control);

@@ -13,12 +13,23 @@ std::string escape(const std::string& text) {
     std::string out;
     for (char ch : text) {
         switch (ch) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\033': out += "\\e"; break;
-        default: out += ch;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\033':
+            out += "\\e";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -40,7 +51,8 @@ std::string unescape(const std::string& text) {
 } // namespace
 
 std::string encodeStateValue(const Value& value) {
-    if (auto* i = std::get_if<int>(&value)) return "i:" + std::to_string(*i);
+    if (auto* i = std::get_if<int>(&value))
+        return "i:" + std::to_string(*i);
     if (auto* d = std::get_if<double>(&value)) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.17g", *d);
@@ -50,23 +62,28 @@ std::string encodeStateValue(const Value& value) {
 }
 
 std::optional<Value> decodeStateValue(const std::string& text) {
-    if (text.size() < 2 || text[1] != ':') return std::nullopt;
+    if (text.size() < 2 || text[1] != ':')
+        return std::nullopt;
     std::string body = text.substr(2);
     switch (text[0]) {
     case 'i': {
         int v = 0;
         auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
-        if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+        if (ec != std::errc() || end != body.data() + body.size())
+            return std::nullopt;
         return Value(v);
     }
     case 'd': {
         char* end = nullptr;
         double v = std::strtod(body.c_str(), &end);
-        if (body.empty() || *end != '\0') return std::nullopt;
+        if (body.empty() || *end != '\0')
+            return std::nullopt;
         return Value(v);
     }
-    case 's': return Value(unescape(body));
-    default: return std::nullopt;
+    case 's':
+        return Value(unescape(body));
+    default:
+        return std::nullopt;
     }
 }
 
@@ -76,7 +93,8 @@ std::vector<std::string> splitStateLine(const std::string& line) {
     while (true) {
         std::size_t tab = line.find('\t', start);
         fields.push_back(line.substr(start, tab - start));
-        if (tab == std::string::npos) break;
+        if (tab == std::string::npos)
+            break;
         start = tab + 1;
     }
     return fields;
@@ -86,16 +104,20 @@ std::optional<std::map<int, std::vector<std::string>>> readStateFile(const std::
     std::map<int, std::vector<std::string>> blocks;
     std::ifstream in(path, std::ios::binary);
     exists = static_cast<bool>(in);
-    if (!in) return blocks;
+    if (!in)
+        return blocks;
     std::string line;
-    if (!std::getline(in, line)) return blocks; // an empty file
-    if (line != kPanelStateHeader) return std::nullopt;
+    if (!std::getline(in, line))
+        return blocks; // an empty file
+    if (line != kPanelStateHeader)
+        return std::nullopt;
     std::vector<std::string>* block = nullptr;
     while (std::getline(in, line)) {
         if (line.rfind("state ", 0) == 0) {
             int index = 0;
             auto [end, ec] = std::from_chars(line.data() + 6, line.data() + line.size(), index);
-            if (ec != std::errc()) return std::nullopt;
+            if (ec != std::errc())
+                return std::nullopt;
             block = &blocks[index];
             block->clear();
         } else if (line == "end") {
@@ -112,11 +134,13 @@ bool writeStateFile(const std::string& path, const std::map<int, std::vector<std
     text << kPanelStateHeader << '\n';
     for (const auto& [index, lines] : blocks) {
         text << "state " << index << '\n';
-        for (const std::string& line : lines) text << line << '\n';
+        for (const std::string& line : lines)
+            text << line << '\n';
         text << "end\n";
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     out << text.str();
     return static_cast<bool>(out.flush());
 }

@@ -18,8 +18,12 @@ Store& store() {
 using DepthGuard = CallbackScope;
 } // namespace
 
-CallbackScope::CallbackScope() { ++store().depth; }
-CallbackScope::~CallbackScope() { --store().depth; }
+CallbackScope::CallbackScope() {
+    ++store().depth;
+}
+CallbackScope::~CallbackScope() {
+    --store().depth;
+}
 
 Panel* findPanel(int handle) {
     auto it = store().panels.find(handle);
@@ -28,7 +32,8 @@ Panel* findPanel(int handle) {
 
 Control* findControl(int panel, int control) {
     Panel* p = findPanel(panel);
-    if (!p) return nullptr;
+    if (!p)
+        return nullptr;
     auto it = p->controls.find(control);
     return it == p->controls.end() ? nullptr : it->second.get();
 }
@@ -36,14 +41,16 @@ Control* findControl(int panel, int control) {
 int addPanel(std::unique_ptr<Panel> panel) {
     int handle = store().nextHandle++;
     panel->handle = handle;
-    for (auto& [id, control] : panel->controls) control->panel = handle;
+    for (auto& [id, control] : panel->controls)
+        control->panel = handle;
     store().panels[handle] = std::move(panel);
     return handle;
 }
 
 std::unique_ptr<Panel> takePanel(int handle) {
     auto it = store().panels.find(handle);
-    if (it == store().panels.end()) return nullptr;
+    if (it == store().panels.end())
+        return nullptr;
     std::unique_ptr<Panel> panel = std::move(it->second);
     store().panels.erase(it);
     return panel;
@@ -52,19 +59,22 @@ std::unique_ptr<Panel> takePanel(int handle) {
 std::vector<int> childPanels(int parent) {
     std::vector<int> children;
     for (auto& [handle, panel] : store().panels)
-        if (panel->parent == parent) children.push_back(handle);
+        if (panel->parent == parent)
+            children.push_back(handle);
     return children;
 }
 
 std::vector<int> allPanels() {
     std::vector<int> handles;
-    for (auto& [handle, panel] : store().panels) handles.push_back(handle);
+    for (auto& [handle, panel] : store().panels)
+        handles.push_back(handle);
     return handles;
 }
 
 int fireCtrl(int panel, int control, int event, int eventData1, int eventData2) {
     Control* c = findControl(panel, control);
-    if (!c || !c->callback) return 0;
+    if (!c || !c->callback)
+        return 0;
     CtrlCallback callback = c->callback;
     void* data = c->callbackData;
     DepthGuard guard;
@@ -73,14 +83,17 @@ int fireCtrl(int panel, int control, int event, int eventData1, int eventData2) 
 
 int firePanel(int panel, int event, int eventData1, int eventData2) {
     Panel* p = findPanel(panel);
-    if (!p || !p->callback) return 0;
+    if (!p || !p->callback)
+        return 0;
     PanelCallback callback = p->callback;
     void* data = p->callbackData;
     DepthGuard guard;
     return callback(panel, event, data, eventData1, eventData2);
 }
 
-int callbackDepth() { return store().depth; }
+int callbackDepth() {
+    return store().depth;
+}
 
 QString mnemonicText(const std::string& label) {
     QString text;
@@ -93,7 +106,8 @@ QString mnemonicText(const std::string& label) {
         } else {
             // Collect a run of ordinary bytes so multi-byte UTF-8 sequences stay whole.
             std::size_t j = i;
-            while (j < label.size() && label[j] != '&' && label.compare(j, 2, "__") != 0) ++j;
+            while (j < label.size() && label[j] != '&' && label.compare(j, 2, "__") != 0)
+                ++j;
             text += QString::fromUtf8(label.data() + i, static_cast<qsizetype>(j - i));
             i = j - 1;
         }

@@ -28,15 +28,15 @@ struct ListItem {
 };
 
 struct Control {
-    ControlDef def;      // the resource definition (defaults)
-    int panel = 0;       // owning panel handle
-    Value value = 0;     // scalar kinds
-    std::string label;   // current label
-    std::vector<ListItem> items; // rings and list boxes
-    int index = -1;              // selected item of a ring or list box
+    ControlDef def;                        // the resource definition (defaults)
+    int panel = 0;                         // owning panel handle
+    Value value = 0;                       // scalar kinds
+    std::string label;                     // current label
+    std::vector<ListItem> items;           // rings and list boxes
+    int index = -1;                        // selected item of a ring or list box
     std::vector<std::vector<Value>> cells; // table rows of cells
     int activeRow = 1, activeColumn = 1;
-    std::vector<int> pages;      // tab pages: panel handles
+    std::vector<int> pages; // tab pages: panel handles
     int activePage = 0;
     bool dimmed = false, visible = true, indicator = false, checkMode = false;
     int precision = 2;
@@ -63,10 +63,10 @@ struct Panel {
     void* callbackData = nullptr;
     std::vector<std::string> dropped;
     int menuBar = 0;
-    QPointer<PanelWindow> window;   // the panel itself
-    QPointer<QWidget> frame;        // what is moved and deleted: the MDI sub-window or the window
-    QPointer<QMdiArea> mdiArea;     // the main panel's child-window area
-    int suppressEvents = 0;         // > 0 while code changes the geometry
+    QPointer<PanelWindow> window; // the panel itself
+    QPointer<QWidget> frame;      // what is moved and deleted: the MDI sub-window or the window
+    QPointer<QMdiArea> mdiArea;   // the main panel's child-window area
+    int suppressEvents = 0;       // > 0 while code changes the geometry
 };
 
 Panel* findPanel(int handle);
@@ -89,10 +89,10 @@ struct CallbackScope {
 
 // Widgets of controls (control_widgets.cpp).
 void createControlWidget(Panel& panel, Control& control, QWidget* parent);
-void showControlValue(Control& control);   // model -> widget, no events
-void showControlItems(Control& control);   // list, ring and table contents -> widget
-void showControlAttrs(Control& control);   // dimmed, visible, geometry, colours, label
-int initialiseControl(Control& control);   // model from the definition
+void showControlValue(Control& control); // model -> widget, no events
+void showControlItems(Control& control); // list, ring and table contents -> widget
+void showControlAttrs(Control& control); // dimmed, visible, geometry, colours, label
+int initialiseControl(Control& control); // model from the definition
 
 // Value rules (control_values.cpp).
 int storeValue(Control& control, const Value& value); // converts, clamps; no widget update

@@ -45,18 +45,22 @@ void PanelWindow::closeEvent(QCloseEvent* event) {
 void PanelWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Panel* panel = findPanel(handle_);
-    if (panel && panel->mdiArea) panel->mdiArea->setGeometry(content()->rect());
-    if (isVisible() && userEvent(handle_)) firePanel(handle_, EVENT_PANEL_SIZE);
+    if (panel && panel->mdiArea)
+        panel->mdiArea->setGeometry(content()->rect());
+    if (isVisible() && userEvent(handle_))
+        firePanel(handle_, EVENT_PANEL_SIZE);
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    if (isVisible() && userEvent(handle_)) firePanel(handle_, EVENT_PANEL_MOVE);
+    if (isVisible() && userEvent(handle_))
+        firePanel(handle_, EVENT_PANEL_MOVE);
 }
 
 void PanelWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isWindow()) return;
+    if (event->type() != QEvent::ActivationChange || !isWindow())
+        return;
     firePanel(handle_, isActiveWindow() ? EVENT_GOT_FOCUS : EVENT_LOST_FOCUS);
 }
 
@@ -66,16 +70,20 @@ void PanelWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void PanelWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
 void PanelWindow::dropEvent(QDropEvent* event) {
     Panel* panel = findPanel(handle_);
-    if (!panel) return;
+    if (!panel)
+        return;
     std::vector<std::string> files;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
-    if (files.empty()) return;
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    if (files.empty())
+        return;
     panel->dropped = std::move(files);
     int count = static_cast<int>(panel->dropped.size());
     event->acceptProposedAction();

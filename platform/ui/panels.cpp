@@ -12,10 +12,13 @@
 
 namespace ui::detail {
 
-QWidget* panelFrame(Panel& panel) { return panel.frame ? panel.frame.data() : panel.window.data(); }
+QWidget* panelFrame(Panel& panel) {
+    return panel.frame ? panel.frame.data() : panel.window.data();
+}
 
 void setPanelGeometry(Panel& panel, int top, int left, int width, int height) {
-    if (!panel.window) return;
+    if (!panel.window)
+        return;
     ++panel.suppressEvents;
     auto* sub = qobject_cast<QMdiSubWindow*>(panel.frame.data());
     if (sub) {
@@ -29,13 +32,17 @@ void setPanelGeometry(Panel& panel, int top, int left, int width, int height) {
 }
 
 int loadPanelInstance(int parent, const std::string& resourceFile, int panelId, bool tabPage) {
-    if (parent != 0 && !findPanel(parent)) return UIE_INVALID_PANEL;
+    if (parent != 0 && !findPanel(parent))
+        return UIE_INVALID_PANEL;
     const ResourceDef* resource = findResource(resourceFile);
-    if (!resource) return UIE_RESOURCE_NOT_FOUND;
+    if (!resource)
+        return UIE_RESOURCE_NOT_FOUND;
     const PanelDef* def = nullptr;
     for (const PanelDef& p : resource->panels)
-        if (p.id == panelId) def = &p;
-    if (!def) return UIE_PANEL_NOT_FOUND;
+        if (p.id == panelId)
+            def = &p;
+    if (!def)
+        return UIE_PANEL_NOT_FOUND;
 
     auto owned = std::make_unique<Panel>();
     owned->parent = parent;
@@ -58,14 +65,17 @@ int loadPanelInstance(int parent, const std::string& resourceFile, int panelId, 
     window->setObjectName(QString::fromStdString(def->name));
     window->setWindowTitle(QString::fromStdString(def->title));
     window->setAcceptDrops(def->acceptsDrops);
-    if (!tabPage) placePanelWindow(panel);
+    if (!tabPage)
+        placePanelWindow(panel);
     setPanelGeometry(panel, def->top, def->left, def->width, def->height);
     // Controls in resource order, so later ones lie above earlier ones.
     for (const ControlDef& cd : def->controls) {
         Control* control = findControl(handle, cd.id);
-        if (control) createControlWidget(panel, *control, window->content());
+        if (control)
+            createControlWidget(panel, *control, window->content());
     }
-    if (def->menuBar != 0) loadMenuBar(handle, resourceFile, def->menuBar);
+    if (def->menuBar != 0)
+        loadMenuBar(handle, resourceFile, def->menuBar);
     return handle;
 }
 
@@ -79,14 +89,18 @@ int loadPanel(int parent, const std::string& resourceFile, int panelId) {
     return detail::loadPanelInstance(parent, resourceFile, panelId, false);
 }
 
-bool isValidPanel(int panel) { return detail::findPanel(panel) != nullptr; }
+bool isValidPanel(int panel) {
+    return detail::findPanel(panel) != nullptr;
+}
 
 int displayPanel(int panel) {
     Panel* p = detail::findPanel(panel);
-    if (!p || !p->window) return UIE_INVALID_PANEL;
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
     ++p->suppressEvents;
     p->window->show();
-    if (QWidget* frame = detail::panelFrame(*p); frame != p->window) frame->show();
+    if (QWidget* frame = detail::panelFrame(*p); frame != p->window)
+        frame->show();
     detail::panelFrame(*p)->raise();
     --p->suppressEvents;
     return UIE_OK;
@@ -94,43 +108,53 @@ int displayPanel(int panel) {
 
 int hidePanel(int panel) {
     Panel* p = detail::findPanel(panel);
-    if (!p || !p->window) return UIE_INVALID_PANEL;
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
     detail::panelFrame(*p)->hide();
     return UIE_OK;
 }
 
 int discardPanel(int panel) {
-    if (!detail::findPanel(panel)) return UIE_INVALID_PANEL;
-    for (int child : detail::childPanels(panel)) discardPanel(child);
+    if (!detail::findPanel(panel))
+        return UIE_INVALID_PANEL;
+    for (int child : detail::childPanels(panel))
+        discardPanel(child);
     detail::discardPanelMenuBars(panel);
-    if (mainPanel() == panel) detail::detachMainPanel(panel);
+    if (mainPanel() == panel)
+        detail::detachMainPanel(panel);
     std::unique_ptr<Panel> p = detail::takePanel(panel);
     // A tab page discarded on its own leaves its tab control.
     if (Panel* parent = detail::findPanel(p->parent)) {
-        for (auto& [id, control] : parent->controls) std::erase(control->pages, panel);
+        for (auto& [id, control] : parent->controls)
+            std::erase(control->pages, panel);
     }
     for (auto& [id, control] : p->controls)
-        if (control->timer) control->timer->stop();
+        if (control->timer)
+            control->timer->stop();
     QWidget* frame = detail::panelFrame(*p);
     if (frame) {
         frame->hide();
         // Inside a callback the widget that raised the event may still be on the stack.
-        if (detail::callbackDepth() > 0) frame->deleteLater();
-        else delete frame;
+        if (detail::callbackDepth() > 0)
+            frame->deleteLater();
+        else
+            delete frame;
     }
     return UIE_OK;
 }
 
 int installPanelCallback(int panel, PanelCallback cb, void* callbackData) {
     Panel* p = detail::findPanel(panel);
-    if (!p) return UIE_INVALID_PANEL;
+    if (!p)
+        return UIE_INVALID_PANEL;
     p->callback = cb;
     p->callbackData = callbackData;
     return UIE_OK;
 }
 
 int callPanelCallback(int panel, int event, int eventData1, int eventData2) {
-    if (!detail::findPanel(panel)) return UIE_INVALID_PANEL;
+    if (!detail::findPanel(panel))
+        return UIE_INVALID_PANEL;
     return detail::firePanel(panel, event, eventData1, eventData2);
 }
 
@@ -146,7 +170,8 @@ std::vector<std::string> droppedFiles(int panel) {
 
 int activePanel() {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (auto* window = dynamic_cast<detail::PanelWindow*>(w)) return window->handle();
+        if (auto* window = dynamic_cast<detail::PanelWindow*>(w))
+            return window->handle();
     if (auto* window = dynamic_cast<detail::PanelWindow*>(QApplication::activeWindow()))
         return window->handle();
     return 0;
@@ -154,29 +179,46 @@ int activePanel() {
 
 int setPanelAttr(int panel, Attr attr, const Value& value) {
     Panel* p = detail::findPanel(panel);
-    if (!p || !p->window) return UIE_INVALID_PANEL;
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
     QWidget* frame = detail::panelFrame(*p);
     bool ok = true;
     if (attr == Attr::Title) {
         Value text = detail::convertTo(ValueType::String, value, ok);
-        if (!ok) return UIE_TYPE_MISMATCH;
+        if (!ok)
+            return UIE_TYPE_MISMATCH;
         p->window->setWindowTitle(QString::fromStdString(std::get<std::string>(text)));
-        if (frame != p->window) frame->setWindowTitle(p->window->windowTitle());
+        if (frame != p->window)
+            frame->setWindowTitle(p->window->windowTitle());
         return UIE_OK;
     }
     Value number = detail::convertTo(ValueType::Int, value, ok);
-    if (!ok) return UIE_TYPE_MISMATCH;
+    if (!ok)
+        return UIE_TYPE_MISMATCH;
     int n = std::get<int>(number);
     QRect g = p->window->geometry();
     int top = frame->y(), left = frame->x();
     switch (attr) {
-    case Attr::Top: detail::setPanelGeometry(*p, n, left, g.width(), g.height()); return UIE_OK;
-    case Attr::Left: detail::setPanelGeometry(*p, top, n, g.width(), g.height()); return UIE_OK;
-    case Attr::Width: detail::setPanelGeometry(*p, top, left, std::max(n, 1), g.height()); return UIE_OK;
-    case Attr::Height: detail::setPanelGeometry(*p, top, left, g.width(), std::max(n, 1)); return UIE_OK;
-    case Attr::Visible: return n ? displayPanel(panel) : hidePanel(panel);
-    case Attr::Dimmed: p->window->setEnabled(n == 0); return UIE_OK;
-    case Attr::AcceptDrops: p->window->setAcceptDrops(n != 0); return UIE_OK;
+    case Attr::Top:
+        detail::setPanelGeometry(*p, n, left, g.width(), g.height());
+        return UIE_OK;
+    case Attr::Left:
+        detail::setPanelGeometry(*p, top, n, g.width(), g.height());
+        return UIE_OK;
+    case Attr::Width:
+        detail::setPanelGeometry(*p, top, left, std::max(n, 1), g.height());
+        return UIE_OK;
+    case Attr::Height:
+        detail::setPanelGeometry(*p, top, left, g.width(), std::max(n, 1));
+        return UIE_OK;
+    case Attr::Visible:
+        return n ? displayPanel(panel) : hidePanel(panel);
+    case Attr::Dimmed:
+        p->window->setEnabled(n == 0);
+        return UIE_OK;
+    case Attr::AcceptDrops:
+        p->window->setAcceptDrops(n != 0);
+        return UIE_OK;
     case Attr::BackColor: {
         QPalette palette = p->window->palette();
         palette.setColor(QPalette::Window, QColor((n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF));
@@ -184,29 +226,48 @@ int setPanelAttr(int panel, Attr attr, const Value& value) {
         p->window->setAutoFillBackground(true);
         return UIE_OK;
     }
-    default: return UIE_TYPE_MISMATCH;
+    default:
+        return UIE_TYPE_MISMATCH;
     }
 }
 
 int getPanelAttr(int panel, Attr attr, Value& out) {
     Panel* p = detail::findPanel(panel);
-    if (!p || !p->window) return UIE_INVALID_PANEL;
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
     QWidget* frame = detail::panelFrame(*p);
     switch (attr) {
-    case Attr::Title: out = p->window->windowTitle().toStdString(); return UIE_OK;
-    case Attr::Top: out = frame->y(); return UIE_OK;
-    case Attr::Left: out = frame->x(); return UIE_OK;
-    case Attr::Width: out = p->window->width(); return UIE_OK;
-    case Attr::Height: out = p->window->height(); return UIE_OK;
-    case Attr::Visible: out = frame->isHidden() ? 0 : 1; return UIE_OK;
-    case Attr::Dimmed: out = p->window->isEnabled() ? 0 : 1; return UIE_OK;
-    case Attr::AcceptDrops: out = p->window->acceptDrops() ? 1 : 0; return UIE_OK;
+    case Attr::Title:
+        out = p->window->windowTitle().toStdString();
+        return UIE_OK;
+    case Attr::Top:
+        out = frame->y();
+        return UIE_OK;
+    case Attr::Left:
+        out = frame->x();
+        return UIE_OK;
+    case Attr::Width:
+        out = p->window->width();
+        return UIE_OK;
+    case Attr::Height:
+        out = p->window->height();
+        return UIE_OK;
+    case Attr::Visible:
+        out = frame->isHidden() ? 0 : 1;
+        return UIE_OK;
+    case Attr::Dimmed:
+        out = p->window->isEnabled() ? 0 : 1;
+        return UIE_OK;
+    case Attr::AcceptDrops:
+        out = p->window->acceptDrops() ? 1 : 0;
+        return UIE_OK;
     case Attr::BackColor: {
         QColor c = p->window->palette().color(QPalette::Window);
         out = (c.red() << 16) | (c.green() << 8) | c.blue();
         return UIE_OK;
     }
-    default: return UIE_TYPE_MISMATCH;
+    default:
+        return UIE_TYPE_MISMATCH;
     }
 }
 

@@ -27,15 +27,20 @@ enum Status {
 // Attributes of controls and panels. The value type follows the attribute: texts for
 // Label/Title, ints for the others except Min/Max/Interval (double).
 enum class Attr {
-    Dimmed,      // int 0/1
-    Visible,     // int 0/1
-    Label,       // string (control label, button text)
-    Title,       // string (panel title)
-    Top, Left, Width, Height, // int pixels
-    Precision,   // int digits of a double numeric
-    Min, Max,    // double range of a numeric
-    Indicator,   // int 1: indicator mode (the user cannot operate it), 0: hot
-    TextColor, BackColor, // int 0xRRGGBB
+    Dimmed,  // int 0/1
+    Visible, // int 0/1
+    Label,   // string (control label, button text)
+    Title,   // string (panel title)
+    Top,
+    Left,
+    Width,
+    Height,    // int pixels
+    Precision, // int digits of a double numeric
+    Min,
+    Max,       // double range of a numeric
+    Indicator, // int 1: indicator mode (the user cannot operate it), 0: hot
+    TextColor,
+    BackColor,   // int 0xRRGGBB
     Interval,    // double seconds of a timer
     Enabled,     // int 0/1 of a timer
     CheckMode,   // int 0/1 of a list box

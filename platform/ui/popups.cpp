@@ -18,7 +18,8 @@ std::unique_ptr<PopupResponder> setPopupResponder(std::unique_ptr<PopupResponder
 
 PopupResponder& popupResponder() {
     auto& r = installed();
-    if (!r) r = qtPopupResponder();
+    if (!r)
+        r = qtPopupResponder();
     return *r;
 }
 
@@ -33,8 +34,10 @@ int confirmPopup(const std::string& title, const std::string& text) {
 
 int promptPopup(const std::string& title, const std::string& text, std::string& answer, int maxLength) {
     std::string value = answer;
-    if (!popupResponder().prompt(title, text, value, maxLength)) return -1;
-    if (maxLength >= 0 && value.size() > static_cast<std::size_t>(maxLength)) value.resize(maxLength);
+    if (!popupResponder().prompt(title, text, value, maxLength))
+        return -1;
+    if (maxLength >= 0 && value.size() > static_cast<std::size_t>(maxLength))
+        value.resize(maxLength);
     answer = value;
     return 0;
 }
@@ -42,7 +45,8 @@ int promptPopup(const std::string& title, const std::string& text, std::string& 
 int fileSelectPopup(const FileRequest& request, std::string& path) {
     path.clear();
     int status = popupResponder().fileSelect(request, path);
-    if (status == FILE_CANCELLED) path.clear();
+    if (status == FILE_CANCELLED)
+        path.clear();
     return status;
 }
 
@@ -59,15 +63,20 @@ int xyGraphPopup(const std::string& title, const std::vector<double>& x, const s
     return 0;
 }
 
-void consoleWrite(const std::string& text) { popupResponder().consoleWrite(text); }
+void consoleWrite(const std::string& text) {
+    popupResponder().consoleWrite(text);
+}
 
-std::string consoleReadLine(const std::string& question) { return popupResponder().consoleReadLine(question); }
+std::string consoleReadLine(const std::string& question) {
+    return popupResponder().consoleReadLine(question);
+}
 
 // --- ScriptedResponder ------------------------------------------------------------------
 
 namespace {
 template <typename T> bool takeFront(std::deque<T>& queue, T& out) {
-    if (queue.empty()) return false;
+    if (queue.empty())
+        return false;
     out = std::move(queue.front());
     queue.pop_front();
     return true;
@@ -89,7 +98,8 @@ bool ScriptedResponder::prompt(const std::string& title, const std::string& text
                                int /*maxLength*/) {
     records.push_back({"prompt", title, text});
     std::string scripted;
-    if (!takeFront(promptAnswers, scripted) || scripted == "\x18") return false;
+    if (!takeFront(promptAnswers, scripted) || scripted == "\x18")
+        return false;
     answer = scripted;
     return true;
 }
@@ -113,7 +123,8 @@ bool ScriptedResponder::directorySelect(const std::string& title, const std::str
                                         std::string& directory) {
     records.push_back({"directory", title, ""});
     std::string answer;
-    if (!takeFront(directoryAnswers, answer) || answer.empty()) return false;
+    if (!takeFront(directoryAnswers, answer) || answer.empty())
+        return false;
     directory = answer;
     return true;
 }
@@ -154,6 +165,8 @@ ScopedScriptedResponder::ScopedScriptedResponder() {
     previous_ = setPopupResponder(std::move(responder));
 }
 
-ScopedScriptedResponder::~ScopedScriptedResponder() { setPopupResponder(std::move(previous_)); }
+ScopedScriptedResponder::~ScopedScriptedResponder() {
+    setPopupResponder(std::move(previous_));
+}
 
 } // namespace ui

@@ -53,20 +53,22 @@ PopupResponder& popupResponder();
 std::unique_ptr<PopupResponder> qtPopupResponder();
 
 // --- the calls the program makes --------------------------------------------------------
-int messagePopup(const std::string& title, const std::string& text);          // returns 0
-int confirmPopup(const std::string& title, const std::string& text);          // 1 Yes, 0 No
+int messagePopup(const std::string& title, const std::string& text); // returns 0
+int confirmPopup(const std::string& title, const std::string& text); // 1 Yes, 0 No
 // 0 OK (answer filled), -1 cancelled
 int promptPopup(const std::string& title, const std::string& text, std::string& answer, int maxLength);
-int fileSelectPopup(const FileRequest& request, std::string& path);           // FileStatus
+int fileSelectPopup(const FileRequest& request, std::string& path); // FileStatus
 std::vector<std::string> multiFileSelectPopup(const FileRequest& request);
-int directorySelectPopup(const std::string& title, const std::string& start, std::string& directory); // 1 chosen, 0 cancelled
+int directorySelectPopup(const std::string& title, const std::string& start,
+                         std::string& directory); // 1 chosen, 0 cancelled
 int xyGraphPopup(const std::string& title, const std::vector<double>& x, const std::vector<double>& y);
 void consoleWrite(const std::string& text);
 std::string consoleReadLine(const std::string& question);
 
 // --- the scripted responder for tests ---------------------------------------------------
 struct PopupRecord {
-    std::string kind; // "message", "confirm", "prompt", "file", "multifile", "directory", "xygraph", "console", "consoleread"
+    std::string kind; // "message", "confirm", "prompt", "file", "multifile", "directory", "xygraph",
+                      // "console", "consoleread"
     std::string title;
     std::string text; // message text, question, or the file request's type list
 };
@@ -77,20 +79,22 @@ class ScriptedResponder : public PopupResponder {
 public:
     std::vector<PopupRecord> records;
     std::deque<bool> confirmAnswers;
-    std::deque<std::string> promptAnswers;     // an entry "\x18" cancels
+    std::deque<std::string> promptAnswers;               // an entry "\x18" cancels
     std::deque<std::pair<int, std::string>> fileAnswers; // status, path
     std::deque<std::vector<std::string>> multiFileAnswers;
-    std::deque<std::string> directoryAnswers;  // empty entry cancels
+    std::deque<std::string> directoryAnswers; // empty entry cancels
     std::deque<std::string> consoleAnswers;
     std::string consoleOutput;
 
     void message(const std::string& title, const std::string& text) override;
     bool confirm(const std::string& title, const std::string& text) override;
-    bool prompt(const std::string& title, const std::string& text, std::string& answer, int maxLength) override;
+    bool prompt(const std::string& title, const std::string& text, std::string& answer,
+                int maxLength) override;
     int fileSelect(const FileRequest& request, std::string& path) override;
     std::vector<std::string> multiFileSelect(const FileRequest& request) override;
     bool directorySelect(const std::string& title, const std::string& start, std::string& directory) override;
-    void xyGraph(const std::string& title, const std::vector<double>& x, const std::vector<double>& y) override;
+    void xyGraph(const std::string& title, const std::vector<double>& x,
+                 const std::vector<double>& y) override;
     void consoleWrite(const std::string& text) override;
     std::string consoleReadLine(const std::string& question) override;
 

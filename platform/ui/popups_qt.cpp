@@ -18,14 +18,14 @@ namespace ui {
 
 namespace detail {
 
-QWidget *dialogParent() {
-    if (QWidget *modal = QApplication::activeModalWidget())
+QWidget* dialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     return QApplication::activeWindow();
 }
 
-void onGuiThread(const std::function<void()> &work) {
-    QCoreApplication *app = QCoreApplication::instance();
+void onGuiThread(const std::function<void()>& work) {
+    QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         work();
         return;
@@ -37,12 +37,12 @@ void onGuiThread(const std::function<void()> &work) {
 
 namespace {
 
-QString q(const std::string &text) {
+QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
 bool haveGui() {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 class QtPopupResponder : public PopupResponder {
@@ -54,7 +54,7 @@ public:
             delete console_.data();
     }
 
-    void message(const std::string &title, const std::string &text) override {
+    void message(const std::string& title, const std::string& text) override {
         if (!haveGui()) {
             std::cerr << title << ": " << text << '\n';
             return;
@@ -65,7 +65,7 @@ public:
         });
     }
 
-    bool confirm(const std::string &title, const std::string &text) override {
+    bool confirm(const std::string& title, const std::string& text) override {
         if (!haveGui())
             return false;
         bool yes = false;
@@ -78,7 +78,7 @@ public:
         return yes;
     }
 
-    bool prompt(const std::string &title, const std::string &text, std::string &answer,
+    bool prompt(const std::string& title, const std::string& text, std::string& answer,
                 int maxLength) override {
         if (!haveGui())
             return false;
@@ -90,7 +90,7 @@ public:
             dialog.setInputMode(QInputDialog::TextInput);
             dialog.setTextValue(q(answer));
             if (maxLength >= 0)
-                if (auto *edit = dialog.findChild<QLineEdit *>())
+                if (auto* edit = dialog.findChild<QLineEdit*>())
                     edit->setMaxLength(maxLength);
             ok = dialog.exec() == QDialog::Accepted;
             if (ok)
@@ -99,7 +99,7 @@ public:
         return ok;
     }
 
-    int fileSelect(const FileRequest &request, std::string &path) override {
+    int fileSelect(const FileRequest& request, std::string& path) override {
         if (!haveGui())
             return FILE_CANCELLED;
         int status = FILE_CANCELLED;
@@ -107,7 +107,7 @@ public:
         return status;
     }
 
-    std::vector<std::string> multiFileSelect(const FileRequest &request) override {
+    std::vector<std::string> multiFileSelect(const FileRequest& request) override {
         if (!haveGui())
             return {};
         std::vector<std::string> paths;
@@ -115,8 +115,8 @@ public:
         return paths;
     }
 
-    bool directorySelect(const std::string &title, const std::string &start,
-                         std::string &directory) override {
+    bool directorySelect(const std::string& title, const std::string& start,
+                         std::string& directory) override {
         if (!haveGui())
             return false;
         bool chosen = false;
@@ -124,27 +124,27 @@ public:
         return chosen;
     }
 
-    void xyGraph(const std::string &title, const std::vector<double> &x,
-                 const std::vector<double> &y) override {
+    void xyGraph(const std::string& title, const std::vector<double>& x,
+                 const std::vector<double>& y) override {
         if (!haveGui())
             return;
         detail::onGuiThread([&] { detail::runXyGraphDialog(title, x, y); });
     }
 
-    void consoleWrite(const std::string &text) override {
+    void consoleWrite(const std::string& text) override {
         if (!haveGui()) {
             std::cout << text << std::flush;
             return;
         }
         detail::onGuiThread([&] {
-            detail::ConsoleWindow &window = console();
+            detail::ConsoleWindow& window = console();
             window.write(q(text));
             if (!window.isVisible())
                 window.show();
         });
     }
 
-    std::string consoleReadLine(const std::string &question) override {
+    std::string consoleReadLine(const std::string& question) override {
         if (!haveGui())
             return {};
         std::string line;
@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    detail::ConsoleWindow &console() {
+    detail::ConsoleWindow& console() {
         if (!console_)
             console_ = new detail::ConsoleWindow;
         return *console_;

@@ -19,16 +19,16 @@ void setFileDialogTimeoutMs(int ms);
 bool fileDialogOpen();
 
 // The Qt dialogs behind the responder, each modal on the GUI thread.
-int runFileDialog(const FileRequest &request, std::string &path);
-std::vector<std::string> runMultiFileDialog(const FileRequest &request);
-bool runDirectoryDialog(const std::string &title, const std::string &start, std::string &directory);
-void runXyGraphDialog(const std::string &title, const std::vector<double> &x, const std::vector<double> &y);
+int runFileDialog(const FileRequest& request, std::string& path);
+std::vector<std::string> runMultiFileDialog(const FileRequest& request);
+bool runDirectoryDialog(const std::string& title, const std::string& start, std::string& directory);
+void runXyGraphDialog(const std::string& title, const std::vector<double>& x, const std::vector<double>& y);
 
 // The window the dialogs are centred on: the open modal dialog, the main window, or the
 // active window.
-QWidget *dialogParent();
+QWidget* dialogParent();
 
 // Runs `work` on the GUI thread and waits for it; runs it directly when already there.
-void onGuiThread(const std::function<void()> &work);
+void onGuiThread(const std::function<void()>& work);
 
 } // namespace ui::detail

@@ -42,13 +42,16 @@ void registerResource(const ResourceDef& resource) {
 
 const ResourceDef* findResource(const std::string& file) {
     auto it = registry().find(file);
-    if (it == registry().end()) return nullptr;
+    if (it == registry().end())
+        return nullptr;
     Entry& entry = it->second;
     if (!entry.merged) {
         ResourceDef merged = entry.base;
         merged.file = file;
-        for (auto build : entry.panelBuilders) addOrReplace(merged.panels, build());
-        for (auto build : entry.menuBarBuilders) addOrReplace(merged.menuBars, build());
+        for (auto build : entry.panelBuilders)
+            addOrReplace(merged.panels, build());
+        for (auto build : entry.menuBarBuilders)
+            addOrReplace(merged.menuBars, build());
         entry.merged = std::move(merged);
     }
     return &*entry.merged;

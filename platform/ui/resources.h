@@ -72,8 +72,8 @@ struct ControlDef {
     bool indicator = false; // user cannot operate it
     bool visible = true;
     bool dimmed = false;
-    double interval = 1.0; // timer period, seconds
-    bool enabled = true;   // timer running
+    double interval = 1.0;                        // timer period, seconds
+    bool enabled = true;                          // timer running
     int top = 0, left = 0, width = 0, height = 0; // 0 width/height: the kind's default size
     CtrlCallback callback = nullptr;
     GraphDef graph; // graph controls

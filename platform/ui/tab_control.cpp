@@ -19,7 +19,8 @@ QWidget* createTabControl(Panel& panel, Control& c, QWidget* parent) {
         int page = loadPanelInstance(handle, resource, pageIds[i], true);
         Panel* pagePanel = findPanel(page);
         Control* ctrl = findControl(handle, id);
-        if (!pagePanel || !ctrl) continue;
+        if (!pagePanel || !ctrl)
+            continue;
         ctrl->pages.push_back(page);
         QString label =
             i < labels.size() ? QString::fromStdString(labels[i]) : pagePanel->window->windowTitle();
@@ -27,7 +28,8 @@ QWidget* createTabControl(Panel& panel, Control& c, QWidget* parent) {
     }
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [handle, id](int index) {
         Control* ctrl = findControl(handle, id);
-        if (!ctrl || index < 0) return;
+        if (!ctrl || index < 0)
+            return;
         ctrl->activePage = index;
         fireCtrl(handle, id, EVENT_ACTIVE_TAB_CHANGE, index);
     });
@@ -36,7 +38,8 @@ QWidget* createTabControl(Panel& panel, Control& c, QWidget* parent) {
 
 void showTabPage(Control& c) {
     auto* tabs = qobject_cast<QTabWidget*>(c.widget.data());
-    if (!tabs) return;
+    if (!tabs)
+        return;
     QSignalBlocker block(tabs);
     tabs->setCurrentIndex(c.activePage);
 }
@@ -49,42 +52,53 @@ using detail::Control;
 
 namespace {
 int tabControl(int panel, int control, Control*& out) {
-    if (!detail::findPanel(panel)) return UIE_INVALID_PANEL;
+    if (!detail::findPanel(panel))
+        return UIE_INVALID_PANEL;
     out = detail::findControl(panel, control);
-    if (!out) return UIE_INVALID_CONTROL;
+    if (!out)
+        return UIE_INVALID_CONTROL;
     return out->def.kind == CtrlKind::Tab ? UIE_OK : UIE_TYPE_MISMATCH;
 }
 } // namespace
 
 int getPanelHandleFromTabPage(int panel, int control, int pageIndex, int& pagePanel) {
     Control* c = nullptr;
-    if (int status = tabControl(panel, control, c)) return status;
-    if (pageIndex < 0 || pageIndex >= static_cast<int>(c->pages.size())) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = tabControl(panel, control, c))
+        return status;
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(c->pages.size()))
+        return UIE_INDEX_OUT_OF_RANGE;
     pagePanel = c->pages[pageIndex];
     return UIE_OK;
 }
 
 int getNumTabPages(int panel, int control, int& count) {
     Control* c = nullptr;
-    if (int status = tabControl(panel, control, c)) return status;
+    if (int status = tabControl(panel, control, c))
+        return status;
     count = static_cast<int>(c->pages.size());
     return UIE_OK;
 }
 
 int deleteTabPage(int panel, int control, int pageIndex, int count) {
     Control* c = nullptr;
-    if (int status = tabControl(panel, control, c)) return status;
+    if (int status = tabControl(panel, control, c))
+        return status;
     int pages = static_cast<int>(c->pages.size());
-    if (pageIndex < 0 || pageIndex >= pages) return UIE_INDEX_OUT_OF_RANGE;
-    if (count < 0 || pageIndex + count > pages) count = pages - pageIndex;
+    if (pageIndex < 0 || pageIndex >= pages)
+        return UIE_INDEX_OUT_OF_RANGE;
+    if (count < 0 || pageIndex + count > pages)
+        count = pages - pageIndex;
     std::vector<int> doomed(c->pages.begin() + pageIndex, c->pages.begin() + pageIndex + count);
     if (auto* tabs = qobject_cast<QTabWidget*>(c->widget.data())) {
         QSignalBlocker block(tabs);
-        for (int i = 0; i < count; ++i) tabs->removeTab(pageIndex);
+        for (int i = 0; i < count; ++i)
+            tabs->removeTab(pageIndex);
     }
-    for (int page : doomed) discardPanel(page); // also removes the handle from the control
+    for (int page : doomed)
+        discardPanel(page); // also removes the handle from the control
     c = detail::findControl(panel, control);
-    if (c) c->activePage = std::clamp(c->activePage, 0, std::max(static_cast<int>(c->pages.size()) - 1, 0));
+    if (c)
+        c->activePage = std::clamp(c->activePage, 0, std::max(static_cast<int>(c->pages.size()) - 1, 0));
     return UIE_OK;
 }
 

@@ -15,25 +15,33 @@ namespace ui::detail {
 namespace {
 
 QString cellText(const Control& c, int column, const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return QString::fromStdString(*s);
-    if (auto* i = std::get_if<int>(&v)) return QString::number(*i);
+    if (auto* s = std::get_if<std::string>(&v))
+        return QString::fromStdString(*s);
+    if (auto* i = std::get_if<int>(&v))
+        return QString::number(*i);
     int precision = column < static_cast<int>(c.def.columns.size()) ? c.def.columns[column].precision : 2;
     return QString::number(std::get<double>(v), 'f', std::clamp(precision, 0, 15));
 }
 
 Value emptyCell(ValueType type) {
     switch (type) {
-    case ValueType::Int: return 0;
-    case ValueType::Double: return 0.0;
-    default: return std::string();
+    case ValueType::Int:
+        return 0;
+    case ValueType::Double:
+        return 0.0;
+    default:
+        return std::string();
     }
 }
 
-QTableWidget* tableOf(Control& c) { return qobject_cast<QTableWidget*>(c.widget.data()); }
+QTableWidget* tableOf(Control& c) {
+    return qobject_cast<QTableWidget*>(c.widget.data());
+}
 
 void showCell(Control& c, int row, int column) {
     QTableWidget* table = tableOf(c);
-    if (!table) return;
+    if (!table)
+        return;
     QSignalBlocker block(table);
     auto* item = table->item(row, column);
     if (!item) {
@@ -42,19 +50,22 @@ void showCell(Control& c, int row, int column) {
     }
     item->setText(cellText(c, column, c.cells[row][column]));
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (!c.indicator) flags |= Qt::ItemIsEditable;
+    if (!c.indicator)
+        flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
     if (c.def.columns[column].type != ValueType::String)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void showRow(Control& c, int row) {
-    for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column) showCell(c, row, column);
+    for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column)
+        showCell(c, row, column);
 }
 
 void showActiveCell(Control& c) {
     QTableWidget* table = tableOf(c);
-    if (!table) return;
+    if (!table)
+        return;
     QSignalBlocker block(table);
     table->setCurrentCell(c.activeRow - 1, c.activeColumn - 1);
 }
@@ -71,13 +82,21 @@ void userEdit(int panel, int control, int row, int column) {
     bool ok = true;
     Value value;
     switch (c->def.columns[column].type) {
-    case ValueType::Int: value = text.trimmed().toInt(&ok); break;
-    case ValueType::Double: value = text.trimmed().toDouble(&ok); break;
-    default: value = text.toStdString(); break;
+    case ValueType::Int:
+        value = text.trimmed().toInt(&ok);
+        break;
+    case ValueType::Double:
+        value = text.trimmed().toDouble(&ok);
+        break;
+    default:
+        value = text.toStdString();
+        break;
     }
-    if (ok) c->cells[row][column] = value;
+    if (ok)
+        c->cells[row][column] = value;
     showCell(*c, row, column);
-    if (!ok) return;
+    if (!ok)
+        return;
     fireCtrl(panel, control, EVENT_VAL_CHANGED, row + 1, column + 1);
     fireCtrl(panel, control, EVENT_COMMIT, row + 1, column + 1);
 }
@@ -93,7 +112,8 @@ QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
     QObject::connect(table, &QTableWidget::currentCellChanged, table,
                      [handle, id](int row, int column, int, int) {
                          Control* ctrl = findControl(handle, id);
-                         if (!ctrl || row < 0 || column < 0) return;
+                         if (!ctrl || row < 0 || column < 0)
+                             return;
                          ctrl->activeRow = row + 1;
                          ctrl->activeColumn = column + 1;
                          fireCtrl(handle, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
@@ -103,7 +123,8 @@ QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
 
 void showTableCells(Control& c) {
     QTableWidget* table = tableOf(c);
-    if (!table) return;
+    if (!table)
+        return;
     {
         QSignalBlocker block(table);
         table->clear();
@@ -115,7 +136,8 @@ void showTableCells(Control& c) {
             table->setColumnWidth(column, def.width);
         }
     }
-    for (int row = 0; row < static_cast<int>(c.cells.size()); ++row) showRow(c, row);
+    for (int row = 0; row < static_cast<int>(c.cells.size()); ++row)
+        showRow(c, row);
     showActiveCell(c);
 }
 
@@ -128,14 +150,20 @@ using detail::Control;
 namespace {
 
 int tableControl(int panel, int control, Control*& out) {
-    if (!detail::findPanel(panel)) return UIE_INVALID_PANEL;
+    if (!detail::findPanel(panel))
+        return UIE_INVALID_PANEL;
     out = detail::findControl(panel, control);
-    if (!out) return UIE_INVALID_CONTROL;
+    if (!out)
+        return UIE_INVALID_CONTROL;
     return out->def.kind == CtrlKind::Table ? UIE_OK : UIE_TYPE_MISMATCH;
 }
 
-int rowCount(const Control& c) { return static_cast<int>(c.cells.size()); }
-int columnCount(const Control& c) { return static_cast<int>(c.def.columns.size()); }
+int rowCount(const Control& c) {
+    return static_cast<int>(c.cells.size());
+}
+int columnCount(const Control& c) {
+    return static_cast<int>(c.def.columns.size());
+}
 
 bool validCell(const Control& c, int row, int column) {
     return row >= 1 && row <= rowCount(c) && column >= 1 && column <= columnCount(c);
@@ -143,13 +171,16 @@ bool validCell(const Control& c, int row, int column) {
 
 bool lessThan(const Value& a, const Value& b) {
     auto number = [](const Value& v) {
-        if (auto* i = std::get_if<int>(&v)) return static_cast<double>(*i);
-        if (auto* d = std::get_if<double>(&v)) return *d;
+        if (auto* i = std::get_if<int>(&v))
+            return static_cast<double>(*i);
+        if (auto* d = std::get_if<double>(&v))
+            return *d;
         return 0.0;
     };
     auto* sa = std::get_if<std::string>(&a);
     auto* sb = std::get_if<std::string>(&b);
-    if (sa && sb) return *sa < *sb;
+    if (sa && sb)
+        return *sa < *sb;
     return number(a) < number(b);
 }
 
@@ -157,30 +188,40 @@ bool lessThan(const Value& a, const Value& b) {
 
 int insertTableRows(int panel, int control, int beforeRow, int count) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
-    if (beforeRow == -1) beforeRow = rowCount(*c) + 1;
-    if (beforeRow < 1 || beforeRow > rowCount(*c) + 1 || count < 0) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (beforeRow == -1)
+        beforeRow = rowCount(*c) + 1;
+    if (beforeRow < 1 || beforeRow > rowCount(*c) + 1 || count < 0)
+        return UIE_INDEX_OUT_OF_RANGE;
     std::vector<Value> empty;
-    for (const ColumnDef& column : c->def.columns) empty.push_back(detail::emptyCell(column.type));
+    for (const ColumnDef& column : c->def.columns)
+        empty.push_back(detail::emptyCell(column.type));
     int at = beforeRow - 1;
     c->cells.insert(c->cells.begin() + at, count, empty);
     if (QTableWidget* table = detail::tableOf(*c)) {
         QSignalBlocker block(table);
-        for (int i = 0; i < count; ++i) table->insertRow(at);
+        for (int i = 0; i < count; ++i)
+            table->insertRow(at);
     }
-    for (int row = at; row < at + count; ++row) detail::showRow(*c, row);
+    for (int row = at; row < at + count; ++row)
+        detail::showRow(*c, row);
     return UIE_OK;
 }
 
 int deleteTableRows(int panel, int control, int row, int count) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
-    if (row < 1 || row > rowCount(*c)) return UIE_INDEX_OUT_OF_RANGE;
-    if (count < 0 || row - 1 + count > rowCount(*c)) count = rowCount(*c) - (row - 1);
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (row < 1 || row > rowCount(*c))
+        return UIE_INDEX_OUT_OF_RANGE;
+    if (count < 0 || row - 1 + count > rowCount(*c))
+        count = rowCount(*c) - (row - 1);
     c->cells.erase(c->cells.begin() + (row - 1), c->cells.begin() + (row - 1 + count));
     if (QTableWidget* table = detail::tableOf(*c)) {
         QSignalBlocker block(table);
-        for (int i = 0; i < count; ++i) table->removeRow(row - 1);
+        for (int i = 0; i < count; ++i)
+            table->removeRow(row - 1);
     }
     c->activeRow = std::clamp(c->activeRow, 1, std::max(rowCount(*c), 1));
     return UIE_OK;
@@ -188,25 +229,30 @@ int deleteTableRows(int panel, int control, int row, int count) {
 
 int getNumTableRows(int panel, int control, int& rows) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
+    if (int status = tableControl(panel, control, c))
+        return status;
     rows = rowCount(*c);
     return UIE_OK;
 }
 
 int getNumTableColumns(int panel, int control, int& columns) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
+    if (int status = tableControl(panel, control, c))
+        return status;
     columns = columnCount(*c);
     return UIE_OK;
 }
 
 int setTableCellVal(int panel, int control, int row, int column, const Value& value) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
-    if (!validCell(*c, row, column)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (!validCell(*c, row, column))
+        return UIE_INDEX_OUT_OF_RANGE;
     bool ok = true;
     Value stored = detail::convertTo(c->def.columns[column - 1].type, value, ok);
-    if (!ok) return UIE_TYPE_MISMATCH;
+    if (!ok)
+        return UIE_TYPE_MISMATCH;
     c->cells[row - 1][column - 1] = stored;
     detail::showCell(*c, row - 1, column - 1);
     return UIE_OK;
@@ -214,15 +260,18 @@ int setTableCellVal(int panel, int control, int row, int column, const Value& va
 
 int getTableCellVal(int panel, int control, int row, int column, Value& out) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
-    if (!validCell(*c, row, column)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (!validCell(*c, row, column))
+        return UIE_INDEX_OUT_OF_RANGE;
     out = c->cells[row - 1][column - 1];
     return UIE_OK;
 }
 
 int getActiveTableCell(int panel, int control, int& row, int& column) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
+    if (int status = tableControl(panel, control, c))
+        return status;
     row = c->activeRow;
     column = c->activeColumn;
     return UIE_OK;
@@ -230,8 +279,10 @@ int getActiveTableCell(int panel, int control, int& row, int& column) {
 
 int setActiveTableCell(int panel, int control, int row, int column) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
-    if (!validCell(*c, row, column)) return UIE_INDEX_OUT_OF_RANGE;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (!validCell(*c, row, column))
+        return UIE_INDEX_OUT_OF_RANGE;
     c->activeRow = row;
     c->activeColumn = column;
     detail::showActiveCell(*c);
@@ -240,7 +291,8 @@ int setActiveTableCell(int panel, int control, int row, int column) {
 
 int sortTableCells(int panel, int control, int firstRow, int lastRow, int column, bool descending) {
     Control* c = nullptr;
-    if (int status = tableControl(panel, control, c)) return status;
+    if (int status = tableControl(panel, control, c))
+        return status;
     if (!validCell(*c, firstRow, column) || !validCell(*c, lastRow, column) || lastRow < firstRow)
         return UIE_INDEX_OUT_OF_RANGE;
     int k = column - 1;
@@ -248,7 +300,8 @@ int sortTableCells(int panel, int control, int firstRow, int lastRow, int column
                      [k, descending](const std::vector<Value>& a, const std::vector<Value>& b) {
                          return descending ? lessThan(b[k], a[k]) : lessThan(a[k], b[k]);
                      });
-    for (int row = firstRow - 1; row < lastRow; ++row) detail::showRow(*c, row);
+    for (int row = firstRow - 1; row < lastRow; ++row)
+        detail::showRow(*c, row);
     return UIE_OK;
 }
 

@@ -23,7 +23,7 @@ std::optional<std::string> peerTable(std::string_view topic, std::string_view it
     return std::nullopt;
 }
 
-int runServer(const std::string &service) {
+int runServer(const std::string& service) {
     ipc::RequestServer server;
     if (!server.registerService(service, peerTable)) {
         std::printf("error %s\n", server.error().c_str());
@@ -35,7 +35,7 @@ int runServer(const std::string &service) {
     return QCoreApplication::exec();
 }
 
-int runClient(const std::string &service, int count, char **requests) {
+int runClient(const std::string& service, int count, char** requests) {
     ipc::RequestClient client;
     std::string topic;
     for (int i = 0; i < count; ++i) {
@@ -64,7 +64,7 @@ int runClient(const std::string &service, int count, char **requests) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::string mode = argc > 2 ? argv[1] : "";
     if (mode == "server")

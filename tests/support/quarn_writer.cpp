@@ -10,35 +10,35 @@ namespace fs = std::filesystem;
 namespace testsupport {
 
 namespace {
-void writeBlock(std::ofstream &out, SampleKind kind, const std::vector<double> &values) {
+void writeBlock(std::ofstream& out, SampleKind kind, const std::vector<double>& values) {
     for (double v : values) {
         switch (kind) {
         case SampleKind::Float32: {
             float f = static_cast<float>(v);
-            out.write(reinterpret_cast<const char *>(&f), sizeof f);
+            out.write(reinterpret_cast<const char*>(&f), sizeof f);
             break;
         }
         case SampleKind::Int16: {
             int16_t s = static_cast<int16_t>(v);
-            out.write(reinterpret_cast<const char *>(&s), sizeof s);
+            out.write(reinterpret_cast<const char*>(&s), sizeof s);
             break;
         }
         case SampleKind::Float64:
-            out.write(reinterpret_cast<const char *>(&v), sizeof v);
+            out.write(reinterpret_cast<const char*>(&v), sizeof v);
             break;
         }
     }
 }
 } // namespace
 
-fs::path writeQuarnFile(const fs::path &path, const QuarnFileSpec &spec) {
+fs::path writeQuarnFile(const fs::path& path, const QuarnFileSpec& spec) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
-    for (const auto &line : spec.leadingLines)
+    for (const auto& line : spec.leadingLines)
         out << line << spec.lineEnd;
     out << spec.magic << spec.lineEnd;
-    for (const auto &line : spec.header)
+    for (const auto& line : spec.header)
         out << line << spec.lineEnd;
     out << spec.marker << spec.lineEnd;
     writeBlock(out, spec.kind, spec.samples);
@@ -49,7 +49,7 @@ fs::path writeQuarnFile(const fs::path &path, const QuarnFileSpec &spec) {
     return path;
 }
 
-std::vector<std::string> dataParameterLines(int points, const std::string &storage, double bandwidth) {
+std::vector<std::string> dataParameterLines(int points, const std::string& storage, double bandwidth) {
     std::vector<std::string> lines{"Data Parameters:", "Data Points: " + std::to_string(points)};
     if (!storage.empty())
         lines.push_back("Storage Type: " + storage);

@@ -24,11 +24,11 @@ struct QuarnFileSpec {
 };
 
 // Writes the file; returns its path.
-std::filesystem::path writeQuarnFile(const std::filesystem::path &path, const QuarnFileSpec &spec);
+std::filesystem::path writeQuarnFile(const std::filesystem::path& path, const QuarnFileSpec& spec);
 
 // The standard data-parameter lines of a header: "Data Points:", "Storage Type:" (omitted when
 // `storage` is empty) and "Bandwidth:".
-std::vector<std::string> dataParameterLines(int points, const std::string &storage,
+std::vector<std::string> dataParameterLines(int points, const std::string& storage,
                                             double bandwidth = 2000000.0);
 
 // A folder under the system's temporary folder, removed with everything in it at the end.
@@ -36,10 +36,10 @@ class ScratchDir {
 public:
     ScratchDir();
     ~ScratchDir();
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
-    const std::filesystem::path &path() const { return path_; }
-    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
     std::filesystem::path path_;

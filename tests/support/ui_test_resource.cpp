@@ -53,7 +53,8 @@ ui::PanelDef buildMain() {
     list.checkMode = true;
     list.columns = {{"#", ValueType::Int, 40, 0}, {"m/z", ValueType::Double, 100, 4}};
     auto table = control(TP_TABLE, "MAIN_TABLE", CtrlKind::Table, "Clusters");
-    table.columns = {{"Charge", ValueType::Int, 60, 0}, {"Mass", ValueType::Double, 90, 3},
+    table.columns = {{"Charge", ValueType::Int, 60, 0},
+                     {"Mass", ValueType::Double, 90, 3},
                      {"Assignment", ValueType::String, 120, 0}};
     table.rows = 2;
     auto tab = control(TP_TAB, "MAIN_TAB", CtrlKind::Tab);
@@ -110,12 +111,16 @@ ui::PanelDef buildChild() {
 ui::MenuBarDef buildMenu() {
     ui::MenuItemDef sep;
     sep.separator = true;
-    ui::MenuItemDef open{"OPEN", "__Open", nullptr,
+    ui::MenuItemDef open{"OPEN",
+                         "__Open",
+                         nullptr,
                          {{"QUARN", "__Vantorix File...", nullptr, {}},
                           {"ODYSSEY", "__Odyssey File...", nullptr, {}},
                           {"PHASE", "Phase Vantorix Data", nullptr, {{"DOUBLE", "SED", nullptr, {}}}}}};
-    ui::MenuItemDef file{"FILE", "__File", nullptr, {open, {"CLOSE", "Close", nullptr, {}}, sep,
-                                                     {"EXIT", "E__xit", nullptr, {}}}};
+    ui::MenuItemDef file{"FILE",
+                         "__File",
+                         nullptr,
+                         {open, {"CLOSE", "Close", nullptr, {}}, sep, {"EXIT", "E__xit", nullptr, {}}}};
     ui::MenuItemDef plot{"PLOT", "__Plot", nullptr, {}};
     ui::MenuItemDef help{"HELP", "__Help", nullptr, {{"ABOUT", "__About...", nullptr, {}}}};
     ui::MenuBarDef bar;
@@ -125,8 +130,12 @@ ui::MenuBarDef buildMenu() {
     return bar;
 }
 
-ui::PanelDef buildPageA() { return buildPage(TP_PAGE_A, "PAGE_A"); }
-ui::PanelDef buildPageB() { return buildPage(TP_PAGE_B, "PAGE_B"); }
+ui::PanelDef buildPageA() {
+    return buildPage(TP_PAGE_A, "PAGE_A");
+}
+ui::PanelDef buildPageB() {
+    return buildPage(TP_PAGE_B, "PAGE_B");
+}
 
 ui::PanelRegistrar mainReg(kTestUir, &buildMain);
 ui::PanelRegistrar pageAReg(kTestUir, &buildPageA);

@@ -37,14 +37,15 @@ ui::PanelDef buildBatchPanel() {
         rangeTable(BATCH_EXC_TABLE, "BATCH_EXC_TABLE", "Exclude Regions", ExcludeTable_callback));
     p.controls.push_back(rowCount(BATCH_INC_NOTCHNUM, "BATCH_INC_NOTCHNUM", "Number of Include Regions"));
     p.controls.push_back(rowCount(BATCH_EXC_NOTCHNUM, "BATCH_EXC_NOTCHNUM", "Number of Exclude Notches"));
-    p.controls.push_back(
-        ui::makeCheckBox(BATCH_USEINCLUDE, "BATCH_USEINCLUDE", "Include Regions", 80, 20, UseIncludeBatch_callback));
-    p.controls.push_back(
-        ui::makeCheckBox(BATCH_USEEXCLUDE, "BATCH_USEEXCLUDE", "Exclude Regions", 110, 20, UseExcludeBatch_callback));
+    p.controls.push_back(ui::makeCheckBox(BATCH_USEINCLUDE, "BATCH_USEINCLUDE", "Include Regions", 80, 20,
+                                          UseIncludeBatch_callback));
+    p.controls.push_back(ui::makeCheckBox(BATCH_USEEXCLUDE, "BATCH_USEEXCLUDE", "Exclude Regions", 110, 20,
+                                          UseExcludeBatch_callback));
     ui::ControlDef max = ui::makeCheckBox(BATCH_MAX, "BATCH_MAX", "Maximum Ion", 150, 20, MaxIon_callback);
     max.dimmed = true;
     p.controls.push_back(max);
-    p.controls.push_back(ui::makeCheckBox(BATCH_SIGNOISE, "BATCH_SIGNOISE", "Signal to Noise", 180, 20, SigNoise_callback));
+    p.controls.push_back(
+        ui::makeCheckBox(BATCH_SIGNOISE, "BATCH_SIGNOISE", "Signal to Noise", 180, 20, SigNoise_callback));
     p.controls.push_back(ui::makeCheckBox(BATCH_STATS, "BATCH_STATS", "Statistics", 210, 20, nullptr));
     p.controls.push_back(ui::makeCheckBox(BATCH_NOISE, "BATCH_NOISE", "Noise", 240, 20, nullptr));
     p.controls.push_back(ui::makeCheckBox(BATCH_FREQ, "BATCH_FREQ", "Frequency", 270, 20, nullptr));

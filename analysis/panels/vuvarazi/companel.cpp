@@ -5,13 +5,13 @@
 #include "platform/ui/panels.h"
 #include "platform/ui/resource_builders.h"
 
-int CommentCallback(int panel, int, int event, void *, int, int) {
+int CommentCallback(int panel, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT)
         ui::hidePanel(panel);
     return 0;
 }
 
-int ComPanelCallback(int panel, int event, void *, int, int) {
+int ComPanelCallback(int panel, int event, void*, int, int) {
     if (event == ui::EVENT_CLOSE)
         ui::hidePanel(panel);
     return 0;
@@ -23,7 +23,8 @@ ui::PanelDef buildCommentPanel() {
     ui::PanelDef p = ui::makePanel(COMPANEL, "COMPANEL", "QUARN Comment from Acquisition", 460, 300);
     p.callback = ComPanelCallback;
 
-    ui::ControlDef comment = ui::makeControl(COMPANEL_COMMENT, "COMPANEL_COMMENT", ui::CtrlKind::TextBox, "Comment", 25, 15);
+    ui::ControlDef comment =
+        ui::makeControl(COMPANEL_COMMENT, "COMPANEL_COMMENT", ui::CtrlKind::TextBox, "Comment", 25, 15);
     comment.type = ui::ValueType::String;
     comment.value = std::string();
     comment.indicator = true;
@@ -31,7 +32,8 @@ ui::PanelDef buildCommentPanel() {
     comment.height = 220;
     p.controls.push_back(comment);
 
-    ui::ControlDef cancel = ui::makeControl(COMPANEL_CANCEL, "COMPANEL_CANCEL", ui::CtrlKind::CommandButton, "Close", 260, 190);
+    ui::ControlDef cancel =
+        ui::makeControl(COMPANEL_CANCEL, "COMPANEL_CANCEL", ui::CtrlKind::CommandButton, "Close", 260, 190);
     cancel.callback = CommentCallback;
     p.controls.push_back(cancel);
     return p;

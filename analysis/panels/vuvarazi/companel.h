@@ -8,5 +8,5 @@ enum CompanelControl {
 };
 
 // CANCEL hides the panel; closing the window hides it too.
-int CommentCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int ComPanelCallback(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int CommentCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int ComPanelCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);

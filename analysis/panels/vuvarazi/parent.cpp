@@ -8,7 +8,7 @@
 
 namespace {
 
-ui::ControlDef text(int id, const char *name, const char *value, int top, int left) {
+ui::ControlDef text(int id, const char* name, const char* value, int top, int left) {
     ui::ControlDef c;
     c.id = id;
     c.name = name;
@@ -20,7 +20,7 @@ ui::ControlDef text(int id, const char *name, const char *value, int top, int le
     return c;
 }
 
-ui::ControlDef toggle(int id, const char *name, const char *label, bool visible) {
+ui::ControlDef toggle(int id, const char* name, const char* label, bool visible) {
     ui::ControlDef c;
     c.id = id;
     c.name = name;
@@ -48,7 +48,7 @@ ui::PanelDef buildParentPanel() {
     p.controls.push_back(text(PARENT_PTEXT, "PTEXT", "P", p.height - 12, p.width - 20));
     p.controls.push_back(toggle(PARENT_PETRO, "PETRO", "Petro", true));
     // The fourteen P switches are read by nothing the user sees; they stay out of sight.
-    static const char *const names[] = {"P",   "P_2", "P_3",  "P_4",  "P_5",  "P_6",  "P_7",
+    static const char* const names[] = {"P",   "P_2", "P_3",  "P_4",  "P_5",  "P_6",  "P_7",
                                         "P_8", "P_9", "P_10", "P_11", "P_12", "P_13", "P_14"};
     for (int i = 0; i < 14; ++i)
         p.controls.push_back(toggle(PARENT_P + i, names[i], names[i], false));

@@ -3,8 +3,8 @@
 // item without a case does nothing.
 #include "analysis/panels/vuvarazi/parentmenu.h"
 
-#include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/data/zip_commands.h"
+#include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/menu_callback.h"
 #include "analysis/workbench/noise_report.h"
 #include "platform/ui/resources.h"
@@ -13,19 +13,19 @@ namespace {
 
 using ui::MenuItemDef;
 
-MenuItemDef item(const char *name, const char *label) {
+MenuItemDef item(const char* name, const char* label) {
     return {name, label, &MenuCallback, {}, false};
 }
 
-MenuItemDef item(const char *name, const char *label, ui::MenuItemCallback callback) {
+MenuItemDef item(const char* name, const char* label, ui::MenuItemCallback callback) {
     return {name, label, callback, {}, false};
 }
 
-MenuItemDef menu(const char *name, const char *label, std::vector<MenuItemDef> items) {
+MenuItemDef menu(const char* name, const char* label, std::vector<MenuItemDef> items) {
     return {name, label, nullptr, std::move(items), false};
 }
 
-MenuItemDef separator(const char *name) {
+MenuItemDef separator(const char* name) {
     return {name, "", nullptr, {}, true};
 }
 

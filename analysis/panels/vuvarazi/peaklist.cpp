@@ -33,7 +33,8 @@ ui::PanelDef buildPeaklistPanel() {
                               ui::ValueType::Double, 390));
     p.controls.push_back(list(PEAKLIST_RP, "PEAKLIST_RP", "Resolving Power", ui::ValueType::Double, 485));
     p.controls.push_back(list(PEAKLIST_SN, "PEAKLIST_SN", "S/N", ui::ValueType::Double, 580));
-    ui::ControlDef view = ui::makeControl(PEAKLIST_VIEW, "PEAKLIST_VIEW", ui::CtrlKind::Numeric, "View", 20, 10);
+    ui::ControlDef view =
+        ui::makeControl(PEAKLIST_VIEW, "PEAKLIST_VIEW", ui::CtrlKind::Numeric, "View", 20, 10);
     view.type = ui::ValueType::Double;
     view.value = 0.0;
     view.top = 340;

@@ -12,7 +12,8 @@ ui::ControlDef percent(int id, const char* name, const char* label, double value
 // The panel's commands belong to the peak-list panel's own callback, installed when it is built.
 ui::PanelDef buildPeaklist2Panel() {
     ui::PanelDef p = ui::makePanel(PEAKLIST2, "PEAKLIST2", "Peaks Found", 700, 500);
-    ui::ControlDef rows = ui::makeControl(PEAKLIST2_NUMBER, "PEAKLIST2_NUMBER", ui::CtrlKind::ListBox, "m/z\tFrequency\tRel Abundance\tScaled Abundance\tS/N", 20, 10);
+    ui::ControlDef rows = ui::makeControl(PEAKLIST2_NUMBER, "PEAKLIST2_NUMBER", ui::CtrlKind::ListBox,
+                                          "m/z\tFrequency\tRel Abundance\tScaled Abundance\tS/N", 20, 10);
     rows.checkMode = true;
     rows.width = 680;
     rows.height = 380;
@@ -20,7 +21,8 @@ ui::PanelDef buildPeaklist2Panel() {
     p.controls.push_back(ui::makeButton(PEAKLIST2_CLOSE, "PEAKLIST2_CLOSE", "E__xit", 460, 10));
     p.controls.push_back(ui::makeButton(PEAKLIST2_SAVE, "PEAKLIST2_SAVE", "__Save Relative", 460, 80));
     p.controls.push_back(ui::makeButton(PEAKLIST2_SAVE2, "PEAKLIST2_SAVE2", "SR2", 460, 190));
-    p.controls.push_back(ui::makeButton(PEAKLIST2_SAVE_2, "PEAKLIST2_SAVE_2", "Save __Relative w SN", 460, 240));
+    p.controls.push_back(
+        ui::makeButton(PEAKLIST2_SAVE_2, "PEAKLIST2_SAVE_2", "Save __Relative w SN", 460, 240));
     p.controls.push_back(
         ui::makeButton(PEAKLIST2_CALIBRATE_AUTO, "PEAKLIST2_CALIBRATE_AUTO", "__Auto calibrate", 460, 380));
     p.controls.push_back(ui::makeButton(PEAKLIST2_CALIBRATE, "PEAKLIST2_CALIBRATE", "__Calibrate", 460, 490));

@@ -21,13 +21,13 @@ namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
 
-int failure(const std::string &text) {
+int failure(const std::string& text) {
     std::fprintf(stderr, "vantorix-zip: %s\n", text.c_str());
     return 1;
 }
 
 // The entry's own file name, or empty when it names a folder or nothing usable.
-std::string safeEntryName(const std::string &name) {
+std::string safeEntryName(const std::string& name) {
     std::string base = name;
     if (auto cut = base.find_last_of("/\\"); cut != std::string::npos)
         base = base.substr(cut + 1);
@@ -36,7 +36,7 @@ std::string safeEntryName(const std::string &name) {
     return base;
 }
 
-int extract(const std::string &archive, const std::string &folder) {
+int extract(const std::string& archive, const std::string& folder) {
     if (!fs::is_directory(folder))
         return failure("no such folder: " + folder);
     unzFile uf = unzOpen64(archive.c_str());
@@ -60,7 +60,7 @@ int extract(const std::string &archive, const std::string &folder) {
             break;
         }
         const fs::path out = fs::path(folder) / name;
-        std::FILE *f = std::fopen(out.c_str(), "wb");
+        std::FILE* f = std::fopen(out.c_str(), "wb");
         if (!f) {
             unzCloseCurrentFile(uf);
             status = failure("cannot create " + out.string());
@@ -93,8 +93,8 @@ int extract(const std::string &archive, const std::string &folder) {
 }
 
 // Writes the file as a deflated entry (level 9) named `name` into the open archive.
-int writeEntry(zipFile zf, const std::string &name, const std::string &file, std::FILE *source,
-               const std::string &archive) {
+int writeEntry(zipFile zf, const std::string& name, const std::string& file, std::FILE* source,
+               const std::string& archive) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (zipOpenNewFileInZip64(zf, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
@@ -119,8 +119,8 @@ int writeEntry(zipFile zf, const std::string &name, const std::string &file, std
 }
 
 // Copies the current entry of `uf`, still compressed, into the open archive `zf`.
-int copyEntryRaw(unzFile uf, zipFile zf, const std::string &name, const unz_file_info64 &info,
-                 const std::string &archive) {
+int copyEntryRaw(unzFile uf, zipFile zf, const std::string& name, const unz_file_info64& info,
+                 const std::string& archive) {
     int method = 0, level = 0;
     if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
         return failure("cannot read entry " + name + " of " + archive);
@@ -153,8 +153,8 @@ int copyEntryRaw(unzFile uf, zipFile zf, const std::string &name, const unz_file
 // Adds the file to the archive, replacing an entry of the same name in its place: readers take
 // an archive's first entry, so a second copy appended behind a stale one would never be read.
 // An existing archive is rebuilt beside itself and replaces the original only when complete.
-int add(const std::string &archive, const std::string &file) {
-    std::FILE *source = std::fopen(file.c_str(), "rb");
+int add(const std::string& archive, const std::string& file) {
+    std::FILE* source = std::fopen(file.c_str(), "rb");
     if (!source)
         return failure("cannot open " + file);
     const std::string name = fs::path(file).filename().string();
@@ -226,7 +226,7 @@ int add(const std::string &archive, const std::string &file) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "-min")
         args.erase(args.begin());

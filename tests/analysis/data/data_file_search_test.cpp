@@ -13,7 +13,7 @@ TEST(DataFileSearch, FoldersBreadthFirstAndTheirDataFiles) {
     const fs::path a = dir / "A";
     fs::create_directories(a / "B" / "D");
     fs::create_directories(a / "C");
-    for (const char *f : {"x.dat", "B/y.dat", "C/z.DAT", "B/D/w.dat", "B/notes.txt"})
+    for (const char* f : {"x.dat", "B/y.dat", "C/z.DAT", "B/D/w.dat", "B/notes.txt"})
         std::ofstream(a / f) << "x";
     fs::create_directory_symlink(a / "B", a / "C" / "loop");
 

@@ -23,10 +23,10 @@ class QuarnReader : public ::testing::Test {
 protected:
     ui::ScopedScriptedResponder popups;
     ScratchDir dir;
-    SpectrumRecord &rec = panels[0].spectrum;
+    SpectrumRecord& rec = panels[0].spectrum;
 
     void SetUp() override {
-        for (auto &s : panels)
+        for (auto& s : panels)
             s = SpectrumSlot{};
         SetCurrentSlot(0);
         SedDataFlag = 0;
@@ -37,7 +37,7 @@ protected:
         AcquisitionComment.clear();
     }
     void TearDown() override {
-        for (auto &s : panels)
+        for (auto& s : panels)
             s = SpectrumSlot{};
         SetCurrentSlot(-1);
         SedDataFlag = 0;
@@ -45,15 +45,15 @@ protected:
         TempFolderPath.clear();
     }
 
-    std::string write(const QuarnFileSpec &spec, const std::string &name = "run.dat") {
+    std::string write(const QuarnFileSpec& spec, const std::string& name = "run.dat") {
         return writeQuarnFile(dir / name, spec).string();
     }
-    int read(const QuarnFileSpec &spec) { return Get_Quarn_Data(write(spec), rec); }
-    bool shown(const std::string &title, const std::string &text) { return popups->shown(title, text); }
+    int read(const QuarnFileSpec& spec) { return Get_Quarn_Data(write(spec), rec); }
+    bool shown(const std::string& title, const std::string& text) { return popups->shown(title, text); }
     std::vector<ui::PopupRecord> messages() { return popups->ofKind("message"); }
 };
 
-QuarnFileSpec floatFile(const std::string &magic, std::vector<std::string> extra = {}, int points = 4) {
+QuarnFileSpec floatFile(const std::string& magic, std::vector<std::string> extra = {}, int points = 4) {
     QuarnFileSpec s;
     s.magic = magic;
     s.header = dataParameterLines(points, "float");
@@ -147,19 +147,19 @@ TEST_F(QuarnReader, Float64SamplesOutsideSedDataFillBothArrays) {
 
 // The version from the magic line decides how keys are read.
 struct MagicCase {
-    const char *magic;
+    const char* magic;
     int detectMode;   // read from "Detect Mode: 3"
     bool unversioned; // asks on the console
 };
 
-void PrintTo(const MagicCase &c, std::ostream *os) {
+void PrintTo(const MagicCase& c, std::ostream* os) {
     *os << c.magic;
 }
 
 class QuarnMagic : public QuarnReader, public ::testing::WithParamInterface<MagicCase> {};
 
 TEST_P(QuarnMagic, VersionDecidesTheDetectModeRule) {
-    const MagicCase &c = GetParam();
+    const MagicCase& c = GetParam();
     auto s = floatFile(c.magic, {"Detect Mode: 3"});
     popups->consoleAnswers = {"D"};
     ASSERT_EQ(read(s), 0);
@@ -209,7 +209,7 @@ TEST_F(QuarnReader, RealDataLineEndsAVersion3HeaderButNotAVersion4One) {
 }
 
 TEST_F(QuarnReader, DelayLineResetsAnEarlierScanCount) {
-    for (const char *magic : {"QUARN Data File v3.0", "Vantorix Data File v4.00"}) {
+    for (const char* magic : {"QUARN Data File v3.0", "Vantorix Data File v4.00"}) {
         SCOPED_TRACE(magic);
         ASSERT_EQ(read(floatFile(magic, {"expcount: 4", "Data Detected at (seconds): 0.002"})), 0);
         EXPECT_EQ(rec.exp_count, 1);
@@ -380,7 +380,7 @@ TEST_F(QuarnReader, SedFileFillsTwoSlots) {
     EXPECT_EQ(rec.sed, 1);
     EXPECT_EQ(rec.data64, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(rec.imag64, (std::vector<double>{-1, -2, -3}));
-    const SpectrumRecord &r2 = panels[2].spectrum;
+    const SpectrumRecord& r2 = panels[2].spectrum;
     EXPECT_EQ(r2.data, (std::vector<float>{-1, -2, -3}));
     EXPECT_EQ(r2.sed, 1);
     EXPECT_EQ(r2.bandwidth, 4000000);
@@ -440,9 +440,9 @@ TEST_F(QuarnReader, SedFileWithoutAFreeSecondSlotOpensNothing) {
 
 // Every failure ends in its message and -1, with no samples in the record.
 struct FailureCase {
-    const char *name;
+    const char* name;
     QuarnFileSpec spec;
-    const char *text; // message text, or the start of it when `prefix`
+    const char* text; // message text, or the start of it when `prefix`
     bool prefix;
 };
 
@@ -479,14 +479,14 @@ std::vector<FailureCase> failureCases() {
     };
 }
 
-void PrintTo(const FailureCase &c, std::ostream *os) {
+void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class QuarnFailure : public QuarnReader, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(QuarnFailure, EndsInItsMessageWithoutSamples) {
-    const FailureCase &c = GetParam();
+    const FailureCase& c = GetParam();
     EXPECT_EQ(read(c.spec), -1);
     auto shownMessages = messages();
     ASSERT_EQ(shownMessages.size(), 1u);
@@ -503,7 +503,7 @@ TEST_P(QuarnFailure, EndsInItsMessageWithoutSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuarnFailure, ::testing::ValuesIn(failureCases()),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QuarnReader, UnreadableFilesAreInvalidAndEndASilentBatchRun) {
     BatchSilentFlag = 1;

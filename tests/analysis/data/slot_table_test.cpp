@@ -12,7 +12,7 @@ protected:
         SetWalkingSwitchResetHook(nullptr);
     }
     static void reset() {
-        for (auto &s : panels)
+        for (auto& s : panels)
             s = SpectrumSlot{};
         SetCurrentSlot(-1);
         SedDataFlag = 0;
@@ -45,7 +45,7 @@ TEST_F(SlotTable, NewPanelTakesTheFirstFreeSlotAndResetsWalkingFirst) {
 TEST_F(SlotTable, CloseReleasesTheSlotsArraysAndMakesTheHighestOpenSlotCurrent) {
     use({0, 1, 3, 5});
     SetCurrentSlot(3);
-    SpectrumRecord &r = panels[3].spectrum;
+    SpectrumRecord& r = panels[3].spectrum;
     r.data = {1, 2, 3};
     r.data64 = {1.0};
     r.imag64 = {2.0};

@@ -14,14 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path &p) {
+std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void writeAll(const fs::path &p, const std::string &text) {
+void writeAll(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
@@ -31,7 +31,7 @@ struct EntryInfo {
     unz_file_info info;
 };
 
-std::vector<EntryInfo> entries(const fs::path &archive) {
+std::vector<EntryInfo> entries(const fs::path& archive) {
     std::vector<EntryInfo> out;
     unzFile uf = unzOpen64(archive.string().c_str());
     if (!uf)
@@ -136,7 +136,7 @@ TEST(ZipArchive, DamagedEntryLeavesNoOutput) {
 // replaces its entry in place, so the readers, which take the first entry, get the new bytes.
 TEST(ZipArchive, ArchiverAddReplacesAnEntryOfTheSameName) {
     ScratchDir dir;
-    auto run = [](const std::vector<std::string> &args) {
+    auto run = [](const std::vector<std::string>& args) {
         auto r = launch::runAndWait(VANTORIX_ZIP_PROGRAM, args, 30000);
         return r.started && r.finished ? r.exitCode : -100;
     };

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void touch(const fs::path &p) {
+void touch(const fs::path& p) {
     std::ofstream(p) << "samples of " << p.filename().string();
 }
 

@@ -1,5 +1,5 @@
-#include "analysis/workbench/conversions.h"
 #include "analysis/phase/excite_range.h"
+#include "analysis/workbench/conversions.h"
 #include "platform/ui/popups.h"
 #include "support/quarn_writer.h"
 
@@ -11,7 +11,7 @@ using testsupport::ScratchDir;
 
 namespace {
 
-double mzOf(double f, const SpectrumRecord &r) {
+double mzOf(double f, const SpectrumRecord& r) {
     double m = 0;
     Freq_tomass(&f, &m, 1, r);
     return m;

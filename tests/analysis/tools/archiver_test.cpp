@@ -13,12 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int runArchiver(const std::vector<std::string> &args) {
+int runArchiver(const std::vector<std::string>& args) {
     auto r = launch::runAndWait(VANTORIX_ZIP_PROGRAM, args, 30000);
     return r.started && r.finished ? r.exitCode : -100;
 }
 
-std::string readAll(const fs::path &p) {
+std::string readAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

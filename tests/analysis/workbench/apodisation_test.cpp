@@ -12,7 +12,7 @@ constexpr double pi = std::numbers::pi;
 
 // Every value equals the expected one, or differs by one unit in the last place of float
 // (the weights of long windows are stepped, not each taken from libm).
-void expectWithinOneUlp(const std::vector<float> &got, const std::vector<float> &want) {
+void expectWithinOneUlp(const std::vector<float>& got, const std::vector<float>& want) {
     ASSERT_EQ(got.size(), want.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -27,7 +27,7 @@ void expectWithinOneUlp(const std::vector<float> &got, const std::vector<float> 
 
 TEST(Apodisation, ShortWindowsByHand) {
     struct Case {
-        const char *name;
+        const char* name;
         int n;
         std::vector<double> weights;
     } cases[] = {
@@ -37,7 +37,7 @@ TEST(Apodisation, ShortWindowsByHand) {
         {"quarter sine", 8, {0, std::sin(pi / 4), 1, 1, 1, 1, std::sin(pi / 2), std::sin(3 * pi / 4)}},
         {"quarter sine below 4 points", 3, {1, 1, 1}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::vector<float> v(c.n, 3.0f), want(c.n);
         for (int i = 0; i < c.n; ++i)
             want[i] = static_cast<float>(3.0 * c.weights[i]);

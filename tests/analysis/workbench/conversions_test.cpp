@@ -25,7 +25,7 @@ SpectrumRecord unitStep(SpectrumRecord r) {
     return r;
 }
 
-double pt(double point, const SpectrumRecord &r) {
+double pt(double point, const SpectrumRecord& r) {
     double out = 0;
     Pt_tomass(&point, &out, 1, r);
     return out;
@@ -64,7 +64,7 @@ TEST(Conversions, PointToFrequencyByDetectMode) {
         {DETECT_CENTRED_HETERODYNE, 512, 300000}, // N/2 -> f0
         {DETECT_NEGATIVE_HETERODYNE, 10, 290234.375},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SpectrumRecord r = makeRecord(CAL_STANDARD, c.mode, 1024, 1e6, 300000);
         double f = 0, p = 0;
         Pt_tofreq(&c.point, &f, 1, r);
@@ -86,7 +86,7 @@ TEST(Conversions, NegativeHeterodyneMassRisesWithIndex) {
 
 TEST(Conversions, LawFormulasByHand) {
     struct Case {
-        const char *name;
+        const char* name;
         int law, source, root_sign;
         double a, b, c, vt, f, mz;
     } cases[] = {
@@ -100,7 +100,7 @@ TEST(Conversions, LawFormulasByHand) {
         {"quadratic root 0", CAL_QUADRATIC_ROOT, SOURCE_QUARN, 0, 1.01e8, 0, -5e8, 1, 200000, 500},
         {"quadratic root 1", CAL_QUADRATIC_ROOT, SOURCE_QUARN, 1, 1.01e8, 0, -5e8, 1, 200000, 5},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SpectrumRecord r = unitStep(makeRecord(c.law));
         r.source_kind = c.source;
         r.root_sign = c.root_sign;
@@ -118,7 +118,7 @@ TEST(Conversions, LawFormulasByHand) {
 TEST(Conversions, ClampingPerRoutine) {
     constexpr double kOff = 100000;
     struct Case {
-        const char *name;
+        const char* name;
         int law, source, root_sign;
         double a, b, c, f;
         double array, single, one; // Pt_tomass / Freq_tomass, SPt_tomass, One_pt_tomass
@@ -134,7 +134,7 @@ TEST(Conversions, ClampingPerRoutine) {
         {"Bruker C=0 negative", CAL_STANDARD, SOURCE_BRUKER, 0, 1e8, -300000, 0, 200000, -1000, kOff, -1000},
         {"Bruker at the pole", CAL_STANDARD, SOURCE_BRUKER, 0, 1e8, -200000, 0, 200000, kOff, kOff, kOff},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SpectrumRecord r = unitStep(makeRecord(c.law));
         r.source_kind = c.source;
         r.root_sign = c.root_sign;
@@ -230,8 +230,8 @@ TEST(Conversions, RoundTripEveryLawAndMode) {
     for (double i = 1; i < 4096; i += 97.25)
         points.push_back(i);
     const int n = static_cast<int>(points.size());
-    for (const Law &l : laws) {
-        for (const Mode &m : modes) {
+    for (const Law& l : laws) {
+        for (const Mode& m : modes) {
             SpectrumRecord r = makeRecord(l.law, m.mode, 4096, 400000, m.f0);
             r.source_kind = l.source, r.root_sign = l.root_sign;
             r.cal_a = l.a, r.cal_b = l.b, r.cal_c = l.c, r.trap_voltage = l.vt;

@@ -18,7 +18,7 @@ namespace {
 
 std::map<int, std::string> labelsById(int menuBar) {
     std::map<int, std::string> out;
-    for (const auto &[id, label] : ui::menuItems(menuBar))
+    for (const auto& [id, label] : ui::menuItems(menuBar))
         out[id] = label;
     return out;
 }
@@ -43,7 +43,7 @@ TEST(ParentMenu, ItemsAreNumberedDepthFirstWithTheirLabels) {
     const int bar = ui::loadMenuBar(0, kVuvaraziUir, PARENTMENU);
     ASSERT_GT(bar, 0);
     const auto labels = labelsById(bar);
-    const std::pair<int, const char *> expected[] = {
+    const std::pair<int, const char*> expected[] = {
         {PARENTMENU_FILE, "__File"},
         {PARENTMENU_FILE_OPEN, "__Open"},
         {PARENTMENU_FILE_OPEN_QUARN, "__Vantorix File..."},
@@ -74,7 +74,7 @@ TEST(ParentMenu, ItemsAreNumberedDepthFirstWithTheirLabels) {
         {PARENTMENU_HELP_ABOUT, "__About..."},
         {PARENTMENU_HELP_PRINTSAVE, "Save panels as BMP"},
     };
-    for (const auto &[id, label] : expected) {
+    for (const auto& [id, label] : expected) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(labels.count(id));
         EXPECT_EQ(labels.at(id), label);

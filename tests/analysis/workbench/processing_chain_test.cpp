@@ -31,7 +31,7 @@ SpectrumRecord transient(int n, int mode = DETECT_DIRECT) {
 }
 
 // The steps before the transform written out plainly, one pass each, weights from libm.
-std::vector<float> referenceShaping(SpectrumRecord r, const ProcessingSettings &s) {
+std::vector<float> referenceShaping(SpectrumRecord r, const ProcessingSettings& s) {
     if (s.TruncationCount > 0 && !s.UseWindowFlag)
         r.point_count >>= s.TruncationCount;
     std::vector<float> x(r.data.begin(), r.data.begin() + r.point_count);
@@ -80,7 +80,7 @@ std::vector<float> referenceShaping(SpectrumRecord r, const ProcessingSettings &
     return x;
 }
 
-void expectClose(const std::vector<float> &got, const std::vector<float> &want) {
+void expectClose(const std::vector<float>& got, const std::vector<float>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         ASSERT_NEAR(got[i], want[i], std::fabs(want[i]) * 1.2e-7 + 1e-30) << "index " << i;
@@ -89,7 +89,7 @@ void expectClose(const std::vector<float> &got, const std::vector<float> &want) 
 
 TEST_F(ProcessingChain, StepsBeforeTheTransformMatchTheirDefinition) {
     struct Case {
-        const char *name;
+        const char* name;
         int apodization, truncations, zerofills, window, start, end, stored;
     } cases[] = {
         {"Hann, zero-fill", 3, 0, 1, 0, 0, 0, 0},
@@ -101,8 +101,8 @@ TEST_F(ProcessingChain, StepsBeforeTheTransformMatchTheirDefinition) {
         {"none, stored part", 0, 0, 1, 0, 0, 0, 1234},
         {"Hann window ending at the data end", 3, 0, 0, 1, 4000, 4095, 0},
     };
-    for (const Case &c : cases) {
-        ProcessingSettings &s = processingSettings;
+    for (const Case& c : cases) {
+        ProcessingSettings& s = processingSettings;
         s = ProcessingSettings{};
         s.TransformModeSetting = TRANSFORM_NONE;
         s.ApodizationSetting = c.apodization, s.TruncationCount = c.truncations;
@@ -307,7 +307,7 @@ TEST(ProcessingSteps, TruncateZerofillZeroout) {
         double a, b;
         int first, last; // zeroed range, inclusive; first > last: none
     } cases[] = {{10.7, 3.2, 3, 10}, {5, 5, 1, 0}, {-4, 2, 0, 1}, {390.5, 1e9, 390, 399}, {2, 3, 2, 2}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         r.data.assign(400, 1.0f);
         Zeroout(r, c.a, c.b);
         for (int i = 0; i < 400; ++i)

@@ -32,7 +32,7 @@ TEST(SpectrumSplit, CentredSpectrumIntoPositiveAndNegativeIons) {
     EXPECT_EQ(current.data, (std::vector<float>{3, 2, 1, 0}));
     EXPECT_EQ(fresh.data, (std::vector<float>{3, 4, 5, 6}));
     EXPECT_EQ(current.data[0], fresh.data[0]);
-    for (const SpectrumRecord *r : {&current, &fresh}) {
+    for (const SpectrumRecord* r : {&current, &fresh}) {
         EXPECT_EQ(r->point_count, 4);
         EXPECT_EQ(r->bandwidth, 1e6);
         EXPECT_EQ(r->detect_mode, DETECT_DIRECT);
@@ -64,7 +64,7 @@ TEST(SpectrumSplit, ComplexTransientIntoRealAndImaginaryParts) {
         EXPECT_EQ(current.data, (std::vector<float>{0, 2, 4}));
         EXPECT_EQ(fresh.data, (std::vector<float>{1, 3, 5}));
         const int mode = f0 == 0 ? DETECT_DIRECT : DETECT_POSITIVE_HETERODYNE;
-        for (const SpectrumRecord *r : {&current, &fresh}) {
+        for (const SpectrumRecord* r : {&current, &fresh}) {
             EXPECT_EQ(r->point_count, 3);
             EXPECT_EQ(r->bandwidth, 1e6);
             EXPECT_EQ(r->domain, DOMAIN_TRANSIENT);
@@ -96,7 +96,7 @@ TEST(ProcessingWindow, CursorsConvertFromEveryXUnit) {
         {XUNIT_FREQUENCY_KHZ, 61.03515625, 122.0703125, 1000, 2000},
         {XUNIT_PEAK_LIST, 390, 160, 1, 3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const PointWindow w = WindowBetweenCursors(c.x1, c.x2, c.unit, r);
         EXPECT_EQ(w.start, c.start) << "unit " << c.unit;
         EXPECT_EQ(w.end, c.end) << "unit " << c.unit;

@@ -17,7 +17,7 @@ namespace {
 const QString kPeer = QStringLiteral(VANTORIX_BINARY_DIR "/tests/ipc_peer");
 
 // A service name of its own for each test, so tests running in parallel never meet.
-std::string uniqueService(const char *test) {
+std::string uniqueService(const char* test) {
     return std::string("VIDO Rivevuve ") + test + " " + std::to_string(::getpid());
 }
 
@@ -88,7 +88,7 @@ TEST(RequestService, OneServerPerNameLeftoverSocketReplacedUnregisterFrees) {
     addr.sun_family = AF_UNIX;
     ASSERT_LT(path.size(), sizeof addr.sun_path);
     path.copy(addr.sun_path, path.size());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ::close(fd);
 
     ipc::RequestServer first, second;

@@ -21,7 +21,7 @@ template <typename T> std::vector<T> cosine(std::size_t n, std::size_t bin, std:
 
 // Checks a spectrum holding a single line of height `height` at `bin`.
 template <typename C>
-void expectLine(const C *spec, std::size_t bins, std::size_t bin, double height, double tol) {
+void expectLine(const C* spec, std::size_t bins, std::size_t bin, double height, double tol) {
     for (std::size_t k = 0; k < bins; ++k)
         ASSERT_NEAR(std::abs(spec[k]), k == bin ? height : 0.0, tol) << "bin " << k;
 }
@@ -59,7 +59,7 @@ TYPED_TEST(RealFft, InPlaceOnUnalignedBufferMatchesOutOfPlace) {
     sig::realForward(ref.data(), spec.data(), n);
     for (std::size_t offset : {0, 1}) { // offset 1 makes the buffer unaligned for SIMD
         auto buf = cosine<T>(n, bin, offset);
-        T *p = buf.data() + offset;
+        T* p = buf.data() + offset;
         sig::realForwardInPlace(p, n);
         for (std::size_t k = 0; k <= n / 2; ++k) {
             ASSERT_NEAR(p[2 * k], spec[k].real(), 1e-3);
@@ -137,7 +137,7 @@ TEST(FftPlans, ConcurrentCallersGetCorrectResults) {
             }
             ok[w] = 1;
         });
-    for (auto &t : workers)
+    for (auto& t : workers)
         t.join();
     EXPECT_EQ(ok, std::vector<int>(8, 1));
 }

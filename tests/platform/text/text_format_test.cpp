@@ -8,9 +8,9 @@ namespace {
 
 TEST(NumberFormat, RunTimeNotation) {
     struct Case {
-        const char *pattern;
+        const char* pattern;
         double value;
-        const char *expected;
+        const char* expected;
     } cases[] = {
         {"%f", 3.14159265, "3.141593"},
         {"%f[p4]", 3.14159265, "3.1416"},
@@ -25,7 +25,7 @@ TEST(NumberFormat, RunTimeNotation) {
         {"%i", 42.9, "42"},
         {"%i[w5]", -7, "   -7"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(text::format(c.pattern, {c.value}), c.expected) << c.pattern;
 }
 

@@ -7,8 +7,8 @@ namespace {
 
 TEST(Wildcard, PatternsAndLists) {
     struct Case {
-        const char *name;
-        const char *pattern;
+        const char* name;
+        const char* pattern;
         bool match;
     } cases[] = {
         {"run1.DAT", "*.dat", true},
@@ -23,7 +23,7 @@ TEST(Wildcard, PatternsAndLists) {
         {"x", "", false},
         {"aaaaaaaaaaaaaaaaaab", "*a*a*a*a*a*c", false},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(text::matchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
     EXPECT_TRUE(text::matchesPatternList("scan.Z", "*.dat; *.z"));
     EXPECT_FALSE(text::matchesPatternList("scan.txt", "*.dat;;*.z"));

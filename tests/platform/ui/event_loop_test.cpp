@@ -13,7 +13,8 @@ int g_ticks = 0;
 int g_nested = 0;
 
 int countTicks(int, int, int event, void*, int, int) {
-    if (event == ui::EVENT_TIMER_TICK) ++g_ticks;
+    if (event == ui::EVENT_TIMER_TICK)
+        ++g_ticks;
     return 0;
 }
 

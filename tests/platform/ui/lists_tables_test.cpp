@@ -47,7 +47,8 @@ TEST_F(ListsTablesTest, ListRowRendersColumnsAndKeepsItsRawLabel) {
 }
 
 TEST_F(ListsTablesTest, ItemsValuesChecksAndSelection) {
-    for (int i = 0; i < 4; ++i) ui::insertListItem(panel, TP_LIST, -1, "row " + std::to_string(i), i * 10);
+    for (int i = 0; i < 4; ++i)
+        ui::insertListItem(panel, TP_LIST, -1, "row " + std::to_string(i), i * 10);
     ui::insertListItem(panel, TP_LIST, 0, "first", 99);
     int count = 0, index = 0;
     ui::getNumListItems(panel, TP_LIST, count);

@@ -40,9 +40,17 @@ using Items = std::vector<std::pair<int, std::string>>;
 TEST_F(MenusTest, IdsAreDepthFirstWithSubmenusAfterTheirItems) {
     // File 2, Open 3 (its submenu 4), the submenu's items from 5, Phase 7 with submenu 8 and
     // its item 9, then Close, a separator, Exit, and the next menus.
-    Items expected = {{2, "__File"},    {3, "__Open"},   {5, "__Vantorix File..."}, {6, "__Odyssey File..."},
-                      {7, "Phase Vantorix Data"},        {9, "SED"},               {10, "Close"},
-                      {11, ""},         {12, "E__xit"},  {13, "__Plot"},           {14, "__Help"},
+    Items expected = {{2, "__File"},
+                      {3, "__Open"},
+                      {5, "__Vantorix File..."},
+                      {6, "__Odyssey File..."},
+                      {7, "Phase Vantorix Data"},
+                      {9, "SED"},
+                      {10, "Close"},
+                      {11, ""},
+                      {12, "E__xit"},
+                      {13, "__Plot"},
+                      {14, "__Help"},
                       {15, "__About..."}};
     EXPECT_EQ(ui::menuItems(bar), expected);
     EXPECT_TRUE(ui::menuItemExists(bar, 4)) << "the Open submenu";
@@ -55,8 +63,14 @@ TEST_F(MenusTest, RemovedItemsGoWithTheirSubmenusAndOthersKeepTheirIds) {
     EXPECT_FALSE(ui::menuItemExists(bar, 8));
     EXPECT_FALSE(ui::menuItemExists(bar, 9));
     ASSERT_EQ(ui::discardMenuItem(bar, 14), ui::UIE_OK) << "a whole menu";
-    Items expected = {{2, "__File"}, {3, "__Open"}, {5, "__Vantorix File..."}, {6, "__Odyssey File..."},
-                      {10, "Close"}, {11, ""},      {12, "E__xit"},            {13, "__Plot"}};
+    Items expected = {{2, "__File"},
+                      {3, "__Open"},
+                      {5, "__Vantorix File..."},
+                      {6, "__Odyssey File..."},
+                      {10, "Close"},
+                      {11, ""},
+                      {12, "E__xit"},
+                      {13, "__Plot"}};
     EXPECT_EQ(ui::menuItems(bar), expected);
     EXPECT_EQ(ui::discardMenuItem(bar, 7), ui::UIE_INVALID_CONTROL);
     EXPECT_EQ(ui::callMenuCallback(bar, 9, 0), ui::UIE_INVALID_MENU);
@@ -71,10 +85,20 @@ TEST_F(MenusTest, InsertedItemsTakeNewIdsAndRunTheirCallbacks) {
     EXPECT_EQ(last, 18);
     Items file;
     for (auto& item : ui::menuItems(bar))
-        if (item.first <= 12 || item.first >= 16) file.push_back(item);
-    Items expected = {{2, "__File"}, {3, "__Open"}, {5, "__Vantorix File..."}, {6, "__Odyssey File..."},
-                      {7, "Phase Vantorix Data"}, {9, "SED"}, {18, "Last"}, {10, "Close"}, {11, ""},
-                      {16, ""}, {17, "1 run1.dat"}, {12, "E__xit"}};
+        if (item.first <= 12 || item.first >= 16)
+            file.push_back(item);
+    Items expected = {{2, "__File"},
+                      {3, "__Open"},
+                      {5, "__Vantorix File..."},
+                      {6, "__Odyssey File..."},
+                      {7, "Phase Vantorix Data"},
+                      {9, "SED"},
+                      {18, "Last"},
+                      {10, "Close"},
+                      {11, ""},
+                      {16, ""},
+                      {17, "1 run1.dat"},
+                      {12, "E__xit"}};
     EXPECT_EQ(file, expected);
     EXPECT_EQ(ui::newMenuItem(bar, 99, "x", -1, nullptr, nullptr), ui::UIE_INVALID_MENU);
 

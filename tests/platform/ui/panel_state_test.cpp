@@ -10,7 +10,9 @@
 namespace {
 
 int g_events = 0;
-int countEvents(int, int, int, void*, int, int) { return ++g_events, 0; }
+int countEvents(int, int, int, void*, int, int) {
+    return ++g_events, 0;
+}
 
 void fill(int panel) {
     ui::setCtrlVal(panel, TP_NUMERIC_INT, 8);
@@ -37,15 +39,21 @@ void fill(int panel) {
 std::string snapshot(int panel) {
     std::string out;
     auto add = [&](const ui::Value& v) {
-        out += std::visit([](auto&& x) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>) return x;
-            else return std::to_string(x);
-        }, v) + "|";
+        out += std::visit(
+                   [](auto&& x) {
+                       if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+                           return x;
+                       else
+                           return std::to_string(x);
+                   },
+                   v) +
+               "|";
     };
     for (int id : {TP_NUMERIC_INT, TP_NUMERIC_DBL, TP_STRING, TP_TEXTBOX, TP_RING, TP_TEXT_RING, TP_SWITCH,
                    TP_CHECK, TP_SLIDE, TP_TAB, TP_LIST}) {
         ui::Value v;
-        if (ui::getCtrlVal(panel, id, v) == ui::UIE_OK) add(v);
+        if (ui::getCtrlVal(panel, id, v) == ui::UIE_OK)
+            add(v);
     }
     double d = 0;
     ui::getCtrlDouble(panel, TP_NUMERIC_DBL, d);

@@ -41,7 +41,8 @@ protected:
         ASSERT_GT(panel, 0);
     }
     void TearDown() override {
-        if (ui::isValidPanel(panel)) ui::discardPanel(panel);
+        if (ui::isValidPanel(panel))
+            ui::discardPanel(panel);
     }
     int panel = 0;
 };
@@ -98,17 +99,17 @@ struct ValueCase {
 TEST_F(PanelsTest, EachControlKindSetsAndGetsItsValue) {
     const ValueCase cases[] = {
         {TP_NUMERIC_INT, 7, 7, ui::UIE_OK},
-        {TP_NUMERIC_INT, 42, 10, ui::UIE_OK},          // clamped to the range
-        {TP_NUMERIC_INT, 3.6, 4, ui::UIE_OK},          // converted to int
-        {TP_NUMERIC_DBL, 2, 2.0, ui::UIE_OK},          // converted to double
-        {TP_NUMERIC_DBL, -500.0, -100.0, ui::UIE_OK},  // clamped
+        {TP_NUMERIC_INT, 42, 10, ui::UIE_OK},         // clamped to the range
+        {TP_NUMERIC_INT, 3.6, 4, ui::UIE_OK},         // converted to int
+        {TP_NUMERIC_DBL, 2, 2.0, ui::UIE_OK},         // converted to double
+        {TP_NUMERIC_DBL, -500.0, -100.0, ui::UIE_OK}, // clamped
         {TP_NUMERIC_DBL, std::string("x"), -100.0, ui::UIE_TYPE_MISMATCH},
         {TP_STRING, std::string("hello"), std::string("hello"), ui::UIE_OK},
         {TP_STRING, 5, std::string("hello"), ui::UIE_TYPE_MISMATCH},
         {TP_TEXTMSG, std::string("infinity"), std::string("infinity"), ui::UIE_OK},
         {TP_TEXTBOX, std::string("a\nb"), std::string("a\nb"), ui::UIE_OK},
         {TP_RING, 2, 2, ui::UIE_OK},
-        {TP_RING, 5, 2, ui::UIE_INDEX_OUT_OF_RANGE},   // no item has that value
+        {TP_RING, 5, 2, ui::UIE_INDEX_OUT_OF_RANGE}, // no item has that value
         {TP_TEXT_RING, std::string("l"), std::string("l"), ui::UIE_OK},
         {TP_SWITCH, 1, 1, ui::UIE_OK},
         {TP_CHECK, 3, 1, ui::UIE_OK},
@@ -150,15 +151,24 @@ TEST_F(PanelsTest, AttributesOfControlsAndPanels) {
         ui::Value value;
     };
     const AttrCase cases[] = {
-        {TP_NUMERIC_DBL, Attr::Dimmed, 1},          {TP_NUMERIC_DBL, Attr::Visible, 0},
-        {TP_NUMERIC_DBL, Attr::Label, std::string("Low m/z")}, {TP_NUMERIC_DBL, Attr::Top, 40},
-        {TP_NUMERIC_DBL, Attr::Left, 12},           {TP_NUMERIC_DBL, Attr::Width, 90},
-        {TP_NUMERIC_DBL, Attr::Height, 22},         {TP_NUMERIC_DBL, Attr::Precision, 6},
-        {TP_NUMERIC_DBL, Attr::Min, -5.0},          {TP_NUMERIC_DBL, Attr::Max, 5.0},
-        {TP_SWITCH, Attr::Indicator, 1},            {TP_STRING, Attr::TextColor, 0xFF0000},
-        {TP_STRING, Attr::BackColor, 0x00FF00},     {TP_TIMER, Attr::Interval, 0.5},
-        {TP_TIMER, Attr::Enabled, 1},               {TP_LIST, Attr::CheckMode, 0},
-        {TP_TAB, Attr::ActivePage, 1},              {TP_BUTTON, Attr::Label, std::string("__Stop")},
+        {TP_NUMERIC_DBL, Attr::Dimmed, 1},
+        {TP_NUMERIC_DBL, Attr::Visible, 0},
+        {TP_NUMERIC_DBL, Attr::Label, std::string("Low m/z")},
+        {TP_NUMERIC_DBL, Attr::Top, 40},
+        {TP_NUMERIC_DBL, Attr::Left, 12},
+        {TP_NUMERIC_DBL, Attr::Width, 90},
+        {TP_NUMERIC_DBL, Attr::Height, 22},
+        {TP_NUMERIC_DBL, Attr::Precision, 6},
+        {TP_NUMERIC_DBL, Attr::Min, -5.0},
+        {TP_NUMERIC_DBL, Attr::Max, 5.0},
+        {TP_SWITCH, Attr::Indicator, 1},
+        {TP_STRING, Attr::TextColor, 0xFF0000},
+        {TP_STRING, Attr::BackColor, 0x00FF00},
+        {TP_TIMER, Attr::Interval, 0.5},
+        {TP_TIMER, Attr::Enabled, 1},
+        {TP_LIST, Attr::CheckMode, 0},
+        {TP_TAB, Attr::ActivePage, 1},
+        {TP_BUTTON, Attr::Label, std::string("__Stop")},
     };
     for (const AttrCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.attr));
@@ -240,7 +250,8 @@ TEST_F(PanelsTest, UserActionsRaiseEvents) {
 
 // A button whose callback discards its own panel, as the Exit buttons of tool panels do.
 int discardOwnPanel(int panel, int, int event, void*, int, int) {
-    if (event == ui::EVENT_COMMIT) ui::discardPanel(panel);
+    if (event == ui::EVENT_COMMIT)
+        ui::discardPanel(panel);
     return 0;
 }
 
@@ -319,7 +330,8 @@ namespace {
 std::vector<int> g_panelEvents;
 int recordPanelEvents(int, int event, void*, int, int d2) {
     g_panelEvents.push_back(event);
-    if (event == ui::EVENT_FILESDROPPED) g_panelEvents.push_back(d2);
+    if (event == ui::EVENT_FILESDROPPED)
+        g_panelEvents.push_back(d2);
     return 0;
 }
 

@@ -20,11 +20,11 @@
 namespace {
 
 // Once a modal dialog is up, hands it to `act` (polls the event loop every few ms).
-void whenModal(std::function<void(QWidget *)> act) {
-    auto *poll = new QTimer;
+void whenModal(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
             poll->stop();
             poll->deleteLater();
             act(modal);
@@ -33,7 +33,7 @@ void whenModal(std::function<void(QWidget *)> act) {
     poll->start();
 }
 
-std::string touch(const std::filesystem::path &path) {
+std::string touch(const std::filesystem::path& path) {
     std::ofstream(path) << "x";
     return path.string();
 }
@@ -41,18 +41,18 @@ std::string touch(const std::filesystem::path &path) {
 struct QtPopups : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<ui::PopupResponder> popups = ui::qtPopupResponder();
-    std::filesystem::path at(const char *name) const {
+    std::filesystem::path at(const char* name) const {
         return std::filesystem::path(dir.path().toStdString()) / name;
     }
 };
 
 TEST(FileFilters, PlanFromSpecAndTypeList) {
     struct Case {
-        const char *spec;
-        const char *types;
+        const char* spec;
+        const char* types;
         std::vector<std::string> filters;
-        const char *selected;
-        const char *preset;
+        const char* selected;
+        const char* preset;
     } cases[] = {
         {"*.dat",
          "*.dat;*.swf;*.Z;*.new; *.dat.new",
@@ -65,7 +65,7 @@ TEST(FileFilters, PlanFromSpecAndTypeList) {
         {"peaks.pks", "*.pks", {"*.pks", "All Files (*)"}, "*.pks", "peaks.pks"},
         {"*.dat", "*.dat;*.Z,*.new;;*.dat", {"*.dat", "*.Z", "*.new", "All Files (*)"}, "*.dat", ""},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.spec) + " | " + c.types);
         const ui::FileFilterPlan plan = ui::planFileFilters(c.spec, c.types);
         EXPECT_EQ(plan.filters, c.filters);
@@ -80,8 +80,8 @@ TEST_F(QtPopups, FileDialogReportsExistingAndNewFilesWithTheAskedLabel) {
                             ui::BUTTON_LOAD};
     QString label;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
-    whenModal([&](QWidget *w) {
-        auto *d = qobject_cast<QFileDialog *>(w);
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(d, nullptr);
         label = d->labelText(QFileDialog::Accept);
         mode = d->acceptMode();
@@ -97,8 +97,8 @@ TEST_F(QtPopups, FileDialogReportsExistingAndNewFilesWithTheAskedLabel) {
 
     request.buttonLabel = ui::BUTTON_SAVE;
     const std::string fresh = at("new.csv").string();
-    whenModal([&](QWidget *w) {
-        auto *d = qobject_cast<QFileDialog *>(w);
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
         label = d->labelText(QFileDialog::Accept);
         mode = d->acceptMode();
         d->selectFile(QString::fromStdString(fresh));
@@ -113,7 +113,7 @@ TEST_F(QtPopups, FileDialogReportsExistingAndNewFilesWithTheAskedLabel) {
 TEST_F(QtPopups, CancelSecondDialogAndTimeLimitAllCancel) {
     ui::FileRequest request{"Pick", dir.path().toStdString(), "*.*", "", ui::BUTTON_OK};
     std::string path = "left over";
-    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(popups->fileSelect(request, path), ui::FILE_CANCELLED);
     EXPECT_TRUE(path.empty());
 
@@ -121,13 +121,13 @@ TEST_F(QtPopups, CancelSecondDialogAndTimeLimitAllCancel) {
     int secondStatus = -1;
     std::vector<std::string> secondMulti{"x"};
     bool secondDirectory = true;
-    whenModal([&](QWidget *w) {
+    whenModal([&](QWidget* w) {
         EXPECT_TRUE(ui::detail::fileDialogOpen());
         std::string p, d;
         secondStatus = popups->fileSelect(request, p);
         secondMulti = popups->multiFileSelect(request);
         secondDirectory = popups->directorySelect("Dir", "", d);
-        static_cast<QDialog *>(w)->reject();
+        static_cast<QDialog*>(w)->reject();
     });
     popups->fileSelect(request, path);
     EXPECT_EQ(secondStatus, ui::FILE_CANCELLED);
@@ -147,10 +147,10 @@ TEST_F(QtPopups, CancelSecondDialogAndTimeLimitAllCancel) {
 TEST_F(QtPopups, MultiFileAndDirectoryDialogs) {
     const std::string a = touch(at("a.dat")), b = touch(at("b.dat"));
     ui::FileRequest request{"Choose Files", dir.path().toStdString(), "*.dat", "*.dat", ui::BUTTON_OK};
-    whenModal([&](QWidget *w) {
-        auto *d = qobject_cast<QFileDialog *>(w);
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
         EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFiles);
-        d->findChild<QLineEdit *>("fileNameEdit")->setText("\"a.dat\" \"b.dat\"");
+        d->findChild<QLineEdit*>("fileNameEdit")->setText("\"a.dat\" \"b.dat\"");
         static_cast<QDialog*>(d)->accept();
     });
     std::vector<std::string> chosen = popups->multiFileSelect(request);
@@ -159,8 +159,8 @@ TEST_F(QtPopups, MultiFileAndDirectoryDialogs) {
 
     const std::filesystem::path sub = at("sub");
     std::filesystem::create_directory(sub);
-    whenModal([&](QWidget *w) {
-        auto *d = qobject_cast<QFileDialog *>(w);
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
         EXPECT_EQ(d->fileMode(), QFileDialog::Directory);
         d->selectFile(QString::fromStdString(sub.string()));
         static_cast<QDialog*>(d)->accept();
@@ -172,8 +172,8 @@ TEST_F(QtPopups, MultiFileAndDirectoryDialogs) {
 
 TEST_F(QtPopups, MessageConfirmAndPrompt) {
     QString title, text;
-    whenModal([&](QWidget *w) {
-        auto *box = qobject_cast<QMessageBox *>(w);
+    whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
         title = box->windowTitle();
         text = box->text();
         box->button(QMessageBox::Ok)->click();
@@ -182,34 +182,34 @@ TEST_F(QtPopups, MessageConfirmAndPrompt) {
     EXPECT_EQ(title, "Operator Error");
     EXPECT_EQ(text, "No Spectrum Chosen");
 
-    whenModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::Yes)->click(); });
+    whenModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
     EXPECT_TRUE(popups->confirm("Quit", "Sure?"));
-    whenModal([](QWidget *w) { qobject_cast<QMessageBox *>(w)->button(QMessageBox::No)->click(); });
+    whenModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(popups->confirm("Quit", "Sure?"));
 
     // The prompt starts from the given answer and takes no more than maxLength characters.
     QString preset;
-    whenModal([&](QWidget *w) {
-        auto *edit = w->findChild<QLineEdit *>();
+    whenModal([&](QWidget* w) {
+        auto* edit = w->findChild<QLineEdit*>();
         preset = edit->text();
         edit->clear();
         edit->insert("abcdefgh");
-        static_cast<QDialog *>(w)->accept();
+        static_cast<QDialog*>(w)->accept();
     });
     std::string answer = "start";
     EXPECT_TRUE(popups->prompt("Name", "Enter a name", answer, 5));
     EXPECT_EQ(preset, "start");
     EXPECT_EQ(answer, "abcde");
-    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(popups->prompt("Name", "Enter a name", answer, 5));
     EXPECT_EQ(answer, "abcde");
 }
 
 TEST_F(QtPopups, XyGraphPopupIsModalUntilClosed) {
     QString title;
-    whenModal([&](QWidget *w) {
+    whenModal([&](QWidget* w) {
         title = w->windowTitle();
-        static_cast<QDialog *>(w)->accept();
+        static_cast<QDialog*>(w)->accept();
     });
     popups->xyGraph("Scores", {1, 2, 3}, {3, 1, 2});
     EXPECT_EQ(title, "Scores");
@@ -217,26 +217,26 @@ TEST_F(QtPopups, XyGraphPopupIsModalUntilClosed) {
 
 TEST_F(QtPopups, ConsoleShowsOutputAndAsksModallyUntilAnswered) {
     popups->consoleWrite("Detect mode unknown\n");
-    whenModal([](QWidget *w) {
-        auto *console = qobject_cast<ui::detail::ConsoleWindow *>(w);
+    whenModal([](QWidget* w) {
+        auto* console = qobject_cast<ui::detail::ConsoleWindow*>(w);
         ASSERT_NE(console, nullptr);
         EXPECT_TRUE(console->waitingForAnswer());
-        auto *edit = console->findChild<QLineEdit *>();
+        auto* edit = console->findChild<QLineEdit*>();
         edit->setText("2");
         emit edit->returnPressed();
     });
     EXPECT_EQ(popups->consoleReadLine("Enter the detect mode: "), "2");
 
-    ui::detail::ConsoleWindow *console = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *c = qobject_cast<ui::detail::ConsoleWindow *>(w))
+    ui::detail::ConsoleWindow* console = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<ui::detail::ConsoleWindow*>(w))
             console = c;
     ASSERT_NE(console, nullptr);
     EXPECT_TRUE(console->text().contains("Detect mode unknown\nEnter the detect mode: 2\n"));
     EXPECT_FALSE(console->isModal());
 
     // Closing the window answers with an empty line.
-    whenModal([](QWidget *w) { w->close(); });
+    whenModal([](QWidget* w) { w->close(); });
     EXPECT_EQ(popups->consoleReadLine("Reference frequency: "), "");
 }
 
