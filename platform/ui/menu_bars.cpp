@@ -41,6 +41,26 @@ MenuBar* findBar(int handle) {
     return it == menuStore().bars.end() ? nullptr : it->second.get();
 }
 
+// The menu bar and item a call names, or the status that refuses the call.
+struct ItemRef {
+    MenuBar* bar = nullptr;
+    MenuNode* node = nullptr;
+    int status = UIE_OK;
+};
+
+ItemRef findItem(int menuBar, int itemId) {
+    ItemRef ref;
+    ref.bar = findBar(menuBar);
+    if (!ref.bar) {
+        ref.status = UIE_INVALID_MENU;
+        return ref;
+    }
+    ref.node = ref.bar->model.find(itemId);
+    if (!ref.node)
+        ref.status = UIE_INVALID_CONTROL;
+    return ref;
+}
+
 void deleteWidget(QWidget* w) {
     if (!w)
         return;
@@ -237,12 +257,11 @@ int discardMenuBar(int menuBar) {
 }
 
 int setMenuBarAttr(int menuBar, int itemId, MenuAttr attr, const Value& value) {
-    MenuBar* mb = detail::findBar(menuBar);
-    if (!mb)
-        return UIE_INVALID_MENU;
-    MenuNode* node = mb->model.find(itemId);
-    if (!node)
-        return UIE_INVALID_CONTROL;
+    detail::ItemRef ref = detail::findItem(menuBar, itemId);
+    if (ref.status != UIE_OK)
+        return ref.status;
+    MenuBar* mb = ref.bar;
+    MenuNode* node = ref.node;
     auto* text = std::get_if<std::string>(&value);
     auto* number = std::get_if<int>(&value);
     switch (attr) {
@@ -266,12 +285,10 @@ int setMenuBarAttr(int menuBar, int itemId, MenuAttr attr, const Value& value) {
 }
 
 int getMenuBarAttr(int menuBar, int itemId, MenuAttr attr, Value& out) {
-    MenuBar* mb = detail::findBar(menuBar);
-    if (!mb)
-        return UIE_INVALID_MENU;
-    MenuNode* node = mb->model.find(itemId);
-    if (!node)
-        return UIE_INVALID_CONTROL;
+    detail::ItemRef ref = detail::findItem(menuBar, itemId);
+    if (ref.status != UIE_OK)
+        return ref.status;
+    MenuNode* node = ref.node;
     switch (attr) {
     case MenuAttr::Dimmed:
         out = node->dimmed ? 1 : 0;
@@ -288,12 +305,10 @@ int getMenuBarAttr(int menuBar, int itemId, MenuAttr attr, Value& out) {
 }
 
 int installMenuCallback(int menuBar, int itemId, MenuItemCallback cb, void* callbackData) {
-    MenuBar* mb = detail::findBar(menuBar);
-    if (!mb)
-        return UIE_INVALID_MENU;
-    MenuNode* node = mb->model.find(itemId);
-    if (!node)
-        return UIE_INVALID_CONTROL;
+    detail::ItemRef ref = detail::findItem(menuBar, itemId);
+    if (ref.status != UIE_OK)
+        return ref.status;
+    MenuNode* node = ref.node;
     node->callback = cb;
     node->callbackData = callbackData;
     return UIE_OK;
@@ -330,12 +345,11 @@ int callMenuCallback(int menuBar, int itemId, int panel) {
 }
 
 int runPopupMenu(int menuBar, int menuId, int panel, int top, int left) {
-    MenuBar* mb = detail::findBar(menuBar);
-    if (!mb)
-        return UIE_INVALID_MENU;
-    MenuNode* node = mb->model.find(menuId);
-    if (!node)
-        return UIE_INVALID_CONTROL;
+    detail::ItemRef ref = detail::findItem(menuBar, menuId);
+    if (ref.status != UIE_OK)
+        return ref.status;
+    MenuBar* mb = ref.bar;
+    MenuNode* node = ref.node;
     int menuHolder = node->submenu != 0 ? node->submenu : menuId;
     int chosen = 0;
     if (auto chooser = detail::menuStore().chooser) {
