@@ -226,6 +226,7 @@ QColor rgb(int color) {
 } // namespace
 
 void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
+    const bool autoWidth = c.def.width <= 0, autoHeight = c.def.height <= 0;
     QWidget* w = createKindWidget(panel, c, parent);
     c.widget = w;
     if (w && c.def.kind == CtrlKind::Graph)
@@ -234,13 +235,6 @@ void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
         w->setObjectName(QString::fromStdString(c.def.name));
         if (c.def.kind != CtrlKind::Graph && c.def.kind != CtrlKind::Decoration)
             ControlEventFilter::install(panel.handle, c.def.id, w);
-        if (c.def.width <= 0 || c.def.height <= 0) {
-            QSize hint = w->sizeHint();
-            if (c.def.width <= 0)
-                c.def.width = std::max(hint.width(), 40);
-            if (c.def.height <= 0)
-                c.def.height = std::max(hint.height(), 16);
-        }
     }
     if (hasCaption(c.def.kind))
         c.caption = new QLabel(parent);
@@ -249,6 +243,15 @@ void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
     showControlItems(c);
     showControlValue(c);
     showControlAttrs(c);
+    if (w && (autoWidth || autoHeight)) {
+        // The kind's own size once its label, items and value are in, so nothing is cut.
+        const QSize hint = w->sizeHint();
+        if (autoWidth)
+            c.def.width = std::max(hint.width(), 40);
+        if (autoHeight)
+            c.def.height = std::max(hint.height(), 16);
+        showControlAttrs(c);
+    }
 }
 
 void showControlItems(Control& c) {
