@@ -1,35 +1,38 @@
 #include "analysis/workbench/noise_estimation.h"
 
 #include "analysis/workbench/conversions.h"
+#include "analysis/workbench/part_pool.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int kLevels = 100;
 constexpr int kCentreLevel = 50;
-constexpr std::size_t kBucketFrom = std::size_t(1) << 15;   // bucketed median selection
+constexpr std::size_t kBucketFrom = std::size_t(1) << 11;   // bucketed median selection
 constexpr std::size_t kParallelFrom = std::size_t(1) << 20; // passes split over threads
-constexpr int kBuckets = 1 << 16;
+constexpr int kBuckets = 1 << 16;                           // fine buckets: the top 16 bits of a key
+constexpr int kCoarseShift = 8;                             // fine buckets per coarse bucket: 2^8
+constexpr int kCoarseBuckets = kBuckets >> kCoarseShift;
 
-// Runs fn(part, chunk) over `parts` contiguous chunks of the samples, one thread each (the
-// first on the calling thread).
+// Runs fn(part, chunk) over `parts` contiguous chunks of the samples, on the worker threads
+// and the calling thread.
 template <class Fn> void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
     const std::size_t n = samples.size();
-    std::vector<std::thread> threads;
-    for (int p = 1; p < parts; ++p) {
-        const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
-        threads.emplace_back([&fn, p, chunk = samples.subspan(from, to - from)] { fn(p, chunk); });
-    }
-    fn(0, samples.subspan(0, n / parts));
-    for (std::thread& t : threads)
-        t.join();
+    passes::runParts(parts, [&](int p) {
+        const std::size_t from = n * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
+        const std::size_t to = n * static_cast<std::size_t>(p + 1) / static_cast<std::size_t>(parts);
+        fn(p, samples.subspan(from, to - from));
+    });
 }
 
 // The chunk layout depends only on the window size, never on the machine, so the partial
@@ -49,16 +52,97 @@ inline float fromOrderKey(std::uint32_t key) {
     return std::bit_cast<float>(key ^ ((key >> 31) ? 0x80000000u : 0xFFFFFFFFu));
 }
 
+// Per-chunk counts of the samples' keys in fine buckets (top 16 bits) and coarse buckets (top
+// 8 bits). The fine tables belong to the calling thread and are all zero between uses: only
+// the fine buckets under coarse buckets that were touched are cleared afterwards, so an
+// estimate pays neither for fresh memory nor for clearing the whole table.
+class KeyBuckets {
+public:
+    explicit KeyBuckets(int parts)
+        : parts_(static_cast<std::size_t>(parts)), coarse_(parts_ * kCoarseBuckets, 0) {
+        if (fineBlock().size() < parts_ * kBuckets)
+            fineBlock().resize(parts_ * kBuckets, 0);
+        fine_ = fineBlock().data();
+    }
+    KeyBuckets(const KeyBuckets&) = delete;
+    KeyBuckets& operator=(const KeyBuckets&) = delete;
+    ~KeyBuckets() {
+        // Coarse bucket c of every chunk's table covers fine buckets [c << shift, (c + 1) << shift)
+        // of the chunks' tables laid end to end.
+        for (std::size_t c = 0; c < coarse_.size(); ++c)
+            if (coarse_[c])
+                std::fill_n(fine_ + (c << kCoarseShift), std::size_t(1) << kCoarseShift, 0u);
+    }
+
+    void add(int part, std::uint32_t key) {
+        const std::size_t p = static_cast<std::size_t>(part);
+        ++fine_[p * kBuckets + (key >> 16)];
+        ++coarse_[p * kCoarseBuckets + (key >> (16 + kCoarseShift))];
+    }
+
+    std::uint32_t fine(int part, std::uint32_t bucket) const {
+        return fine_[static_cast<std::size_t>(part) * kBuckets + bucket];
+    }
+
+    // The fine buckets [first, last] holding ranks loRank and hiRank, and the count below them.
+    struct Middle {
+        std::uint32_t first = 0, last = 0;
+        std::size_t below = 0;
+    };
+    Middle middle(std::size_t loRank, std::size_t hiRank) const {
+        // Skip the coarse buckets wholly under the lower rank, then walk the fine ones.
+        std::size_t running = 0;
+        std::uint32_t b = 0;
+        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(kCoarseBuckets); ++c) {
+            std::size_t inBucket = 0;
+            for (std::size_t p = 0; p < parts_; ++p)
+                inBucket += coarse_[p * kCoarseBuckets + c];
+            if (running + inBucket > loRank) {
+                b = c << kCoarseShift;
+                break;
+            }
+            running += inBucket;
+        }
+        Middle m;
+        bool haveFirst = false;
+        for (; b < static_cast<std::uint32_t>(kBuckets); ++b) {
+            std::size_t inBucket = 0;
+            for (std::size_t p = 0; p < parts_; ++p)
+                inBucket += fine_[p * kBuckets + b];
+            if (!haveFirst && running + inBucket > loRank) {
+                m.first = b;
+                m.below = running;
+                haveFirst = true;
+            }
+            if (running + inBucket > hiRank) {
+                m.last = b;
+                break;
+            }
+            running += inBucket;
+        }
+        return m;
+    }
+
+private:
+    static std::vector<std::uint32_t>& fineBlock() {
+        thread_local std::vector<std::uint32_t> block;
+        return block;
+    }
+
+    std::size_t parts_;
+    std::vector<std::uint32_t> coarse_;
+    std::uint32_t* fine_ = nullptr;
+};
+
 struct Spread {
     double median = 0;
     double sigma = 0; // sample standard deviation (n - 1); 0 for fewer than two samples
 };
 
 // The median (mean of the two middle values for an even count) and the two-pass standard
-// deviation. Large windows are bucketed by the top 16 bits of each sample's key while the sum
-// is taken, so only the bucket(s) holding the middle ranks are collected (while the squared
-// deviations are summed) and selected from: two light passes instead of a selection over a
-// copy of the whole window.
+// deviation. All but small windows are bucketed by each sample's key while the sum is taken, so only the
+// bucket(s) holding the middle ranks are collected (while the squared deviations are summed) and selected
+// from: two light passes instead of a selection over a copy of the whole window.
 Spread spreadOf(std::span<const float> samples) {
     const std::size_t n = samples.size();
     const std::size_t hiRank = n / 2, loRank = n % 2 ? hiRank : hiRank - 1;
@@ -66,23 +150,15 @@ Spread spreadOf(std::span<const float> samples) {
     const int parts = partsFor(n);
 
     std::vector<double> sums(static_cast<std::size_t>(parts), 0.0);
-    // One bucket table per chunk, kept by the calling thread between calls: a fresh table of
-    // this size would be mapped and faulted in by the allocator on every estimate.
-    thread_local std::vector<std::uint32_t> histBlock;
-    std::vector<std::span<std::uint32_t>> hists;
-    if (bucketed) {
-        histBlock.resize(static_cast<std::size_t>(parts) * kBuckets);
-        for (int p = 0; p < parts; ++p)
-            hists.emplace_back(histBlock.data() + static_cast<std::size_t>(p) * kBuckets, kBuckets);
-    }
+    std::optional<KeyBuckets> buckets;
+    if (bucketed)
+        buckets.emplace(parts);
     forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
         double sum = 0;
         if (bucketed) {
-            std::span<std::uint32_t> hist = hists[static_cast<std::size_t>(p)];
-            std::fill(hist.begin(), hist.end(), 0u);
             for (float v : chunk) {
                 sum += v;
-                ++hist[orderKey(v) >> 16];
+                buckets->add(p, orderKey(v));
             }
         } else {
             for (float v : chunk)
@@ -99,23 +175,10 @@ Spread spreadOf(std::span<const float> samples) {
     std::uint32_t first = 0, last = kBuckets - 1;
     std::size_t below = 0;
     if (bucketed) {
-        std::size_t running = 0;
-        bool haveFirst = false;
-        for (std::uint32_t b = 0; b < static_cast<std::uint32_t>(kBuckets); ++b) {
-            std::size_t inBucket = 0;
-            for (const auto& h : hists)
-                inBucket += h[b];
-            if (!haveFirst && running + inBucket > loRank) {
-                first = b;
-                below = running;
-                haveFirst = true;
-            }
-            if (running + inBucket > hiRank) {
-                last = b;
-                break;
-            }
-            running += inBucket;
-        }
+        const KeyBuckets::Middle m = buckets->middle(loRank, hiRank);
+        first = m.first;
+        last = m.last;
+        below = m.below;
     }
 
     std::vector<double> squares(static_cast<std::size_t>(parts), 0.0);
@@ -126,7 +189,7 @@ Spread spreadOf(std::span<const float> samples) {
         if (bucketed) {
             inside = 0;
             for (std::uint32_t b = first; b <= last; ++b)
-                inside += hists[static_cast<std::size_t>(p)][b];
+                inside += buckets->fine(p, b);
         }
         std::vector<std::uint32_t>& keys = collected[static_cast<std::size_t>(p)];
         double sq = 0;
@@ -174,35 +237,69 @@ Spread spreadOf(std::span<const float> samples) {
     return spread;
 }
 
+// Level counts are whole numbers, so any split of the window gives the same counts: windows
+// from this size on are counted on several threads, one chunk of this size at least each.
+constexpr std::size_t kCountChunk = std::size_t(1) << 30;
+
+int countPartsFor(std::size_t n) {
+    return static_cast<int>(std::clamp<std::size_t>(n / kCountChunk, 1, 8));
+}
+
+// int(g) clamped to [0, kLevels], not a number going to 0. Without branches: samples far
+// outside the levels on either side are common and unpredictable.
+inline int levelGuess(double g) {
+#if defined(__SSE2__)
+    const __m128d clamped = _mm_min_sd(_mm_max_sd(_mm_set_sd(g), _mm_setzero_pd()), _mm_set_sd(kLevels));
+    return _mm_cvttsd_si32(clamped);
+#else
+    return static_cast<int>(std::min(std::max(0.0, g), static_cast<double>(kLevels)));
+#endif
+}
+
 // Number of samples strictly below each level. The levels are ascending and, apart from
 // those clamped at 0, evenly spaced by `step`, so each sample's first level above it is
-// guessed from its distance to the median and then settled by comparing with the levels
-// themselves: one pass over the window gives exactly the counts of a pass per level.
+// guessed from its distance to the median and checked against the levels on both sides; the
+// rare sample the guess misses (near a level within rounding, near the levels clamped at 0,
+// or not a number) is settled by walking the levels. One pass over the window gives exactly
+// the counts of a pass per level.
 std::array<double, kLevels> countBelowLevels(std::span<const float> samples,
                                              const std::array<double, kLevels>& t, double median,
                                              double step) {
     const bool spaced = step > 0 && std::isfinite(step) && std::isfinite(1 / step);
     const double inverseStep = spaced ? 1 / step : 0;
-    const int parts = partsFor(samples.size());
-    std::vector<std::array<long long, kLevels + 1>> hists(static_cast<std::size_t>(parts));
+    // bound[k] is level k - 1, with -inf and +inf beyond the ends: the samples with k levels at
+    // or below them are those with bound[k] <= x < bound[k + 1].
+    std::array<double, kLevels + 2> bound;
+    bound[0] = -HUGE_VAL;
+    std::copy(t.begin(), t.end(), bound.begin() + 1);
+    bound[kLevels + 1] = HUGE_VAL;
+    const int parts = countPartsFor(samples.size());
+    using Counts = std::array<std::uint32_t, kLevels + 1>;
+    std::vector<Counts> hists(static_cast<std::size_t>(parts));
     forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
-        std::array<long long, kLevels + 1> hist{};
+        const double centre = median, scale = inverseStep;
+        const std::array<double, kLevels + 2> b = bound;
+        // Two tables taken in turn, so runs of samples at one level do not wait on each other.
+        Counts hist[2] = {};
+        std::size_t i = 0;
         for (float v : chunk) {
             const double x = v;
             int k;
             if (spaced) {
-                const double g = (x - median) * inverseStep + kCentreLevel + 1;
-                k = g >= 0 ? (g <= kLevels ? static_cast<int>(g) : kLevels) : 0;
-                while (k > 0 && x < t[k - 1])
-                    --k;
-                while (k < kLevels && !(x < t[k]))
-                    ++k;
+                k = levelGuess((x - centre) * scale + kCentreLevel + 1);
+                if ((x < b[k]) | !(x < b[k + 1])) [[unlikely]] {
+                    while (k > 0 && x < t[k - 1])
+                        --k;
+                    while (k < kLevels && !(x < t[k]))
+                        ++k;
+                }
             } else {
                 k = static_cast<int>(std::upper_bound(t.begin(), t.end(), x) - t.begin());
             }
-            ++hist[k];
+            ++hist[i++ & 1][k];
         }
-        hists[static_cast<std::size_t>(p)] = hist;
+        for (int k = 0; k <= kLevels; ++k)
+            hists[static_cast<std::size_t>(p)][k] = hist[0][k] + hist[1][k];
     });
     std::array<double, kLevels> count{};
     long long running = 0;
