@@ -20,9 +20,7 @@ constexpr int kLevels = 100;
 constexpr int kCentreLevel = 50;
 constexpr std::size_t kBucketFrom = std::size_t(1) << 11;   // bucketed median selection
 constexpr std::size_t kParallelFrom = std::size_t(1) << 20; // passes split over threads
-constexpr int kBuckets = 1 << 16;                           // fine buckets: the top 16 bits of a key
-constexpr int kCoarseShift = 8;                             // fine buckets per coarse bucket: 2^8
-constexpr int kCoarseBuckets = kBuckets >> kCoarseShift;
+constexpr int kBuckets = 1 << 16;                           // by the top 16 bits of a key
 
 // Runs fn(part, chunk) over `parts` contiguous chunks of the samples, on the worker threads
 // and the calling thread.
@@ -52,63 +50,52 @@ inline float fromOrderKey(std::uint32_t key) {
     return std::bit_cast<float>(key ^ ((key >> 31) ? 0x80000000u : 0xFFFFFFFFu));
 }
 
-// Per-chunk counts of the samples' keys in fine buckets (top 16 bits) and coarse buckets (top
-// 8 bits). The fine tables belong to the calling thread and are all zero between uses: only
-// the fine buckets under coarse buckets that were touched are cleared afterwards, so an
-// estimate pays neither for fresh memory nor for clearing the whole table.
+// Per-chunk counts of the samples' keys in buckets by the top 16 bits. The tables belong to
+// the calling thread and are all zero between uses: only the buckets between each chunk's
+// lowest and highest key can be touched, and only those are walked and cleared, so an
+// estimate pays neither for fresh memory nor for the whole table.
 class KeyBuckets {
 public:
-    explicit KeyBuckets(int parts)
-        : parts_(static_cast<std::size_t>(parts)), coarse_(parts_ * kCoarseBuckets, 0) {
-        if (fineBlock().size() < parts_ * kBuckets)
-            fineBlock().resize(parts_ * kBuckets, 0);
-        fine_ = fineBlock().data();
+    explicit KeyBuckets(int parts) : touched_(static_cast<std::size_t>(parts), {1, 0}) {
+        thread_local std::vector<std::uint32_t> block;
+        if (block.size() < touched_.size() * kBuckets)
+            block.resize(touched_.size() * kBuckets, 0);
+        tables_ = block.data(); // the calling thread's, also while chunks are counted on others
     }
     KeyBuckets(const KeyBuckets&) = delete;
     KeyBuckets& operator=(const KeyBuckets&) = delete;
     ~KeyBuckets() {
-        // Coarse bucket c of every chunk's table covers fine buckets [c << shift, (c + 1) << shift)
-        // of the chunks' tables laid end to end.
-        for (std::size_t c = 0; c < coarse_.size(); ++c)
-            if (coarse_[c])
-                std::fill_n(fine_ + (c << kCoarseShift), std::size_t(1) << kCoarseShift, 0u);
+        for (std::size_t p = 0; p < touched_.size(); ++p)
+            for (std::uint32_t b = touched_[p].first; b <= touched_[p].second; ++b)
+                table(static_cast<int>(p))[b] = 0;
     }
 
-    void add(int part, std::uint32_t key) {
-        const std::size_t p = static_cast<std::size_t>(part);
-        ++fine_[p * kBuckets + (key >> 16)];
-        ++coarse_[p * kCoarseBuckets + (key >> (16 + kCoarseShift))];
+    std::uint32_t* table(int part) { return tables_ + static_cast<std::size_t>(part) * kBuckets; }
+    const std::uint32_t* table(int part) const { return tables_ + static_cast<std::size_t>(part) * kBuckets; }
+
+    // Records the lowest and highest key counted in the part's table.
+    void touched(int part, std::uint32_t lowKey, std::uint32_t highKey) {
+        if (lowKey <= highKey)
+            touched_[static_cast<std::size_t>(part)] = {lowKey >> 16, highKey >> 16};
     }
 
-    std::uint32_t fine(int part, std::uint32_t bucket) const {
-        return fine_[static_cast<std::size_t>(part) * kBuckets + bucket];
-    }
-
-    // The fine buckets [first, last] holding ranks loRank and hiRank, and the count below them.
+    // The buckets [first, last] holding ranks loRank and hiRank, and the count below them.
     struct Middle {
         std::uint32_t first = 0, last = 0;
         std::size_t below = 0;
     };
     Middle middle(std::size_t loRank, std::size_t hiRank) const {
-        // Skip the coarse buckets wholly under the lower rank, then walk the fine ones.
-        std::size_t running = 0;
-        std::uint32_t b = 0;
-        for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(kCoarseBuckets); ++c) {
-            std::size_t inBucket = 0;
-            for (std::size_t p = 0; p < parts_; ++p)
-                inBucket += coarse_[p * kCoarseBuckets + c];
-            if (running + inBucket > loRank) {
-                b = c << kCoarseShift;
-                break;
-            }
-            running += inBucket;
-        }
+        std::uint32_t from = kBuckets - 1;
+        for (const auto& [low, high] : touched_)
+            if (low <= high)
+                from = std::min(from, low);
         Middle m;
+        std::size_t running = 0;
         bool haveFirst = false;
-        for (; b < static_cast<std::uint32_t>(kBuckets); ++b) {
+        for (std::uint32_t b = from; b < static_cast<std::uint32_t>(kBuckets); ++b) {
             std::size_t inBucket = 0;
-            for (std::size_t p = 0; p < parts_; ++p)
-                inBucket += fine_[p * kBuckets + b];
+            for (std::size_t p = 0; p < touched_.size(); ++p)
+                inBucket += table(static_cast<int>(p))[b];
             if (!haveFirst && running + inBucket > loRank) {
                 m.first = b;
                 m.below = running;
@@ -124,14 +111,8 @@ public:
     }
 
 private:
-    static std::vector<std::uint32_t>& fineBlock() {
-        thread_local std::vector<std::uint32_t> block;
-        return block;
-    }
-
-    std::size_t parts_;
-    std::vector<std::uint32_t> coarse_;
-    std::uint32_t* fine_ = nullptr;
+    std::uint32_t* tables_ = nullptr;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> touched_; // bucket range per chunk
 };
 
 struct Spread {
@@ -156,10 +137,16 @@ Spread spreadOf(std::span<const float> samples) {
     forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
         double sum = 0;
         if (bucketed) {
+            std::uint32_t* hist = buckets->table(p);
+            std::uint32_t low = ~0u, high = 0;
             for (float v : chunk) {
                 sum += v;
-                buckets->add(p, orderKey(v));
+                const std::uint32_t k = orderKey(v);
+                ++hist[k >> 16];
+                low = std::min(low, k);
+                high = std::max(high, k);
             }
+            buckets->touched(p, low, high);
         } else {
             for (float v : chunk)
                 sum += v;
@@ -189,7 +176,7 @@ Spread spreadOf(std::span<const float> samples) {
         if (bucketed) {
             inside = 0;
             for (std::uint32_t b = first; b <= last; ++b)
-                inside += buckets->fine(p, b);
+                inside += buckets->table(p)[b];
         }
         std::vector<std::uint32_t>& keys = collected[static_cast<std::size_t>(p)];
         double sq = 0;
@@ -239,7 +226,7 @@ Spread spreadOf(std::span<const float> samples) {
 
 // Level counts are whole numbers, so any split of the window gives the same counts: windows
 // from this size on are counted on several threads, one chunk of this size at least each.
-constexpr std::size_t kCountChunk = std::size_t(1) << 30;
+constexpr std::size_t kCountChunk = std::size_t(1) << 15;
 
 int countPartsFor(std::size_t n) {
     return static_cast<int>(std::clamp<std::size_t>(n / kCountChunk, 1, 8));
