@@ -1,35 +1,36 @@
 #include "analysis/workbench/noise_estimation.h"
 
 #include "analysis/workbench/conversions.h"
+#include "analysis/workbench/part_pool.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr int kLevels = 100;
 constexpr int kCentreLevel = 50;
-constexpr std::size_t kBucketFrom = std::size_t(1) << 15;   // bucketed median selection
+constexpr std::size_t kBucketFrom = std::size_t(1) << 11;   // bucketed median selection
 constexpr std::size_t kParallelFrom = std::size_t(1) << 20; // passes split over threads
-constexpr int kBuckets = 1 << 16;
+constexpr int kBuckets = 1 << 16;                           // by the top 16 bits of a key
 
-// Runs fn(part, chunk) over `parts` contiguous chunks of the samples, one thread each (the
-// first on the calling thread).
+// Runs fn(part, chunk) over `parts` contiguous chunks of the samples, on the worker threads
+// and the calling thread.
 template <class Fn> void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
     const std::size_t n = samples.size();
-    std::vector<std::thread> threads;
-    for (int p = 1; p < parts; ++p) {
-        const std::size_t from = n * p / parts, to = n * (p + 1) / parts;
-        threads.emplace_back([&fn, p, chunk = samples.subspan(from, to - from)] { fn(p, chunk); });
-    }
-    fn(0, samples.subspan(0, n / parts));
-    for (std::thread& t : threads)
-        t.join();
+    passes::runParts(parts, [&](int p) {
+        const std::size_t from = n * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
+        const std::size_t to = n * static_cast<std::size_t>(p + 1) / static_cast<std::size_t>(parts);
+        fn(p, samples.subspan(from, to - from));
+    });
 }
 
 // The chunk layout depends only on the window size, never on the machine, so the partial
@@ -49,16 +50,80 @@ inline float fromOrderKey(std::uint32_t key) {
     return std::bit_cast<float>(key ^ ((key >> 31) ? 0x80000000u : 0xFFFFFFFFu));
 }
 
+// Per-chunk counts of the samples' keys in buckets by the top 16 bits. The tables belong to
+// the calling thread and are all zero between uses: only the buckets between each chunk's
+// lowest and highest key can be touched, and only those are walked and cleared, so an
+// estimate pays neither for fresh memory nor for the whole table.
+class KeyBuckets {
+public:
+    explicit KeyBuckets(int parts) : touched_(static_cast<std::size_t>(parts), {1, 0}) {
+        thread_local std::vector<std::uint32_t> block;
+        if (block.size() < touched_.size() * kBuckets)
+            block.resize(touched_.size() * kBuckets, 0);
+        tables_ = block.data(); // the calling thread's, also while chunks are counted on others
+    }
+    KeyBuckets(const KeyBuckets&) = delete;
+    KeyBuckets& operator=(const KeyBuckets&) = delete;
+    ~KeyBuckets() {
+        for (std::size_t p = 0; p < touched_.size(); ++p)
+            for (std::uint32_t b = touched_[p].first; b <= touched_[p].second; ++b)
+                table(static_cast<int>(p))[b] = 0;
+    }
+
+    std::uint32_t* table(int part) { return tables_ + static_cast<std::size_t>(part) * kBuckets; }
+    const std::uint32_t* table(int part) const { return tables_ + static_cast<std::size_t>(part) * kBuckets; }
+
+    // Records the lowest and highest key counted in the part's table.
+    void touched(int part, std::uint32_t lowKey, std::uint32_t highKey) {
+        if (lowKey <= highKey)
+            touched_[static_cast<std::size_t>(part)] = {lowKey >> 16, highKey >> 16};
+    }
+
+    // The buckets [first, last] holding ranks loRank and hiRank, and the count below them.
+    struct Middle {
+        std::uint32_t first = 0, last = 0;
+        std::size_t below = 0;
+    };
+    Middle middle(std::size_t loRank, std::size_t hiRank) const {
+        std::uint32_t from = kBuckets - 1;
+        for (const auto& [low, high] : touched_)
+            if (low <= high)
+                from = std::min(from, low);
+        Middle m;
+        std::size_t running = 0;
+        bool haveFirst = false;
+        for (std::uint32_t b = from; b < static_cast<std::uint32_t>(kBuckets); ++b) {
+            std::size_t inBucket = 0;
+            for (std::size_t p = 0; p < touched_.size(); ++p)
+                inBucket += table(static_cast<int>(p))[b];
+            if (!haveFirst && running + inBucket > loRank) {
+                m.first = b;
+                m.below = running;
+                haveFirst = true;
+            }
+            if (running + inBucket > hiRank) {
+                m.last = b;
+                break;
+            }
+            running += inBucket;
+        }
+        return m;
+    }
+
+private:
+    std::uint32_t* tables_ = nullptr;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> touched_; // bucket range per chunk
+};
+
 struct Spread {
     double median = 0;
     double sigma = 0; // sample standard deviation (n - 1); 0 for fewer than two samples
 };
 
 // The median (mean of the two middle values for an even count) and the two-pass standard
-// deviation. Large windows are bucketed by the top 16 bits of each sample's key while the sum
-// is taken, so only the bucket(s) holding the middle ranks are collected (while the squared
-// deviations are summed) and selected from: two light passes instead of a selection over a
-// copy of the whole window.
+// deviation. All but small windows are bucketed by each sample's key while the sum is taken, so only the
+// bucket(s) holding the middle ranks are collected (while the squared deviations are summed) and selected
+// from: two light passes instead of a selection over a copy of the whole window.
 Spread spreadOf(std::span<const float> samples) {
     const std::size_t n = samples.size();
     const std::size_t hiRank = n / 2, loRank = n % 2 ? hiRank : hiRank - 1;
@@ -66,24 +131,22 @@ Spread spreadOf(std::span<const float> samples) {
     const int parts = partsFor(n);
 
     std::vector<double> sums(static_cast<std::size_t>(parts), 0.0);
-    // One bucket table per chunk, kept by the calling thread between calls: a fresh table of
-    // this size would be mapped and faulted in by the allocator on every estimate.
-    thread_local std::vector<std::uint32_t> histBlock;
-    std::vector<std::span<std::uint32_t>> hists;
-    if (bucketed) {
-        histBlock.resize(static_cast<std::size_t>(parts) * kBuckets);
-        for (int p = 0; p < parts; ++p)
-            hists.emplace_back(histBlock.data() + static_cast<std::size_t>(p) * kBuckets, kBuckets);
-    }
+    std::optional<KeyBuckets> buckets;
+    if (bucketed)
+        buckets.emplace(parts);
     forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
         double sum = 0;
         if (bucketed) {
-            std::span<std::uint32_t> hist = hists[static_cast<std::size_t>(p)];
-            std::fill(hist.begin(), hist.end(), 0u);
+            std::uint32_t* hist = buckets->table(p);
+            std::uint32_t low = ~0u, high = 0;
             for (float v : chunk) {
                 sum += v;
-                ++hist[orderKey(v) >> 16];
+                const std::uint32_t k = orderKey(v);
+                ++hist[k >> 16];
+                low = std::min(low, k);
+                high = std::max(high, k);
             }
+            buckets->touched(p, low, high);
         } else {
             for (float v : chunk)
                 sum += v;
@@ -99,23 +162,10 @@ Spread spreadOf(std::span<const float> samples) {
     std::uint32_t first = 0, last = kBuckets - 1;
     std::size_t below = 0;
     if (bucketed) {
-        std::size_t running = 0;
-        bool haveFirst = false;
-        for (std::uint32_t b = 0; b < static_cast<std::uint32_t>(kBuckets); ++b) {
-            std::size_t inBucket = 0;
-            for (const auto& h : hists)
-                inBucket += h[b];
-            if (!haveFirst && running + inBucket > loRank) {
-                first = b;
-                below = running;
-                haveFirst = true;
-            }
-            if (running + inBucket > hiRank) {
-                last = b;
-                break;
-            }
-            running += inBucket;
-        }
+        const KeyBuckets::Middle m = buckets->middle(loRank, hiRank);
+        first = m.first;
+        last = m.last;
+        below = m.below;
     }
 
     std::vector<double> squares(static_cast<std::size_t>(parts), 0.0);
@@ -126,7 +176,7 @@ Spread spreadOf(std::span<const float> samples) {
         if (bucketed) {
             inside = 0;
             for (std::uint32_t b = first; b <= last; ++b)
-                inside += hists[static_cast<std::size_t>(p)][b];
+                inside += buckets->table(p)[b];
         }
         std::vector<std::uint32_t>& keys = collected[static_cast<std::size_t>(p)];
         double sq = 0;
@@ -174,35 +224,69 @@ Spread spreadOf(std::span<const float> samples) {
     return spread;
 }
 
+// Level counts are whole numbers, so any split of the window gives the same counts: windows
+// from this size on are counted on several threads, one chunk of this size at least each.
+constexpr std::size_t kCountChunk = std::size_t(1) << 15;
+
+int countPartsFor(std::size_t n) {
+    return static_cast<int>(std::clamp<std::size_t>(n / kCountChunk, 1, 8));
+}
+
+// int(g) clamped to [0, kLevels], not a number going to 0. Without branches: samples far
+// outside the levels on either side are common and unpredictable.
+inline int levelGuess(double g) {
+#if defined(__SSE2__)
+    const __m128d clamped = _mm_min_sd(_mm_max_sd(_mm_set_sd(g), _mm_setzero_pd()), _mm_set_sd(kLevels));
+    return _mm_cvttsd_si32(clamped);
+#else
+    return static_cast<int>(std::min(std::max(0.0, g), static_cast<double>(kLevels)));
+#endif
+}
+
 // Number of samples strictly below each level. The levels are ascending and, apart from
 // those clamped at 0, evenly spaced by `step`, so each sample's first level above it is
-// guessed from its distance to the median and then settled by comparing with the levels
-// themselves: one pass over the window gives exactly the counts of a pass per level.
+// guessed from its distance to the median and checked against the levels on both sides; the
+// rare sample the guess misses (near a level within rounding, near the levels clamped at 0,
+// or not a number) is settled by walking the levels. One pass over the window gives exactly
+// the counts of a pass per level.
 std::array<double, kLevels> countBelowLevels(std::span<const float> samples,
                                              const std::array<double, kLevels>& t, double median,
                                              double step) {
     const bool spaced = step > 0 && std::isfinite(step) && std::isfinite(1 / step);
     const double inverseStep = spaced ? 1 / step : 0;
-    const int parts = partsFor(samples.size());
-    std::vector<std::array<long long, kLevels + 1>> hists(static_cast<std::size_t>(parts));
+    // bound[k] is level k - 1, with -inf and +inf beyond the ends: the samples with k levels at
+    // or below them are those with bound[k] <= x < bound[k + 1].
+    std::array<double, kLevels + 2> bound;
+    bound[0] = -HUGE_VAL;
+    std::copy(t.begin(), t.end(), bound.begin() + 1);
+    bound[kLevels + 1] = HUGE_VAL;
+    const int parts = countPartsFor(samples.size());
+    using Counts = std::array<std::uint32_t, kLevels + 1>;
+    std::vector<Counts> hists(static_cast<std::size_t>(parts));
     forChunks(samples, parts, [&](int p, std::span<const float> chunk) {
-        std::array<long long, kLevels + 1> hist{};
+        const double centre = median, scale = inverseStep;
+        const std::array<double, kLevels + 2> b = bound;
+        // Two tables taken in turn, so runs of samples at one level do not wait on each other.
+        Counts hist[2] = {};
+        std::size_t i = 0;
         for (float v : chunk) {
             const double x = v;
             int k;
             if (spaced) {
-                const double g = (x - median) * inverseStep + kCentreLevel + 1;
-                k = g >= 0 ? (g <= kLevels ? static_cast<int>(g) : kLevels) : 0;
-                while (k > 0 && x < t[k - 1])
-                    --k;
-                while (k < kLevels && !(x < t[k]))
-                    ++k;
+                k = levelGuess((x - centre) * scale + kCentreLevel + 1);
+                if ((x < b[k]) | !(x < b[k + 1])) [[unlikely]] {
+                    while (k > 0 && x < t[k - 1])
+                        --k;
+                    while (k < kLevels && !(x < t[k]))
+                        ++k;
+                }
             } else {
                 k = static_cast<int>(std::upper_bound(t.begin(), t.end(), x) - t.begin());
             }
-            ++hist[k];
+            ++hist[i++ & 1][k];
         }
-        hists[static_cast<std::size_t>(p)] = hist;
+        for (int k = 0; k <= kLevels; ++k)
+            hists[static_cast<std::size_t>(p)][k] = hist[0][k] + hist[1][k];
     });
     std::array<double, kLevels> count{};
     long long running = 0;
