@@ -1,6 +1,6 @@
 // Element-wise passes over large sample arrays, split into fixed blocks that run on all
-// hardware threads. The block layout depends only on the range, never on the thread count,
-// so results (including ordered reductions) are the same on every machine.
+// hardware threads, and independent tasks spread the same way. The block layout depends only on the range,
+// never on the thread count, so results (including ordered reductions) are the same on every machine.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +15,25 @@ namespace passes {
 inline constexpr std::size_t kParallelMinimum = std::size_t(1) << 17;
 inline constexpr std::size_t kBlock = std::size_t(1) << 15;
 
+// Calls task(i) for every i in [0, count), on up to all hardware threads (the calling thread
+// among them); each thread takes the next index in order from a shared counter.
+template <class Task> void runTasks(int count, Task&& task) {
+    if (count <= 0)
+        return;
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
+            task(i);
+    };
+    const int threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(count, 16));
+    std::vector<std::jthread> pool;
+    pool.reserve(static_cast<std::size_t>(threads - 1));
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+}
+
 // Calls body(begin, end) for consecutive blocks covering [begin, end).
 template <class Body> void forBlocks(std::size_t begin, std::size_t end, Body&& body) {
     if (end <= begin)
@@ -25,19 +44,10 @@ template <class Body> void forBlocks(std::size_t begin, std::size_t end, Body&& 
         return;
     }
     const std::size_t blocks = (count + kBlock - 1) / kBlock;
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t b; (b = next.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
-            const std::size_t first = begin + b * kBlock;
-            body(first, std::min(end, first + kBlock));
-        }
-    };
-    const unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 16u));
-    std::vector<std::jthread> pool;
-    pool.reserve(threads - 1);
-    for (unsigned t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
+    runTasks(static_cast<int>(blocks), [&](int b) {
+        const std::size_t first = begin + static_cast<std::size_t>(b) * kBlock;
+        body(first, std::min(end, first + kBlock));
+    });
 }
 
 // Sum of f(i) for i in [begin, end), in double, added block by block in block order.

@@ -2,7 +2,7 @@
 
 #include "analysis/workbench/conversions.h"
 #include "analysis/workbench/noise_estimation.h"
-#include "analysis/workbench/parallel_tasks.h"
+#include "analysis/workbench/parallel_passes.h"
 #include "analysis/workbench/rolling_noise.h"
 #include "analysis/workbench/segment_chain.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/workbench/segment_chain.h"
 
-#include "analysis/workbench/parallel_tasks.h"
+#include "analysis/workbench/parallel_passes.h"
 
 #include <algorithm>
 #include <array>
