@@ -214,15 +214,17 @@ int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion ve
     return 0;
 }
 
-// Files without a version, which hold float32 samples; the detect mode and the reference
-// frequency are asked for on the console.
-int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumRecord& record) {
-    CloseOnExit closer{file};
+// The header and the float32 sample block of a version 2.0 file or a file without a version;
+// 0, or -1 after the failure message. Only files without a version carry phase presets and a
+// comment to hand on.
+int readFloatFile(std::ifstream& file, QuarnVersion version, const std::string& magicLine,
+                  SpectrumRecord& record) {
     Set_Default_Parameters(record);
     QuarnHeaderState st;
     std::string badLine;
-    int status = ReadQuarnHeader(file, QuarnVersion::Unversioned, magicLine, record, st, &badLine);
-    showHeaderExtras(st);
+    int status = ReadQuarnHeader(file, version, magicLine, record, st, &badLine);
+    if (version == QuarnVersion::Unversioned)
+        showHeaderExtras(st);
     if (status != HEADER_OK)
         return failHeader(status, record, badLine);
     if (record.point_count <= 0)
@@ -231,6 +233,15 @@ int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumR
     if (int s = ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, 0, 1.0, block); s != BLOCK_OK)
         return failBlock(s, record);
     record.data = std::move(block.data);
+    return 0;
+}
+
+// Files without a version, which hold float32 samples; the detect mode and the reference
+// frequency are asked for on the console.
+int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumRecord& record) {
+    CloseOnExit closer{file};
+    if (int status = readFloatFile(file, QuarnVersion::Unversioned, magicLine, record); status != 0)
+        return status;
     file.close();
 
     ui::consoleWrite("Is this a\n");
@@ -326,19 +337,7 @@ int readFile(const std::string& path, SpectrumRecord& record) {
 
 int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record) {
     CloseOnExit closer{file};
-    Set_Default_Parameters(record);
-    QuarnHeaderState st;
-    std::string badLine;
-    int status = ReadQuarnHeader(file, QuarnVersion::V20, "", record, st, &badLine);
-    if (status != HEADER_OK)
-        return failHeader(status, record, badLine);
-    if (record.point_count <= 0)
-        return fail("No Data Count Specified");
-    SampleBlock block;
-    if (int s = ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, 0, 1.0, block); s != BLOCK_OK)
-        return failBlock(s, record);
-    record.data = std::move(block.data);
-    return 0;
+    return readFloatFile(file, QuarnVersion::V20, "", record);
 }
 
 int Get_Quarn_Data_v30(std::ifstream& file, SpectrumRecord& record) {
