@@ -189,18 +189,29 @@ int readSedPair(std::istream& file, SpectrumRecord& record, const QuarnHeaderSta
     return 0;
 }
 
-// Versions 3 and 4 differ only in their header loops.
-int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion version) {
-    CloseOnExit closer{file};
+// The default block, the header up to the data marker and the point-count check that every
+// version starts with; 0, or -1 after the failure message. `handOnExtras`: the header's phase
+// presets and comment go to their panels.
+int readHeader(std::ifstream& file, QuarnVersion version, const std::string& magicLine,
+               SpectrumRecord& record, QuarnHeaderState& st, bool handOnExtras) {
     Set_Default_Parameters(record);
-    QuarnHeaderState st;
     std::string badLine;
-    int status = ReadQuarnHeader(file, version, "", record, st, &badLine);
-    showHeaderExtras(st);
+    int status = ReadQuarnHeader(file, version, magicLine, record, st, &badLine);
+    if (handOnExtras)
+        showHeaderExtras(st);
     if (status != HEADER_OK)
         return failHeader(status, record, badLine);
     if (record.point_count <= 0)
         return fail("No Data Count Specified");
+    return 0;
+}
+
+// Versions 3 and 4 differ only in their header loops.
+int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion version) {
+    CloseOnExit closer{file};
+    QuarnHeaderState st;
+    if (int status = readHeader(file, version, "", record, st, true); status != 0)
+        return status;
 
     SampleBlock block;
     if (int s = ReadSampleBlock(file, st.storage, record.point_count, record.stored_points, st.voltageScale,
@@ -219,16 +230,10 @@ int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion ve
 // comment to hand on.
 int readFloatFile(std::ifstream& file, QuarnVersion version, const std::string& magicLine,
                   SpectrumRecord& record) {
-    Set_Default_Parameters(record);
     QuarnHeaderState st;
-    std::string badLine;
-    int status = ReadQuarnHeader(file, version, magicLine, record, st, &badLine);
-    if (version == QuarnVersion::Unversioned)
-        showHeaderExtras(st);
-    if (status != HEADER_OK)
-        return failHeader(status, record, badLine);
-    if (record.point_count <= 0)
-        return fail("No Data Count Specified");
+    if (int status = readHeader(file, version, magicLine, record, st, version == QuarnVersion::Unversioned);
+        status != 0)
+        return status;
     SampleBlock block;
     if (int s = ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, 0, 1.0, block); s != BLOCK_OK)
         return failBlock(s, record);

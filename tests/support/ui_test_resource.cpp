@@ -1,18 +1,15 @@
 // The test resource, assembled from registrars as the program's resources are.
 #include "support/ui_test_resource.h"
 
+#include "platform/ui/resource_builders.h"
+
 namespace {
 
 using ui::CtrlKind;
 using ui::ValueType;
 
 ui::ControlDef control(int id, const char* name, CtrlKind kind, const char* label = "") {
-    ui::ControlDef c;
-    c.id = id;
-    c.name = name;
-    c.kind = kind;
-    c.label = label;
-    return c;
+    return ui::makeControl(id, name, kind, label, 0, 0);
 }
 
 ui::PanelDef buildMain() {

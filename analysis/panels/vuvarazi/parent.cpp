@@ -9,37 +9,23 @@
 namespace {
 
 ui::ControlDef text(int id, const char* name, const char* value, int top, int left) {
-    ui::ControlDef c;
-    c.id = id;
-    c.name = name;
-    c.kind = ui::CtrlKind::TextMessage;
+    ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::TextMessage, "", top, left);
     c.type = ui::ValueType::String;
     c.value = std::string(value);
-    c.top = top;
-    c.left = left;
     return c;
 }
 
 ui::ControlDef toggle(int id, const char* name, const char* label, bool visible) {
-    ui::ControlDef c;
-    c.id = id;
-    c.name = name;
-    c.kind = ui::CtrlKind::BinarySwitch;
-    c.label = label;
+    ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::BinarySwitch, label, 0, 0);
     c.value = 0;
     c.visible = visible;
     return c;
 }
 
 ui::PanelDef buildParentPanel() {
-    ui::PanelDef p;
-    p.id = PARENT;
-    p.name = "PARENT";
-    p.title = "Vantorix Analysis";
+    ui::PanelDef p = ui::makePanel(PARENT, "PARENT", "Vantorix Analysis", 1000, 700);
     p.top = 40;
     p.left = 40;
-    p.width = 1000;
-    p.height = 700;
     p.menuBar = PARENTMENU;
     p.callback = &ParentCallback;
     p.sizable = true;
