@@ -1,6 +1,6 @@
 // The peak search in S/N mode with the rolling noise window over a 2^24-point magnitude
 // spectrum, beside a real FFT of 2^25 points (the transform that makes such a spectrum).
-#include "analysis/workbench/peak_picking.h"
+#include "analysis/workbench/peaks/peak_picking.h"
 #include "platform/signal/fft.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The processing chain on a 2^24-point transient (one zero-fill, Hann window, FFT magnitude)
 // beside a bare in-place real FFT of the same 2^25-point size.
-#include "analysis/workbench/processing_chain.h"
-#include "analysis/workbench/processing_settings.h"
+#include "analysis/workbench/processing/processing_chain.h"
+#include "analysis/workbench/processing/processing_settings.h"
 #include "platform/signal/fft.h"
 
 #include <benchmark/benchmark.h>

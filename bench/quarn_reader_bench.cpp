@@ -1,6 +1,6 @@
 // Reading a 2^25-point transient from a Quarn data file (int16 and float32 storage), next to a
 // plain read of the same file's bytes into memory.
-#include "analysis/data/quarn_reader.h"
+#include "analysis/gui/data/quarn_open.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,6 @@
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
 #include "analysis/data/slot_table.h"
-#include "platform/ui/popups.h"
 
 #include <cmath>
 #include <numbers>
@@ -173,7 +172,7 @@ void storageType(std::string_view rest, Ctx& c) {
 void collectionMode(std::string_view rest, Ctx& c) {
     int sed = hasCase(rest, "SED") ? 1 : 0;
     c.r.sed = sed;
-    SedDataFlag = sed;
+    c.st.sed = sed != 0;
 }
 
 void voltageScale(std::string_view rest, Ctx& c) {
@@ -181,7 +180,9 @@ void voltageScale(std::string_view rest, Ctx& c) {
     if (!v)
         return;
     if (*v == 0) {
-        ui::messagePopup("error", "Experiment script error voltage scale was set to zero. Reset to 1.0.");
+        if (c.st.report)
+            c.st.report->warn("error",
+                              "Experiment script error voltage scale was set to zero. Reset to 1.0.");
         c.st.voltageScale = 1.0;
     } else {
         c.st.voltageScale = *v;

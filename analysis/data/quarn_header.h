@@ -3,6 +3,7 @@
 // values and reports what the sample reader and the panels need.
 #pragma once
 
+#include "analysis/data/read_report.h"
 #include "analysis/data/spectrum_record.h"
 
 #include <istream>
@@ -23,6 +24,8 @@ struct QuarnHeaderState {
     std::optional<double> manualZero; // values for the manual phasing panel
     std::optional<double> manualFirst;
     std::optional<int32_t> manualZeroVal;
+    bool sed = false;             // "Collection Mode:" names SED data: a second (imaginary) block follows
+    ReadReport* report = nullptr; // receives the header's warnings when set
 };
 
 constexpr std::size_t kMaxCommentLength = 1023;

@@ -1,27 +1,16 @@
 #include "analysis/data/quarn_reader.h"
 
-#include "analysis/batch/batch_globals.h"
-#include "analysis/data/acquisition_comment.h"
 #include "analysis/data/frequency_file.h"
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
-#include "analysis/data/quarn_header.h"
-#include "analysis/data/sample_block.h"
-#include "analysis/data/slot_table.h"
 #include "analysis/data/zip_archive.h"
 #include "analysis/phase/excite_range.h"
-#include "analysis/phase/manual_phase_panel.h"
-#include "analysis/phase/phase_globals.h"
-#include "analysis/phase/zoom_exact.h"
-#include "analysis/workbench/plot_display.h"
-#include "analysis/workbench/program_settings.h"
-#include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
+#include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -31,7 +20,11 @@ namespace {
 constexpr const char* kInputError = "File Input Error";
 
 // The file being read: the source itself or its unpacked copy.
-std::string readingPath;
+struct Reading {
+    std::string path;
+    bool wantSedPair = false;
+};
+thread_local Reading reading;
 
 // Closes the version reader's file on every way out.
 struct CloseOnExit {
@@ -39,55 +32,36 @@ struct CloseOnExit {
     ~CloseOnExit() { file.close(); }
 };
 
-int fail(const std::string& text) {
-    ui::messagePopup(kInputError, text);
-    return -1;
+int failShort(const SpectrumRecord& r, QuarnRead& read) {
+    return read.report.fail(kInputError,
+                            "The file " + r.path + " holds fewer samples than its header states.");
 }
 
-int failShort(const SpectrumRecord& r) {
-    return fail("The file " + r.path + " holds fewer samples than its header states.");
-}
-
-int failHeader(int status, const SpectrumRecord& r, const std::string& badLine) {
+int failHeader(int status, const SpectrumRecord& r, const std::string& badLine, QuarnRead& read) {
     switch (status) {
     case HEADER_NO_MARKER:
-        return fail("No Data Marker Found");
+        return read.report.fail(kInputError, "No Data Marker Found");
     case HEADER_LINE_TOO_LONG:
-        return fail("The file " + r.path + " has a header line longer than " +
-                    std::to_string(kMaxLineLength) + " characters:\n" + badLine);
+        return read.report.fail(kInputError, "The file " + r.path + " has a header line longer than " +
+                                                 std::to_string(kMaxLineLength) + " characters:\n" + badLine);
     default:
-        return fail("The file " + r.path + " could not be read.");
+        return read.report.fail(kInputError, "The file " + r.path + " could not be read.");
     }
 }
 
-int failBlock(int status, const SpectrumRecord& r) {
+int failBlock(int status, const SpectrumRecord& r, QuarnRead& read) {
     if (status == BLOCK_NO_MEMORY)
-        return fail("Not enough memory to read the samples of " + r.path + ".");
-    return failShort(r);
+        return read.report.fail(kInputError, "Not enough memory to read the samples of " + r.path + ".");
+    return failShort(r, read);
 }
 
-// Hands the header's presets to the manual phasing panel and its comment to the comment panel.
-void showHeaderExtras(const QuarnHeaderState& st) {
-    if (st.manualZero)
-        SetManualPhaseZero(*st.manualZero);
-    if (st.manualFirst) {
-        double mantissa = 0;
-        int exponent = 0;
-        splitFirstOrder(*st.manualFirst, mantissa, exponent);
-        SetManualPhaseFirst(mantissa, exponent);
-    }
-    if (st.manualZeroVal)
-        SetManualPhaseZeroVal(*st.manualZeroVal);
+// Hands the header's presets for the manual phasing panel and its comment on to the caller.
+void keepHeaderExtras(const QuarnHeaderState& st, QuarnRead& read) {
+    read.manualZero = st.manualZero;
+    read.manualFirst = st.manualFirst;
+    read.manualZeroVal = st.manualZeroVal;
     if (st.hasComment)
-        SetAcquisitionComment(st.comment);
-}
-
-// The index of a free slot other than `current`, or -1.
-int freeSlotBesides(int current) {
-    for (int i = 0; i < kSlotCount; ++i)
-        if (i != current && panels[i].in_use == 0)
-            return i;
-    return -1;
+        read.comment = st.comment;
 }
 
 // Skips to the line holding the second block's marker; a header status.
@@ -108,144 +82,95 @@ int seekSecondMarker(std::istream& file, std::string& badLine) {
     }
 }
 
-// SED data: the real block stays in the current slot (the phased slot), the imaginary block
-// fills a second slot (the dispersion slot), and both plots are set up for manual phasing.
-// Both blocks are read before any slot changes, so a failure leaves the slot table as it was.
-int readSedPair(std::istream& file, SpectrumRecord& record, const QuarnHeaderState& st, SampleBlock& first) {
-    const int current = CurrentSlotIndex;
-    if (current < 0 || current >= kSlotCount || &panels[current].spectrum != &record) {
-        // A record outside the slot table (a batch run) keeps the real block only; no pair is
-        // being set up, so the SED flag does not stay raised for the commands that follow.
-        record.data = std::move(first.data);
-        record.data64 = std::move(first.data64);
-        SedDataFlag = 0;
-        return 0;
+// SED data: the real block goes into the record, the imaginary block into `read.second` for
+// the open command to place in a second slot. A record outside the slot table (a batch run)
+// keeps the real block only.
+int readSedPair(std::istream& file, SpectrumRecord& record, const QuarnHeaderState& st, SampleBlock& first,
+                QuarnRead& read) {
+    if (reading.wantSedPair) {
+        std::string badLine;
+        if (int status = seekSecondMarker(file, badLine); status != HEADER_OK)
+            return failHeader(status, record, badLine, read);
+        if (int status = ReadSampleBlock(file, st.storage, record.point_count, record.stored_points,
+                                         st.voltageScale, read.second);
+            status != BLOCK_OK)
+            return failBlock(status, record, read);
+        if (st.storage == STORAGE_FLOAT64) {
+            double high = 0, low = 0;
+            if (ReadExciteRange(high, low, reading.path, record))
+                read.exciteRange = std::make_pair(high, low);
+            else
+                read.exciteRangeMissing = true;
+        }
     }
-
-    std::string badLine;
-    if (int status = seekSecondMarker(file, badLine); status != HEADER_OK)
-        return failHeader(status, record, badLine);
-    SampleBlock second;
-    if (int status = ReadSampleBlock(file, st.storage, record.point_count, record.stored_points,
-                                     st.voltageScale, second);
-        status != BLOCK_OK)
-        return failBlock(status, record);
-    if (freeSlotBesides(current) < 0) {
-        ui::messagePopup("Warning", "Too many files open, close some files and reload.");
-        return -1;
-    }
-
     record.data = std::move(first.data);
     record.data64 = std::move(first.data64);
-    phased_data = current;
-    Initialize_Display(current, ui::mainPanel());
-
-    const int other = Get_New_Panel(panels);
-    SetCurrentSlot(other);
-    SpectrumSlot& slot2 = panels[other];
-    SpectrumRecord& r2 = slot2.spectrum;
-    Set_Default_Parameters(r2);
-    r2.description.clear();
-    slot2.new_panel = 1;
-    slot2.pan_step = 0;
-    r2.parent_slot = -1;
-    r2.source_kind = SOURCE_QUARN;
-    r2.sed = 1;
-    r2.phase_c = 0;
-    r2.phase_degrees = 0;
-    r2.phase_b = 0;
-    r2.phase_intercept = 0;
-    DispersionIndex = other;
-    TransferParametersfromSpectrum(record, r2);
-    r2.stored_points = record.stored_points;
-    r2.data = std::move(second.data);
-    if (st.storage == STORAGE_FLOAT64)
-        record.imag64 = std::move(second.data64);
-    Initialize_Display(other, ui::mainPanel());
-
-    if (st.storage == STORAGE_FLOAT64) {
-        SetGraphAttribute(1); // the second slot is current
-        SetCurrentSlot(current);
-        SetGraphAttribute(1);
-        double high = 0, low = 0;
-        if (GetExciteMaxMinfromFile(high, low, readingPath, record) == 0) {
-            Zoomexact(high, low, panels[current], current);
-            Zoomexact(high, low, slot2, other);
-        }
-        ShowSlotInMz(current);
-        ShowSlotInMz(other);
-        SetGraphAttribute(1);
-        SedDataFlag = 0;
-        SetCurrentSlot(current);
-        SetGraphAttribute(1);
-        ShowManualPhaseAndRecalculate();
-        ActivatePlotWindow(current);
-    } else {
-        Update_Display(other);
-        SetGraphAttribute(1);
-        SedDataFlag = 0;
-        SetCurrentSlot(current);
-    }
     return 0;
 }
 
 // The default block, the header up to the data marker and the point-count check that every
-// version starts with; 0, or -1 after the failure message. `handOnExtras`: the header's phase
-// presets and comment go to their panels.
+// version starts with; 0, or -1 with the failure's message. `keepExtras`: the header's phase
+// presets and comment go back to the caller.
 int readHeader(std::ifstream& file, QuarnVersion version, const std::string& magicLine,
-               SpectrumRecord& record, QuarnHeaderState& st, bool handOnExtras) {
+               SpectrumRecord& record, QuarnHeaderState& st, bool keepExtras, QuarnRead& read) {
     Set_Default_Parameters(record);
     std::string badLine;
+    st.report = &read.report;
     int status = ReadQuarnHeader(file, version, magicLine, record, st, &badLine);
-    if (handOnExtras)
-        showHeaderExtras(st);
+    st.report = nullptr;
+    read.sed = st.sed;
+    read.storage = st.storage;
+    if (keepExtras)
+        keepHeaderExtras(st, read);
     if (status != HEADER_OK)
-        return failHeader(status, record, badLine);
+        return failHeader(status, record, badLine, read);
     if (record.point_count <= 0)
-        return fail("No Data Count Specified");
+        return read.report.fail(kInputError, "No Data Count Specified");
     return 0;
 }
 
 // Versions 3 and 4 differ only in their header loops.
-int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion version) {
+int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion version, QuarnRead& read) {
     CloseOnExit closer{file};
     QuarnHeaderState st;
-    if (int status = readHeader(file, version, "", record, st, true); status != 0)
+    if (int status = readHeader(file, version, "", record, st, true, read); status != 0)
         return status;
 
     SampleBlock block;
     if (int s = ReadSampleBlock(file, st.storage, record.point_count, record.stored_points, st.voltageScale,
                                 block);
         s != BLOCK_OK)
-        return failBlock(s, record);
-    if (SedDataFlag)
-        return readSedPair(file, record, st, block);
+        return failBlock(s, record, read);
+    if (st.sed)
+        return readSedPair(file, record, st, block, read);
     record.data = std::move(block.data);
     record.data64 = std::move(block.data64);
     return 0;
 }
 
 // The header and the float32 sample block of a version 2.0 file or a file without a version;
-// 0, or -1 after the failure message. Only files without a version carry phase presets and a
+// 0, or -1 with the failure's message. Only files without a version carry phase presets and a
 // comment to hand on.
 int readFloatFile(std::ifstream& file, QuarnVersion version, const std::string& magicLine,
-                  SpectrumRecord& record) {
+                  SpectrumRecord& record, QuarnRead& read) {
     QuarnHeaderState st;
-    if (int status = readHeader(file, version, magicLine, record, st, version == QuarnVersion::Unversioned);
+    if (int status =
+            readHeader(file, version, magicLine, record, st, version == QuarnVersion::Unversioned, read);
         status != 0)
         return status;
     SampleBlock block;
     if (int s = ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, 0, 1.0, block); s != BLOCK_OK)
-        return failBlock(s, record);
+        return failBlock(s, record, read);
     record.data = std::move(block.data);
     return 0;
 }
 
 // Files without a version, which hold float32 samples; the detect mode and the reference
 // frequency are asked for on the console.
-int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumRecord& record) {
+int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumRecord& record,
+                    QuarnRead& read) {
     CloseOnExit closer{file};
-    if (int status = readFloatFile(file, QuarnVersion::Unversioned, magicLine, record); status != 0)
+    if (int status = readFloatFile(file, QuarnVersion::Unversioned, magicLine, record, read); status != 0)
         return status;
     file.close();
 
@@ -293,11 +218,9 @@ FileKind kindOf(const std::string& magic) {
     return FileKind::Unversioned;
 }
 
-int invalidFile() {
-    ui::messagePopup(kInputError, "Not Valid QUARN Data File Format");
-    if (BatchSilentFlag)
-        LeaveSilentBatchRun();
-    return -1;
+int invalidFile(QuarnRead& read) {
+    read.notQuarnFile = true;
+    return read.report.fail(kInputError, "Not Valid QUARN Data File Format");
 }
 
 // A unique, empty file in the temporary folder, named after the archive without ".Z"; the
@@ -314,48 +237,49 @@ std::string makeTemporaryFile(const std::string& archivePath) {
     return pattern;
 }
 
-int readFile(const std::string& path, SpectrumRecord& record) {
-    readingPath = path;
+int readFile(const std::string& path, SpectrumRecord& record, QuarnRead& read) {
+    reading.path = path;
     std::ifstream file(path, std::ios::binary);
     std::string magic;
     if (!file || Get_Next_Line(file, magic) < 0)
-        return invalidFile();
+        return invalidFile(read);
     switch (kindOf(magic)) {
     case FileKind::V20:
-        return Get_Quarn_Data_v20(file, record);
+        return Get_Quarn_Data_v20(file, record, read);
     case FileKind::V30:
-        return Get_Quarn_Data_v30(file, record);
+        return Get_Quarn_Data_v30(file, record, read);
     case FileKind::V40:
-        return Get_Quarn_Data_v40(file, record);
+        return Get_Quarn_Data_v40(file, record, read);
     case FileKind::Frequency:
-        return Get_Quarn_Frequency_Data_v10(file, record);
+        return Get_Quarn_Frequency_Data_v10(file, record, read.report);
     case FileKind::Unversioned:
-        return readUnversioned(file, magic, record);
+        return readUnversioned(file, magic, record, read);
     case FileKind::Invalid:
         break;
     }
     file.close();
-    return invalidFile();
+    return invalidFile(read);
 }
 
 } // namespace
 
-int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record) {
+int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record, QuarnRead& read) {
     CloseOnExit closer{file};
-    return readFloatFile(file, QuarnVersion::V20, "", record);
+    return readFloatFile(file, QuarnVersion::V20, "", record, read);
 }
 
-int Get_Quarn_Data_v30(std::ifstream& file, SpectrumRecord& record) {
-    return readVersion3or4(file, record, QuarnVersion::V30);
+int Get_Quarn_Data_v30(std::ifstream& file, SpectrumRecord& record, QuarnRead& read) {
+    return readVersion3or4(file, record, QuarnVersion::V30, read);
 }
 
-int Get_Quarn_Data_v40(std::ifstream& file, SpectrumRecord& record) {
-    return readVersion3or4(file, record, QuarnVersion::V40);
+int Get_Quarn_Data_v40(std::ifstream& file, SpectrumRecord& record, QuarnRead& read) {
+    return readVersion3or4(file, record, QuarnVersion::V40, read);
 }
 
-int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
+QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wantSedPair) {
+    QuarnRead read;
     setBoundedText(record.path, path, kPathMax);
-    SedDataFlag = 0;
+    reading.wantSedPair = wantSedPair;
 
     const bool archive =
         path.size() >= 2 && path[path.size() - 2] == '.' && (path.back() == 'Z' || path.back() == 'z');
@@ -370,17 +294,15 @@ int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
                 std::error_code ec;
                 fs::remove(extracted, ec);
             }
-            ui::messagePopup("Error", "Cannot unzip file!");
-            return -1;
+            read.status = read.report.fail("Error", "Cannot unzip file!");
+            return read;
         }
     }
 
-    int result = readFile(extracted.empty() ? path : extracted, record);
+    read.status = readFile(extracted.empty() ? path : extracted, record, read);
     if (!extracted.empty()) {
         std::error_code ec;
         fs::remove(extracted, ec);
     }
-    if (result != 0)
-        SedDataFlag = 0; // no SED pair was set up
-    return result;
+    return read;
 }

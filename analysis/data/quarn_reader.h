@@ -1,17 +1,45 @@
 // The reader of Quarn data files of every version: recognises the version from the magic line,
-// unpacks ".Z" archives first, and fills a record (two slots for SED data).
+// unpacks ".Z" archives first, and fills a record. It returns what the open command needs to
+// show and set up (messages, the header's presets for the phasing and comment panels, the
+// imaginary block of SED data) instead of touching panels or slots itself.
 #pragma once
 
+#include "analysis/data/quarn_header.h"
+#include "analysis/data/read_report.h"
+#include "analysis/data/sample_block.h"
 #include "analysis/data/spectrum_record.h"
 
 #include <fstream>
+#include <optional>
 #include <string>
 
-// Reads the file into `record` (normally the current slot's spectrum). Returns 0, or -1 after
-// the failure's message.
-int Get_Quarn_Data(const std::string& path, SpectrumRecord& record);
+struct QuarnRead {
+    int status = 0; // 0, or -1 with the failure's message last in `report`
+    ReadReport report;
+    bool notQuarnFile = false; // the file is of no kind this reader knows
+
+    // Presets of files that carry them (versions 3 and 4, and files without a version),
+    // for the manual phasing panel and the comment panel.
+    std::optional<double> manualZero;
+    std::optional<double> manualFirst;
+    std::optional<int32_t> manualZeroVal;
+    std::optional<std::string> comment;
+
+    // SED data: the header's collection mode named SED. With `wantSedPair` the second
+    // (imaginary) block is read into `second`, and for float64 samples the excitation's m/z
+    // range is taken from the file actually read (an unpacked copy is gone afterwards).
+    bool sed = false;
+    int storage = STORAGE_INT16;
+    SampleBlock second;
+    std::optional<std::pair<double, double>> exciteRange; // high, low
+    bool exciteRangeMissing = false;                      // the script had no data marker
+};
+
+// Reads the file into `record`. `wantSedPair`: the record is a slot of the table and SED data
+// are to be opened as a pair (a batch run's own record keeps the real block only).
+QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wantSedPair);
 
 // The version readers: `file` is positioned after the magic line; they close it. 0 or -1.
-int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record);
-int Get_Quarn_Data_v30(std::ifstream& file, SpectrumRecord& record);
-int Get_Quarn_Data_v40(std::ifstream& file, SpectrumRecord& record);
+int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record, QuarnRead& read);
+int Get_Quarn_Data_v30(std::ifstream& file, SpectrumRecord& record, QuarnRead& read);
+int Get_Quarn_Data_v40(std::ifstream& file, SpectrumRecord& record, QuarnRead& read);

@@ -2,8 +2,8 @@
 
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
-#include "analysis/workbench/conversions.h"
-#include "platform/ui/popups.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "platform/runtime/popups.h"
 
 #include <algorithm>
 #include <fstream>
@@ -39,14 +39,20 @@ void toMzRange(const double freqs[2], const SpectrumRecord& record, double& high
 }
 } // namespace
 
+bool ReadExciteRange(double& high, double& low, const std::string& path, const SpectrumRecord& record) {
+    double freqs[2] = {1.0, 1.0}; // initial, final
+    if (!readBand(path, freqs[0], freqs[1]))
+        return false;
+    toMzRange(freqs, record, high, low);
+    return true;
+}
+
 int GetExciteMaxMinfromFile(double& high, double& low, const std::string& path,
                             const SpectrumRecord& record) {
-    double freqs[2] = {1.0, 1.0}; // initial, final
-    if (!readBand(path, freqs[0], freqs[1])) {
+    if (!ReadExciteRange(high, low, path, record)) {
         ui::messagePopup("File Input Error", "No Data Marker Found");
         return -1;
     }
-    toMzRange(freqs, record, high, low);
     return 0;
 }
 

@@ -16,3 +16,5 @@ int GetExciteMaxMinfromScript(double& high, double& low, const SpectrumSlot& slo
 // The same for the script of the file at `path` under `record`'s calibration; the data reader
 // uses it while the file it reads may be an unpacked copy of the slot's source.
 int GetExciteMaxMinfromFile(double& high, double& low, const std::string& path, const SpectrumRecord& record);
+// The same without a message: false when the file ends before its data marker.
+bool ReadExciteRange(double& high, double& low, const std::string& path, const SpectrumRecord& record);

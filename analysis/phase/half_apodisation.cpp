@@ -1,7 +1,7 @@
 #include "analysis/phase/half_apodisation.h"
 
-#include "analysis/workbench/cosine_sweep.h"
-#include "analysis/workbench/parallel_passes.h"
+#include "analysis/workbench/processing/cosine_sweep.h"
+#include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
 #include <numbers>

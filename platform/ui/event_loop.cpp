@@ -1,5 +1,6 @@
 // The event loop and its helpers: run and quit, processing pending events during long
 // operations, the wait cursor, delays and the high-resolution clock.
+#include "platform/runtime/event_pump.h"
 #include "platform/ui/events.h"
 
 #include <QApplication>
@@ -82,5 +83,10 @@ double timer() {
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+namespace {
+// Qt-free work pumps the interface through the run time's seam.
+const bool pumpInstalled = (setEventPump(&processSystemEvents), true);
+} // namespace
 
 } // namespace ui

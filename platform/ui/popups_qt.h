@@ -1,13 +1,19 @@
 // Internals of the Qt popups shared by their sources and their tests.
 #pragma once
 
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QWidget;
+
+namespace ui {
+// The Qt dialogs as the program's popup responder.
+std::unique_ptr<PopupResponder> qtPopupResponder();
+} // namespace ui
 
 namespace ui::detail {
 

@@ -1,7 +1,7 @@
 #include "analysis/panels/batch/batch.h"
 
+#include "analysis/gui/batch/batch_peak_callbacks.h"
 #include "analysis/panels/batch_panels.h"
-#include "analysis/workbench/batch_peak_callbacks.h"
 #include "platform/ui/resource_builders.h"
 
 namespace {

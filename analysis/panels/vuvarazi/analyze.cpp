@@ -1,7 +1,7 @@
 #include "analysis/panels/vuvarazi/analyze.h"
 
+#include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/workbench/analyze_callback.h"
 #include "platform/ui/resource_builders.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "analysis/panels/vuvarazi/parent.h"
 
+#include "analysis/gui/shell/main_window.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/workbench/main_window.h"
 #include "platform/ui/resource_builders.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 // item without a case does nothing.
 #include "analysis/panels/vuvarazi/parentmenu.h"
 
-#include "analysis/data/zip_commands.h"
+#include "analysis/gui/data/zip_commands.h"
+#include "analysis/gui/shell/menu_callback.h"
+#include "analysis/gui/workbench/noise_report.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/workbench/menu_callback.h"
-#include "analysis/workbench/noise_report.h"
 #include "platform/ui/resources.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "analysis/panels/vuvarazi/peaklist.h"
 
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/workbench/peak_panels.h"
 #include "platform/ui/resource_builders.h"
 
 namespace {

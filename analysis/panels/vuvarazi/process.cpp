@@ -1,7 +1,7 @@
 #include "analysis/panels/vuvarazi/process.h"
 
+#include "analysis/gui/workbench/process_callback.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/workbench/process_callback.h"
 #include "platform/ui/resource_builders.h"
 
 #include <string>

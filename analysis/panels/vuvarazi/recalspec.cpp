@@ -1,7 +1,7 @@
 #include "analysis/panels/vuvarazi/recalspec.h"
 
+#include "analysis/gui/workbench/recalibrate_special.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/workbench/recalibrate_special.h"
 #include "platform/ui/resource_builders.h"
 
 #include <tuple>

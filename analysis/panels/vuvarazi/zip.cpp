@@ -1,6 +1,6 @@
 #include "analysis/panels/vuvarazi/zip.h"
 
-#include "analysis/data/zip_commands.h"
+#include "analysis/gui/data/zip_commands.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/resource_builders.h"
 

@@ -1,6 +1,6 @@
 #include "analysis/phase/excite_range.h"
-#include "analysis/workbench/conversions.h"
-#include "platform/ui/popups.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>

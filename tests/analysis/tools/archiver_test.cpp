@@ -1,5 +1,5 @@
 #include "analysis/data/zip_archive.h"
-#include "platform/launch/launch.h"
+#include "platform/process/launch.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>

@@ -41,7 +41,7 @@ TEST(Paths, SplitJoinExtensionAndProgramFolder) {
     EXPECT_EQ(p.name, "file.dat");
     EXPECT_EQ(text::splitPath("/file").folder, "/");
     EXPECT_EQ(text::splitPath("file").folder, "");
-    EXPECT_TRUE(std::filesystem::exists(text::programFolder() / "vantorix_tests"));
+    EXPECT_TRUE(std::filesystem::exists(text::programFolder() / "vantorix_core_tests"));
 }
 
 } // namespace

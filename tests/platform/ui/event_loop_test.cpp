@@ -1,7 +1,7 @@
 // The event loop, its helpers and the timer control.
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "support/ui_test_resource.h"
+#include "support/gui/ui_test_resource.h"
 
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 #include "platform/ui/control_access.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/graph_widget.h"
-#include "support/ui_test_resource.h"
+#include "support/gui/ui_test_resource.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

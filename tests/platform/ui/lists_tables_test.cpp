@@ -1,7 +1,7 @@
 // List boxes with column escapes and check marks, and tables.
 #include "platform/ui/control_access.h"
 #include "platform/ui/panels.h"
-#include "support/ui_test_resource.h"
+#include "support/gui/ui_test_resource.h"
 
 #include <QImage>
 #include <QListWidget>

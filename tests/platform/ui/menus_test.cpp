@@ -2,7 +2,7 @@
 #include "platform/ui/control_access.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "support/ui_test_resource.h"
+#include "support/gui/ui_test_resource.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

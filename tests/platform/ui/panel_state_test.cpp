@@ -1,6 +1,6 @@
 // Saving and recalling every control value of a panel.
 #include "platform/ui/panels.h"
-#include "support/ui_test_resource.h"
+#include "support/gui/ui_test_resource.h"
 
 #include <QTemporaryDir>
 

@@ -1,0 +1,84 @@
+#include "analysis/gui/shell/main_window.h"
+
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/process_callback.h"
+#include "analysis/gui/workbench/recalibrate_special.h"
+#include "analysis/panels/vuvarazi/parent.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/panels/vuvarazi_panels.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/panels.h"
+
+#include <variant>
+
+int ParentPanelHandle = -1;
+int ParentMenuBarHandle = 0;
+
+void RemoveUnofferedMenuItems(int menuBar) {
+    for (int item :
+         {PARENTMENU_RUN_PETRODAE_2, PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB, PARENTMENU_RUN,
+          PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
+        ui::discardMenuItem(menuBar, item);
+}
+
+int LoadMainWindow() {
+    const int panel = ui::loadPanel(0, kVuvaraziUir, PARENT);
+    if (panel < 0)
+        return panel;
+    ParentPanelHandle = panel;
+    for (int control = PARENT_PETRO; control <= PARENT_JPEG; ++control) {
+        ui::setCtrlAttr(panel, control, ui::Attr::Top, 0);
+        ui::setCtrlAttr(panel, control, ui::Attr::Left, 0);
+    }
+    ui::setCtrlAttr(panel, PARENT_PETRO, ui::Attr::Visible, 0);
+    ui::setCtrlAttr(panel, PARENT_PETRO, ui::Attr::Indicator, 1);
+    ui::setCtrlVal(panel, PARENT_PETRO, 0);
+    ui::setCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Visible, 0);
+    ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Visible, 1);
+    ProcessPanelHandle = ui::loadPanel(0, kVuvaraziUir, PROCESS);
+    AnalyzePanelHandle = ui::loadPanel(0, kVuvaraziUir, ANALYZE);
+    RecalspecPanelHandle = ui::loadPanel(0, kVuvaraziUir, RECALSPEC);
+    ParentMenuBarHandle = ui::getPanelMenuBar(panel);
+    RemoveUnofferedMenuItems(ParentMenuBarHandle);
+    return panel;
+}
+
+namespace {
+
+int intAttr(int panel, ui::Attr attr) {
+    ui::Value v = 0;
+    if (ui::getPanelAttr(panel, attr, v) < 0)
+        return 0;
+    if (const int* i = std::get_if<int>(&v))
+        return *i;
+    if (const double* d = std::get_if<double>(&v))
+        return static_cast<int>(*d);
+    return 0;
+}
+
+} // namespace
+
+int ParentCallback(int panel, int event, void* /*callbackData*/, int /*eventData1*/, int /*eventData2*/) {
+    switch (event) {
+    case ui::EVENT_LOST_FOCUS:
+        return 1;
+    case ui::EVENT_CLOSE:
+        if (ui::confirmPopup("Quit Quarn Analysis", "Are you sure you want to quit Quarn Analysis?"))
+            ui::quitUserInterface(0);
+        return 0;
+    case ui::EVENT_PANEL_SIZE: {
+        const int width = intAttr(panel, ui::Attr::Width);
+        const int height = intAttr(panel, ui::Attr::Height);
+        ui::setCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Left, width - 20);
+        ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Left, width - 15);
+        ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top, height - 12);
+        return 0;
+    }
+    case ui::EVENT_RUNTIME_33:
+        return 1;
+    default: // focus for the plot graphs and dropped files come with the plot windows and file opening
+        return 0;
+    }
+}

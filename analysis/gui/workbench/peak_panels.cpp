@@ -1,0 +1,209 @@
+#include "analysis/gui/workbench/peak_panels.h"
+
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/shell/current_slot_guard.h"
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/panels/vuvarazi/analyze.h"
+#include "analysis/panels/vuvarazi/peaklist.h"
+#include "analysis/panels/vuvarazi/peaklist2.h"
+#include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/peaks/peak_list_row.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panels.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+int PeaklistPanelHandle = -1;
+int Peaklist2PanelHandle = -1;
+
+namespace {
+
+std::string fixed(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", v);
+    return text;
+}
+
+// A ratio that stays finite when the divisor is 0 (no maximum, no width).
+double ratio(double a, double b) {
+    return b != 0 ? a / b : 0.0;
+}
+
+double analyzeScale() {
+    double scale = 1.0;
+    if (AnalyzePanelHandle > 0 && ui::isValidPanel(AnalyzePanelHandle))
+        ui::getCtrlDouble(AnalyzePanelHandle, ANALYZE_SCALE, scale);
+    return scale;
+}
+
+void appendItem(int panel, int control, const std::string& label, const ui::Value& value) {
+    ui::insertListItem(panel, control, -1, label, value);
+}
+
+void discardPeakPanels() {
+    if (PeaklistPanelHandle > 0)
+        ui::discardPanel(PeaklistPanelHandle);
+    if (Peaklist2PanelHandle > 0)
+        ui::discardPanel(Peaklist2PanelHandle);
+    PeaklistPanelHandle = 0;
+    Peaklist2PanelHandle = 0;
+}
+
+void loadPeakPanels() {
+    discardPeakPanels();
+    PeaklistPanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST);
+    Peaklist2PanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST2);
+}
+
+void storePeaks(SpectrumRecord& record, const std::vector<FoundPeak>& found) {
+    record.peaks.clear();
+    record.peaks.reserve(found.size());
+    for (const FoundPeak& p : found)
+        record.peaks.push_back(p.entry);
+    record.peak_count = static_cast<int>(record.peaks.size());
+}
+
+// What the search result means for the record and the user; returns the search result.
+int settle(SpectrumRecord& record, const PeakSearchOutcome& outcome, int peaklistPanel, int peaklist2Panel,
+           double spectrumMax, double scale, bool profile) {
+    if (outcome.badRange) {
+        ui::messagePopup("Operator Error", "Incorrect Mass Range");
+        record.peaks.clear();
+        record.peak_count = 0;
+        return 0;
+    }
+    if (outcome.result < 0) {
+        ui::messagePopup("Operator Error",
+                         "The noise of the search range lies above the abundance threshold, so no "
+                         "peaks were searched. The peak list was not changed.");
+        return outcome.result;
+    }
+    storePeaks(record, outcome.peaks);
+    FillPeakLists(peaklistPanel, peaklist2Panel, outcome.peaks, spectrumMax, scale, PeakSearch.PeakMzDecimals,
+                  profile);
+    return outcome.result;
+}
+
+} // namespace
+
+double PeakListSpectrumMaximum() {
+    if (CurrentSlotIndex >= 0 && CurrentSlotIndex < kSlotCount)
+        return panels[CurrentSlotIndex].y_max;
+    return ReferenceIntensityMax;
+}
+
+void FillPeakLists(int peaklistPanel, int peaklist2Panel, const std::vector<FoundPeak>& peaks,
+                   double spectrumMax, double scale, int mzDecimals, bool profile) {
+    const int count = static_cast<int>(peaks.size());
+    for (int row = 0; row < count; ++row) {
+        const int k = profile ? row : count - 1 - row; // index of the peak in scan order
+        const PeakEntry& p = peaks[k].entry;
+        const double frequency = peaks[k].frequency;
+        const double relative = ratio(100 * p.height, spectrumMax);
+        const double resolvingPower = ratio(p.mz, p.fwhm);
+        appendItem(peaklistPanel, PEAKLIST_NUMBER, std::to_string(row + 1), k + 1);
+        appendItem(peaklistPanel, PEAKLIST_MZ, fixed(p.mz), profile ? p.mz : p.apex);
+        appendItem(peaklistPanel, PEAKLIST_FREQUENCY, fixed(frequency), frequency);
+        appendItem(peaklistPanel, PEAKLIST_ABUNDANCE, fixed(relative), p.height);
+        appendItem(peaklistPanel, PEAKLIST_SCALED_ABUNDANCE, fixed(scale * p.height), p.height);
+        appendItem(peaklistPanel, PEAKLIST_RP, fixed(resolvingPower), p.fwhm);
+        if (!profile)
+            appendItem(peaklistPanel, PEAKLIST_SN, fixed(p.sn), p.sn);
+        const PeakListColumns columns{row + 1,          p.mz,           frequency, relative,
+                                      scale * p.height, resolvingPower, p.sn};
+        const std::string text = profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals);
+        appendItem(peaklist2Panel, PEAKLIST2_NUMBER, text, k + 1);
+    }
+}
+
+int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
+    const double spectrumMax = PeakListSpectrumMaximum();
+    const NotchTable notches = CurrentSlotIndex >= 0 ? ReadAnalyzeNotches() : NotchTable{};
+    const double scale = analyzeScale();
+    const PeakSearchOutcome outcome =
+        SearchPeaks(record, PeakSearch, notches, [] { ui::processSystemEvents(); });
+    return settle(record, outcome, peaklistPanel, peaklist2Panel, spectrumMax, scale, false);
+}
+
+int FindPeaksProfile(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
+    const double spectrumMax = PeakListSpectrumMaximum();
+    const double scale = analyzeScale();
+    const PeakSearchOutcome outcome = SearchPeaksProfile(record, PeakSearch, spectrumMax);
+    return settle(record, outcome, peaklistPanel, peaklist2Panel, spectrumMax, scale, true);
+}
+
+int FillInPeakPanel(SpectrumRecord& record) {
+    loadPeakPanels();
+    const int count = std::min<int>(record.peak_count, static_cast<int>(record.peaks.size()));
+    for (int i = 0; i < count; ++i) {
+        const PeakEntry& p = record.peaks[i];
+        const double resolvingPower = ratio(p.apex, p.fwhm);
+        appendItem(PeaklistPanelHandle, PEAKLIST_NUMBER, std::to_string(i + 1), i);
+        appendItem(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, fixed(p.height), p.height);
+        appendItem(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, fixed(p.height), p.height);
+        appendItem(PeaklistPanelHandle, PEAKLIST_MZ, fixed(p.apex), std::floor(p.apex));
+        appendItem(PeaklistPanelHandle, PEAKLIST_RP, fixed(resolvingPower), p.fwhm);
+        appendItem(PeaklistPanelHandle, PEAKLIST_FREQUENCY, fixed(p.spare), p.spare);
+        appendItem(PeaklistPanelHandle, PEAKLIST_SN, fixed(12), 12.0);
+        const PeakListColumns columns{i + 1, p.apex, p.spare, p.height, p.height, resolvingPower, 0};
+        appendItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, PeakListRow(columns, 4, false), i);
+    }
+    if (count > 0) {
+        ui::displayPanel(Peaklist2PanelHandle);
+    } else {
+        ui::messagePopup("Peak Find Results", "No Peaks Found in Search Region");
+        discardPeakPanels();
+    }
+    return 0;
+}
+
+SpectrumSlot* SlotForPeakSearch() {
+    SpectrumSlot* slot = CurrentSlotOrRefuse();
+    if (!slot)
+        return nullptr;
+    SpectrumRecord& record = slot->spectrum;
+    if (slot->x_unit == XUNIT_PEAK_LIST) {
+        FillInPeakPanel(record);
+        return nullptr;
+    }
+    if (record.domain != DOMAIN_FREQUENCY && record.domain != DOMAIN_FREQUENCY_MZ &&
+        record.domain != DOMAIN_MASS_LIST) {
+        ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Peak Finding Not Allowed");
+        return nullptr;
+    }
+    return slot;
+}
+
+void FindPeaksCommand() {
+    SpectrumSlot* found = SlotForPeakSearch();
+    if (!found)
+        return;
+    SpectrumSlot& slot = *found;
+    SpectrumRecord& record = slot.spectrum;
+    if (slot.x_unit == XUNIT_FREQUENCY_KHZ) {
+        ui::messagePopup("Error Message", "Frequency domain peak finding not available now.");
+        return;
+    }
+    if (slot.x_unit != XUNIT_MZ && slot.x_unit != XUNIT_MASS_LIST_MZ)
+        return;
+    ui::setWaitCursor(true);
+    loadPeakPanels();
+    const int count = slot.x_unit == XUNIT_MZ
+                          ? FindPeaks(record, PeaklistPanelHandle, Peaklist2PanelHandle)
+                          : FindPeaksProfile(record, PeaklistPanelHandle, Peaklist2PanelHandle);
+    if (count > 0) {
+        ui::displayPanel(Peaklist2PanelHandle);
+    } else if (count == 0) {
+        ui::messagePopup("Peak Find Results", "No Peaks Found in Search Region");
+        discardPeakPanels();
+    }
+    ui::setWaitCursor(false);
+}
+
+int PeakListCallback(int, int, int, void*, int, int) {
+    return 0;
+}

@@ -1,0 +1,41 @@
+// The peak search commands and the peak-list panels they fill: the hidden PEAKLIST panel
+// (numeric columns in list controls) and the "Peaks Found" panel PEAKLIST2.
+#pragma once
+
+#include "analysis/data/slot_table.h"
+#include "analysis/workbench/peaks/peak_picking.h"
+
+#include <vector>
+
+// Handles of the hidden PEAKLIST and of PEAKLIST2; -1 before the first search, 0 after a close.
+extern int PeaklistPanelHandle;
+extern int Peaklist2PanelHandle;
+
+// Searches the record (shown against m/z) with the global settings, the ANALYZE panel's notches
+// and scale factor, fills the record's peaks and peak_count and the two panels. Returns the
+// number of peaks; 0 after "Incorrect Mass Range" (the record then holds no peaks);
+// kNoiseAbovePeakLevel when the whole-range noise lies above the threshold: the user is told,
+// and the record keeps its previous peaks.
+int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel);
+// The threshold-mode search of a mass list with explicit m/z values; as FindPeaks.
+int FindPeaksProfile(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel);
+// Shows the record's existing peak list (a peak list read from a file) in fresh panels.
+int FillInPeakPanel(SpectrumRecord& record);
+// Analyze > Find Peaks on the current spectrum: fresh panels, the search the slot's x unit
+// calls for, the record's peak_count, and PEAKLIST2 shown (or "No Peaks Found").
+void FindPeaksCommand();
+// The current slot when the peak commands may search it; otherwise null after the refusal
+// (no spectrum, not a mass or frequency spectrum) or after showing a peak-list spectrum's peaks.
+SpectrumSlot* SlotForPeakSearch();
+
+// The spectrum maximum the lists use: the current slot's y_max, else ReferenceIntensityMax.
+double PeakListSpectrumMaximum();
+
+// Fills the hidden lists and the rows of PEAKLIST2 from found peaks. `profile`: peaks of a mass
+// list (rows in scan order, m/z as the MZ value, no S/N); otherwise the peaks are listed from
+// the last found (lowest m/z) to the first.
+void FillPeakLists(int peaklistPanel, int peaklist2Panel, const std::vector<FoundPeak>& peaks,
+                   double spectrumMax, double scale, int mzDecimals, bool profile);
+
+// CLOSE, SAVE, CALIBRATE_AUTO and CALIBRATE of the hidden PEAKLIST panel: nothing.
+int PeakListCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -1,4 +1,0 @@
-#include "analysis/workbench/peak_search_settings.h"
-
-PeakSearchSettings PeakSearch;
-int ReferenceIntensityMax = -1;

@@ -1,5 +1,0 @@
-#include "analysis/workbench/program_settings.h"
-
-int UnzipToolFlag = 0;
-std::string UnzipToolPath;
-std::string TempFolderPath;

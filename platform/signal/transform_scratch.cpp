@@ -1,0 +1,53 @@
+#include "platform/signal/transform_scratch.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+struct TransformScratch::Buffer {
+    float* data = nullptr;
+    std::size_t capacity = 0;
+    void reserve(std::size_t count) {
+        if (count <= capacity)
+            return;
+        std::free(data);
+        data = nullptr;
+        capacity = 0;
+        const std::size_t bytes = ((count * sizeof(float) + 63) / 64) * 64;
+        data = static_cast<float*>(std::aligned_alloc(64, bytes));
+        if (!data)
+            throw std::bad_alloc();
+        capacity = count;
+    }
+    ~Buffer() { std::free(data); }
+};
+
+namespace {
+std::mutex sharedMutex;
+TransformScratch::Buffer* sharedBuffer() {
+    static TransformScratch::Buffer buffer;
+    return &buffer;
+}
+} // namespace
+
+TransformScratch::TransformScratch(std::size_t count) {
+    if (sharedMutex.try_lock()) {
+        shared_ = true;
+        try {
+            sharedBuffer()->reserve(count);
+        } catch (...) {
+            sharedMutex.unlock();
+            throw;
+        }
+        data_ = sharedBuffer()->data;
+    } else {
+        private_ = std::make_unique<Buffer>();
+        private_->reserve(count);
+        data_ = private_->data;
+    }
+}
+
+TransformScratch::~TransformScratch() {
+    if (shared_)
+        sharedMutex.unlock();
+}
