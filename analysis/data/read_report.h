@@ -13,9 +13,14 @@ struct ReaderMessage {
 
 struct ReadReport {
     std::vector<ReaderMessage> messages;
+    // When set, each message is also handed on as it arises (a command that shows messages
+    // between the steps of work that opens other windows, such as the periodogram's graphs).
+    void (*showAtOnce)(const ReaderMessage&) = nullptr;
 
     void warn(std::string title, std::string text) {
         messages.push_back({std::move(title), std::move(text)});
+        if (showAtOnce)
+            showAtOnce(messages.back());
     }
     // Records the failure's message and returns the readers' failure status, -1.
     int fail(std::string title, std::string text) {

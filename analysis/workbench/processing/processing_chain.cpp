@@ -78,8 +78,8 @@ struct Shaping {
     }
 };
 
-void refuse(const char* text) {
-    ui::messagePopup("Operator Error", text);
+int refuse(ReadReport& report, const char* text) {
+    return report.fail("Operator Error", text);
 }
 
 } // namespace
@@ -171,10 +171,10 @@ namespace {
 
 // The chain on the record in place; -1 when it refuses the record or the periodogram refuses
 // the processed samples (the record may then be partly processed).
-int runChain(SpectrumRecord& record) {
+int runChain(SpectrumRecord& record, ReadReport& report) {
     ProcessingSettings& s = processingSettings;
     if (record.point_count < 1 || record.data.size() < static_cast<std::size_t>(record.point_count))
-        return -1;
+        return refuse(report, "The spectrum holds no samples to process.");
 
     const bool windowed = s.UseWindowFlag != 0;
     auto storedCount = [&record] { // P: the samples that hold data (at least one)
@@ -187,19 +187,16 @@ int runChain(SpectrumRecord& record) {
         start = std::max<std::int64_t>(s.WindowStartPoint, 0);
         end = std::min<std::int64_t>(s.WindowEndPoint, p - 1);
         if (start > end) {
-            refuse("The processing window lies outside the data.");
-            return -1;
+            return refuse(report, "The processing window lies outside the data.");
         }
     }
     if (s.TransformModeSetting == TRANSFORM_FFT_MAGNITUDE && record.point_count < 2 && s.ZeroFillCount < 1) {
-        refuse("The transient holds too few points to transform.");
-        return -1;
+        return refuse(report, "The transient holds too few points to transform.");
     }
     std::int64_t filled = record.point_count;
     for (int k = 0; k < s.ZeroFillCount; ++k)
         if ((filled *= 2) > kMaxPoints) {
-            refuse("Too many zero-fills for the size of this transient.");
-            return -1;
+            return refuse(report, "Too many zero-fills for the size of this transient.");
         }
 
     if (s.TruncationCount > 0 && !windowed)
@@ -224,7 +221,7 @@ int runChain(SpectrumRecord& record) {
         const float ratio = Balance_Channels(record);
         char text[96];
         std::snprintf(text, sizeof text, "the gain ratio between the two channels (0/1) is: %f\n", ratio);
-        ui::messagePopup("Message", text);
+        report.warn("Message", text);
     } else {
         shape.offset = meanOf(record.data.data() + start, static_cast<std::size_t>(end - start + 1));
         record.baseline_done = 1;
@@ -259,16 +256,22 @@ int runChain(SpectrumRecord& record) {
 
 } // namespace
 
-int Process_Data(SpectrumRecord& record) {
+int Process_Data(SpectrumRecord& record, ReadReport& report) {
     if (record.domain == DOMAIN_MASS_LIST)
         return 0;
     if (processingSettings.TransformModeSetting != TRANSFORM_LOMB)
-        return runChain(record);
+        return runChain(record, report);
     // Whether the periodogram can use the samples shows only after the chain has shaped them;
     // a refused periodogram leaves the record as it was, so the chain runs on a copy.
     SpectrumRecord work = record;
-    if (runChain(work) != 0)
+    if (runChain(work, report) != 0)
         return -1;
     record = std::move(work);
     return 0;
+}
+
+int Process_Data(SpectrumRecord& record) {
+    ReadReport report;
+    report.showAtOnce = [](const ReaderMessage& m) { ui::messagePopup(m.title, m.text); };
+    return Process_Data(record, report);
 }

@@ -3,13 +3,17 @@
 // zero-filling and the transform chosen by the settings.
 #pragma once
 
+#include "analysis/data/read_report.h"
 #include "analysis/data/spectrum_record.h"
 
 #include <cstddef>
 
 // Runs the chain on the record in place with the global processing settings. Returns 0 (also
 // at once for a mass list), or -1 when the processing window lies outside the data or the
-// data cannot be processed; the record is then unchanged and the user has been told why.
+// data cannot be processed; the record is then unchanged and the reason is the last message
+// of `report` (the chain's notes, such as the channels' gain ratio, come before it).
+int Process_Data(SpectrumRecord& record, ReadReport& report);
+// The same, showing the messages in message popups as they arise.
 int Process_Data(SpectrumRecord& record);
 
 // Halves point_count n times (never below one point) and keeps that many samples; sets

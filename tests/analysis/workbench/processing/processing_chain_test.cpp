@@ -156,6 +156,18 @@ TEST_F(ProcessingChain, MassListIsLeftAlone) {
     EXPECT_EQ(r.point_count, 64);
 }
 
+TEST_F(ProcessingChain, RefusalsComeBackAsTheirMessage) {
+    // The command shows the reason; the reporting form shows nothing itself.
+    SpectrumRecord empty = transient(64);
+    empty.data.clear();
+    ReadReport report;
+    EXPECT_EQ(Process_Data(empty, report), -1);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].title, "Operator Error");
+    EXPECT_EQ(report.messages[0].text, "The spectrum holds no samples to process.");
+    EXPECT_TRUE(popups->records.empty());
+}
+
 TEST_F(ProcessingChain, RefusedPeriodogramLeavesTheTransientAsItWas) {
     // No gaps between the measurements: the periodogram would hold no points. The mean
     // removal, window and zero-fill that ran before it must not stay behind.
