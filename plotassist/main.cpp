@@ -1,12 +1,12 @@
-// tracepad: the plot assistant window.
+// tracepad, the plot assistant: one chart window that pulls the trace Vantorix Analysis shows.
+#include "plotassist/plot_form.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("tracepad");
-    window.resize(640, 480);
-    window.show();
+    QApplication::setApplicationName("tracepad");
+    TPlotForm PlotForm;
+    PlotForm.show();
     return app.exec();
 }

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libqcustomplot-dev
   libfftw3-dev libminizip-dev zlib1g-dev libgsl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth unzip
+  xvfb xauth unzip libwmf-bin
 )
 missing=()
 for p in "${packages[@]}"; do
