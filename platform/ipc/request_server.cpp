@@ -3,6 +3,8 @@
 #include "platform/ipc/framing.h"
 #include "platform/ipc/peer_credentials.h"
 #include "platform/ipc/socket_name.h"
+#include "platform/runtime/busy_guard.h"
+#include "platform/runtime/command_barrier.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -28,7 +30,11 @@ void serveFrames(QLocalSocket* socket, std::string& buffer, const RequestHandler
             socket->abort();
             return;
         }
-        const std::optional<std::string> reply = handler ? handler(topic, item) : std::nullopt;
+        // No answer while a long operation runs; a handler that throws is reported and
+        // gives no answer.
+        std::optional<std::string> reply;
+        if (handler && ui::busyAllows(0, 0))
+            ui::runCommand(ui::CatchAt::EventLoop, [&] { reply = handler(topic, item); });
         const std::string frame = makeFrame(reply ? "D" + *reply : std::string("N"));
         socket->write(frame.data(), qint64(frame.size()));
     }

@@ -12,7 +12,9 @@ class QLocalServer;
 
 namespace ipc {
 
-// Returns the reply bytes for (topic, item), or nullopt when there is no reply.
+// Returns the reply bytes for (topic, item), or nullopt when there is no reply. While the
+// program is busy (BusyGuard) requests get no reply; an exception from the handler is shown
+// to the user and the request gets no reply.
 using RequestHandler =
     std::function<std::optional<std::string>(std::string_view topic, std::string_view item)>;
 

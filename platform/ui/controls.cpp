@@ -273,7 +273,7 @@ int callCtrlCallback(int panel, int control, int event, int eventData1, int even
     Control* c = nullptr;
     if (int status = lookUp(panel, control, c))
         return status;
-    return detail::fireCtrl(panel, control, event, eventData1, eventData2);
+    return detail::fireCtrl(panel, control, event, eventData1, eventData2, detail::Origin::Code);
 }
 
 int setActiveCtrl(int panel, int control) {

@@ -2,6 +2,7 @@
 // change of its structure; item callbacks run when the user chooses an item.
 #include "platform/ui/menus.h"
 
+#include "platform/ui/events.h"
 #include "platform/ui/menu_model.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
@@ -71,18 +72,21 @@ void deleteWidget(QWidget* w) {
         delete w;
 }
 
-int runItem(int bar, int id, int panel) {
+int runItem(int bar, int id, int panel, Origin origin) {
     MenuBar* mb = findBar(bar);
     MenuNode* node = mb ? mb->model.find(id) : nullptr;
     if (!node)
         return UIE_INVALID_MENU;
     MenuItemCallback callback = node->callback;
     void* data = node->callbackData;
-    if (callback) {
-        CallbackScope scope;
+    if (!callback)
+        return UIE_OK;
+    if (origin == Origin::User && !userMayAct(0, id, EVENT_COMMIT))
+        return UIE_BUSY;
+    return runCallback(origin, [&] {
         callback(bar, id, data, panel);
-    }
-    return UIE_OK;
+        return UIE_OK;
+    });
 }
 
 void applyState(QAction* action, const MenuNode& node) {
@@ -100,7 +104,7 @@ void onTriggered(int bar, int id) {
     // The check mark belongs to the program, not to the click.
     if (MenuNode* node = mb->model.find(id); node && mb->actions[id])
         applyState(mb->actions[id], *node);
-    runItem(bar, id, mb->panel);
+    runItem(bar, id, mb->panel, Origin::User);
 }
 
 void fillMenu(MenuBar& mb, QMenu* menu, int menuId, bool connect) {
@@ -341,7 +345,7 @@ int newMenuItem(int menuBar, int menuId, const std::string& label, int beforeIte
 }
 
 int callMenuCallback(int menuBar, int itemId, int panel) {
-    return detail::runItem(menuBar, itemId, panel);
+    return detail::runItem(menuBar, itemId, panel, detail::Origin::Code);
 }
 
 int runPopupMenu(int menuBar, int menuId, int panel, int top, int left) {
@@ -363,7 +367,7 @@ int runPopupMenu(int menuBar, int menuId, int panel, int top, int left) {
         chosen = action ? action->data().toInt() : 0;
     }
     if (chosen > 0 && menuItemExists(menuBar, chosen))
-        detail::runItem(menuBar, chosen, panel);
+        detail::runItem(menuBar, chosen, panel, detail::Origin::Code);
     return chosen > 0 ? chosen : 0;
 }
 

@@ -32,7 +32,9 @@ bool menuItemExists(int menuBar, int itemId);
 // an empty label makes a separator. Returns the new item's id (> every existing id).
 int newMenuItem(int menuBar, int menuId, const std::string& label, int beforeItemId, MenuItemCallback cb,
                 void* callbackData);
-// Runs an item's callback as a user's choice would.
+// Runs an item's callback as a user's choice would, but never refused as busy. UIE_OK, or
+// UIE_CALLBACK_FAILED when the callback ended in an exception (reported to the user; inside
+// another callback the exception passes on to stop that command as a whole).
 int callMenuCallback(int menuBar, int itemId, int panel);
 // Opens menu `menuId` of a menu bar as a pop-up at (top, left) of the panel, or at the mouse
 // when panel is 0; runs the chosen item's callback and returns its id, or 0 when dismissed.

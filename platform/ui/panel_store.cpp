@@ -1,6 +1,13 @@
 // Handles to panel instances, and the dispatch of events to their callbacks.
 #include "platform/ui/panel_store.h"
 
+#include "platform/runtime/busy_guard.h"
+#include "platform/runtime/command_barrier.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panels.h"
+
+#include <QApplication>
+
 namespace ui::detail {
 
 namespace {
@@ -71,24 +78,45 @@ std::vector<int> allPanels() {
     return handles;
 }
 
-int fireCtrl(int panel, int control, int event, int eventData1, int eventData2) {
+bool userMayAct(int panel, int control, int event) {
+    if (event == EVENT_PANEL_SIZE || event == EVENT_PANEL_MOVE || busyAllows(panel, control))
+        return true;
+    if (event != EVENT_TIMER_TICK && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
+    return false;
+}
+
+int runCallback(Origin origin, const std::function<int()>& callback) {
+    int result = UIE_CALLBACK_FAILED;
+    DepthGuard guard;
+    const CatchAt where = origin == Origin::User ? CatchAt::EventLoop : CatchAt::Outermost;
+    if (!runCommand(where, [&] { result = callback(); })) {
+        setWaitCursor(false); // the command that set it did not get to reset it
+        return UIE_CALLBACK_FAILED;
+    }
+    return result;
+}
+
+int fireCtrl(int panel, int control, int event, int eventData1, int eventData2, Origin origin) {
     Control* c = findControl(panel, control);
     if (!c || !c->callback)
         return 0;
+    if (origin == Origin::User && !userMayAct(panel, control, event))
+        return UIE_BUSY;
     CtrlCallback callback = c->callback;
     void* data = c->callbackData;
-    DepthGuard guard;
-    return callback(panel, control, event, data, eventData1, eventData2);
+    return runCallback(origin, [&] { return callback(panel, control, event, data, eventData1, eventData2); });
 }
 
-int firePanel(int panel, int event, int eventData1, int eventData2) {
+int firePanel(int panel, int event, int eventData1, int eventData2, Origin origin) {
     Panel* p = findPanel(panel);
     if (!p || !p->callback)
         return 0;
+    if (origin == Origin::User && !userMayAct(panel, 0, event))
+        return UIE_BUSY;
     PanelCallback callback = p->callback;
     void* data = p->callbackData;
-    DepthGuard guard;
-    return callback(panel, event, data, eventData1, eventData2);
+    return runCallback(origin, [&] { return callback(panel, event, data, eventData1, eventData2); });
 }
 
 int callbackDepth() {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -77,9 +79,18 @@ std::vector<int> childPanels(int parent);
 std::vector<int> allPanels();
 
 // Callback dispatch. They look the panel and control up afresh, so a callback may discard
-// its own panel. The result is the callback's, or 0 when none is installed.
-int fireCtrl(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
-int firePanel(int panel, int event, int eventData1 = 0, int eventData2 = 0);
+// its own panel. The result is the callback's, or 0 when none is installed. Every call runs
+// behind the command barrier: an exception is reported and gives UIE_CALLBACK_FAILED. Events
+// from the user are refused with UIE_BUSY while a long operation holds a BusyGuard and the
+// control is not its Stop; calls made by code are never refused.
+enum class Origin { User, Code };
+int fireCtrl(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0,
+             Origin origin = Origin::User);
+int firePanel(int panel, int event, int eventData1 = 0, int eventData2 = 0, Origin origin = Origin::User);
+// Whether a user event for (panel, control) may act now; beeps when it may not.
+bool userMayAct(int panel, int control, int event);
+// Runs a callback of the given origin behind the command barrier (menu items use it too).
+int runCallback(Origin origin, const std::function<int()>& callback);
 // > 0 while a callback runs (widgets are then deleted later, not at once).
 int callbackDepth();
 struct CallbackScope {

@@ -33,6 +33,11 @@ void PanelWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // During a long operation the window stays, unless closing it is the operation's Stop.
+    if (!userMayAct(handle_, 0, EVENT_CLOSE)) {
+        event->ignore();
+        return;
+    }
     // A panel with a callback decides itself whether it closes; without one it hides.
     if (panel->callback) {
         event->ignore();

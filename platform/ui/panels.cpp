@@ -155,7 +155,7 @@ int installPanelCallback(int panel, PanelCallback cb, void* callbackData) {
 int callPanelCallback(int panel, int event, int eventData1, int eventData2) {
     if (!detail::findPanel(panel))
         return UIE_INVALID_PANEL;
-    return detail::firePanel(panel, event, eventData1, eventData2);
+    return detail::firePanel(panel, event, eventData1, eventData2, detail::Origin::Code);
 }
 
 int panelIdOf(int panel) {

@@ -20,8 +20,9 @@ enum Status {
     UIE_INDEX_OUT_OF_RANGE = -5,
     UIE_TYPE_MISMATCH = -6,
     UIE_INVALID_MENU = -7,
-    UIE_BUSY = -8,
+    UIE_BUSY = -8, // refused: another operation is running
     UIE_FILE_ERROR = -9, // a panel-state file cannot be read or written, or is not one
+    UIE_CALLBACK_FAILED = -10, // the callback ended in an exception (the user has been told)
 };
 
 // Attributes of controls and panels. The value type follows the attribute: texts for
@@ -59,6 +60,8 @@ int setPanelAttr(int panel, Attr attr, const Value& value);
 int getPanelAttr(int panel, Attr attr, Value& out);
 int installPanelCallback(int panel, PanelCallback cb, void* callbackData);
 // Delivers a synthetic event to the panel callback; returns its result, or 0 if none.
+// Code-made events are never refused as busy; an exception gives UIE_CALLBACK_FAILED as for
+// callMenuCallback.
 int callPanelCallback(int panel, int event, int eventData1 = 0, int eventData2 = 0);
 // The resource constant a panel was loaded from, or -1.
 int panelIdOf(int panel);
@@ -89,7 +92,8 @@ int setCtrlAttr(int panel, int control, Attr attr, const Value& value);
 int getCtrlAttr(int panel, int control, Attr attr, Value& out);
 int installCtrlCallback(int panel, int control, CtrlCallback cb, void* callbackData);
 // Runs the control's callback with a synthetic event, as a user action would; returns the
-// callback's result, or 0 when the control has none.
+// callback's result, or 0 when the control has none. Never refused as busy; an exception
+// gives UIE_CALLBACK_FAILED as for callMenuCallback.
 int callCtrlCallback(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
 int setActiveCtrl(int panel, int control);
 int defaultCtrl(int panel, int control); // restores the resource default value

@@ -3,6 +3,8 @@
 #include "platform/ipc/request_client.h"
 #include "platform/ipc/request_server.h"
 #include "platform/ipc/socket_name.h"
+#include "platform/runtime/busy_guard.h"
+#include "platform/ui/popups.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -48,6 +50,32 @@ TEST(RequestService, ServerHereAnswersClientInAnotherProcess) {
     EXPECT_EQ(peer.exitCode(), 0);
     EXPECT_EQ(peer.readAllStandardOutput().toStdString(),
               "OK 2 \\0\nNOREPLY\nNOREPLY\nOK 1000000.000000 \\0\n");
+}
+
+// Runs the peer client against `service` with the given requests; returns what it printed.
+std::string askFromPeer(const std::string& service, const QStringList& requests) {
+    QProcess peer;
+    peer.start(kPeer, QStringList{"client", QString::fromStdString(service)} + requests);
+    EXPECT_TRUE(pumpUntil([&] { return peer.state() == QProcess::NotRunning; }));
+    return peer.readAllStandardOutput().toStdString();
+}
+
+TEST(RequestService, AFailingHandlerOrABusyProgramGivesNoReply) {
+    ui::ScopedScriptedResponder popups;
+    const std::string service = uniqueService("fails");
+    ipc::RequestServer server;
+    ASSERT_TRUE(server.registerService(service, [](std::string_view topic, std::string_view item) {
+        if (item == "Boom")
+            throw std::runtime_error("no such array");
+        return table(topic, item);
+    })) << server.error();
+    EXPECT_EQ(askFromPeer(service, {"Screen_View|Boom", "Screen_View|Count"}), "NOREPLY\nOK 2 \\0\n");
+    EXPECT_TRUE(popups->shown("Program Error", "This command was stopped by an unexpected error:\nno such array"));
+    {
+        ui::BusyGuard busy;
+        EXPECT_EQ(askFromPeer(service, {"Screen_View|Count"}), "NOREPLY\n");
+    }
+    EXPECT_EQ(askFromPeer(service, {"Screen_View|Count"}), "OK 2 \\0\n");
 }
 
 TEST(RequestService, ClientHereAsksServerInAnotherProcess) {

@@ -1,0 +1,45 @@
+#include "platform/runtime/command_barrier.h"
+
+#include "platform/ui/popups.h"
+
+#include <iostream>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace ui::detail {
+
+int& commandDepth() {
+    thread_local int depth = 0;
+    return depth;
+}
+
+namespace {
+void describe(std::exception_ptr failure, std::string& title, std::string& text) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        title = "Out of Memory";
+        text = "There is not enough memory for this command. It was stopped.";
+    } catch (const std::exception& e) {
+        title = "Program Error";
+        text = std::string("This command was stopped by an unexpected error:\n") + e.what();
+    } catch (...) {
+        title = "Program Error";
+        text = "This command was stopped by an unexpected error.";
+    }
+}
+} // namespace
+
+void reportCommandFailure(std::exception_ptr failure) {
+    std::string title, text;
+    describe(failure, title, text);
+    // The report must not throw in turn: the event loop is right behind it.
+    try {
+        messagePopup(title, text);
+    } catch (...) {
+        std::cerr << title << ": " << text << '\n';
+    }
+}
+
+} // namespace ui::detail
