@@ -20,8 +20,8 @@ enum Status {
     UIE_INDEX_OUT_OF_RANGE = -5,
     UIE_TYPE_MISMATCH = -6,
     UIE_INVALID_MENU = -7,
-    UIE_BUSY = -8, // refused: another operation is running
-    UIE_FILE_ERROR = -9, // a panel-state file cannot be read or written, or is not one
+    UIE_BUSY = -8,             // refused: another operation is running
+    UIE_FILE_ERROR = -9,       // a panel-state file cannot be read or written, or is not one
     UIE_CALLBACK_FAILED = -10, // the callback ended in an exception (the user has been told)
 };
 

@@ -70,7 +70,8 @@ TEST(RequestService, AFailingHandlerOrABusyProgramGivesNoReply) {
         return table(topic, item);
     })) << server.error();
     EXPECT_EQ(askFromPeer(service, {"Screen_View|Boom", "Screen_View|Count"}), "NOREPLY\nOK 2 \\0\n");
-    EXPECT_TRUE(popups->shown("Program Error", "This command was stopped by an unexpected error:\nno such array"));
+    EXPECT_TRUE(
+        popups->shown("Program Error", "This command was stopped by an unexpected error:\nno such array"));
     {
         ui::BusyGuard busy;
         EXPECT_EQ(askFromPeer(service, {"Screen_View|Count"}), "NOREPLY\n");
