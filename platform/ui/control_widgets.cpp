@@ -248,6 +248,11 @@ void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
         const QSize hint = w->sizeHint();
         if (autoWidth)
             c.def.width = std::max(hint.width(), 40);
+        // A spin box's own size leaves no more room than its widest value needs, and a value
+        // typed longer or a style with wider arrows cuts it: give numerics three digits more.
+        if (autoWidth && c.def.kind == CtrlKind::Numeric)
+            c.def.width =
+                std::max(hint.width() + 3 * w->fontMetrics().horizontalAdvance(QLatin1Char('0')), 60);
         if (autoHeight)
             c.def.height = std::max(hint.height(), 16);
         showControlAttrs(c);

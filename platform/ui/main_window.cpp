@@ -33,6 +33,15 @@ void placePanelWindow(Panel& panel) {
     panel.window->setWindowFlags(Qt::Widget);
 }
 
+QPoint panelOrigin(const Panel& panel) {
+    if (panel.parent != 0 || panel.tabPage || panel.handle == mainHandle())
+        return {};
+    const Panel* main = findPanel(mainHandle());
+    if (!main || !main->window)
+        return {};
+    return main->window->content()->mapToGlobal(QPoint(0, 0));
+}
+
 void detachMainPanel(int panel) {
     if (mainHandle() == panel)
         mainHandle() = 0;

@@ -69,6 +69,11 @@ struct Panel {
     QPointer<QWidget> frame;      // what is moved and deleted: the MDI sub-window or the window
     QPointer<QMdiArea> mdiArea;   // the main panel's child-window area
     int suppressEvents = 0;       // > 0 while code changes the geometry
+    // A top-level panel's position as its resource or the program gives it, relative to the
+    // main window's client area; applied again when the panel is first shown, because the
+    // main window may have moved (or got its menu bar) since the panel was loaded.
+    QPoint place;
+    bool shownOnce = false;
 };
 
 Panel* findPanel(int handle);
@@ -125,6 +130,11 @@ void attachMenuBarWidget(int panel);
 // Main window (main_window.cpp): the frame for a new panel.
 void placePanelWindow(Panel& panel);
 void detachMainPanel(int panel);
+// Where a panel's (top, left) = (0, 0) lies in the coordinates of its frame's parent: for a
+// top-level panel other than the main panel, the top left corner of the main window's client
+// area (below its menu bar), so panels never open over the main window's menu; (0, 0)
+// otherwise.
+QPoint panelOrigin(const Panel& panel);
 
 // Turns a label with "__X" mnemonics into Qt's "&X" form.
 QString mnemonicText(const std::string& label);
@@ -145,6 +155,8 @@ namespace ui::detail {
 int loadPanelInstance(int parent, const std::string& resourceFile, int panelId, bool tabPage);
 // The frame widget of a panel: what is shown, hidden and moved.
 QWidget* panelFrame(Panel& panel);
+// A panel's (top, left) as the program sees it: relative to panelOrigin.
+QPoint panelPosition(Panel& panel);
 // Changes the geometry of a panel from code, without resize or move events.
 void setPanelGeometry(Panel& panel, int top, int left, int width, int height);
 } // namespace ui::detail

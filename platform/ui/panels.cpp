@@ -26,9 +26,15 @@ void setPanelGeometry(Panel& panel, int top, int left, int width, int height) {
         panel.window->resize(width, height);
         sub->resize(sub->sizeHint().expandedTo(panel.window->size() + (sub->size() - sub->widget()->size())));
     } else {
-        panel.window->setGeometry(left, top, width, height);
+        panel.place = QPoint(left, top);
+        const QPoint at = panelOrigin(panel) + panel.place;
+        panel.window->setGeometry(at.x(), at.y(), width, height);
     }
     --panel.suppressEvents;
+}
+
+QPoint panelPosition(Panel& panel) {
+    return panelFrame(panel)->geometry().topLeft() - panelOrigin(panel);
 }
 
 int loadPanelInstance(int parent, const std::string& resourceFile, int panelId, bool tabPage) {
@@ -98,6 +104,10 @@ int displayPanel(int panel) {
     if (!p || !p->window)
         return UIE_INVALID_PANEL;
     ++p->suppressEvents;
+    if (!p->shownOnce && !p->frame && p->window->isWindow()) {
+        p->window->setGeometry(QRect(detail::panelOrigin(*p) + p->place, p->window->size()));
+    }
+    p->shownOnce = true;
     p->window->show();
     if (QWidget* frame = detail::panelFrame(*p); frame != p->window)
         frame->show();
@@ -197,7 +207,8 @@ int setPanelAttr(int panel, Attr attr, const Value& value) {
         return UIE_TYPE_MISMATCH;
     int n = std::get<int>(number);
     QRect g = p->window->geometry();
-    int top = frame->y(), left = frame->x();
+    const QPoint at = detail::panelPosition(*p);
+    const int top = at.y(), left = at.x();
     switch (attr) {
     case Attr::Top:
         detail::setPanelGeometry(*p, n, left, g.width(), g.height());
@@ -241,10 +252,10 @@ int getPanelAttr(int panel, Attr attr, Value& out) {
         out = p->window->windowTitle().toStdString();
         return UIE_OK;
     case Attr::Top:
-        out = frame->y();
+        out = detail::panelPosition(*p).y();
         return UIE_OK;
     case Attr::Left:
-        out = frame->x();
+        out = detail::panelPosition(*p).x();
         return UIE_OK;
     case Attr::Width:
         out = p->window->width();

@@ -6,6 +6,8 @@
 #include "platform/ui/panels.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,12 +39,29 @@ void onGuiThread(const std::function<void()>& work) {
 
 namespace {
 
+// Title bar width besides the title text: window icon, minimise, maximise and close buttons.
+constexpr int kTitleBarExtras = 160;
+
 QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
 bool haveGui() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// A message box sizes itself to its text, so a short text under a longer title gets a window
+// too narrow for the title bar, and the title is cut ("Ope...rror"). A spacer under the text
+// makes the box as wide as its title needs, with room for the title bar's icon and buttons.
+void fitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
+                  0, 1, grid->columnCount());
 }
 
 class QtPopupResponder : public PopupResponder {
@@ -61,6 +80,7 @@ public:
         }
         detail::onGuiThread([&] {
             QMessageBox box(QMessageBox::NoIcon, q(title), q(text), QMessageBox::Ok, detail::dialogParent());
+            fitTitle(box);
             box.exec();
         });
     }
@@ -73,6 +93,7 @@ public:
             QMessageBox box(QMessageBox::Question, q(title), q(text), QMessageBox::Yes | QMessageBox::No,
                             detail::dialogParent());
             box.setDefaultButton(QMessageBox::Yes);
+            fitTitle(box);
             yes = box.exec() == QMessageBox::Yes;
         });
         return yes;

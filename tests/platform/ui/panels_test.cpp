@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QUrl>
@@ -141,6 +143,18 @@ TEST_F(PanelsTest, EachControlKindSetsAndGetsItsValue) {
     auto* combo = qobject_cast<QComboBox*>(ui::detail::controlWidget(panel, TP_RING));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), "Hamming") << "the widget shows the model";
+}
+
+TEST_F(PanelsTest, NumericBoxesLeaveRoomBeyondTheirWidestValue) {
+    ui::displayPanel(panel);
+    for (const auto& [control, widest] :
+         {std::pair{TP_NUMERIC_INT, "10"}, std::pair{TP_NUMERIC_DBL, "-100.0000"}}) {
+        SCOPED_TRACE(widest);
+        auto* edit = ui::detail::controlWidget(panel, control)->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        const QFontMetrics metrics = edit->fontMetrics();
+        EXPECT_GE(edit->width(), metrics.horizontalAdvance(widest) + 2 * metrics.horizontalAdvance('0'));
+    }
 }
 
 TEST_F(PanelsTest, AttributesOfControlsAndPanels) {
@@ -326,6 +340,33 @@ TEST(MainWindow, ChildPanelsOfTheMainPanelBecomeChildWindows) {
 } // namespace
 
 namespace {
+
+TEST(MainWindow, TopLevelPanelsOpenInsideTheMainWindowsClientArea) {
+    // As in the program: the options panel is loaded before the main window is set and shown.
+    const int options = ui::loadPanel(0, kTestUir, TP_CHILD);
+    const int main = ui::loadPanel(0, kTestUir, TP_MAIN); // with a menu bar
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    ui::setPanelAttr(main, ui::Attr::Top, 100);
+    ui::setPanelAttr(main, ui::Attr::Left, 150);
+    ui::displayPanel(main);
+    ui::displayPanel(options);
+    auto* mainWindow = qobject_cast<QMainWindow*>(ui::detail::panelWidget(main));
+    const QPoint client = mainWindow->centralWidget()->mapToGlobal(QPoint(0, 0));
+    const QWidget* menu = mainWindow->menuWidget();
+    ASSERT_NE(menu, nullptr);
+    QWidget* window = ui::detail::panelWidget(options);
+    EXPECT_EQ(window->geometry().topLeft(), client + QPoint(30, 30)) << "where its resource places it";
+    EXPECT_GT(window->geometry().top(), menu->mapToGlobal(QPoint(0, menu->height())).y());
+    ui::Value at;
+    ui::getPanelAttr(options, ui::Attr::Top, at);
+    EXPECT_EQ(at, ui::Value(30));
+    ui::setPanelAttr(options, ui::Attr::Left, 10);
+    EXPECT_EQ(window->geometry().left(), client.x() + 10);
+    ui::getPanelAttr(options, ui::Attr::Left, at);
+    EXPECT_EQ(at, ui::Value(10));
+    ui::discardPanel(options);
+    ui::discardPanel(main);
+}
 
 std::vector<int> g_panelEvents;
 int recordPanelEvents(int, int event, void*, int, int d2) {

@@ -170,6 +170,30 @@ TEST_F(QtPopups, MultiFileAndDirectoryDialogs) {
     EXPECT_EQ(std::filesystem::path(directory), sub);
 }
 
+TEST_F(QtPopups, MessageAndQuestionBoxesAreWideEnoughForTheirTitles) {
+    // A text far shorter than the title: the box must still show the whole title.
+    const std::string titles[] = {"Operator Error", "Are you sure you want to stop batch processing?"};
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        int width = 0, titleWidth = 0;
+        whenModal([&](QWidget* w) {
+            QFont font = QApplication::font("QMdiSubWindowTitleBar");
+            font.setBold(true);
+            titleWidth = QFontMetrics(font).horizontalAdvance(w->windowTitle());
+            width = w->width();
+            static_cast<QDialog*>(w)->reject();
+        });
+        popups->message(title, "No");
+        EXPECT_GT(width, titleWidth + 100);
+        whenModal([&](QWidget* w) {
+            width = w->width();
+            static_cast<QDialog*>(w)->reject();
+        });
+        popups->confirm(title, "No?");
+        EXPECT_GT(width, titleWidth + 100);
+    }
+}
+
 TEST_F(QtPopups, MessageConfirmAndPrompt) {
     QString title, text;
     whenModal([&](QWidget* w) {
