@@ -1,6 +1,7 @@
 // Test entry: a headless Qt application around GoogleTest, so widget-based
 // code can run without a display.
 #include "lsan_suppressions.h"
+#include "support/strict_popups.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::installStrictPopups();
     return RUN_ALL_TESTS();
 }

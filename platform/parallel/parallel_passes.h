@@ -1,12 +1,13 @@
-// Element-wise passes over large sample arrays, split into fixed blocks that run on all
-// hardware threads, and independent tasks spread the same way. The block layout depends only on the range,
-// never on the thread count, so results (including ordered reductions) are the same on every machine.
+// Element-wise passes over large sample arrays, split into fixed blocks that run on the
+// worker pool, and independent tasks spread the same way. The block layout depends only on
+// the range, never on the thread count, so results (including ordered reductions) are the
+// same on every machine.
 #pragma once
 
+#include "platform/parallel/worker_pool.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 namespace passes {
@@ -15,23 +16,10 @@ namespace passes {
 inline constexpr std::size_t kParallelMinimum = std::size_t(1) << 17;
 inline constexpr std::size_t kBlock = std::size_t(1) << 15;
 
-// Calls task(i) for every i in [0, count), on up to all hardware threads (the calling thread
-// among them); each thread takes the next index in order from a shared counter.
+// Calls task(i) for every i in [0, count) on the worker pool (the calling thread among its
+// threads); an exception from a task is rethrown here (see worker_pool.h).
 template <class Task> void runTasks(int count, Task&& task) {
-    if (count <= 0)
-        return;
-    std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
-            task(i);
-    };
-    const int threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(count, 16));
-    std::vector<std::jthread> pool;
-    pool.reserve(static_cast<std::size_t>(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(worker);
-    worker();
+    runOnWorkers(count, task);
 }
 
 // Calls body(begin, end) for consecutive blocks covering [begin, end).

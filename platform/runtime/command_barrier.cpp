@@ -1,6 +1,6 @@
 #include "platform/runtime/command_barrier.h"
 
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <iostream>
 #include <new>

@@ -1,13 +1,37 @@
 #include "platform/signal/transform_scratch.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <new>
+#include <utility>
+
+namespace {
+std::size_t physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || size <= 0)
+        return std::numeric_limits<std::size_t>::max();
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size);
+}
+
+std::size_t& limitBytes() {
+    static std::size_t limit = physicalMemory();
+    return limit;
+}
+} // namespace
+
+std::size_t TransformScratch::setLimit(std::size_t bytes) {
+    return std::exchange(limitBytes(), bytes);
+}
 
 struct TransformScratch::Buffer {
     float* data = nullptr;
     std::size_t capacity = 0;
     void reserve(std::size_t count) {
+        if (count > limitBytes() / sizeof(float))
+            throw std::bad_alloc();
         if (count <= capacity)
             return;
         std::free(data);

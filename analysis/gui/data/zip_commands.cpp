@@ -4,6 +4,7 @@
 #include "analysis/data/zip_archive.h"
 #include "analysis/panels/vuvarazi/zip.h"
 #include "analysis/panels/vuvarazi_panels.h"
+#include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
@@ -42,6 +43,8 @@ bool stopRequested() {
 void packFiles(const std::vector<std::string>& paths) {
     ZipStopFlag = 0;
     int panel = showZipPanel(paths);
+    ui::BusyGuard busy; // packing lets the interface run; only the panel's Stop acts meanwhile
+    busy.allowStop(panel, ZIP_STOP);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string folder = fs::path(paths[i]).parent_path().string();
         if (zip1(paths[i], folder.empty() ? "." : folder) != 0) {

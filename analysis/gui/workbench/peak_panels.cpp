@@ -9,6 +9,7 @@
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/peaks/peak_list_row.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
+#include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
@@ -124,8 +125,13 @@ int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
     const double spectrumMax = PeakListSpectrumMaximum();
     const NotchTable notches = CurrentSlotIndex >= 0 ? ReadAnalyzeNotches() : NotchTable{};
     const double scale = analyzeScale();
-    const PeakSearchOutcome outcome =
-        SearchPeaks(record, PeakSearch, notches, [] { ui::processSystemEvents(); });
+    PeakSearchOutcome outcome;
+    {
+        // The search lets the interface run while it reads the record: nothing may close or
+        // change the spectrum meanwhile.
+        ui::BusyGuard busy;
+        outcome = SearchPeaks(record, PeakSearch, notches, [] { ui::processSystemEvents(); });
+    }
     return settle(record, outcome, peaklistPanel, peaklist2Panel, spectrumMax, scale, false);
 }
 

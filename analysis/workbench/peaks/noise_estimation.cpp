@@ -1,7 +1,7 @@
 #include "analysis/workbench/peaks/noise_estimation.h"
 
 #include "analysis/workbench/calibration/conversions.h"
-#include "platform/parallel/part_pool.h"
+#include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,7 @@ constexpr int kBuckets = 1 << 16;                           // by the top 16 bit
 // and the calling thread.
 template <class Fn> void forChunks(std::span<const float> samples, int parts, Fn&& fn) {
     const std::size_t n = samples.size();
-    passes::runParts(parts, [&](int p) {
+    passes::runTasks(parts, [&](int p) {
         const std::size_t from = n * static_cast<std::size_t>(p) / static_cast<std::size_t>(parts);
         const std::size_t to = n * static_cast<std::size_t>(p + 1) / static_cast<std::size_t>(parts);
         fn(p, samples.subspan(from, to - from));

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,10 +85,17 @@ int refuse(ReadReport& report, const char* text) {
 
 } // namespace
 
-void Truncate(SpectrumRecord& record, int n) {
-    std::int64_t count = record.point_count;
+namespace {
+// point_count halved n times, never below one point.
+std::int64_t truncatedCount(std::int64_t count, int n) {
     for (int k = 0; k < n && count > 1; ++k)
         count /= 2;
+    return count;
+}
+} // namespace
+
+void Truncate(SpectrumRecord& record, int n) {
+    const std::int64_t count = truncatedCount(record.point_count, n);
     record.point_count = static_cast<std::int32_t>(count);
     record.data.resize(std::min<std::size_t>(record.data.size(),
                                              static_cast<std::size_t>(std::max<std::int64_t>(count, 0))));
@@ -199,12 +207,33 @@ int runChain(SpectrumRecord& record, ReadReport& report) {
             return refuse(report, "Too many zero-fills for the size of this transient.");
         }
 
-    if (s.TruncationCount > 0 && !windowed)
-        Truncate(record, s.TruncationCount);
-    record.truncations = s.TruncationCount;
-    filled = record.point_count;
+    // Every allocation comes before the record changes, so a transform that cannot get its
+    // memory leaves the spectrum as it was.
+    const bool truncating = s.TruncationCount > 0 && !windowed;
+    filled = truncating ? truncatedCount(record.point_count, s.TruncationCount) : record.point_count;
     for (int k = 0; k < s.ZeroFillCount; ++k)
         filled *= 2;
+    const bool transforming = s.TransformModeSetting == TRANSFORM_FFT_MAGNITUDE;
+    std::optional<TransformScratch> scratch;
+    std::vector<float> zeroFilled;
+    if (transforming) {
+        scratch.emplace(static_cast<std::size_t>(filled) + 2);
+        record.data.reserve(static_cast<std::size_t>(filled / 2)); // the magnitude spectrum
+    } else if (s.ZeroFillCount > 0) {
+        zeroFilled.resize(static_cast<std::size_t>(filled));
+    }
+
+    if (truncating) {
+        // The transform replaces the samples; only without it are they cut (and their memory
+        // given back).
+        record.point_count = static_cast<std::int32_t>(truncatedCount(record.point_count, s.TruncationCount));
+        record.stored_points = 0;
+        if (!transforming) {
+            record.data.resize(static_cast<std::size_t>(record.point_count));
+            record.data.shrink_to_fit();
+        }
+    }
+    record.truncations = s.TruncationCount;
     const std::int32_t p = storedCount();
     if (!windowed) {
         start = 0;
@@ -233,18 +262,16 @@ int runChain(SpectrumRecord& record, ReadReport& report) {
     record.zero_fills = s.ZeroFillCount;
     shape.total = static_cast<std::size_t>(filled);
 
-    if (s.TransformModeSetting == TRANSFORM_FFT_MAGNITUDE) {
-        TransformScratch scratch(shape.total + 2);
-        shape.run(record.data.data(), scratch.data());
+    if (transforming) {
+        shape.run(record.data.data(), scratch->data());
         record.point_count = static_cast<std::int32_t>(filled);
-        fourier_detail::transformBuffer(record, scratch.data());
+        fourier_detail::transformBuffer(record, scratch->data());
         record.domain = DOMAIN_FREQUENCY;
         return 0;
     }
     if (zeroFills > 0) {
-        std::vector<float> out(shape.total);
-        shape.run(record.data.data(), out.data());
-        record.data = std::move(out);
+        shape.run(record.data.data(), zeroFilled.data());
+        record.data = std::move(zeroFilled);
     } else {
         shape.run(record.data.data(), record.data.data());
     }

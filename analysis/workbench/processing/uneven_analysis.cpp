@@ -1,6 +1,7 @@
 #include "analysis/workbench/processing/uneven_analysis.h"
 
 #include "analysis/workbench/processing/lomb_periodogram.h"
+#include "platform/runtime/busy_guard.h"
 #include "platform/runtime/event_pump.h"
 #include "platform/runtime/popups.h"
 
@@ -38,8 +39,13 @@ int Uneven_Analysis(SpectrumRecord& record) {
         py(static_cast<std::size_t>(samples.nout));
     int nout = 0, jmax = 0;
     double prob = 0;
-    if (period(samples.x.data(), samples.y.data(), nz, 8.0, samples.meanStep, px.data(), py.data(),
-               samples.nout, nout, jmax, prob, [] { ui::pumpEvents(); }) != 0) {
+    int found = 0;
+    {
+        ui::BusyGuard busy; // the periodogram lets the interface run: nothing else may start meanwhile
+        found = period(samples.x.data(), samples.y.data(), nz, 8.0, samples.meanStep, px.data(), py.data(),
+                       samples.nout, nout, jmax, prob, [] { ui::pumpEvents(); });
+    }
+    if (found != 0) {
         ui::messagePopup("USD Error", "Period array too small");
         return -1;
     }

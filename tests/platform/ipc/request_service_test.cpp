@@ -4,7 +4,7 @@
 #include "platform/ipc/request_server.h"
 #include "platform/ipc/socket_name.h"
 #include "platform/runtime/busy_guard.h"
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -4,7 +4,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "support/ui_test_resource.h"
+#include "support/gui/ui_test_resource.h"
 
 #include <QAbstractButton>
 #include <QMainWindow>

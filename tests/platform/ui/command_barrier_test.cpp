@@ -1,11 +1,11 @@
 // Exceptions from callbacks stop the command, reach the user as a message and never the
 // event loop.
+#include "platform/runtime/popups.h"
 #include "platform/ui/control_access.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
-#include "support/ui_test_resource.h"
+#include "support/gui/ui_test_resource.h"
 
 #include <QAbstractButton>
 #include <QMainWindow>

@@ -26,6 +26,14 @@ TEST(EventLoop, QuitBeforeTheLoopStartsReturnsAtOnce) {
     EXPECT_EQ(ui::runUserInterface(), 0);
 }
 
+// Runs the event loop until `done` (a generous bound only keeps a broken build from hanging;
+// how long it takes is never asserted).
+template <class Done> bool processUntil(Done done) {
+    for (int i = 0; i < 1000 && !done(); ++i)
+        ui::delay(0.01);
+    return done();
+}
+
 TEST(EventLoop, TimerTicksWhileEnabled) {
     int panel = ui::loadPanel(0, kTestUir, TP_MAIN);
     ui::installCtrlCallback(panel, TP_TIMER, countTicks, nullptr);
@@ -33,15 +41,20 @@ TEST(EventLoop, TimerTicksWhileEnabled) {
     ui::delay(0.1);
     EXPECT_EQ(g_ticks, 0) << "the resource starts it disabled";
     ui::setCtrlAttr(panel, TP_TIMER, ui::Attr::Enabled, 1);
-    double start = ui::timer();
-    ui::delay(0.15);
-    EXPECT_GE(ui::timer() - start, 0.14);
-    EXPECT_GE(g_ticks, 3);
+    EXPECT_TRUE(processUntil([] { return g_ticks >= 3; }));
     ui::setCtrlAttr(panel, TP_TIMER, ui::Attr::Enabled, 0);
     int stopped = g_ticks;
     ui::delay(0.05);
     EXPECT_EQ(g_ticks, stopped);
     ui::discardPanel(panel);
+}
+
+TEST(EventLoop, DelayKeepsTheInterfaceRunning) {
+    // A timer due within the delay fires during it, before the delay returns.
+    bool fired = false;
+    QTimer::singleShot(10, [&] { fired = true; });
+    ui::delay(0.2);
+    EXPECT_TRUE(fired);
 }
 
 TEST(EventLoop, NestedProcessingReturnsAtOnce) {

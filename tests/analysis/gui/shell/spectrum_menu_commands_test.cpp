@@ -3,12 +3,15 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/shell/menu_callback.h"
 #include "analysis/gui/workbench/process_callback.h"
+#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/process.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/runtime/popups.h"
+#include "platform/signal/transform_scratch.h"
 #include "platform/ui/events.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 
 #include <cmath>
@@ -89,6 +92,28 @@ TEST_F(SpectrumMenu, OptionsPanelShowsTheSettingsAndOkTakesThemBack) {
     ui::callCtrlCallback(ProcessPanelHandle, PROCESS_OK, ui::EVENT_COMMIT);
     EXPECT_EQ(processingSettings.ZeroFillCount, 0);
     EXPECT_EQ(processingSettings.TruncationCount, 0);
+}
+
+TEST_F(SpectrumMenu, ATransformWithoutMemoryIsReportedAndChangesNothing) {
+    // Chosen from the main menu: the run time reports the failure and the command's status.
+    SpectrumRecord& r = openTransient();
+    processingSettings.ZeroFillCount = 4; // a 16384-point buffer, above a limit of 16 KB
+    processingSettings.TruncationCount = 0;
+    const std::vector<float> before = r.data;
+    const int main = ui::loadPanel(0, kVuvaraziUir, PARENT);
+    const std::size_t limit = TransformScratch::setLimit(16 * 1024);
+    EXPECT_EQ(ui::callMenuCallback(ui::getPanelMenuBar(main), PARENTMENU_PROCESS_GO, main),
+              ui::UIE_CALLBACK_FAILED);
+    TransformScratch::setLimit(limit);
+    EXPECT_TRUE(
+        popups_->shown("Out of Memory", "There is not enough memory for this command. It was stopped."));
+    EXPECT_EQ(r.data, before);
+    EXPECT_EQ(r.point_count, 1024);
+    EXPECT_EQ(r.domain, DOMAIN_TRANSIENT);
+    ui::discardPanel(main);
+    // The program goes on: the same command with memory enough transforms.
+    menu(PARENTMENU_PROCESS_GO);
+    EXPECT_EQ(r.domain, DOMAIN_FREQUENCY);
 }
 
 TEST_F(SpectrumMenu, ProcessTurnsTheCurrentTransientIntoAMagnitudeSpectrum) {

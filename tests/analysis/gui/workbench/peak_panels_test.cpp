@@ -6,14 +6,23 @@
 #include "analysis/panels/batch/batch.h"
 #include "analysis/panels/batch_panels.h"
 #include "analysis/panels/vuvarazi/analyze.h"
+#include "analysis/panels/vuvarazi/parent.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi/recalspec.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "platform/runtime/popups.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/events.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +143,46 @@ TEST_F(PeakPanels, AbundanceSearchFillsTheRecordAndListsLowestMzFirst) {
     EXPECT_EQ(labels(PeaklistPanelHandle, PEAKLIST_ABUNDANCE)[0],
               std::to_string(100 * record().peaks[2].height / 10));
     EXPECT_EQ(labels(PeaklistPanelHandle, PEAKLIST_SN).size(), 3u);
+}
+
+// What the user's File > Close would do to the current spectrum.
+int g_closes = 0;
+void closeFirstSlot(int, int, void*, int) {
+    ++g_closes;
+    panels[0].spectrum.data.clear();
+    panels[0].spectrum.data.shrink_to_fit();
+    panels[0].in_use = 0;
+}
+
+TEST_F(PeakPanels, ClosingTheSpectrumWhileTheSearchRunsIsRefused) {
+    // The main window's menu, with File > Close freeing the searched spectrum.
+    const int main = ui::loadPanel(0, kVuvaraziUir, PARENT);
+    const int bar = ui::getPanelMenuBar(main);
+    ui::installMenuCallback(bar, PARENTMENU_FILE_CLOSE, closeFirstSlot, nullptr);
+    auto* window = qobject_cast<QMainWindow*>(ui::detail::panelWidget(main));
+    QAction* close = nullptr;
+    for (QAction* action : window->menuWidget()->findChildren<QAction*>())
+        if (action->data().toInt() == PARENTMENU_FILE_CLOSE)
+            close = action;
+    ASSERT_NE(close, nullptr);
+    const std::vector<float> before = record().data;
+    g_closes = 0;
+    bool chosen = false;
+    // The user chooses Close while the search lets the interface run.
+    QTimer::singleShot(0, [&] {
+        close->trigger();
+        chosen = true;
+    });
+    EXPECT_EQ(press(ANALYZE_FIND), 0);
+    EXPECT_TRUE(chosen) << "the search let the interface run";
+    EXPECT_EQ(g_closes, 0);
+    EXPECT_EQ(panels[0].in_use, 1);
+    EXPECT_EQ(record().data, before);
+    EXPECT_EQ(record().peak_count, 3) << "the search finished";
+    // Once the search is over, Close acts.
+    close->trigger();
+    EXPECT_EQ(g_closes, 1);
+    ui::discardPanel(main);
 }
 
 TEST_F(PeakPanels, NoPeaksInTheRangeLeavesNoPanels) {

@@ -2,11 +2,13 @@
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/runtime/popups.h"
+#include "platform/signal/transform_scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -183,6 +185,33 @@ TEST_F(ProcessingChain, RefusedPeriodogramLeavesTheTransientAsItWas) {
     EXPECT_EQ(r.domain, DOMAIN_TRANSIENT);
     ASSERT_EQ(popups->ofKind("message").size(), 1u);
     EXPECT_EQ(popups->ofKind("message")[0].title, "USD Error");
+}
+
+TEST_F(ProcessingChain, TransformWithoutMemoryLeavesTheTransientAsItWas) {
+    // 2^14 points, truncated once and zero-filled 6 times: a 2^19-point (2 MB) buffer, above
+    // a limit of 1 MB. Nothing of the chain may have happened to the record.
+    const std::size_t limit = TransformScratch::setLimit(std::size_t(1) << 20);
+    processingSettings.TruncationCount = 1;
+    processingSettings.ZeroFillCount = 6;
+    for (int mode : {DETECT_DIRECT, DETECT_CENTRED_HETERODYNE}) {
+        SCOPED_TRACE(mode);
+        SpectrumRecord r = transient(1 << 14, mode);
+        const SpectrumRecord before = r;
+        EXPECT_THROW(Process_Data(r), std::bad_alloc);
+        EXPECT_EQ(r.data, before.data);
+        EXPECT_EQ(r.point_count, before.point_count);
+        EXPECT_EQ(r.truncations, before.truncations);
+        EXPECT_EQ(r.zero_fills, before.zero_fills);
+        EXPECT_EQ(r.apodisation, before.apodisation);
+        EXPECT_EQ(r.baseline_done, before.baseline_done);
+        EXPECT_EQ(r.domain, DOMAIN_TRANSIENT);
+    }
+    EXPECT_TRUE(popups->records.empty());
+    TransformScratch::setLimit(limit);
+    // Within the limit the same transient transforms.
+    SpectrumRecord r = transient(1 << 14);
+    EXPECT_EQ(Process_Data(r), 0);
+    EXPECT_EQ(r.point_count, 1 << 18);
 }
 
 TEST_F(ProcessingChain, RealSpectrumScaleAndLayout) {
