@@ -81,7 +81,10 @@ std::vector<int> allPanels() {
 bool userMayAct(int panel, int control, int event) {
     if (event == EVENT_PANEL_SIZE || event == EVENT_PANEL_MOVE || busyAllows(panel, control))
         return true;
-    if (event != EVENT_TIMER_TICK && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // The user hears that a command or a close was refused; focus, ticks and moves stay quiet.
+    const bool act = event == EVENT_COMMIT || event == EVENT_CLOSE || event == EVENT_FILESDROPPED ||
+                     event == EVENT_LEFT_DOUBLE_CLICK || event == EVENT_KEYPRESS;
+    if (act && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::beep();
     return false;
 }
