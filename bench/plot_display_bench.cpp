@@ -1,9 +1,9 @@
 // Redrawing a 2^25-point slot in data-point and m/z units beside one plain min/max pass over
 // the same samples, and one full redraw of the plot window's graph.
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/display/extremes.h"
-#include "analysis/gui/workbench/plot_display.h"
 #include "platform/signal/vector_stats.h"
 #include "platform/ui/graph.h"
 

@@ -102,7 +102,8 @@ void insertItemTextList(const std::string& text, double x, double y, int plot) {
 void updateTextList() {
     LoadPlotPanels(ui::mainPanel());
     ui::clearListCtrl(TextListPanelHandle, TEXTLIST_LIST);
-    for (int c : {TEXTLIST_2_ID, TEXTLIST_2_TEXT, TEXTLIST_2_X_POINT, TEXTLIST_2_Y_POINT, TEXTLIST_2_GRAPH_ID})
+    for (int c :
+         {TEXTLIST_2_ID, TEXTLIST_2_TEXT, TEXTLIST_2_X_POINT, TEXTLIST_2_Y_POINT, TEXTLIST_2_GRAPH_ID})
         ui::clearListCtrl(TextList2PanelHandle, c);
     const auto& rows = Annotations.rows();
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
@@ -112,7 +113,8 @@ void updateTextList() {
         ui::insertListItem(TextList2PanelHandle, TEXTLIST_2_TEXT, -1, r.text, r.text);
         ui::insertListItem(TextList2PanelHandle, TEXTLIST_2_X_POINT, -1, text::format("%f", {r.x}), r.x);
         ui::insertListItem(TextList2PanelHandle, TEXTLIST_2_Y_POINT, -1, text::format("%f", {r.y}), r.y);
-        ui::insertListItem(TextList2PanelHandle, TEXTLIST_2_GRAPH_ID, -1, text::format("%i", {r.slot + 1}), r.slot);
+        ui::insertListItem(TextList2PanelHandle, TEXTLIST_2_GRAPH_ID, -1, text::format("%i", {r.slot + 1}),
+                           r.slot);
     }
 }
 
@@ -144,7 +146,8 @@ void insertArrow(const std::string& glyph, const std::string& label) {
     ui::TextOptions arrow;
     arrow.pointSize = 20;
     arrow.color = 0x000000;
-    const int plot = ui::plotText(panel, PLOTPANEL_GRAPH, AnnotationPosition[0], AnnotationPosition[1], glyph, arrow);
+    const int plot =
+        ui::plotText(panel, PLOTPANEL_GRAPH, AnnotationPosition[0], AnnotationPosition[1], glyph, arrow);
     if (plot <= 0)
         return;
     insertItemTextList(label, AnnotationPosition[0], AnnotationPosition[1], plot);

@@ -1,13 +1,13 @@
 #include "analysis/gui/workbench/displayed_data_save.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/workbench/plot_window.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/display/displayed_data_export.h"
-#include "analysis/gui/shell/file_dialogs.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +19,8 @@ int Save_Data(int slot) {
     int width = 700;
     if (const int panel = PlotPanelOf(slot)) {
         ui::Value w;
-        if (ui::getCtrlAttr(panel, PLOTPANEL_GRAPH, ui::Attr::Width, w) == 0 && std::holds_alternative<int>(w))
+        if (ui::getCtrlAttr(panel, PLOTPANEL_GRAPH, ui::Attr::Width, w) == 0 &&
+            std::holds_alternative<int>(w))
             width = std::get<int>(w);
     }
     const ExportTrace trace = BuildExportTrace(panels[slot], width);

@@ -1,14 +1,14 @@
 #include "analysis/gui/workbench/panel_pictures.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/workbench/plot_window.h"
 #include "analysis/panels/printsave_panels.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/gui/shell/file_dialogs.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panel_picture.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <map>
 
@@ -30,7 +30,8 @@ int windowOf(int control) {
 
 void saveWindowOf(int control) {
     std::string path;
-    if (FileSelectPopupinThread(path, "Select File to Save Panel Bitmap", "*.bmp", "*.bmp", ui::BUTTON_SAVE) == 0)
+    if (FileSelectPopupinThread(path, "Select File to Save Panel Bitmap", "*.bmp", "*.bmp",
+                                ui::BUTTON_SAVE) == 0)
         return;
     int window = windowOf(control);
     bool temporary = false;

@@ -3,6 +3,7 @@
 #include "analysis/gui/workbench/plot_callbacks.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_window.h"
 #include "analysis/gui/workbench/plot_window_hooks.h"
 #include "analysis/gui/workbench/plot_zoom_state.h"
@@ -12,12 +13,11 @@
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/display/cursor_readouts.h"
 #include "analysis/workbench/display/zoom.h"
-#include "analysis/gui/workbench/plot_display.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,7 +66,8 @@ bool outsidePanel(int panel, int x, int y) {
 void enableMouseEvents(int focusedSlot) {
     for (int i = 0; i < kSlotCount; ++i)
         if (const int panel = PlotPanelOf(i))
-            ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents, i == focusedSlot ? 1 : 0);
+            ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents,
+                             i == focusedSlot ? 1 : 0);
 }
 
 // Places the read-outs in their three rows under a graph that fills the rest of the window.
@@ -87,7 +88,9 @@ void layOut(int panel) {
     const std::pair<int, std::initializer_list<int>> rows[] = {
         {b + 4, {PLOTPANEL_ZOOM, PLOTPANEL_CROSS}},
         {b + 6, {PLOTPANEL_TEXTMSG, PLOTPANEL_TEXTMSG2, PLOTPANEL_TEXTMSG_2}},
-        {b + 28, {PLOTPANEL_MOVE_LEFT, PLOTPANEL_MOVE_RIGHT, PLOTPANEL_ZOOM_DIFFERENCE, PLOTPANEL_DPS, PLOTPANEL_HEIGHT}},
+        {b + 28,
+         {PLOTPANEL_MOVE_LEFT, PLOTPANEL_MOVE_RIGHT, PLOTPANEL_ZOOM_DIFFERENCE, PLOTPANEL_DPS,
+          PLOTPANEL_HEIGHT}},
         {b + 30, {PLOTPANEL_TEXTMSG_3, PLOTPANEL_HLABEL}},
         {b + 52, {PLOTPANEL_PMASS, PLOTPANEL_CTERM, PLOTPANEL_DROP, PLOTPANEL_SCORE, PLOTPANEL_RP}},
         {b + 54, {PLOTPANEL_TEXTMSG_4, PLOTPANEL_A, PLOTPANEL_B}},

@@ -11,7 +11,8 @@ void PlotMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
 void FloatMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
 int ManualZoomRange(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int ManualZoomCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int CurrentZoom_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int CurrentZoom_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 int MoveGraph(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 // Sets the current slot's shown range from the axis interval [x1, x2] and redraws.
 int SetPanelData(double x1, double x2);

@@ -138,7 +138,8 @@ int Update_Display(int slot) {
 }
 
 int SetGraphAttribute(int suppress) {
-    const std::optional<GraphPreferences> prefs = GraphPreferenceSource ? GraphPreferenceSource() : std::nullopt;
+    const std::optional<GraphPreferences> prefs =
+        GraphPreferenceSource ? GraphPreferenceSource() : std::nullopt;
     const int panel = PlotPanelOf(CurrentSlotIndex);
     if (!prefs) {
         if (CurrentSlotIndex < 0)

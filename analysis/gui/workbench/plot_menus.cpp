@@ -3,6 +3,7 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/workbench/annotations.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_window.h"
 #include "analysis/gui/workbench/plot_window_hooks.h"
 #include "analysis/gui/workbench/plot_zoom_state.h"
@@ -11,13 +12,12 @@
 #include "analysis/panels/plotting/plotmenu.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/display/zoom.h"
-#include "analysis/gui/workbench/plot_display.h"
+#include "platform/runtime/popups.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <initializer_list>
 
@@ -34,8 +34,10 @@ public:
 constexpr std::initializer_list<int> kXUnitItems = {
     PLOTMENU_ATTRIB_XUNITS_TIME,      PLOTMENU_ATTRIB_XUNITS_POINT,     PLOTMENU_ATTRIB_XUNITS_MZ,
     PLOTMENU_ATTRIB_XUNITS_FREQUENCY, PLOTMENU_ATTRIB_XUNITS_PEAK_LIST, PLOTMENU_ATTRIB_XUNITS_CHROMAT};
-constexpr std::initializer_list<int> kYUnitItems = {PLOTMENU_ATTRIB_YUNITS_ABSOLUTE, PLOTMENU_ATTRIB_YUNITS_RELATIVE};
-constexpr std::initializer_list<int> kYAxisItems = {PLOTMENU_ATTRIB_YAXIS_LOCAL, PLOTMENU_ATTRIB_YAXIS_GLOBAL};
+constexpr std::initializer_list<int> kYUnitItems = {PLOTMENU_ATTRIB_YUNITS_ABSOLUTE,
+                                                    PLOTMENU_ATTRIB_YUNITS_RELATIVE};
+constexpr std::initializer_list<int> kYAxisItems = {PLOTMENU_ATTRIB_YAXIS_LOCAL,
+                                                    PLOTMENU_ATTRIB_YAXIS_GLOBAL};
 
 void checkOnly(int menuBar, int item, std::initializer_list<int> siblings) {
     for (int sibling : siblings)

@@ -1,7 +1,7 @@
 #include "analysis/gui/workbench/plot_window_hooks.h"
 
-#include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/gui/shell/menu_callback.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
 #include "platform/ui/panels.h"
 
 std::function<void(int)> PlotWindowCloseHook = [](int slot) {

@@ -14,15 +14,15 @@ extern std::function<void(int slot)> PlotWindowCloseHook;
 
 // The graph settings of the preference file that SetGraphAttribute applies.
 struct GraphPreferences {
-    int grid = 0;          // GRID: x and y grid lines
-    int color = 0xFF0000;  // COLOR: trace colour
-    int line_style = 0;    // LINESTYLE: plot style of the trace
-    int line_thick = 1;    // LINETHICK
+    int grid = 0;            // GRID: x and y grid lines
+    int color = 0xFF0000;    // COLOR: trace colour
+    int line_style = 0;      // LINESTYLE: plot style of the trace
+    int line_thick = 1;      // LINETHICK
     int bg_color = 0xFFFFFF; // BGCOLOR: plot-area colour
-    int zoom_pan = 0;      // ZOOMPAN: the graph's own zoom and pan
-    int add_cursor = 0;    // ADDCURSOR: the height cursor
-    int process_quarn = 0; // PROCESSQUARN: process every opened file
-    int do_mass_range = 0; // DOMASSRANGE: zoom every opened file to LEFTRANGE .. RIGHTRANGE
+    int zoom_pan = 0;        // ZOOMPAN: the graph's own zoom and pan
+    int add_cursor = 0;      // ADDCURSOR: the height cursor
+    int process_quarn = 0;   // PROCESSQUARN: process every opened file
+    int do_mass_range = 0;   // DOMASSRANGE: zoom every opened file to LEFTRANGE .. RIGHTRANGE
     double left_range = 0, right_range = 0;
     int check_fft = 0;          // CHECKFFT: report the transform's duration
     int disable_right_zoom = 0; // DISABLERIGHTZOOM

@@ -3,19 +3,22 @@
 // Spectrum) are not part of the program yet: their items are dimmed.
 #include "analysis/panels/plotting/plotmenu.h"
 
-#include "analysis/gui/workbench/plot_callbacks.h"
-#include "analysis/panels/plotting_panels.h"
+#include "analysis/panels/plotting/menu_items.h"
+
 #include "analysis/gui/workbench/noise_report.h"
+#include "analysis/gui/workbench/plot_callbacks.h"
 #include "analysis/gui/workbench/plot_lines.h"
 #include "analysis/gui/workbench/process_callback.h"
+#include "analysis/panels/plotting_panels.h"
 #include "platform/ui/resources.h"
 
 namespace {
 
+using plotmenus::menu;
 using ui::MenuItemDef;
 
 MenuItemDef item(const char* name, const char* label, ui::MenuItemCallback cb = PlotMenuCallback) {
-    return {name, label, cb, {}, false};
+    return plotmenus::item(name, label, cb);
 }
 MenuItemDef checked(const char* name, const char* label) {
     MenuItemDef d = item(name, label);
@@ -23,12 +26,7 @@ MenuItemDef checked(const char* name, const char* label) {
     return d;
 }
 MenuItemDef dimmed(const char* name, const char* label) {
-    MenuItemDef d = item(name, label, nullptr);
-    d.dimmed = true;
-    return d;
-}
-MenuItemDef menu(const char* name, const char* label, std::vector<MenuItemDef> items) {
-    return {name, label, nullptr, std::move(items), false};
+    return plotmenus::dimmed(item(name, label, nullptr));
 }
 
 ui::MenuBarDef buildPlotMenu() {
@@ -38,22 +36,25 @@ ui::MenuBarDef buildPlotMenu() {
     bar.menus = {
         menu("ZOOM", "__Zoom",
              {item("IN", "__In"), item("INALL", "In __All"), item("LAST", "__Last"),
-              menu("FULL", "__Full", {item("DISPLAY", "__Display"), item("SET", "__Set to Current"), item("RESET", "__Reset")}),
+              menu("FULL", "__Full",
+                   {item("DISPLAY", "__Display"), item("SET", "__Set to Current"), item("RESET", "__Reset")}),
               item("EXACT", "__Exact...")}),
         menu("ATTRIB", "__Attributes",
              {menu("XUNITS", "__X-Axis Units",
                    {checked("TIME", "__Time"), item("POINT", "__Data Point"), item("MZ", "__m/z"),
                     item("FREQUENCY", "__Frequency"), item("PEAK_LIST", "__Peak List"),
                     item("CHROMAT", "__Chromatograph")}),
-              menu("YUNITS", "__Y-Axis Units", {checked("ABSOLUTE", "__Absolute"), item("RELATIVE", "__Relative")}),
+              menu("YUNITS", "__Y-Axis Units",
+                   {checked("ABSOLUTE", "__Absolute"), item("RELATIVE", "__Relative")}),
               menu("YAXIS", "Y-Axis __Scale", {checked("LOCAL", "__Local"), item("GLOBAL", "__Global")})}),
         menu("SPECTRUM", "__Spectrum",
-             {item("SPLIT", "Split Complex Data", SplitComplexData), item("STDAVE", "StDev & Ave", SpectrumCallback),
-              dimmed("ZDETERMINE", "Charge & Mass"),
+             {item("SPLIT", "Split Complex Data", SplitComplexData),
+              item("STDAVE", "StDev & Ave", SpectrumCallback), dimmed("ZDETERMINE", "Charge & Mass"),
               [] {
-                  MenuItemDef d = menu("DECONV", "Deconvolute",
-                                       {dimmed("LOWZ", "Well Resolved Isotopic Peaks"),
-                                        dimmed("HIGHZ", "Poorly Resolved Isotopic Peaks"), dimmed("MIXED", "Mixed")});
+                  MenuItemDef d =
+                      menu("DECONV", "Deconvolute",
+                           {dimmed("LOWZ", "Well Resolved Isotopic Peaks"),
+                            dimmed("HIGHZ", "Poorly Resolved Isotopic Peaks"), dimmed("MIXED", "Mixed")});
                   d.dimmed = true;
                   return d;
               }(),

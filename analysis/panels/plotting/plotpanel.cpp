@@ -45,14 +45,18 @@ ui::PanelDef buildPlotPanel() {
     p.controls.push_back(zoom);
     p.controls.push_back(caption(PLOTPANEL_TEXTMSG2, "PLOTPANEL_TEXTMSG2", "Cross Cursor", b + 6, 355));
     p.controls.push_back(readout(PLOTPANEL_CROSS, "PLOTPANEL_CROSS", "0000.000 , 0000.000", b + 4, 445, 240));
-    p.controls.push_back(caption(PLOTPANEL_TEXTMSG_2, "PLOTPANEL_TEXTMSG_2", "Data Points in File", b + 6, 700));
-    ui::ControlDef left = ui::makeButton(PLOTPANEL_MOVE_LEFT, "PLOTPANEL_MOVE_LEFT", "<<", b + 28, 820, MoveGraph);
-    ui::ControlDef right = ui::makeButton(PLOTPANEL_MOVE_RIGHT, "PLOTPANEL_MOVE_RIGHT", ">>", b + 28, 858, MoveGraph);
+    p.controls.push_back(
+        caption(PLOTPANEL_TEXTMSG_2, "PLOTPANEL_TEXTMSG_2", "Data Points in File", b + 6, 700));
+    ui::ControlDef left =
+        ui::makeButton(PLOTPANEL_MOVE_LEFT, "PLOTPANEL_MOVE_LEFT", "<<", b + 28, 820, MoveGraph);
+    ui::ControlDef right =
+        ui::makeButton(PLOTPANEL_MOVE_RIGHT, "PLOTPANEL_MOVE_RIGHT", ">>", b + 28, 858, MoveGraph);
     left.width = right.width = 34;
     p.controls.push_back(left);
     p.controls.push_back(right);
     p.controls.push_back(caption(PLOTPANEL_TEXTMSG_3, "PLOTPANEL_TEXTMSG_3", "Zoom Difference", b + 30, 10));
-    p.controls.push_back(readout(PLOTPANEL_ZOOM_DIFFERENCE, "PLOTPANEL_ZOOM_DIFFERENCE", "infinity", b + 28, 110, 140));
+    p.controls.push_back(
+        readout(PLOTPANEL_ZOOM_DIFFERENCE, "PLOTPANEL_ZOOM_DIFFERENCE", "infinity", b + 28, 110, 140));
     p.controls.push_back(readout(PLOTPANEL_DPS, "PLOTPANEL_DPS", "", b + 28, 700, 100));
     ui::ControlDef hlabel = caption(PLOTPANEL_HLABEL, "PLOTPANEL_HLABEL", "Height", b + 30, 355);
     hlabel.visible = false;
@@ -71,15 +75,16 @@ ui::PanelDef buildPlotPanel() {
     for (auto [id, name, label] : {std::tuple{PLOTPANEL_CTERM, "PLOTPANEL_CTERM", "CShift"},
                                    std::tuple{PLOTPANEL_DROP, "PLOTPANEL_DROP", "Drop"},
                                    std::tuple{PLOTPANEL_SCORE, "PLOTPANEL_SCORE", "Score"}}) {
-        ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, 0, 2, b + 52, 580 + 100 * (id - PLOTPANEL_CTERM));
+        ui::ControlDef c =
+            ui::makeDoubleNumeric(id, name, label, 0, 2, b + 52, 580 + 100 * (id - PLOTPANEL_CTERM));
         c.visible = false;
         p.controls.push_back(c);
     }
     ui::ControlDef bText = caption(PLOTPANEL_B, "PLOTPANEL_B", "", b + 54, 640);
     bText.visible = false;
     p.controls.push_back(bText);
-    ui::ControlDef deco = ui::makeControl(PLOTPANEL_DECORATION, "PLOTPANEL_DECORATION", ui::CtrlKind::Decoration, "",
-                                          b - 29, 845);
+    ui::ControlDef deco = ui::makeControl(PLOTPANEL_DECORATION, "PLOTPANEL_DECORATION",
+                                          ui::CtrlKind::Decoration, "", b - 29, 845);
     deco.width = 50;
     deco.height = 28;
     p.controls.push_back(deco);

@@ -39,7 +39,8 @@ ui::PanelDef buildPrintPanel() {
     int id = PRINT_CAL;
     for (const auto& [name, label] : buttons) {
         const int k = id - PRINT_CAL;
-        ui::ControlDef b = ui::makeButton(id++, name, label, 10 + (k / 3) * 30, 10 + (k % 3) * 135, Printsave_Callback);
+        ui::ControlDef b =
+            ui::makeButton(id++, name, label, 10 + (k / 3) * 30, 10 + (k % 3) * 135, Printsave_Callback);
         b.width = 130;
         p.controls.push_back(b);
     }

@@ -22,24 +22,26 @@ ui::ControlDef textRing(int id, const char* name, const char* label, std::initia
 ui::PanelDef buildPlotTextPanel() {
     ui::PanelDef p = ui::makePanel(PLOTTEXT, "PLOTTEXT", "Plot Text", 400, 250);
     p.sizable = false;
-    ui::ControlDef text = ui::makeControl(PLOTTEXT_TEXT, "PLOTTEXT_TEXT", ui::CtrlKind::String, "Text", 25, 15);
+    ui::ControlDef text =
+        ui::makeControl(PLOTTEXT_TEXT, "PLOTTEXT_TEXT", ui::CtrlKind::String, "Text", 25, 15);
     text.type = ui::ValueType::String;
     text.value = std::string();
     text.width = 370;
     text.callback = plottingTextCB;
     p.controls.push_back(text);
-    ui::ControlDef color = ui::makeIntNumeric(PLOTTEXT_COLOR, "PLOTTEXT_COLOR", "Text Color", 0, 0, 0xFFFFFF, 75, 15);
+    ui::ControlDef color =
+        ui::makeIntNumeric(PLOTTEXT_COLOR, "PLOTTEXT_COLOR", "Text Color", 0, 0, 0xFFFFFF, 75, 15);
     p.controls.push_back(color);
     p.controls.push_back(textRing(PLOTTEXT_FONTLIST, "PLOTTEXT_FONTLIST", "Font",
-                                  {"Arial", "Arial Black", "Comic Sans MS", "Courier", "Courier New", "Impact",
-                                   "Lucida Console", "Modern", "MS Sans Serif", "MS Serif", "Symbol", "Tahoma",
-                                   "Times New Roman", "Verdana", "Webdings"},
+                                  {"Arial", "Arial Black", "Comic Sans MS", "Courier", "Courier New",
+                                   "Impact", "Lucida Console", "Modern", "MS Sans Serif", "MS Serif",
+                                   "Symbol", "Tahoma", "Times New Roman", "Verdana", "Webdings"},
                                   0, 75, 120));
-    p.controls.push_back(textRing(PLOTTEXT_SIZE, "PLOTTEXT_SIZE", "Size",
-                                  {"8", "10", "11", "12", "13", "14", "16", "18", "20", "22", "24", "28", "32", "36"}, 3,
-                                  75, 290));
-    ui::ControlDef frame = ui::makeControl(PLOTTEXT_DECORATION, "PLOTTEXT_DECORATION", ui::CtrlKind::Decoration,
-                                           "Font Attributes", 120, 15);
+    p.controls.push_back(textRing(
+        PLOTTEXT_SIZE, "PLOTTEXT_SIZE", "Size",
+        {"8", "10", "11", "12", "13", "14", "16", "18", "20", "22", "24", "28", "32", "36"}, 3, 75, 290));
+    ui::ControlDef frame = ui::makeControl(PLOTTEXT_DECORATION, "PLOTTEXT_DECORATION",
+                                           ui::CtrlKind::Decoration, "Font Attributes", 120, 15);
     frame.width = 370;
     frame.height = 60;
     p.controls.push_back(frame);
@@ -52,7 +54,8 @@ ui::PanelDef buildPlotTextPanel() {
         left += 90;
     }
     p.controls.push_back(ui::makeButton(PLOTTEXT_OK, "PLOTTEXT_OK", "OK", 205, 110, plottingTextCB));
-    p.controls.push_back(ui::makeButton(PLOTTEXT_CANCEL, "PLOTTEXT_CANCEL", "Cancel", 205, 220, plottingTextCB));
+    p.controls.push_back(
+        ui::makeButton(PLOTTEXT_CANCEL, "PLOTTEXT_CANCEL", "Cancel", 205, 220, plottingTextCB));
     return p;
 }
 

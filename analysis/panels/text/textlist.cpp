@@ -29,7 +29,8 @@ ui::PanelDef buildTextListPanel() {
     p.controls.push_back(caption(TEXTLIST_X_POS, "TEXTLIST_X_POS", "X", 220));
     p.controls.push_back(caption(TEXTLIST_Y_POS, "TEXTLIST_Y_POS", "Y", 295));
     p.controls.push_back(caption(TEXTLIST_TEXTMSG_2, "TEXTLIST_TEXTMSG_2", "Graph #", 345));
-    p.controls.push_back(ui::makeButton(TEXTLIST_REMOVE, "TEXTLIST_REMOVE", "Remove", 300, 120, textListingCB));
+    p.controls.push_back(
+        ui::makeButton(TEXTLIST_REMOVE, "TEXTLIST_REMOVE", "Remove", 300, 120, textListingCB));
     p.controls.push_back(ui::makeButton(TEXTLIST_CLOSE, "TEXTLIST_CLOSE", "Close", 300, 230, textListingCB));
     return p;
 }
@@ -41,8 +42,10 @@ ui::PanelDef buildTextList2Panel() {
     p.controls.push_back(list(TEXTLIST_2_X_POINT, "TEXTLIST_2_X_POINT", "X", 255, 100));
     p.controls.push_back(list(TEXTLIST_2_Y_POINT, "TEXTLIST_2_Y_POINT", "Y", 360, 100));
     p.controls.push_back(list(TEXTLIST_2_GRAPH_ID, "TEXTLIST_2_GRAPH_ID", "Graph #", 465, 80));
-    p.controls.push_back(ui::makeButton(TEXTLIST_2_REMOVE, "TEXTLIST_2_REMOVE", "Remove", 300, 120, textListingCB));
-    p.controls.push_back(ui::makeButton(TEXTLIST_2_CLOSE, "TEXTLIST_2_CLOSE", "Close", 300, 230, textListingCB));
+    p.controls.push_back(
+        ui::makeButton(TEXTLIST_2_REMOVE, "TEXTLIST_2_REMOVE", "Remove", 300, 120, textListingCB));
+    p.controls.push_back(
+        ui::makeButton(TEXTLIST_2_CLOSE, "TEXTLIST_2_CLOSE", "Close", 300, 230, textListingCB));
     return p;
 }
 

@@ -11,7 +11,8 @@ bool AnnotationTable::holds(const std::string& text, double x, double y) const {
     return false;
 }
 
-const AnnotationRow& AnnotationTable::append(const std::string& text, double x, double y, int slot, int plot) {
+const AnnotationRow& AnnotationTable::append(const std::string& text, double x, double y, int slot,
+                                             int plot) {
     rows_.push_back({count() + 1, text, x, y, slot, plot});
     return rows_.back();
 }

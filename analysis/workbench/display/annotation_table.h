@@ -6,7 +6,7 @@
 #include <vector>
 
 struct AnnotationRow {
-    int id = 0;          // the label count right after this label was added
+    int id = 0; // the label count right after this label was added
     std::string text;
     double x = 0, y = 0; // where it was placed, in the plot's x unit
     int slot = 0;        // index of the slot whose graph carries it

@@ -1,6 +1,6 @@
 #include "analysis/workbench/display/decimation.h"
 
-#include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/display/axis_conversions.h"
 #include "analysis/workbench/display/display_ranges.h"
 
 #include <algorithm>
@@ -12,18 +12,6 @@ float sampleAt(const std::vector<float>& data, long i) {
     if (data.empty())
         return 0.0f;
     return data[static_cast<std::size_t>(std::clamp<long>(i, 0, static_cast<long>(data.size()) - 1))];
-}
-
-double frequencyOf(double point, const SpectrumRecord& r) {
-    double f = 0;
-    Pt_tofreq(&point, &f, 1, r);
-    return f;
-}
-
-double pointOfMass(double mz, const SpectrumRecord& r) {
-    double p = 0;
-    Mass_topt(&mz, &p, 1, r);
-    return p;
 }
 
 // The shown range as the local extremes read it: n values from index s, inside the data.
@@ -93,7 +81,7 @@ bool frequencyTrace(const SpectrumSlot& slot, TracePoints& out, Extremes* local)
     const ShownSpan span = ShownSpanOf(slot);
     const SpectrumRecord& r = slot.spectrum;
     if (span.n <= kSpectrumTracePoints) {
-        pointByPoint(slot, out, [&r](double p) { return frequencyOf(p, r) / 1000; });
+        pointByPoint(slot, out, [&r](double p) { return PointToFrequency(p, r) / 1000; });
         return false;
     }
     const int bins = kSpectrumTracePoints / 2;
@@ -105,8 +93,8 @@ bool frequencyTrace(const SpectrumSlot& slot, TracePoints& out, Extremes* local)
         const double lo = std::floor(j * step + slot.shown_first);
         const double hi = std::floor(lo + step - 1);
         binned.bins[j] = ClampedBin(r.data.size(), lo, hi);
-        binned.x[2 * j] = frequencyOf(lo, r) / 1000;
-        binned.x[2 * j + 1] = frequencyOf(hi, r) / 1000;
+        binned.x[2 * j] = PointToFrequency(lo, r) / 1000;
+        binned.x[2 * j + 1] = PointToFrequency(hi, r) / 1000;
     }
     finishBins(slot, binned, out, local);
     return true;
@@ -120,9 +108,9 @@ void massBins(const SpectrumSlot& slot, int count, BinnedTrace& binned) {
     const double step = 2 * (mHigh - mLow) / count;
     binned.x.resize(static_cast<std::size_t>(count / 2) * 2);
     binned.bins.resize(count / 2);
-    double p1 = std::floor(pointOfMass(mLow, r));
+    double p1 = std::floor(MassToPoint(mLow, r));
     for (int j = 0; j < count / 2; ++j) {
-        const double p2 = std::floor(pointOfMass(mLow + (j + 1) * step, r));
+        const double p2 = std::floor(MassToPoint(mLow + (j + 1) * step, r));
         binned.bins[j] = ClampedBin(r.data.size(), p1, p2);
         binned.x[2 * j] = SPt_tomass(p1, r);
         binned.x[2 * j + 1] = SPt_tomass(p2, r);
@@ -191,7 +179,8 @@ bool BuildDisplayTrace(const SpectrumSlot& slot, int graphWidth, TracePoints& ou
     // Ranges drawn point by point (or not at all) take their extremes on their own.
     if (local && !empty && !binned) {
         const IndexRange r = shownRange(slot);
-        *local = RangeExtremes(slot.spectrum.data.data() + r.first, static_cast<std::size_t>(r.last - r.first + 1));
+        *local = RangeExtremes(slot.spectrum.data.data() + r.first,
+                               static_cast<std::size_t>(r.last - r.first + 1));
     }
     return built;
 }

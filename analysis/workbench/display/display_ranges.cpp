@@ -7,8 +7,8 @@
 namespace {
 
 int pointCountOf(const SpectrumSlot& slot) {
-    return static_cast<int>(std::min<std::size_t>(std::max(slot.spectrum.point_count, 0),
-                                                  slot.spectrum.data.size()));
+    return static_cast<int>(
+        std::min<std::size_t>(std::max(slot.spectrum.point_count, 0), slot.spectrum.data.size()));
 }
 
 // Extremes over the inclusive index range [first, last], already inside the data.

@@ -1,6 +1,6 @@
 #include "analysis/workbench/display/displayed_data_export.h"
 
-#include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/display/axis_conversions.h"
 #include "analysis/workbench/display/display_ranges.h"
 #include "analysis/workbench/display/extremes.h"
 
@@ -13,13 +13,6 @@ float sampleAt(const std::vector<float>& data, long i) {
     if (data.empty())
         return 0.0f;
     return data[static_cast<std::size_t>(std::clamp<long>(i, 0, static_cast<long>(data.size()) - 1))];
-}
-
-double convert(void (*conversion)(const double*, double*, int, const SpectrumRecord&), double v,
-               const SpectrumRecord& r) {
-    double out = 0;
-    conversion(&v, &out, 1, r);
-    return out;
 }
 
 // Data-point bins shared by the point, time and frequency exports: W bins of n/W points;
@@ -49,20 +42,20 @@ void massBins(const SpectrumSlot& s, int w, TracePoints& out) {
     const SpectrumRecord& r = s.spectrum;
     const ShownSpan span = ShownSpanOf(s);
     if (span.n > 2 * w) {
-        const double ma = convert(Pt_tomass, s.shown_last, r);
-        const double mb = convert(Pt_tomass, s.shown_first, r);
+        const double ma = PointToMass(s.shown_last, r);
+        const double mb = PointToMass(s.shown_first, r);
         const double step = (mb - ma) / w;
         for (int i = 0; i < w; ++i) {
-            const double p1 = convert(Mass_topt, ma + i * step, r);
-            const double p2 = convert(Mass_topt, ma + (i + 1) * step, r);
+            const double p1 = MassToPoint(ma + i * step, r);
+            const double p2 = MassToPoint(ma + (i + 1) * step, r);
             const Extremes e = ClampedBinExtremes(r.data, p1, p2);
-            out.x.insert(out.x.end(), {convert(Pt_tomass, p1, r), convert(Pt_tomass, p2, r)});
+            out.x.insert(out.x.end(), {PointToMass(p1, r), PointToMass(p2, r)});
             out.y.insert(out.y.end(), {e.min, e.max});
         }
         return;
     }
     for (int c = 0; c < span.n; ++c) {
-        out.x.push_back(convert(Pt_tomass, s.shown_first + c, r));
+        out.x.push_back(PointToMass(s.shown_first + c, r));
         out.y.push_back(sampleAt(r.data, static_cast<long>(span.s) + c));
     }
 }
@@ -75,20 +68,25 @@ ExportTrace BuildExportTrace(const SpectrumSlot& s, int graphWidth) {
     const SpectrumRecord& r = s.spectrum;
     TracePoints& out = trace.points;
     auto same = [](double binStart, double, double) { return std::pair{binStart, binStart}; };
-    auto frequency = [&r](double p) { return convert(Pt_tofreq, p, r) / 1000; };
+    auto frequency = [&r](double p) { return PointToFrequency(p, r) / 1000; };
     switch (s.x_unit) {
     case XUNIT_POINT:
     case XUNIT_TIME_MS: {
-        pointBins(s, w, out, [&](double at, double lo, double hi) { return same(at + s.shown_first, lo, hi); },
-                  [](double p) { return p; });
+        pointBins(
+            s, w, out, [&](double at, double lo, double hi) { return same(at + s.shown_first, lo, hi); },
+            [](double p) { return p; });
         if (s.x_unit == XUNIT_TIME_MS)
             for (double& x : out.x)
                 x = x * 1000 / (2 * r.bandwidth);
         break;
     }
     case XUNIT_FREQUENCY_KHZ:
-        pointBins(s, w, out, [&](double, double lo, double hi) { return std::pair{frequency(lo), frequency(hi)}; },
-                  frequency);
+        pointBins(
+            s, w, out,
+            [&](double, double lo, double hi) {
+                return std::pair{frequency(lo), frequency(hi)};
+            },
+            frequency);
         break;
     case XUNIT_MZ:
         trace.negativeSpan = ShownSpanOf(s).n < 0;

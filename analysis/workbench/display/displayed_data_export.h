@@ -8,7 +8,7 @@
 #include <string>
 
 struct ExportTrace {
-    bool built = false;  // false: the x unit exports nothing
+    bool built = false;        // false: the x unit exports nothing
     bool negativeSpan = false; // m/z with a negative point count ("Data points < 0")
     TracePoints points;
 };

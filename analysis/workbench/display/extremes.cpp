@@ -94,7 +94,9 @@ std::vector<Extremes> RangesExtremes(const std::vector<float>& data, const std::
 
     // Only pieces some range covers are read.
     std::vector<int> cover(cuts.size(), 0);
-    auto pieceOf = [&](long at) { return static_cast<int>(std::lower_bound(cuts.begin(), cuts.end(), at) - cuts.begin()); };
+    auto pieceOf = [&](long at) {
+        return static_cast<int>(std::lower_bound(cuts.begin(), cuts.end(), at) - cuts.begin());
+    };
     for (const IndexRange& r : ranges) {
         ++cover[pieceOf(r.first)];
         --cover[pieceOf(r.last + 1)];

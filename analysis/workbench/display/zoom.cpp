@@ -1,6 +1,6 @@
 #include "analysis/workbench/display/zoom.h"
 
-#include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/display/axis_conversions.h"
 #include "analysis/workbench/display/display_ranges.h"
 
 #include <algorithm>
@@ -8,24 +8,6 @@
 #include <utility>
 
 namespace {
-
-double pointOfMass(double mz, const SpectrumRecord& r) {
-    double p = 0;
-    Mass_topt(&mz, &p, 1, r);
-    return p;
-}
-
-double massOfPoint(double point, const SpectrumRecord& r) {
-    double mz = 0;
-    Pt_tomass(&point, &mz, 1, r);
-    return mz;
-}
-
-double pointOfFrequency(double hz, const SpectrumRecord& r) {
-    double p = 0;
-    Freq_topt(&hz, &p, 1, r);
-    return p;
-}
 
 // Explicit x: the last index at or below lo and one past the last at or below hi, among the
 // indices of the shown range (or of all x values).
@@ -71,12 +53,12 @@ void ApplyAxisInterval(SpectrumSlot& s, double x1, double x2, IntervalUse use) {
         s.shown_last = hi * 2 * r.bandwidth / 1000;
         break;
     case XUNIT_MZ:
-        s.shown_first = pointOfMass(hi, r);
-        s.shown_last = pointOfMass(lo, r);
+        s.shown_first = MassToPoint(hi, r);
+        s.shown_last = MassToPoint(lo, r);
         break;
     case XUNIT_FREQUENCY_KHZ:
-        s.shown_first = pointOfFrequency(lo * 1000, r);
-        s.shown_last = pointOfFrequency(hi * 1000, r);
+        s.shown_first = FrequencyToPoint(lo * 1000, r);
+        s.shown_last = FrequencyToPoint(hi * 1000, r);
         break;
     case XUNIT_CHROMATOGRAM:
         scanExplicit(s, lo, hi, false);
@@ -128,8 +110,8 @@ void ZoomFullSetToCurrent(SpectrumSlot& s) {
 
 void ZoomFullReset(SpectrumSlot& s) {
     const SpectrumRecord& r = s.spectrum;
-    const bool fromZero = r.detect_mode != DETECT_DIRECT || r.domain == DOMAIN_EXPLICIT_X ||
-                          r.domain == DOMAIN_CHROMATOGRAM;
+    const bool fromZero =
+        r.detect_mode != DETECT_DIRECT || r.domain == DOMAIN_EXPLICIT_X || r.domain == DOMAIN_CHROMATOGRAM;
     const double first = fromZero ? 0 : 1;
     const double last = r.point_count - 1;
     s.shown_first = s.previous_first = s.home_first = first;
@@ -164,18 +146,18 @@ PanPlan PlanPan(SpectrumSlot& s, double x1, double x2, PanDirection direction) {
         plan.hi = xmin;
         if (xmin - d <= 0)
             plan.message = kEndOfData;
-        else if (mz && pointOfMass(xmin - d, r) >= s.home_last)
+        else if (mz && MassToPoint(xmin - d, r) >= s.home_last)
             plan.message = kEndOfDataNoStop;
-        else if (mz && (massOfPoint(s.home_last, r) > xmin - d || xmin > massOfPoint(s.home_first, r)))
+        else if (mz && (PointToMass(s.home_last, r) > xmin - d || xmin > PointToMass(s.home_first, r)))
             plan.message = kEndOfData;
         else if (freq && f * s.home_first >= (xmin - d) * 1000)
             plan.message = kEndOfDataReset;
     } else {
         plan.lo = xmax;
         plan.hi = xmax + d;
-        if (mz && s.home_first >= pointOfMass(xmax + d, r))
+        if (mz && s.home_first >= MassToPoint(xmax + d, r))
             plan.message = kEndOfDataReset;
-        else if (mz && (massOfPoint(s.home_last, r) > xmax || xmax + d > massOfPoint(s.home_first, r)))
+        else if (mz && (PointToMass(s.home_last, r) > xmax || xmax + d > PointToMass(s.home_first, r)))
             plan.message = kEndOfData;
         else if (freq && (xmax + d) * 1000 >= f * s.home_last)
             plan.message = kEndOfData;

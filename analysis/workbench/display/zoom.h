@@ -50,8 +50,8 @@ ManualZoomBounds ExactZoomBounds(const SpectrumSlot& slot, double high, double l
 // The x-unit items of the plot menus.
 enum class XUnitChoice { Time, Point, Mz, Frequency, PeakList, Chromatogram };
 struct XUnitSwitch {
-    bool ok = false;          // the unit changed (redraw, check the item)
-    bool loadRawFile = false; // Time on a peak list from a chromatogram: load its raw transient
+    bool ok = false;            // the unit changed (redraw, check the item)
+    bool loadRawFile = false;   // Time on a peak list from a chromatogram: load its raw transient
     std::string title, message; // refusal
     std::string axisName;
 };

@@ -4,6 +4,7 @@
 #include "analysis/gui/workbench/displayed_data_save.h"
 #include "analysis/gui/workbench/panel_pictures.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_zoom_state.h"
 #include "analysis/panels/plotting/float.h"
 #include "analysis/panels/plotting/plotpanel.h"
@@ -11,11 +12,10 @@
 #include "analysis/panels/text/plottext.h"
 #include "analysis/panels/text/textlist.h"
 #include "analysis/workbench/display/annotation_table.h"
-#include "analysis/gui/workbench/plot_display.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <gtest/gtest.h>
 

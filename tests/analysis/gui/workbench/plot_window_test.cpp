@@ -1,23 +1,23 @@
 // Plot windows driven headlessly: drawing, focus and close, cursor read-outs, the zoom
 // gestures and menus, pans, the Zoom Range dialog and the zoom to an m/z range.
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
+#include "analysis/gui/workbench/plot_display.h"
+#include "analysis/gui/workbench/plot_view_commands.h"
 #include "analysis/gui/workbench/plot_window_hooks.h"
 #include "analysis/gui/workbench/plot_zoom_state.h"
 #include "analysis/panels/plotting/float.h"
 #include "analysis/panels/plotting/manualzoom.h"
 #include "analysis/panels/plotting/plotmenu.h"
 #include "analysis/panels/plotting/plotpanel.h"
-#include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/display/screen_view.h"
-#include "analysis/gui/workbench/plot_display.h"
-#include "analysis/gui/workbench/plot_view_commands.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +219,8 @@ TEST_F(PlotWindow, HeterodyneResetAndReadoutsInFrequency) {
     PlotMenuCallback(menuBar(panel), PLOTMENU_ZOOM_IN, nullptr, panel);
     EXPECT_NEAR(std::min(panels[0].shown_first, panels[0].shown_last), 100, 1e-6);
     GraphCallback(panel, PLOTPANEL_GRAPH, ui::EVENT_VAL_CHANGED, nullptr, 0, 0);
-    EXPECT_EQ(text(panel, PLOTPANEL_ZOOM).find(std::to_string(std::min(hz[0], hz[1]) / 1000).substr(0, 6)), 0u);
+    EXPECT_EQ(text(panel, PLOTPANEL_ZOOM).find(std::to_string(std::min(hz[0], hz[1]) / 1000).substr(0, 6)),
+              0u);
 }
 
 TEST_F(PlotWindow, ZoomRangeDialogClampsAndZoomInAllUsesEachUnit) {

@@ -1,7 +1,5 @@
 #include "analysis/workbench/display/annotation_table.h"
 
-
-
 #include <gtest/gtest.h>
 
 TEST(AnnotationTable, RowsIdsAndDuplicates) {

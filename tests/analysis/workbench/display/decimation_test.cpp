@@ -43,7 +43,7 @@ TEST(DisplayTrace, PointUnitsDecimateAbove2W) {
         int n;     // points in the shown range
         int count; // points drawn
     } cases[] = {
-        {XUNIT_POINT, 200, 200}, {XUNIT_POINT, 201, 200},     {XUNIT_TIME_MS, 200, 200},
+        {XUNIT_POINT, 200, 200},   {XUNIT_POINT, 201, 200},    {XUNIT_TIME_MS, 200, 200},
         {XUNIT_TIME_MS, 201, 200}, {XUNIT_POINT, 100000, 200},
     };
     const int w = 100;
@@ -155,12 +155,9 @@ TEST(DisplayRanges, ClampsKeepReadsInsideTheData) {
         double first, last;
         double wantFirst, wantLast;
     } cases[] = {
-        {"reversed", 100, 80, 20, 20, 80},
-        {"past the end", 100, 150, 300, 98, 98},
-        {"not a number", 100, NAN, NAN, 98, 98},
-        {"negative", 100, -50, 10, 0, 10},
-        {"two points whole", 2, 1, 1, 0, 1},
-        {"one point", 1, 1, 0, 0, 0},
+        {"reversed", 100, 80, 20, 20, 80},       {"past the end", 100, 150, 300, 98, 98},
+        {"not a number", 100, NAN, NAN, 98, 98}, {"negative", 100, -50, 10, 0, 10},
+        {"two points whole", 2, 1, 1, 0, 1},     {"one point", 1, 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -101,8 +101,8 @@ TEST(Zoom, RangeResets) {
 
 TEST(Zoom, AxisValueUnderTheMouse) {
     EXPECT_DOUBLE_EQ(AxisValueAtPixel(150, 50, 200, 100, 300), 200);
-    EXPECT_DOUBLE_EQ(AxisValueAtPixel(10, 50, 200, 100, 300), 100);  // left of the plot area
-    EXPECT_DOUBLE_EQ(AxisValueAtPixel(900, 50, 200, 100, 300), 300); // right of it
+    EXPECT_DOUBLE_EQ(AxisValueAtPixel(10, 50, 200, 100, 300), 100);        // left of the plot area
+    EXPECT_DOUBLE_EQ(AxisValueAtPixel(900, 50, 200, 100, 300), 300);       // right of it
     EXPECT_DOUBLE_EQ(AxisValueAtPixel(150, 50, 200, 500.2, 500.9), 500.2); // span below one unit
 }
 
@@ -116,8 +116,10 @@ TEST(Zoom, PanRefusals) {
         PanDirection dir;
         const char* message;
     } cases[] = {
-        {"time", XUNIT_TIME_MS, 1, 2, PanDirection::Left, "Panning function only for Mass and Frequency at this time"},
-        {"left below zero", XUNIT_MZ, 5, 10, PanDirection::Left, "Can Not Zoom Any Further - Reached End of Data."},
+        {"time", XUNIT_TIME_MS, 1, 2, PanDirection::Left,
+         "Panning function only for Mass and Frequency at this time"},
+        {"left below zero", XUNIT_MZ, 5, 10, PanDirection::Left,
+         "Can Not Zoom Any Further - Reached End of Data."},
         {"m/z left past home end", XUNIT_MZ, mHomeLast, mHomeLast + 10, PanDirection::Left,
          "Can Not Zoom Any Further - Reached End of Data"},
         {"m/z right past home start", XUNIT_MZ, mHomeFirst - 1, mHomeFirst, PanDirection::Right,
