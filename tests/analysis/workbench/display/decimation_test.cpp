@@ -73,8 +73,9 @@ TEST(DisplayTrace, PointUnitsDecimateAbove2W) {
             EXPECT_EQ(t.y[2 * j], mn);
             EXPECT_EQ(t.y[2 * j + 1], mx);
         }
-        if (c.n > 1000)
+        if (c.n > 1000) {
             EXPECT_EQ(*std::max_element(t.y.begin(), t.y.end()), 1000.0f); // the peak survives
+        }
     }
 }
 
