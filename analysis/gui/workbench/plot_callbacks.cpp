@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -85,7 +86,11 @@ void layOut(int panel) {
     ui::setCtrlAttr(panel, PLOTPANEL_GRAPH, ui::Attr::Height, g);
     ui::setCtrlAttr(panel, PLOTPANEL_GRAPH, ui::Attr::Width, *w);
     const int b = g + 2;
-    const std::pair<int, std::initializer_list<int>> rows[] = {
+    struct Row {
+        int top;
+        std::vector<int> controls;
+    };
+    const Row rows[] = {
         {b + 4, {PLOTPANEL_ZOOM, PLOTPANEL_CROSS}},
         {b + 6, {PLOTPANEL_TEXTMSG, PLOTPANEL_TEXTMSG2, PLOTPANEL_TEXTMSG_2}},
         {b + 28,
@@ -97,9 +102,9 @@ void layOut(int panel) {
         {b - 25, {PLOTPANEL_NUMBER}},
         {b - 29, {PLOTPANEL_DECORATION}},
     };
-    for (const auto& [top, controls] : rows)
-        for (int c : controls)
-            ui::setCtrlAttr(panel, c, ui::Attr::Top, top);
+    for (const Row& row : rows)
+        for (int c : row.controls)
+            ui::setCtrlAttr(panel, c, ui::Attr::Top, row.top);
     ui::setCtrlAttr(panel, PLOTPANEL_NUMBER, ui::Attr::Left, *w - 50);
     ui::setCtrlAttr(panel, PLOTPANEL_DECORATION, ui::Attr::Left, *w - 55);
     ui::setCtrlAttr(panel, PLOTPANEL_MOVE_LEFT, ui::Attr::Left, *w - 80);

@@ -119,6 +119,15 @@ TEST_F(PlotWindow, FocusMakesTheSlotCurrentAndCloseGoesThroughTheHook) {
     Plot_Panel_Callback(a, ui::EVENT_GOT_FOCUS, nullptr, 0, 0);
     EXPECT_EQ(CurrentSlotIndex, 0);
 
+    // A resized window gives the graph the room above the three rows of read-outs.
+    ui::setPanelAttr(a, ui::Attr::Height, 700);
+    Plot_Panel_Callback(a, ui::EVENT_PANEL_SIZE, nullptr, 0, 0);
+    ui::Value graphHeight, zoomTop;
+    ui::getCtrlAttr(a, PLOTPANEL_GRAPH, ui::Attr::Height, graphHeight);
+    ui::getCtrlAttr(a, PLOTPANEL_ZOOM, ui::Attr::Top, zoomTop);
+    EXPECT_EQ(std::get<int>(zoomTop), std::get<int>(graphHeight) + 6);
+    EXPECT_LT(std::get<int>(graphHeight), 700 - kPlotReadoutSpace);
+
     int closed = -1;
     auto saved = PlotWindowCloseHook;
     PlotWindowCloseHook = [&](int slot) { closed = slot; };
