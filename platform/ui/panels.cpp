@@ -23,8 +23,12 @@ void setPanelGeometry(Panel& panel, int top, int left, int width, int height) {
     auto* sub = qobject_cast<QMdiSubWindow*>(panel.frame.data());
     if (sub) {
         sub->move(left, top);
+        // The sub-window's frame and title bar are its contents margins; the difference of the
+        // two sizes is no measure of them before the sub-window has laid its widget out.
+        const QMargins frame = sub->contentsMargins();
         panel.window->resize(width, height);
-        sub->resize(sub->sizeHint().expandedTo(panel.window->size() + (sub->size() - sub->widget()->size())));
+        sub->resize(QSize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom())
+                        .expandedTo(sub->minimumSizeHint()));
     } else {
         panel.place = QPoint(left, top);
         const QPoint at = panelOrigin(panel) + panel.place;

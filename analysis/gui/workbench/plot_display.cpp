@@ -1,55 +1,199 @@
+// Creating, redrawing and styling the plot window of a slot. The arithmetic (ranges,
+// decimation, y scaling) is in workbench/display; this module puts its results on the graph.
 #include "analysis/gui/workbench/plot_display.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/workbench/plot_callbacks.h"
+#include "analysis/gui/workbench/plot_window.h"
+#include "analysis/gui/workbench/plot_window_hooks.h"
+#include "analysis/gui/workbench/plot_zoom_state.h"
+#include "analysis/panels/plotting/plotmenu.h"
+#include "analysis/panels/plotting/plotpanel.h"
+#include "analysis/panels/plotting_panels.h"
+#include "analysis/workbench/display/decimation.h"
+#include "analysis/workbench/display/display_ranges.h"
+#include "analysis/workbench/display/screen_view.h"
+#include "analysis/workbench/display/trace_attributes.h"
+#include "analysis/workbench/display/y_scaling.h"
+#include "analysis/workbench/processing/processing_settings.h"
+#include "platform/text/number_format.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/panels.h"
 
-#include <algorithm>
+#include <vector>
 
-// The display state of the slot is set here; creating, drawing and styling the plot window
-// itself is left to the plot-window implementation, which completes these functions.
+namespace {
 
-int Initialize_Display(int slot, int /*parentPanel*/) {
+constexpr int kRed = 0xFF0000, kWhite = 0xFFFFFF;
+
+// Reads the look of the trace being replaced, so changes made on the graph survive redraws.
+void readBackTraceAttributes(int panel, int plot) {
+    if (plot > 0) {
+        ui::getPlotAttr(panel, PLOTPANEL_GRAPH, plot, ui::PlotAttr::Color, TraceAttributes.color);
+        ui::getPlotAttr(panel, PLOTPANEL_GRAPH, plot, ui::PlotAttr::PlotStyle, TraceAttributes.plot_style);
+        ui::getPlotAttr(panel, PLOTPANEL_GRAPH, plot, ui::PlotAttr::Thickness, TraceAttributes.thickness);
+    }
+    ui::Value area;
+    if (ui::getGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::PlotAreaColor, area) == 0)
+        if (const int* c = std::get_if<int>(&area))
+            TraceAttributes.plot_area = *c;
+}
+
+int graphWidth(int panel) {
+    ui::Value w;
+    if (ui::getCtrlAttr(panel, PLOTPANEL_GRAPH, ui::Attr::Width, w) == 0)
+        if (const int* v = std::get_if<int>(&w))
+            return *v;
+    return 700;
+}
+
+} // namespace
+
+int Initialize_Display(int slot, int parentPanel) {
     if (slot < 0 || slot >= kSlotCount)
         return 0;
     SpectrumSlot& s = panels[slot];
-    const SpectrumRecord& r = s.spectrum;
-    const int n = r.point_count;
-    s.plot_handle = -1;
-    s.shown_first = s.home_first = s.previous_first = 1;
-    s.shown_last = s.home_last = s.previous_last = n - 1;
-    s.x_unit = XUNIT_TIME_MS;
-    s.y_relative = 0;
-    s.y_global = 0;
-    if (n - 1 <= 1)
-        s.home_first = std::max(n - 3, 1);
-    const int first = std::max(static_cast<int>(s.home_first), 0);
-    const int last = std::min(static_cast<int>(s.home_last), static_cast<int>(r.data.size()) - 1);
-    if (first <= last) {
-        auto [lo, hi] = std::minmax_element(r.data.begin() + first, r.data.begin() + last + 1);
-        s.y_min = *lo;
-        s.y_max = *hi;
-    }
-    s.local_y_min = s.y_min;
-    s.local_y_max = s.y_max;
+    InitializeDisplayState(s);
+    LoadPlotPanels(parentPanel);
+    if (const int old = PlotPanelOf(slot))
+        ui::discardPanel(old);
+    const int parent = ui::isValidPanel(parentPanel) ? parentPanel : 0;
+    const int panel = ui::loadPanel(parent, kPlottingUir, PLOTPANEL);
+    s.plot_panel = panel;
     s.in_use = 1;
+    if (panel <= 0)
+        return 0;
+    ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents, 1);
+    ui::setPanelAttr(panel, ui::Attr::Top, 20 * slot + 50);
+    ui::setPanelAttr(panel, ui::Attr::Left, 16 * slot + 4);
+    ui::setPanelAttr(panel, ui::Attr::Title, s.spectrum.path);
+    ui::displayPanel(panel);
+    ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::XName, std::string("Time (msec)"));
+    ui::setCtrlVal(panel, PLOTPANEL_DPS, text::format("%i", {s.spectrum.point_count}));
+    ui::setAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, ui::AXIS_AUTOSCALE, 0, 0);
+    // A placeholder trace until the first redraw.
+    ui::PlotOptions placeholder;
+    placeholder.color = ui::kColorTransparent;
+    const std::size_t shown = std::min<std::size_t>(2, s.spectrum.data.size());
+    s.plot_handle = shown ? ui::plotY(panel, PLOTPANEL_GRAPH, s.spectrum.data.data(), static_cast<int>(shown),
+                                      placeholder)
+                          : -1;
+    ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::PlotAreaColor, ui::kColorTransparent);
     return 0;
 }
 
-int Update_Display(int /*slot*/) {
+int Set_Plot_Attributes(const SpectrumSlot& slot, float* y, int count) {
+    const YAxisRange range = ScalePlotY(slot, y, count);
+    const int panel = slot.plot_panel;
+    if (panel > 0 && ui::isValidPanel(panel))
+        ui::setAxisRange(panel, PLOTPANEL_GRAPH, ui::Y_AXIS, ui::AXIS_MANUAL, range.min, range.max);
     return 0;
 }
 
-int SetGraphAttribute(int /*suppress*/) {
-    return CurrentSlotIndex < 0 ? -1 : 0;
-}
-
-int ShowSlotInMz(int /*slot*/) {
+int Update_Display(int slot) {
+    if (slot < 0 || slot >= kSlotCount)
+        return 0;
+    SpectrumSlot& s = panels[slot];
+    const int panel = PlotPanelOf(slot);
+    if (!panel) {
+        Set_Local_MinMax(s);
+        return 0;
+    }
+    const int w = graphWidth(panel);
+    if (const int current = PlotPanelOf(CurrentSlotIndex)) {
+        ui::setCtrlVal(current, PLOTPANEL_NUMBER, text::format("%i", {CurrentSlotIndex}));
+        ui::setCtrlVal(current, PLOTPANEL_PMASS, CurrentSpectrum->parent_mass);
+    }
+    if (!TraceAttributes.read_back)
+        readBackTraceAttributes(panel, s.plot_handle);
+    if (s.plot_handle > 0)
+        ui::deleteGraphPlot(panel, PLOTPANEL_GRAPH, s.plot_handle, false);
+    s.plot_handle = -1;
+    // The local extremes come from the same pass over the samples as the trace's bins.
+    ClampShownRange(s);
+    TracePoints trace;
+    Extremes local;
+    const bool built = BuildDisplayTrace(s, w, trace, &local);
+    s.local_y_min = local.min;
+    s.local_y_max = local.max;
+    if (built) {
+        Set_Plot_Attributes(s, trace.y.data(), static_cast<int>(trace.y.size()));
+        if (!trace.x.empty()) {
+            ui::PlotOptions options;
+            options.color = TraceAttributes.color;
+            options.plotStyle = TraceAttributes.plot_style;
+            options.thickness = TraceAttributes.thickness;
+            s.plot_handle = ui::plotXY(panel, PLOTPANEL_GRAPH, trace.x.data(), trace.y.data(),
+                                       static_cast<int>(trace.x.size()), options);
+        }
+        ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::PlotAreaColor, TraceAttributes.plot_area);
+        SetScreenView(std::move(trace.x), std::move(trace.y));
+        if (s.x_unit == XUNIT_POINT)
+            TraceAttributes.read_back = 0;
+    }
+    ui::refreshGraph(panel, PLOTPANEL_GRAPH);
+    RefreshCursorReadouts();
     return 0;
 }
 
-int ShowSlotInFrequency(int /*slot*/) {
-    return 0;
+int SetGraphAttribute(int suppress) {
+    const std::optional<GraphPreferences> prefs =
+        GraphPreferenceSource ? GraphPreferenceSource() : std::nullopt;
+    const int panel = PlotPanelOf(CurrentSlotIndex);
+    if (!prefs) {
+        if (CurrentSlotIndex < 0)
+            return -1;
+        const int plot = panels[CurrentSlotIndex].plot_handle;
+        if (panel && plot > 0)
+            ui::setPlotAttr(panel, PLOTPANEL_GRAPH, plot, ui::PlotAttr::Color, kRed);
+        return panel ? ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::PlotAreaColor, kWhite) : 0;
+    }
+    processingSettings.FftTimingFlag = prefs->check_fft;
+    QuickZoomFlag = prefs->disable_right_zoom == 0 ? 1 : 0;
+    if (CurrentSlotIndex < 0)
+        return -1;
+    int status = 0;
+    if (panel) {
+        const int plot = panels[CurrentSlotIndex].plot_handle;
+        ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::XGrid, prefs->grid);
+        ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::YGrid, prefs->grid);
+        if (plot > 0) {
+            ui::setPlotAttr(panel, PLOTPANEL_GRAPH, plot, ui::PlotAttr::Color, prefs->color);
+            ui::setPlotAttr(panel, PLOTPANEL_GRAPH, plot, ui::PlotAttr::PlotStyle, prefs->line_style);
+            ui::setPlotAttr(panel, PLOTPANEL_GRAPH, plot, ui::PlotAttr::Thickness, prefs->line_thick);
+        }
+        ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::PlotAreaColor, prefs->bg_color);
+        ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ZoomPan, prefs->zoom_pan);
+        ui::setCursorAttr(panel, PLOTPANEL_GRAPH, 4, ui::CursorAttr::Enabled, prefs->add_cursor);
+        ui::setCtrlAttr(panel, PLOTPANEL_HEIGHT, ui::Attr::Visible, prefs->add_cursor);
+        ui::setCtrlAttr(panel, PLOTPANEL_HLABEL, ui::Attr::Visible, prefs->add_cursor);
+        status = ui::setCursorAttr(panel, PLOTPANEL_GRAPH, 4, ui::CursorAttr::Color,
+                                   prefs->add_cursor ? kRed : ui::kColorTransparent);
+    }
+    if (prefs->process_quarn && suppress == 0 && ProcessCommandHook)
+        ProcessCommandHook();
+    if (prefs->do_mass_range && suppress == 0 && panel) {
+        MassRangeLeft = prefs->left_range;
+        MassRangeRight = prefs->right_range;
+        MassRangeZoomRequest = 1;
+        PlotMenuCallback(ui::getPanelMenuBar(panel), PLOTMENU_ZOOM_IN, nullptr, panel);
+    }
+    return status;
 }
 
-int ActivatePlotWindow(int /*slot*/) {
-    return 0;
+int ShowSlotInMz(int slot) {
+    return RunPlotMenuItemOn(slot, PLOTMENU_ATTRIB_XUNITS_MZ) < 0 ? -1 : 0;
+}
+
+int ShowSlotInFrequency(int slot) {
+    return RunPlotMenuItemOn(slot, PLOTMENU_ATTRIB_XUNITS_FREQUENCY) < 0 ? -1 : 0;
+}
+
+int ActivatePlotWindow(int slot) {
+    const int panel = PlotPanelOf(slot);
+    if (!panel)
+        return -1;
+    SetCurrentSlot(slot);
+    return ui::displayPanel(panel);
 }

@@ -1,12 +1,19 @@
 // The plot window of a slot: creating it, redrawing it and applying the graph preferences.
 #pragma once
 
+#include "analysis/data/slot_table.h"
+
 // Prepares the slot's display state (shown, home and previous ranges 1 .. point_count - 1,
 // x unit time, absolute global y scaling, the y extremes), creates its plot window as a child
 // of `parentPanel` and marks the slot in use. The slot is the current one. Returns 0.
 int Initialize_Display(int slot, int parentPanel);
-// Redraws the slot's trace. Returns 0.
+// Redraws the slot's trace: min/max decimated to the graph width (data point, time) or to 4000
+// points (frequency, m/z), explicit x whole; the trace drawn becomes the screen-view arrays.
+// Returns 0.
 int Update_Display(int slot);
+// Rescales y in place for the slot's y scaling and sets the y axis of its window (the slot is
+// only read: a copy would duplicate its samples). Returns 0.
+int Set_Plot_Attributes(const SpectrumSlot& slot, float* y, int count);
 // Applies the graph preferences to the current slot's plot; `suppress` 1 skips the automatic
 // processing and mass-range zoom. Returns -1 when no slot is current.
 int SetGraphAttribute(int suppress);

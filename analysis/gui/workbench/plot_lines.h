@@ -1,5 +1,4 @@
-// Lines on a slot's plot window across the cursor span, as the noise report draws them. Until
-// the plot window's drawing is merged these come from plot_lines_seam.cpp (nothing is drawn).
+// Lines on a slot's plot window across the cursor span, as the noise report draws them.
 #pragma once
 
 // Id of the plot window menu's "StDev & Ave" item.

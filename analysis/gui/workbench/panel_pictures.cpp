@@ -1,0 +1,88 @@
+#include "analysis/gui/workbench/panel_pictures.h"
+
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/workbench/plot_window.h"
+#include "analysis/panels/printsave_panels.h"
+#include "analysis/panels/vuvarazi_panels.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panel_picture.h"
+#include "platform/ui/panels.h"
+
+#include <map>
+
+int PrintPanelHandle = -1;
+
+namespace {
+
+std::map<int, PictureWindowSource>& sources() {
+    static std::map<int, PictureWindowSource> table;
+    return table;
+}
+
+int windowOf(int control) {
+    if (control == PRINT_MAIN)
+        return PlotPanelOf(CurrentSlotIndex);
+    auto it = sources().find(control);
+    return it != sources().end() && it->second ? it->second() : 0;
+}
+
+void saveWindowOf(int control) {
+    std::string path;
+    if (FileSelectPopupinThread(path, "Select File to Save Panel Bitmap", "*.bmp", "*.bmp",
+                                ui::BUTTON_SAVE) == 0)
+        return;
+    int window = windowOf(control);
+    bool temporary = false;
+    if (control == PRINT_TITLE && window <= 0) {
+        // The title panel is loaded for the picture alone.
+        window = ui::loadPanel(0, kVuvaraziUir, TITLE);
+        temporary = window > 0;
+    }
+    if (window <= 0 || !ui::isValidPanel(window))
+        return; // a window that is not loaded saves nothing
+    if (ui::savePanelPicture(window, path) != 0)
+        ui::messagePopup("File Error", "Cannot write " + path);
+    if (temporary)
+        ui::discardPanel(window);
+}
+
+} // namespace
+
+void SetPictureWindowSource(int control, PictureWindowSource source) {
+    sources()[control] = source;
+}
+
+void OpenPrintsave_Callback(int, int, void*, int) {
+    PrintPanelHandle = ui::loadPanel(0, kPrintSaveUir, PRINT);
+    if (PrintPanelHandle > 0)
+        ui::displayPanel(PrintPanelHandle);
+}
+
+int PRINT_CALLBACK(int panel, int event, void*, int, int) {
+    if (event == ui::EVENT_CLOSE) {
+        ui::discardPanel(panel);
+        if (panel == PrintPanelHandle)
+            PrintPanelHandle = -1;
+    }
+    return 0;
+}
+
+int Printsave_Callback(int, int control, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        saveWindowOf(control);
+    return 0;
+}
+
+int Jpeg_callback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    ui::setCtrlVal(panel, control, 0);
+    int autoPanel = 0;
+    if (ui::isValidPanel(PrintPanelHandle) && ui::getCtrlInt(PrintPanelHandle, PRINT_AUTO, autoPanel) == 0)
+        saveWindowOf(autoPanel + 1);
+    else
+        saveWindowOf(PRINT_TITLE);
+    return 0;
+}

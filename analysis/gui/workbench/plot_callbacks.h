@@ -1,0 +1,18 @@
+// Callbacks of the plot windows, the "Zoom Range" dialog and the plot menus, with the run
+// time's signatures. Each acts on the current slot; a window that gets the focus makes its
+// slot current first.
+#pragma once
+
+int Plot_Panel_Callback(int panel, int event, void* callbackData, int eventData1, int eventData2);
+// eventData1/eventData2 are the mouse y/x in panel pixels.
+int GraphCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// A non-zero callbackData suppresses the redraw of Zoom In, Zoom Last, Display and Reset.
+void PlotMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
+void FloatMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
+int ManualZoomRange(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int ManualZoomCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int CurrentZoom_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
+int MoveGraph(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// Sets the current slot's shown range from the axis interval [x1, x2] and redraws.
+int SetPanelData(double x1, double x2);

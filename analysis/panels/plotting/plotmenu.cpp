@@ -1,0 +1,71 @@
+// The plot window's menu bar. The spectrum tools of the deconvolution and charge subsystem
+// (Charge & Mass, Deconvolute, Set Background Level, Centroid/Area Report, Save Displayed
+// Spectrum) are not part of the program yet: their items are dimmed.
+#include "analysis/panels/plotting/plotmenu.h"
+
+#include "analysis/panels/plotting/menu_items.h"
+
+#include "analysis/gui/workbench/noise_report.h"
+#include "analysis/gui/workbench/plot_callbacks.h"
+#include "analysis/gui/workbench/plot_lines.h"
+#include "analysis/gui/workbench/process_callback.h"
+#include "analysis/panels/plotting_panels.h"
+#include "platform/ui/resources.h"
+
+namespace {
+
+using plotmenus::menu;
+using ui::MenuItemDef;
+
+MenuItemDef item(const char* name, const char* label, ui::MenuItemCallback cb = PlotMenuCallback) {
+    return plotmenus::item(name, label, cb);
+}
+MenuItemDef checked(const char* name, const char* label) {
+    MenuItemDef d = item(name, label);
+    d.checked = true;
+    return d;
+}
+MenuItemDef dimmed(const char* name, const char* label) {
+    return plotmenus::dimmed(item(name, label, nullptr));
+}
+
+ui::MenuBarDef buildPlotMenu() {
+    ui::MenuBarDef bar;
+    bar.id = PLOTMENU;
+    bar.name = "PLOTMENU";
+    bar.menus = {
+        menu("ZOOM", "__Zoom",
+             {item("IN", "__In"), item("INALL", "In __All"), item("LAST", "__Last"),
+              menu("FULL", "__Full",
+                   {item("DISPLAY", "__Display"), item("SET", "__Set to Current"), item("RESET", "__Reset")}),
+              item("EXACT", "__Exact...")}),
+        menu("ATTRIB", "__Attributes",
+             {menu("XUNITS", "__X-Axis Units",
+                   {checked("TIME", "__Time"), item("POINT", "__Data Point"), item("MZ", "__m/z"),
+                    item("FREQUENCY", "__Frequency"), item("PEAK_LIST", "__Peak List"),
+                    item("CHROMAT", "__Chromatograph")}),
+              menu("YUNITS", "__Y-Axis Units",
+                   {checked("ABSOLUTE", "__Absolute"), item("RELATIVE", "__Relative")}),
+              menu("YAXIS", "Y-Axis __Scale", {checked("LOCAL", "__Local"), item("GLOBAL", "__Global")})}),
+        menu("SPECTRUM", "__Spectrum",
+             {item("SPLIT", "Split Complex Data", SplitComplexData),
+              item("STDAVE", "StDev & Ave", SpectrumCallback), dimmed("ZDETERMINE", "Charge & Mass"),
+              [] {
+                  MenuItemDef d =
+                      menu("DECONV", "Deconvolute",
+                           {dimmed("LOWZ", "Well Resolved Isotopic Peaks"),
+                            dimmed("HIGHZ", "Poorly Resolved Isotopic Peaks"), dimmed("MIXED", "Mixed")});
+                  d.dimmed = true;
+                  return d;
+              }(),
+              dimmed("OPTION", "Deconvolute Options..."), dimmed("BACKGROUND", "Set Background Level"),
+              dimmed("REPORT", "Centroid/Area Report"), dimmed("SAVE", "Save Displayed Spectrum...")}),
+    };
+    return bar;
+}
+
+static_assert(PLOTMENU_SPECTRUM_STDAVE == kPlotMenuStdAveItem, "the StDev report looks for this item");
+
+ui::MenuBarRegistrar reg(kPlottingUir, &buildPlotMenu);
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "analysis/workbench/display/trace_attributes.h"
+
+TraceAttributeSet TraceAttributes;
