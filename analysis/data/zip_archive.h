@@ -1,5 +1,5 @@
 // Single-file zip archives (".Z"): a data file packed alone, as one deflated entry named after
-// the file, with no comment, extra fields or time stamp.
+// the file and dated with its modification time, with no comment and no extra fields.
 #pragma once
 
 #include <string>

@@ -6,6 +6,8 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +56,17 @@ TEST(ZipArchive, PacksOneDeflatedEntryNamedAfterTheFile) {
     for (int i = 0; i < 20000; ++i)
         content += std::to_string(i % 97) + " ";
     writeAll(dir / "runs/a.dat", content);
+    std::tm written{};
+    written.tm_year = 2021 - 1900;
+    written.tm_mon = 2;
+    written.tm_mday = 4;
+    written.tm_hour = 5;
+    written.tm_min = 6;
+    written.tm_sec = 9;
+    written.tm_isdst = -1;
+    fs::last_write_time(
+        dir / "runs/a.dat",
+        std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&written))));
 
     ASSERT_EQ(zip1((dir / "runs/a.dat").string(), (dir / "runs").string()), 0);
     const fs::path archive = dir / "runs/a.dat.Z";
@@ -65,7 +78,11 @@ TEST(ZipArchive, PacksOneDeflatedEntryNamedAfterTheFile) {
     EXPECT_EQ(list[0].info.flag & 6u, 2u) << "maximum compression";
     EXPECT_EQ(list[0].info.size_file_comment, 0u);
     EXPECT_EQ(list[0].info.size_file_extra, 0u);
-    EXPECT_EQ(list[0].info.dosDate, 0u) << "no time stamp";
+    const tm_unz& date = list[0].info.tmu_date;
+    EXPECT_EQ(
+        std::vector<uInt>({date.tm_year, date.tm_mon, date.tm_mday, date.tm_hour, date.tm_min, date.tm_sec}),
+        std::vector<uInt>({2021, 2, 4, 5, 6, 8}))
+        << "dated with the file's modification time, to the even second";
     EXPECT_EQ(list[0].info.uncompressed_size, content.size());
     EXPECT_LT(list[0].info.compressed_size, content.size());
 

@@ -1,10 +1,13 @@
 #include "analysis/data/zip_archive.h"
+#include "analysis/tools/archiver/archiver.h"
 #include "platform/process/launch.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +78,70 @@ TEST(Archiver, EntryNamesNeverReachOutsideTheFolder) {
     ASSERT_EQ(runArchiver({"-min", "-e", (dir / "evil.Z").string(), (dir / "target/inner").string()}), 0);
     EXPECT_TRUE(fs::exists(dir / "target/inner/evil.dat"));
     EXPECT_FALSE(fs::exists(dir / "target/sub/evil.dat"));
+}
+
+// Writes an archive of stored entries, each name exactly as given.
+void writeArchive(const fs::path& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
+    zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        ASSERT_EQ(
+            zipOpenNewFileInZip(zf, name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9),
+            ZIP_OK);
+        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+// Entry names read with a buffer larger than any name a zip archive can hold.
+std::vector<std::string> entryNames(const fs::path& archive) {
+    std::vector<std::string> names;
+    unzFile uf = unzOpen64(archive.c_str());
+    if (!uf)
+        return names;
+    std::vector<char> name(70000);
+    for (int r = unzGoToFirstFile(uf); r == UNZ_OK; r = unzGoToNextFile(uf)) {
+        unz_file_info64 info{};
+        unzGetCurrentFileInfo64(uf, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+                                0);
+        names.emplace_back(name.data(), info.size_filename);
+    }
+    unzClose(uf);
+    return names;
+}
+
+// Entry names of 1,024 bytes and more (folder parts included) are read whole, in extract and
+// in add: no byte beyond the name ends up in a file name, and copied entries keep their names.
+TEST(Archiver, LongEntryNamesAreReadAtTheirFullLength) {
+    ScratchDir dir;
+    std::string deep;
+    while (deep.size() < 5000)
+        deep += "folder" + std::to_string(deep.size()) + "/";
+    for (const std::size_t length : {1023u, 1024u, 1025u, 4100u}) {
+        SCOPED_TRACE(length);
+        const std::string longName = deep.substr(0, length - 9) + "/deep.dat";
+        ASSERT_EQ(longName.size(), length);
+        const fs::path archive = dir / ("long" + std::to_string(length) + ".Z");
+        writeArchive(archive, {{longName, "deep payload"}, {"short.dat", "short"}});
+
+        const fs::path out = dir / ("out" + std::to_string(length));
+        fs::create_directory(out);
+        std::string error;
+        ASSERT_EQ(archiverExtract(archive.string(), out.string(), error), 0) << error;
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(out))
+            files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"deep.dat", "short.dat"}));
+        EXPECT_EQ(readAll(out / "deep.dat"), "deep payload");
+
+        std::ofstream(dir / "added.dat", std::ios::binary) << "added";
+        ASSERT_EQ(archiverAdd(archive.string(), (dir / "added.dat").string(), error), 0) << error;
+        EXPECT_EQ(entryNames(archive), (std::vector<std::string>{longName, "short.dat", "added.dat"}));
+        ASSERT_EQ(unzip1(archive.string(), dir.path().string(), "first.dat"), 0);
+        EXPECT_EQ(readAll(dir / "first.dat"), "deep payload");
+    }
 }
 
 } // namespace
