@@ -144,4 +144,14 @@ TEST(Archiver, LongEntryNamesAreReadAtTheirFullLength) {
     }
 }
 
+// A streamed entry (sizes in a data descriptor) under a folder name, made by another zip tool.
+TEST(Archiver, ExtractsAnArchiveOfAnotherZipTool) {
+    ScratchDir dir;
+    const fs::path fixtures = VANTORIX_FIXTURES;
+    std::string error;
+    ASSERT_EQ(archiverExtract((fixtures / "v3_int16_crlf.dat.Z").string(), dir.path().string(), error), 0)
+        << error;
+    EXPECT_EQ(readAll(dir / "v3_int16_crlf.dat"), readAll(fixtures / "v3_int16_crlf.dat"));
+}
+
 } // namespace
