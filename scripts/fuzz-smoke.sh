@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
+# and runs each one for a bounded time, starting from the byte-exact files of tests/fixtures and
+# the seeds in fuzz/seeds. Prints how many inputs each target survived; exits non-zero when one
+# fails, keeping the failing input in build/fuzz/artifacts/.
+#
+#   scripts/fuzz-smoke.sh [seconds per target]     default 4
+#   FUZZ_CORPUS=<folder>  keeps the corpus that grows (one sub-folder per target) between runs
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+seconds=${1:-4}
+build=build/fuzz
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzz_targets -j "${FUZZ_BUILD_JOBS:-3}"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+corpus=${FUZZ_CORPUS:-$work/corpus}
+artifacts="$build/artifacts"
+mkdir -p "$artifacts"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# target | dictionary | seed folders
+targets=(
+  "quarn_reader_fuzz|quarn|tests/fixtures"
+  "quarn_archive_fuzz|zip|tests/fixtures"
+  "archiver_fuzz|zip|tests/fixtures"
+  "unzip_fuzz|zip|tests/fixtures"
+  "excite_script_fuzz|quarn|tests/fixtures"
+  "panel_state_fuzz||fuzz/seeds/panel_state"
+)
+status=0
+for entry in "${targets[@]}"; do
+  IFS='|' read -r target dict seeds <<<"$entry"
+  [ -x "$build/fuzz/$target" ] || continue
+  mkdir -p "$corpus/$target"
+  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192
+        -artifact_prefix="$artifacts/$target-")
+  [ -n "$dict" ] && args+=(-dict="fuzz/dict/$dict.dict")
+  log="$work/$target.log"
+  if "$build/fuzz/$target" "${args[@]}" "$corpus/$target" $seeds >"$log" 2>&1; then
+    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
+    echo "$target: survived ${runs:-?} inputs in ${seconds} s"
+  else
+    echo "$target: FAILED (input kept under $artifacts)"
+    tail -n 60 "$log"
+    status=1
+  fi
+done
+exit $status
