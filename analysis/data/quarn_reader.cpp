@@ -91,8 +91,8 @@ int readSedPair(std::istream& file, SpectrumRecord& record, const QuarnHeaderSta
         std::string badLine;
         if (int status = seekSecondMarker(file, badLine); status != HEADER_OK)
             return failHeader(status, record, badLine, read);
-        if (int status = ReadSampleBlock(file, st.storage, record.point_count, record.stored_points,
-                                         st.voltageScale, read.second);
+        if (int status = ReadSampleBlock(file, FileSizeOnDisk(reading.path), st.storage, record.point_count,
+                                         record.stored_points, st.voltageScale, read.second);
             status != BLOCK_OK)
             return failBlock(status, record, read);
         if (st.storage == STORAGE_FLOAT64) {
@@ -137,8 +137,8 @@ int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion ve
         return status;
 
     SampleBlock block;
-    if (int s = ReadSampleBlock(file, st.storage, record.point_count, record.stored_points, st.voltageScale,
-                                block);
+    if (int s = ReadSampleBlock(file, FileSizeOnDisk(reading.path), st.storage, record.point_count,
+                                record.stored_points, st.voltageScale, block);
         s != BLOCK_OK)
         return failBlock(s, record, read);
     if (st.sed)
@@ -159,7 +159,9 @@ int readFloatFile(std::ifstream& file, QuarnVersion version, const std::string& 
         status != 0)
         return status;
     SampleBlock block;
-    if (int s = ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, 0, 1.0, block); s != BLOCK_OK)
+    if (int s = ReadSampleBlock(file, FileSizeOnDisk(reading.path), STORAGE_FLOAT32, record.point_count, 0,
+                                1.0, block);
+        s != BLOCK_OK)
         return failBlock(s, record, read);
     record.data = std::move(block.data);
     return 0;

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <sys/mman.h>
 
@@ -13,17 +14,16 @@ static_assert(std::endian::native == std::endian::little, "sample blocks are rea
 
 namespace {
 
-// Bytes left between the stream's position and its end; -1 when unknown.
-int64_t bytesLeft(std::istream& file) {
+// Bytes between the stream's position and the end of the file, whose size is taken from the file
+// system: a stream that met the end of the file while reading the marker line (a marker without
+// a line end) reports no position at all, yet there is simply nothing left to read.
+uint64_t bytesLeft(std::istream& file, uint64_t fileSize) {
+    if (!file.good())
+        return 0;
     const auto at = file.tellg();
-    if (at < 0)
-        return -1;
-    file.seekg(0, std::ios::end);
-    const auto end = file.tellg();
-    file.seekg(at);
-    if (end < 0 || !file)
-        return -1;
-    return static_cast<int64_t>(end - at);
+    if (at < 0 || static_cast<uint64_t>(at) > fileSize)
+        return 0;
+    return fileSize - static_cast<uint64_t>(at);
 }
 
 // Sizes the array without a second pass over fresh memory: large arrays are asked to be backed
@@ -69,15 +69,19 @@ bool readInt16Into(std::istream& file, std::vector<float>& out, std::size_t k, f
 
 } // namespace
 
-int ReadSampleBlock(std::istream& file, int storage, int32_t count, int32_t stored, double scale,
-                    SampleBlock& out) {
+int ReadSampleBlock(std::istream& file, uint64_t fileSize, int storage, int32_t count, int32_t stored,
+                    double scale, SampleBlock& out) {
     if (count <= 0)
         return BLOCK_SHORT;
     const std::size_t n = static_cast<std::size_t>(count);
     const std::size_t k = stored > 0 && stored < count ? static_cast<std::size_t>(stored) : n;
+    // Beyond the stored samples the array holds only the zeros that pad a long transient to the
+    // power of two the transform needs (16,000,000 stored in 2^24 points); a larger count, such
+    // as a phased count far above the samples present, is not backed by the file.
+    if (n > std::bit_ceil(k))
+        return BLOCK_SHORT;
     const std::size_t size = storage == STORAGE_INT16 ? 2 : storage == STORAGE_FLOAT64 ? 8 : 4;
-    const int64_t left = bytesLeft(file);
-    if (left >= 0 && static_cast<uint64_t>(left) < k * size)
+    if (bytesLeft(file, fileSize) < k * size)
         return BLOCK_SHORT;
 
     SampleBlock block;
@@ -107,4 +111,10 @@ int ReadSampleBlock(std::istream& file, int storage, int32_t count, int32_t stor
     }
     out = std::move(block);
     return BLOCK_OK;
+}
+
+uint64_t FileSizeOnDisk(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : static_cast<uint64_t>(size);
 }

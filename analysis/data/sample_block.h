@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <string>
 #include <vector>
 
 enum SampleBlockStatus {
@@ -19,7 +20,11 @@ struct SampleBlock {
 
 // Reads `stored` samples (all `count` when `stored` is 0 or not smaller) of the given storage
 // kind (0 float32, 1 int16 scaled by `scale`, 2 float64) from the file's position into arrays of
-// `count` values whose tail is 0. `count` must be positive. Nothing is allocated when the file
-// is too short.
-int ReadSampleBlock(std::istream& file, int storage, int32_t count, int32_t stored, double scale,
-                    SampleBlock& out);
+// `count` values whose tail is 0. `fileSize` is the file's size on disk. `count` must be
+// positive and at most the next power of two of the samples read (the zero padding of a long
+// transient). Nothing is allocated when the file is too short or the count too large.
+int ReadSampleBlock(std::istream& file, uint64_t fileSize, int storage, int32_t count, int32_t stored,
+                    double scale, SampleBlock& out);
+
+// The size on disk of the file at `path`; 0 when it cannot be had.
+uint64_t FileSizeOnDisk(const std::string& path);

@@ -1,0 +1,111 @@
+// Sample counts the header states against the samples the file holds: a count the file cannot
+// back is refused before anything is allocated for it.
+#include "analysis/data/quarn_reader.h"
+#include "analysis/data/slot_table.h"
+#include "analysis/phase/phase_globals.h"
+#include "platform/ui/popups.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+class QuarnSampleCounts : public ::testing::Test {
+protected:
+    ui::ScopedScriptedResponder popups;
+    ScratchDir dir;
+    SpectrumRecord rec;
+
+    void SetUp() override { SedDataFlag = 0; }
+    void TearDown() override { SedDataFlag = 0; }
+
+    // A file of exactly these bytes, then `zeros` zero bytes (a hole: no disk is used).
+    std::string file(const std::string& bytes, std::uintmax_t zeros = 0) {
+        const fs::path p = dir / "run.dat";
+        std::ofstream(p, std::ios::binary) << bytes;
+        fs::resize_file(p, bytes.size() + zeros);
+        return p.string();
+    }
+};
+
+struct RefusedCase {
+    const char* name;
+    std::string bytes;
+    std::uintmax_t zeros;
+};
+
+// Each is refused with the short-file message naming the file, and no samples.
+TEST_F(QuarnSampleCounts, CountsTheFileCannotBackAreRefused) {
+    const RefusedCase cases[] = {
+        // The stream meets the end of the file on the marker line itself.
+        {"MarkerWithoutLineEnd", "QUARN Data File v3\nData Points: 2147483647\nData:", 0},
+        {"MarkerWithoutLineEndFloat64",
+         "QUARN Data File v3\nData Points: 100000000\nStorage Type: double\nData:", 0},
+        {"MarkerWithLineEnd", "QUARN Data File v3\nData Points: 2147483647\nData:\n", 0},
+        {"UnversionedMarkerWithoutLineEnd", "QUARN Data File\nData Points: 2147483647\nData:", 0},
+        // 16,000,000 int16 samples stored, 2,000,000,000 phased points claimed.
+        {"PhasedCountBeyondTheStoredSamples",
+         "QUARN Data File v3.0\nData Points: 16000000\nStorage Type: "
+         "int\nPhased_Datacount=2000000000\nData:\n",
+         32000000},
+        {"PhasedCountBeyondTheFile",
+         "QUARN Data File v3.0\nData Points: 4\nStorage Type: float\nPhased_Datacount=1000000\nData:\n", 16},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        popups->records.clear();
+        rec = SpectrumRecord{};
+        EXPECT_EQ(Get_Quarn_Data(file(c.bytes, c.zeros), rec), -1);
+        ASSERT_EQ(popups->records.size(), 1u);
+        EXPECT_EQ(popups->records[0].title, "File Input Error");
+        EXPECT_EQ(popups->records[0].text.rfind("The file ", 0), 0u) << popups->records[0].text;
+        EXPECT_NE(popups->records[0].text.find("fewer samples"), std::string::npos);
+        EXPECT_TRUE(rec.data.empty());
+    }
+}
+
+// A saved SED frequency file: the phased count equals the samples of each block.
+TEST_F(QuarnSampleCounts, PhasedFileWithItsCountInEachBlockOpens) {
+    QuarnFileSpec s;
+    s.magic = "QUARN Data File v3.0";
+    s.lineEnd = "\n";
+    s.header = {"Data Points: 4",
+                "Storage Type: double",
+                "Collection Mode: SED",
+                "Phased_Zero= 0.250000",
+                "Phased_First= 0.000000",
+                "Phased_Intercept= 0",
+                "DOMAIN= 1",
+                "Phased_Datacount= 4"};
+    s.marker = "Real Data:";
+    s.kind = SampleKind::Float64;
+    s.samples = {1, 2, 3, 4};
+    s.sed = true;
+    s.secondMarker = "Imaginary Data:";
+    s.second = {5, 6, 7, 8};
+    ASSERT_EQ(Get_Quarn_Data(writeQuarnFile(dir / "phased.ftd", s).string(), rec), 0);
+    EXPECT_EQ(rec.point_count, 4);
+    EXPECT_EQ(rec.phased_count, 4);
+    EXPECT_EQ(rec.domain, 1);
+    EXPECT_EQ(rec.data64, (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_TRUE(popups->records.empty());
+}
+
+// The zero padding of a long transient stays allowed when a phased count names it.
+TEST_F(QuarnSampleCounts, PhasedCountUpToThePaddedLengthOpens) {
+    const std::string path = file(
+        "QUARN Data File v3.0\nData Points: 16000000\nStorage Type: int\nPhased_Datacount=16777216\nData:\n",
+        32000000);
+    ASSERT_EQ(Get_Quarn_Data(path, rec), 0);
+    EXPECT_EQ(rec.point_count, 16777216);
+    EXPECT_EQ(rec.stored_points, 16000000);
+    EXPECT_EQ(rec.data.size(), 16777216u);
+}
+
+} // namespace
