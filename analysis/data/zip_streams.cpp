@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,21 @@ std::time_t modificationTime(const std::string& path) {
     if (ec)
         return std::time(nullptr);
     return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+}
+
+// Reads the open current entry to its end, handing each piece to `sink` (false: it could not
+// take the piece).
+Status drainEntry(unzFile uf, const std::function<bool(const char*, unsigned)>& sink) {
+    std::vector<char> piece(kPiece);
+    for (;;) {
+        const int got = unzReadCurrentFile(uf, piece.data(), static_cast<unsigned>(piece.size()));
+        if (got == 0)
+            return Status::Ok;
+        if (got < 0)
+            return Status::ReadFailed;
+        if (!sink(piece.data(), static_cast<unsigned>(got)))
+            return Status::WriteFailed;
+    }
 }
 
 } // namespace
@@ -108,22 +124,8 @@ Status extractCurrentEntry(unzFile uf, const std::string& outPath) {
         unzCloseCurrentFile(uf);
         return Status::CreateFailed;
     }
-    Status status = Status::Ok;
-    std::vector<char> piece(kPiece);
-    for (;;) {
-        const int got = unzReadCurrentFile(uf, piece.data(), static_cast<unsigned>(piece.size()));
-        if (got == 0)
-            break;
-        if (got < 0) {
-            status = Status::ReadFailed;
-            break;
-        }
-        if (std::fwrite(piece.data(), 1, static_cast<std::size_t>(got), out.get()) !=
-            static_cast<std::size_t>(got)) {
-            status = Status::WriteFailed;
-            break;
-        }
-    }
+    Status status = drainEntry(
+        uf, [&](const char* bytes, unsigned n) { return std::fwrite(bytes, 1, n, out.get()) == n; });
     // Closing the entry checks its CRC, so a damaged entry read to its end still fails here.
     if (unzCloseCurrentFile(uf) != UNZ_OK && status == Status::Ok)
         status = Status::CloseFailed;
@@ -149,21 +151,8 @@ Status copyEntryRaw(unzFile uf, zipFile zf, const std::string& name, const unz_f
         unzCloseCurrentFile(uf);
         return Status::WriteFailed;
     }
-    Status status = Status::Ok;
-    std::vector<char> piece(kPiece);
-    for (;;) {
-        const int got = unzReadCurrentFile(uf, piece.data(), static_cast<unsigned>(piece.size()));
-        if (got == 0)
-            break;
-        if (got < 0) {
-            status = Status::ReadFailed;
-            break;
-        }
-        if (zipWriteInFileInZip(zf, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-            status = Status::WriteFailed;
-            break;
-        }
-    }
+    Status status = drainEntry(
+        uf, [&](const char* bytes, unsigned n) { return zipWriteInFileInZip(zf, bytes, n) == ZIP_OK; });
     unzCloseCurrentFile(uf);
     if (zipCloseFileInZipRaw64(zf, info.uncompressed_size, info.crc) != ZIP_OK && status == Status::Ok)
         status = Status::WriteFailed;
