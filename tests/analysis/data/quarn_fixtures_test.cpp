@@ -1,10 +1,8 @@
 // The reader against the byte-exact files of tests/fixtures, made without the program's writer.
 // Expected values come from the fixtures' README (offsets and the values the script wrote).
 #include "analysis/data/quarn_reader.h"
-#include "analysis/data/slot_table.h"
-#include "analysis/phase/phase_globals.h"
-#include "analysis/workbench/program_settings.h"
-#include "platform/ui/popups.h"
+#include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +27,16 @@ std::string bytesOf(const fs::path& p) {
 class QuarnFixtures : public ::testing::Test {
 protected:
     ui::ScopedScriptedResponder popups;
-    SpectrumRecord& rec = panels[0].spectrum;
+    SpectrumRecord rec;
 
-    void SetUp() override { reset(); }
-    void TearDown() override {
-        reset();
-        SetCurrentSlot(-1);
-    }
-    void reset() {
-        for (auto& s : panels)
-            s = SpectrumSlot{};
-        SetCurrentSlot(0);
-        SedDataFlag = 0;
-        phased_data = DispersionIndex = -1;
+    void SetUp() override {
         UnzipToolFlag = 0;
         TempFolderPath.clear();
+    }
+    void TearDown() override { SetUp(); }
+
+    QuarnRead read(const std::string& name, bool wantSedPair = false) {
+        return ReadQuarnFile((kFixtures / name).string(), rec, wantSedPair);
     }
 };
 
@@ -76,9 +69,11 @@ void expectV3Record(const SpectrumRecord& r) {
 }
 
 TEST_F(QuarnFixtures, Version3Int16WithCrLf) {
-    ASSERT_EQ(Get_Quarn_Data((kFixtures / "v3_int16_crlf.dat").string(), rec), 0);
+    const QuarnRead r = read("v3_int16_crlf.dat");
+    ASSERT_EQ(r.status, 0);
     expectV3Record(rec);
-    EXPECT_TRUE(popups->records.empty());
+    EXPECT_TRUE(r.report.messages.empty());
+    EXPECT_FALSE(r.sed);
 }
 
 // Packed by another zip tool: an entry with a folder part and a data descriptor.
@@ -86,38 +81,40 @@ TEST_F(QuarnFixtures, ArchiveMadeByAnotherZipToolReadsLikeThePlainFile) {
     testsupport::ScratchDir temp;
     UnzipToolFlag = 1;
     TempFolderPath = temp.path().string();
-    const std::string archive = (kFixtures / "v3_int16_crlf.dat.Z").string();
-    ASSERT_EQ(Get_Quarn_Data(archive, rec), 0);
-    EXPECT_EQ(rec.path, archive);
+    ASSERT_EQ(read("v3_int16_crlf.dat.Z").status, 0);
+    EXPECT_EQ(rec.path, (kFixtures / "v3_int16_crlf.dat.Z").string());
     expectV3Record(rec);
     EXPECT_TRUE(fs::is_empty(temp.path())) << "the unpacked copy is removed";
 }
 
-TEST_F(QuarnFixtures, Version4Float64SedPairFillsTwoSlots) {
-    ASSERT_EQ(Get_Quarn_Data((kFixtures / "v4_float64_sed.dat").string(), rec), 0);
+TEST_F(QuarnFixtures, Version4Float64SedPairGivesBothBlocks) {
+    const QuarnRead r = read("v4_float64_sed.dat", true);
+    ASSERT_EQ(r.status, 0);
     const std::vector<double> real{1.5, -2.25, 3.0, 0.125, -0.5, 1e-3, 2.0e5, -7.75};
     const std::vector<double> imag{-1.5, 2.25, -3.0, 0.0, 0.5, -1e-3, -2.0e5, 7.75};
     EXPECT_EQ(rec.point_count, 8) << "\"Real Data:\" does not end a version 4 header";
     EXPECT_EQ(rec.sed, 1);
     EXPECT_EQ(rec.data64, real);
     EXPECT_EQ(rec.data, std::vector<float>(real.begin(), real.end()));
-    EXPECT_EQ(rec.imag64, imag);
+    EXPECT_TRUE(r.sed);
+    EXPECT_EQ(r.storage, STORAGE_FLOAT64);
+    EXPECT_EQ(r.second.data64, imag);
+    EXPECT_EQ(r.second.data, std::vector<float>(imag.begin(), imag.end()));
+    ASSERT_TRUE(r.exciteRange.has_value());
+    EXPECT_DOUBLE_EQ(r.exciteRange->first, 500.0) << "1e8 / 200 kHz";
+    EXPECT_DOUBLE_EQ(r.exciteRange->second, 125.0) << "1e8 / 800 kHz";
+    EXPECT_EQ(r.manualZero, 0.5);
     EXPECT_EQ(rec.detect_mode, DETECT_DIRECT) << "detect mode 3 reads as 0 in version 4";
     EXPECT_EQ(rec.bandwidth, 2000000.0);
     EXPECT_EQ(rec.phase_c, 0.5);
     EXPECT_EQ(rec.collected_on, "2024-05-06");
     EXPECT_EQ(rec.project_code, "FX-4");
     EXPECT_EQ(rec.collected_by, "fixture script");
-    ASSERT_EQ(phased_data, 0);
-    ASSERT_EQ(DispersionIndex, 1);
-    EXPECT_EQ(panels[1].spectrum.data, std::vector<float>(imag.begin(), imag.end()));
-    EXPECT_EQ(panels[1].spectrum.point_count, 8);
-    EXPECT_EQ(CurrentSlotIndex, 0);
 }
 
 TEST_F(QuarnFixtures, UnversionedWithLfOnlyAsksOnTheConsole) {
     popups->consoleAnswers = {"-", "150000"};
-    ASSERT_EQ(Get_Quarn_Data((kFixtures / "unversioned_lf.dat").string(), rec), 0);
+    ASSERT_EQ(read("unversioned_lf.dat").status, 0);
     EXPECT_EQ(rec.point_count, 5);
     EXPECT_EQ(rec.bandwidth, 500000.0);
     EXPECT_EQ(rec.cal_a, 11.5);

@@ -1,9 +1,6 @@
 // Sample counts the header states against the samples the file holds: a count the file cannot
 // back is refused before anything is allocated for it.
 #include "analysis/data/quarn_reader.h"
-#include "analysis/data/slot_table.h"
-#include "analysis/phase/phase_globals.h"
-#include "platform/ui/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +15,8 @@ namespace {
 
 class QuarnSampleCounts : public ::testing::Test {
 protected:
-    ui::ScopedScriptedResponder popups;
     ScratchDir dir;
     SpectrumRecord rec;
-
-    void SetUp() override { SedDataFlag = 0; }
-    void TearDown() override { SedDataFlag = 0; }
 
     // A file of exactly these bytes, then `zeros` zero bytes (a hole: no disk is used).
     std::string file(const std::string& bytes, std::uintmax_t zeros = 0) {
@@ -59,13 +52,13 @@ TEST_F(QuarnSampleCounts, CountsTheFileCannotBackAreRefused) {
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        popups->records.clear();
         rec = SpectrumRecord{};
-        EXPECT_EQ(Get_Quarn_Data(file(c.bytes, c.zeros), rec), -1);
-        ASSERT_EQ(popups->records.size(), 1u);
-        EXPECT_EQ(popups->records[0].title, "File Input Error");
-        EXPECT_EQ(popups->records[0].text.rfind("The file ", 0), 0u) << popups->records[0].text;
-        EXPECT_NE(popups->records[0].text.find("fewer samples"), std::string::npos);
+        const QuarnRead r = ReadQuarnFile(file(c.bytes, c.zeros), rec, false);
+        EXPECT_EQ(r.status, -1);
+        ASSERT_EQ(r.report.messages.size(), 1u);
+        EXPECT_EQ(r.report.messages[0].title, "File Input Error");
+        EXPECT_EQ(r.report.messages[0].text.rfind("The file ", 0), 0u) << r.report.messages[0].text;
+        EXPECT_NE(r.report.messages[0].text.find("fewer samples"), std::string::npos);
         EXPECT_TRUE(rec.data.empty());
     }
 }
@@ -89,12 +82,14 @@ TEST_F(QuarnSampleCounts, PhasedFileWithItsCountInEachBlockOpens) {
     s.sed = true;
     s.secondMarker = "Imaginary Data:";
     s.second = {5, 6, 7, 8};
-    ASSERT_EQ(Get_Quarn_Data(writeQuarnFile(dir / "phased.ftd", s).string(), rec), 0);
+    const QuarnRead r = ReadQuarnFile(writeQuarnFile(dir / "phased.ftd", s).string(), rec, true);
+    ASSERT_EQ(r.status, 0);
     EXPECT_EQ(rec.point_count, 4);
     EXPECT_EQ(rec.phased_count, 4);
     EXPECT_EQ(rec.domain, 1);
     EXPECT_EQ(rec.data64, (std::vector<double>{1, 2, 3, 4}));
-    EXPECT_TRUE(popups->records.empty());
+    EXPECT_EQ(r.second.data64, (std::vector<double>{5, 6, 7, 8}));
+    EXPECT_TRUE(r.report.messages.empty());
 }
 
 // The zero padding of a long transient stays allowed when a phased count names it.
@@ -102,7 +97,7 @@ TEST_F(QuarnSampleCounts, PhasedCountUpToThePaddedLengthOpens) {
     const std::string path = file(
         "QUARN Data File v3.0\nData Points: 16000000\nStorage Type: int\nPhased_Datacount=16777216\nData:\n",
         32000000);
-    ASSERT_EQ(Get_Quarn_Data(path, rec), 0);
+    ASSERT_EQ(ReadQuarnFile(path, rec, false).status, 0);
     EXPECT_EQ(rec.point_count, 16777216);
     EXPECT_EQ(rec.stored_points, 16000000);
     EXPECT_EQ(rec.data.size(), 16777216u);

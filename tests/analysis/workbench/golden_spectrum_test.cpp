@@ -2,10 +2,10 @@
 // settings and searched for peaks; the peaks must match the stored peak table. The table's m/z
 // column sits on the tones that tests/fixtures/make_fixtures.py put in the transient.
 #include "analysis/data/quarn_reader.h"
-#include "analysis/workbench/peak_picking.h"
-#include "analysis/workbench/processing_chain.h"
-#include "analysis/workbench/processing_settings.h"
-#include "platform/ui/popups.h"
+#include "analysis/workbench/peaks/peak_picking.h"
+#include "analysis/workbench/processing/processing_chain.h"
+#include "analysis/workbench/processing/processing_settings.h"
+#include "platform/runtime/popups.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ TEST(GoldenSpectrum, Version3FixtureProcessedAndSearchedMatchesTheStoredPeakTabl
     ui::ScopedScriptedResponder popups;
     processingSettings = ProcessingSettings{}; // Hanning, one zero-fill, FFT magnitude
     SpectrumRecord record;
-    ASSERT_EQ(Get_Quarn_Data((kFixtures / "v3_int16_crlf.dat").string(), record), 0);
+    ASSERT_EQ(ReadQuarnFile((kFixtures / "v3_int16_crlf.dat").string(), record, false).status, 0);
     ASSERT_EQ(Process_Data(record), 0);
     ASSERT_EQ(record.point_count, 1024);
 

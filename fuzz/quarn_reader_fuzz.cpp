@@ -1,0 +1,15 @@
+// The Quarn reader's core on any file: it ends in 0 with samples for every point (and for SED
+// data a second block of the same length), or in -1 with its message last.
+#include "analysis/data/quarn_reader.h"
+#include "fuzz/fuzz_files.h"
+#include "fuzz/quarn_read_checks.h"
+#include "platform/runtime/popups.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ui::ScopedScriptedResponder popups; // files without a version ask on the console
+    popups->consoleAnswers = {"-", "150000"};
+    const std::string path = fuzzfiles::writeInput("input.dat", data, size);
+    SpectrumRecord record;
+    checkQuarnRead(ReadQuarnFile(path, record, size % 2 == 0), record);
+    return 0;
+}
