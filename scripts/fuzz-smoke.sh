@@ -11,9 +11,14 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 seconds=${1:-4}
 build=build/fuzz
+# -O1 with line tables only: quick to compile, fast enough to fuzz, and stack traces with lines.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_targets -j "${FUZZ_BUILD_JOBS:-3}"
+# CI has the machine to itself; elsewhere leave cores to the others.
+jobs=${FUZZ_BUILD_JOBS:-$([ "${CI:-}" = true ] && nproc || echo 3)}
+cmake --build "$build" --target fuzz_targets -j "$jobs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,7 +40,11 @@ targets=(
 status=0
 for entry in "${targets[@]}"; do
   IFS='|' read -r target dict seeds <<<"$entry"
-  [ -x "$build/fuzz/$target" ] || continue
+  if [ ! -x "$build/fuzz/$target" ]; then
+    echo "$target: not built"
+    status=1
+    continue
+  fi
   mkdir -p "$corpus/$target"
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192
         -artifact_prefix="$artifacts/$target-")
