@@ -3,3 +3,4 @@
 int BatchSilentFlag = 0;
 int BatchPanelHandle = -1;
 int QuietBatchPanelHandle = -1;
+int BatchStopFlag = 0;

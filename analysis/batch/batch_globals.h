@@ -4,3 +4,4 @@
 extern int BatchSilentFlag;       // set during a silent batch run
 extern int BatchPanelHandle;      // BATCH panel, -1 when not loaded
 extern int QuietBatchPanelHandle; // QUIETBATCH progress panel, -1 when not loaded
+extern int BatchStopFlag;         // 1: the user asked the batch run to stop; polled between files

@@ -16,7 +16,8 @@
 struct QuarnRead {
     int status = 0; // 0, or -1 with the failure's message last in `report`
     ReadReport report;
-    bool notQuarnFile = false; // the file is of no kind this reader knows
+    bool notQuarnFile = false;  // the file is of no kind this reader knows
+    bool frequencyData = false; // a frequency data file (".pfd"): its m/z view starts at HighMass
 
     // Presets of files that carry them (versions 3 and 4, and files without a version),
     // for the manual phasing panel and the comment panel.

@@ -25,6 +25,8 @@ enum VuvaraziPanel {
     KENDRICK = 17,
     HDHELPER = 18,
     ZIP = 19,
+    CHANGECAL = 20,
+    CHANGECAL2 = 21,
 };
 
 enum VuvaraziMenuBar {

@@ -6,6 +6,7 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/silent_batch.h"
 #include "analysis/gui/data/acquisition_comment.h"
+#include "analysis/gui/data/frequency_file_commands.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/gui/workbench/plot_display.h"
@@ -122,5 +123,7 @@ int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
         return -1;
     if (read.sed && inSlotTable)
         return setUpSedPair(record, read);
+    if (read.frequencyData)
+        ApplyHighMassStart(CurrentSlotIndex);
     return 0;
 }

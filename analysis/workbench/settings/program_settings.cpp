@@ -3,3 +3,4 @@
 int UnzipToolFlag = 0;
 std::string UnzipToolPath;
 std::string TempFolderPath;
+double HighMass = 0;

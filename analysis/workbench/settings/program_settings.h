@@ -7,3 +7,4 @@
 extern int UnzipToolFlag;          // 1: a WINZIP archiver is configured (".Z" input is unpacked)
 extern std::string UnzipToolPath;  // the archiver program
 extern std::string TempFolderPath; // TEMP: where archives are unpacked; empty: the system's
+extern double HighMass; // HIGHMASS: m/z at which a frequency spectrum's first m/z view starts; 0 whole
