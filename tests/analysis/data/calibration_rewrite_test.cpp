@@ -1,9 +1,9 @@
 #include "analysis/data/calibration_rewrite.h"
 #include "analysis/data/zip_archive.h"
-#include "analysis/workbench/settings/program_settings.h"
 #include "support/file_bytes.h"
 #include "support/quarn_writer.h"
 #include "support/read_back.h"
+#include "support/unpack_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,8 @@ namespace {
 
 class CalibrationRewrite : public ::testing::Test {
 protected:
+    UnpackSettingsReset settings;
     ScratchDir dir;
-    void SetUp() override {
-        UnzipToolFlag = 0;
-        TempFolderPath.clear();
-    }
-    void TearDown() override {
-        UnzipToolFlag = 0;
-        TempFolderPath.clear();
-    }
 
     fs::path sedSource(const std::string& name) {
         QuarnFileSpec spec;

@@ -1,10 +1,10 @@
 #include "analysis/data/quarn_reader.h"
 #include "analysis/data/quarn_writer.h"
 #include "analysis/data/zip_archive.h"
-#include "analysis/workbench/settings/program_settings.h"
 #include "support/file_bytes.h"
 #include "support/quarn_writer.h"
 #include "support/read_back.h"
+#include "support/unpack_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +39,8 @@ void saveUnderFileSizeLimit(const std::string& source, const std::string& target
 
 class QuarnWriter : public ::testing::Test {
 protected:
+    UnpackSettingsReset settings;
     ScratchDir dir;
-
-    void SetUp() override {
-        UnzipToolFlag = 0;
-        TempFolderPath.clear();
-    }
-    void TearDown() override {
-        UnzipToolFlag = 0;
-        TempFolderPath.clear();
-    }
 
     SpectrumRecord transient(std::vector<float> samples, int expCount = 1) {
         SpectrumRecord r;
