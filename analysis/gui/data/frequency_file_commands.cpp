@@ -5,7 +5,6 @@
 #include "analysis/gui/data/write_result_popup.h"
 #include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/workbench/calibration/conversions.h"
-#include "analysis/workbench/settings/program_settings.h"
 
 int PrephaseFrequencyCommand() {
     if (CurrentSlotIndex < 0 || CurrentSlotIndex >= kSlotCount || !panels[CurrentSlotIndex].in_use)
@@ -18,14 +17,14 @@ void PrephaseFrequency_callback(int, int, void*, int) {
     PrephaseFrequencyCommand();
 }
 
-void ApplyHighMassStart(int index) {
+void ApplyHighMassStart(int index, double highMass) {
     if (index < 0 || index >= kSlotCount)
         return;
     SpectrumSlot& slot = panels[index];
     if (!slot.new_panel || slot.x_unit != XUNIT_MZ)
         return;
     slot.new_panel = 0;
-    const double start = SMass_toPt(HighMass, slot.spectrum);
-    if (HighMass > 0 && start < slot.home_last)
-        Zoomexact(HighMass, SPt_tomass(slot.home_last, slot.spectrum), slot, index);
+    const double start = SMass_toPt(highMass, slot.spectrum);
+    if (highMass > 0 && start < slot.home_last)
+        Zoomexact(highMass, SPt_tomass(slot.home_last, slot.spectrum), slot, index);
 }

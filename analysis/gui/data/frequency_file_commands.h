@@ -8,5 +8,5 @@ int PrephaseFrequencyCommand();
 void PrephaseFrequency_callback(int menuBar, int menuItem, void* callbackData, int panel);
 
 // After a frequency data file has been read into slot `index`: a new plot shown in m/z starts
-// at m/z HighMass instead of the whole range.
-void ApplyHighMassStart(int index);
+// at m/z `highMass` (the HIGHMASS setting) instead of the whole range; 0 keeps the whole range.
+void ApplyHighMassStart(int index, double highMass);

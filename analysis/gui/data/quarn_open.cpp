@@ -11,6 +11,7 @@
 #include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/phase/phase_globals.h"
+#include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/panels.h"
 
@@ -124,6 +125,6 @@ int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
     if (read.sed && inSlotTable)
         return setUpSedPair(record, read);
     if (read.frequencyData)
-        ApplyHighMassStart(CurrentSlotIndex);
+        ApplyHighMassStart(CurrentSlotIndex, HighMass);
     return 0;
 }
