@@ -100,7 +100,8 @@ void applyKey(std::string_view line, SpectrumRecord& r) {
 
 } // namespace
 
-int Get_Quarn_Frequency_Data_v10(std::ifstream& file, SpectrumRecord& record, ReadReport& report) {
+int Get_Quarn_Frequency_Data_v10(std::ifstream& file, uint64_t fileSize, SpectrumRecord& record,
+                                 ReadReport& report) {
     struct CloseOnExit {
         std::ifstream& file;
         ~CloseOnExit() { file.close(); }
@@ -127,8 +128,8 @@ int Get_Quarn_Frequency_Data_v10(std::ifstream& file, SpectrumRecord& record, Re
     if (record.point_count <= 0)
         return report.fail(kInputError, "No Data Count Specified");
     SampleBlock block;
-    const int status =
-        ReadSampleBlock(file, STORAGE_FLOAT32, record.point_count, record.stored_points, 1.0, block);
+    const int status = ReadSampleBlock(file, fileSize, STORAGE_FLOAT32, record.point_count,
+                                       record.stored_points, 1.0, block);
     if (status == BLOCK_NO_MEMORY)
         return report.fail(kInputError, "Not enough memory to read the samples of " + record.path + ".");
     if (status != BLOCK_OK)

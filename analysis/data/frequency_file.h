@@ -6,13 +6,16 @@
 #include "analysis/data/spectrum_record.h"
 #include "analysis/data/write_result.h"
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
 // Reads the header and samples from a file positioned after its magic line into `record`
 // (default block first, then the file's values; domain 2 on success) and closes it. Returns 0,
 // or -1 with the failure's message in `report`.
-int Get_Quarn_Frequency_Data_v10(std::ifstream& file, SpectrumRecord& record, ReadReport& report);
+// `fileSize`: the file's size on disk, which bounds the samples it can hold.
+int Get_Quarn_Frequency_Data_v10(std::ifstream& file, uint64_t fileSize, SpectrumRecord& record,
+                                 ReadReport& report);
 
 // Writes the record as a frequency data file, replacing `path` only when complete. Status 0;
 // -1 when the file could not be written; -2 (nothing written) when the record's domain is

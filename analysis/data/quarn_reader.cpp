@@ -254,7 +254,7 @@ int readFile(const std::string& path, SpectrumRecord& record, QuarnRead& read) {
         return Get_Quarn_Data_v40(file, record, read);
     case FileKind::Frequency:
         read.frequencyData = true;
-        return Get_Quarn_Frequency_Data_v10(file, record, read.report);
+        return Get_Quarn_Frequency_Data_v10(file, FileSizeOnDisk(reading.path), record, read.report);
     case FileKind::Unversioned:
         return readUnversioned(file, magic, record, read);
     case FileKind::Invalid:

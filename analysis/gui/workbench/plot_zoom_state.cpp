@@ -13,7 +13,6 @@ int CtrlZoomArmed = 0;
 int MassRangeZoomRequest = 0;
 double MassRangeLeft = 0, MassRangeRight = 0;
 int QuickZoomFlag = 1;
-double HighMass = 0;
 
 int ManualZoomPanelHandle = -1;
 int FloatMenuHandle = -1;

@@ -1,6 +1,8 @@
 // Process-wide state of the plot windows' zoom gestures and the panels they share.
 #pragma once
 
+#include "analysis/workbench/settings/program_settings.h" // HighMass
+
 extern int RightDownX;                       // panel x of the last right-button press on a graph
 extern double RightDragStart;                // axis value under that press
 extern double RightDragEnd;                  // axis value under the release
@@ -9,7 +11,6 @@ extern int CtrlZoomArmed;                    // a Ctrl+left click waits for its 
 extern int MassRangeZoomRequest;             // the next Zoom In uses MassRangeLeft .. MassRangeRight
 extern double MassRangeLeft, MassRangeRight; // LEFTRANGE, RIGHTRANGE of the preferences
 extern int QuickZoomFlag;                    // right-drag zoom enabled
-extern double HighMass;                      // HIGHMASS of "vuvarazi.ini": first m/z shown of a spectrum
 
 // Handles of the shared panels: -1 until loaded.
 extern int ManualZoomPanelHandle; // MANUALZOOM "Zoom Range"

@@ -130,7 +130,7 @@ TEST_F(FrequencyFile, KeysAreReadFromTheirColumns) {
     std::ifstream in(p, std::ios::binary);
     SpectrumRecord r;
     ReadReport report;
-    EXPECT_EQ(Get_Quarn_Frequency_Data_v10(in, r, report), -1) << "no samples follow";
+    EXPECT_EQ(Get_Quarn_Frequency_Data_v10(in, fs::file_size(p), r, report), -1) << "no samples follow";
     EXPECT_EQ(r.point_count, 1 << 25);
     EXPECT_EQ(r.stored_points, 32000000);
     EXPECT_EQ(r.bandwidth, 1000000.0) << "bandwidths of 1 and below are ignored";
