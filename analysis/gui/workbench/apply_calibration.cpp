@@ -5,11 +5,11 @@
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/workbench/calibration/walking_calibration.h"
-#include "analysis/workbench/conversions.h"
-#include "analysis/workbench/peak_panels.h"
-#include "analysis/workbench/plot_display.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <cstdio>
 #include <string>

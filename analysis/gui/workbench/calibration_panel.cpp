@@ -6,14 +6,14 @@
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/calibration/calibration_files.h"
-#include "analysis/workbench/conversions.h"
-#include "analysis/workbench/current_slot_guard.h"
-#include "analysis/workbench/file_dialogs.h"
-#include "analysis/workbench/peak_panels.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "analysis/gui/shell/current_slot_guard.h"
+#include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "platform/text/file_output.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,17 +5,17 @@
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
-#include "analysis/workbench/conversions.h"
-#include "analysis/workbench/file_dialogs.h"
-#include "analysis/workbench/peak_list_row.h"
-#include "analysis/workbench/peak_panels.h"
-#include "analysis/workbench/peak_search_settings.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/workbench/peaks/peak_list_row.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "platform/text/file_output.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #include "analysis/workbench/calibration/walking_calibration.h"
 
-#include "analysis/workbench/conversions.h"
+#include "analysis/workbench/calibration/conversions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "analysis/workbench/peaks/peak_list_file.h"
 
-#include "analysis/workbench/conversions.h"
+#include "analysis/workbench/calibration/conversions.h"
 
 #include <algorithm>
 #include <climits>

@@ -8,12 +8,12 @@
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/workbench/peak_panels.h"
-#include "analysis/workbench/peak_search_settings.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <gtest/gtest.h>
 
