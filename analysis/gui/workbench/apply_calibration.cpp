@@ -1,31 +1,21 @@
 #include "analysis/gui/workbench/apply_calibration.h"
 
 #include "analysis/gui/workbench/calibration_panel.h"
+#include "analysis/gui/workbench/list_items.h"
 #include "analysis/gui/workbench/peak_list_commands.h"
-#include "analysis/panels/vuvarazi/calibrate.h"
-#include "analysis/panels/vuvarazi/peaklist.h"
-#include "analysis/workbench/calibration/walking_calibration.h"
-#include "analysis/workbench/calibration/conversions.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/gui/workbench/plot_display.h"
-#include "platform/ui/panels.h"
+#include "analysis/panels/vuvarazi/calibrate.h"
+#include "analysis/panels/vuvarazi/peaklist.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/calibration/walking_calibration.h"
 #include "platform/runtime/popups.h"
+#include "platform/ui/panels.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-double itemValue(int panel, int control, int index) {
-    ui::Value v;
-    if (ui::getValueFromIndex(panel, control, index, v) != ui::UIE_OK)
-        return 0;
-    if (auto* d = std::get_if<double>(&v))
-        return *d;
-    if (auto* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
-}
 
 void reportSegments(const SpectrumRecord& record) {
     char line[256];
@@ -47,7 +37,7 @@ void Update_Peaklist(int listPanel, double a, double b, int segmentCount, int se
     int rows = 0;
     ui::getNumListItems(listPanel, PEAKLIST_FREQUENCY, rows);
     for (int i = 0; i < rows; ++i) {
-        const double f = itemValue(listPanel, PEAKLIST_FREQUENCY, i);
+        const double f = ListItemValue(listPanel, PEAKLIST_FREQUENCY, i);
         const std::optional<double> m =
             WalkingMass(f, a, b, record.trap_voltage, record.segments, segmentCount, segmentPoints);
         if (!m)

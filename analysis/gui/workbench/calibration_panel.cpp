@@ -1,19 +1,20 @@
 #include "analysis/gui/workbench/calibration_panel.h"
 
+#include "analysis/gui/shell/current_slot_guard.h"
+#include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/workbench/apply_calibration.h"
+#include "analysis/gui/workbench/list_items.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/calibration/calibration_files.h"
 #include "analysis/workbench/calibration/conversions.h"
-#include "analysis/gui/shell/current_slot_guard.h"
-#include "analysis/gui/shell/file_dialogs.h"
-#include "analysis/gui/workbench/peak_panels.h"
+#include "platform/runtime/popups.h"
 #include "platform/text/file_output.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,25 +80,6 @@ void showRow(int panel, int row, const CalibrantRow& r) {
     ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_SCALED, r.scaledAbundance);
     ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_RELATIVE, r.relativeAbundance);
     ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_SN, r.sn);
-}
-
-// The label of a hidden-list item read as a number.
-double itemNumber(int panel, int control, int index) {
-    std::string label;
-    if (ui::getLabelFromIndex(panel, control, index, label) != ui::UIE_OK)
-        return 0;
-    return std::strtod(label.c_str(), nullptr);
-}
-
-double itemValue(int panel, int control, int index) {
-    ui::Value v;
-    if (ui::getValueFromIndex(panel, control, index, v) != ui::UIE_OK)
-        return 0;
-    if (auto* d = std::get_if<double>(&v))
-        return *d;
-    if (auto* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
 }
 
 // INPUT, ATERM, BTERM and TRAPS from the table's first row and the spectrum; the panel shown.
@@ -253,13 +235,13 @@ int FillCalTable(int listPanel, int* count, int sameAsMeasured) {
             continue;
         CalibrantRow r;
         r.number = j + 1;
-        r.frequency = itemValue(PeaklistPanelHandle, PEAKLIST_FREQUENCY, j);
-        const double apex = itemValue(PeaklistPanelHandle, PEAKLIST_MZ, j);
+        r.frequency = ListItemValue(PeaklistPanelHandle, PEAKLIST_FREQUENCY, j);
+        const double apex = ListItemValue(PeaklistPanelHandle, PEAKLIST_MZ, j);
         Pt_tomass(&apex, &r.measured, 1, record);
         r.errorPpm = 0.0;
-        r.scaledAbundance = itemNumber(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, j);
+        r.scaledAbundance = ListItemNumber(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, j);
         r.relativeAbundance = spectrumMax != 0 ? r.scaledAbundance * 100 / spectrumMax : 0.0;
-        r.sn = itemValue(PeaklistPanelHandle, PEAKLIST_SN, j);
+        r.sn = ListItemValue(PeaklistPanelHandle, PEAKLIST_SN, j);
         r.theoretical = sameAsMeasured == 1 ? r.measured : 0.0;
         if (r.theoretical == 0)
             r.errorPpm.reset();
@@ -299,7 +281,7 @@ int MatchTheo_toMeasured(int refCount, const double refs[]) {
     ui::getNumListItems(PeaklistPanelHandle, PEAKLIST_MZ, items);
     std::vector<double> apex(std::max(items, 0)), mz(apex.size());
     for (int j = 0; j < items; ++j)
-        apex[j] = itemValue(PeaklistPanelHandle, PEAKLIST_MZ, j);
+        apex[j] = ListItemValue(PeaklistPanelHandle, PEAKLIST_MZ, j);
     Pt_tomass(apex.data(), mz.data(), items, slot->spectrum);
     const std::vector<int> rows = MatchReferencesToPeaks(
         std::vector<double>(refs, refs + std::max(refCount, 0)), mz, AutoCalibrationTolerance());

@@ -1,12 +1,13 @@
 #include "analysis/gui/workbench/hd_helper_panel.h"
 
+#include "analysis/gui/workbench/list_items.h"
 #include "analysis/gui/workbench/peak_list_commands.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/vuvarazi/hdhelper.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/calibration/conversions.h"
-#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/workbench/peaks/hd_helper_list.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
@@ -14,17 +15,6 @@
 int HdHelperPanelHandle = -1;
 
 namespace {
-
-double itemValue(int panel, int control, int index) {
-    ui::Value v;
-    if (ui::getValueFromIndex(panel, control, index, v) != ui::UIE_OK)
-        return 0;
-    if (auto* d = std::get_if<double>(&v))
-        return *d;
-    if (auto* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
-}
 
 void discardHelper() {
     if (HdHelperPanelHandle > 0)
@@ -46,10 +36,10 @@ void HDHelp(int count) {
     HdHelperPanelHandle = ui::loadPanel(0, kVuvaraziUir, HDHELPER);
     std::vector<HdPeakRow> peaks(count > 0 ? count : 0);
     for (int i = 0; i < static_cast<int>(peaks.size()); ++i) {
-        peaks[i].mz = SPt_tomass(itemValue(PeaklistPanelHandle, PEAKLIST_MZ, i), slot->spectrum);
-        peaks[i].frequency = itemValue(PeaklistPanelHandle, PEAKLIST_FREQUENCY, i);
-        peaks[i].height = itemValue(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, i);
-        peaks[i].fwhm = itemValue(PeaklistPanelHandle, PEAKLIST_RP, i);
+        peaks[i].mz = SPt_tomass(ListItemValue(PeaklistPanelHandle, PEAKLIST_MZ, i), slot->spectrum);
+        peaks[i].frequency = ListItemValue(PeaklistPanelHandle, PEAKLIST_FREQUENCY, i);
+        peaks[i].height = ListItemValue(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, i);
+        peaks[i].fwhm = ListItemValue(PeaklistPanelHandle, PEAKLIST_RP, i);
     }
     for (const std::string& row : HdHelperRows(peaks, slot->y_max, PeakListScale()))
         ui::insertListItem(HdHelperPanelHandle, HDHELPER_NUMBER, -1, row, 0);

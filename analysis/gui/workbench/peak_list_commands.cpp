@@ -1,21 +1,22 @@
 #include "analysis/gui/workbench/peak_list_commands.h"
 
+#include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
+#include "analysis/gui/workbench/list_items.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/workbench/calibration/conversions.h"
-#include "analysis/gui/shell/file_dialogs.h"
-#include "analysis/workbench/peaks/peak_list_row.h"
-#include "analysis/gui/workbench/peak_panels.h"
-#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
+#include "analysis/workbench/peaks/peak_list_row.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
+#include "platform/runtime/popups.h"
 #include "platform/text/file_output.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <cstdlib>
 #include <string>
@@ -29,39 +30,6 @@ constexpr int kPlotGraph = 2;
 // Decimals of peak labels (the graph preferences' start values).
 constexpr int kPeakLabelMzDecimals = 5;
 constexpr int kPeakLabelAbundanceDecimals = 1;
-
-double itemValue(int panel, int control, int index) {
-    ui::Value v;
-    if (ui::getValueFromIndex(panel, control, index, v) != ui::UIE_OK)
-        return 0;
-    if (auto* d = std::get_if<double>(&v))
-        return *d;
-    if (auto* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
-}
-
-double itemNumber(int panel, int control, int index) {
-    std::string label;
-    if (ui::getLabelFromIndex(panel, control, index, label) != ui::UIE_OK)
-        return 0;
-    return std::strtod(label.c_str(), nullptr);
-}
-
-int listRows(int panel, int control) {
-    int n = 0;
-    ui::getNumListItems(panel, control, n);
-    return n;
-}
-
-void closePeakLists() {
-    if (PeaklistPanelHandle > 0)
-        ui::discardPanel(PeaklistPanelHandle);
-    if (Peaklist2PanelHandle > 0)
-        ui::discardPanel(Peaklist2PanelHandle);
-    PeaklistPanelHandle = 0;
-    Peaklist2PanelHandle = 0;
-}
 
 void savePeakListAsked(bool withSn) {
     std::string path;
@@ -78,7 +46,7 @@ void savePeakListBeside() {
 // Reference list, matches checked, table filled and assigned, then the fit. A step that fails
 // ends the sequence.
 int autoCalibrate(int panel) {
-    const int rows = listRows(panel, PEAKLIST2_NUMBER);
+    const int rows = ListItemCount(panel, PEAKLIST2_NUMBER);
     for (int i = 0; i < rows; ++i)
         ui::checkListItem(panel, PEAKLIST2_NUMBER, i, false);
     std::vector<double> refs(260);
@@ -126,21 +94,21 @@ int Update_Peaklist2(int panel) {
     const double scale = PeakListScale();
     ui::hidePanel(panel);
     ui::clearListCtrl(panel, PEAKLIST2_NUMBER);
-    const int rows = listRows(PeaklistPanelHandle, PEAKLIST_NUMBER);
-    const bool withSn = listRows(PeaklistPanelHandle, PEAKLIST_SN) > 0;
+    const int rows = ListItemCount(PeaklistPanelHandle, PEAKLIST_NUMBER);
+    const bool withSn = ListItemCount(PeaklistPanelHandle, PEAKLIST_SN) > 0;
     for (int i = 0; i < rows; ++i) {
         PeakListColumns c;
         c.number = i + 1;
-        c.mz = SPt_tomass(itemValue(PeaklistPanelHandle, PEAKLIST_MZ, i), record);
-        c.frequency = itemValue(PeaklistPanelHandle, PEAKLIST_FREQUENCY, i);
-        const double height = itemValue(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, i);
+        c.mz = SPt_tomass(ListItemValue(PeaklistPanelHandle, PEAKLIST_MZ, i), record);
+        c.frequency = ListItemValue(PeaklistPanelHandle, PEAKLIST_FREQUENCY, i);
+        const double height = ListItemValue(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, i);
         c.relativeAbundance = spectrumMax != 0 ? 100 * height / spectrumMax : 0.0;
         c.scaledAbundance = height * scale;
-        const double fwhm = itemValue(PeaklistPanelHandle, PEAKLIST_RP, i);
+        const double fwhm = ListItemValue(PeaklistPanelHandle, PEAKLIST_RP, i);
         c.resolvingPower = fwhm != 0 ? c.mz / fwhm : 0.0;
-        c.sn = itemValue(PeaklistPanelHandle, PEAKLIST_SN, i);
+        c.sn = ListItemValue(PeaklistPanelHandle, PEAKLIST_SN, i);
         ui::insertListItem(panel, PEAKLIST2_NUMBER, -1, PeakListRow(c, PeakSearch.PeakMzDecimals, withSn),
-                           static_cast<int>(itemValue(PeaklistPanelHandle, PEAKLIST_NUMBER, i)));
+                           static_cast<int>(ListItemValue(PeaklistPanelHandle, PEAKLIST_NUMBER, i)));
     }
     ui::displayPanel(panel);
     return 0;
@@ -161,9 +129,9 @@ void LabelPeaks(int rowCount) {
         if (!checked)
             continue;
         const double x =
-            RoundedLabelMz(itemNumber(PeaklistPanelHandle, PEAKLIST_MZ, i), kPeakLabelMzDecimals);
-        const double y = RoundedLabelAbundance(itemNumber(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i),
-                                               kPeakLabelAbundanceDecimals);
+            RoundedLabelMz(ListItemNumber(PeaklistPanelHandle, PEAKLIST_MZ, i), kPeakLabelMzDecimals);
+        const double y = RoundedLabelAbundance(
+            ListItemNumber(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i), kPeakLabelAbundanceDecimals);
         if (haveGraph && y >= yMax) {
             yMax = y + 20;
             ui::setAxisRange(plotPanel, kPlotGraph, ui::Y_AXIS, mode, yMin, yMax);
@@ -189,7 +157,7 @@ int PeakIndexChangeCallback(int panel, int control, int event, void*, int, int) 
     } else if (event == ui::EVENT_LEFT_DOUBLE_CLICK && control != PEAKLIST_NUMBER) {
         const int row = ui::ctrlIndex(panel, control);
         if (row >= 0)
-            ui::setCtrlVal(panel, PEAKLIST_VIEW, itemValue(panel, control, row));
+            ui::setCtrlVal(panel, PEAKLIST_VIEW, ListItemValue(panel, control, row));
     }
     return 0;
 }
@@ -199,7 +167,7 @@ int PeakList2Callback(int panel, int control, int event, void*, int, int) {
         return 0;
     switch (control) {
     case PEAKLIST2_CLOSE:
-        closePeakLists();
+        DiscardPeakPanels();
         break;
     case PEAKLIST2_SAVE:
         savePeakListAsked(false);
@@ -219,10 +187,10 @@ int PeakList2Callback(int panel, int control, int event, void*, int, int) {
         break;
     }
     case PEAKLIST2_LABEL:
-        LabelPeaks(listRows(panel, PEAKLIST2_NUMBER));
+        LabelPeaks(ListItemCount(panel, PEAKLIST2_NUMBER));
         break;
     case PEAKLIST2_HDHELP:
-        HDHelp(listRows(panel, PEAKLIST2_NUMBER));
+        HDHelp(ListItemCount(panel, PEAKLIST2_NUMBER));
         break;
     default:
         break;

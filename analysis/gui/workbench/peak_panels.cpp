@@ -51,17 +51,8 @@ void appendItem(int panel, int control, const std::string& label, const ui::Valu
     ui::insertListItem(panel, control, -1, label, value);
 }
 
-void discardPeakPanels() {
-    if (PeaklistPanelHandle > 0)
-        ui::discardPanel(PeaklistPanelHandle);
-    if (Peaklist2PanelHandle > 0)
-        ui::discardPanel(Peaklist2PanelHandle);
-    PeaklistPanelHandle = 0;
-    Peaklist2PanelHandle = 0;
-}
-
 void loadPeakPanels() {
-    discardPeakPanels();
+    DiscardPeakPanels();
     PeaklistPanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST);
     Peaklist2PanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST2);
 }
@@ -97,6 +88,15 @@ int settle(SpectrumRecord& record, const PeakSearchOutcome& outcome, int peaklis
 }
 
 } // namespace
+
+void DiscardPeakPanels() {
+    if (PeaklistPanelHandle > 0)
+        ui::discardPanel(PeaklistPanelHandle);
+    if (Peaklist2PanelHandle > 0)
+        ui::discardPanel(Peaklist2PanelHandle);
+    PeaklistPanelHandle = 0;
+    Peaklist2PanelHandle = 0;
+}
 
 double PeakListScale() {
     double scale = 1.0;
@@ -186,7 +186,7 @@ int FillInPeakPanel(SpectrumRecord& record) {
         ui::displayPanel(Peaklist2PanelHandle);
     } else {
         ui::messagePopup("Peak Find Results", "No Peaks Found in Search Region");
-        discardPeakPanels();
+        DiscardPeakPanels();
     }
     return 0;
 }
@@ -229,7 +229,7 @@ void FindPeaksCommand() {
         ui::displayPanel(Peaklist2PanelHandle);
     } else if (count == 0) {
         ui::messagePopup("Peak Find Results", "No Peaks Found in Search Region");
-        discardPeakPanels();
+        DiscardPeakPanels();
     }
     ui::setWaitCursor(false);
 }

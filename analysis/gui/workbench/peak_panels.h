@@ -31,6 +31,8 @@ SpectrumSlot* SlotForPeakSearch();
 
 // The spectrum maximum the lists use: the current slot's y_max, else ReferenceIntensityMax.
 double PeakListSpectrumMaximum();
+// Discards the hidden PEAKLIST panel and PEAKLIST2; both handles become 0.
+void DiscardPeakPanels();
 // The ANALYZE panel's scale factor (1 when the panel is not loaded).
 double PeakListScale();
 

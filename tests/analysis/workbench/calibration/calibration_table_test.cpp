@@ -1,30 +1,11 @@
 #include "analysis/workbench/calibration/calibration_table.h"
 
+#include "calibrants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-namespace {
-
-// Frequency at which m/z = A/f + B|Vt|/f² gives m.
-double inverseLaw(double m, double a, double b, double vt) {
-    return (a + std::sqrt(a * a + 4 * m * b * std::fabs(vt))) / (2 * m);
-}
-
-std::vector<CalibrantRow> calibrants(const std::vector<double>& masses, double a, double b, double vt) {
-    std::vector<CalibrantRow> rows;
-    for (double m : masses) {
-        CalibrantRow r;
-        r.number = static_cast<int>(rows.size()) + 1;
-        r.frequency = inverseLaw(m, a, b, vt);
-        r.theoretical = m;
-        rows.push_back(r);
-    }
-    return rows;
-}
-
-} // namespace
 
 TEST(CalibrationFit, RecoversTheLawFromItsOwnCalibrants) {
     const double a = 1.0749e8, b = -2.7e9;

@@ -1,27 +1,16 @@
 #include "analysis/workbench/calibration/walking_calibration.h"
 
+#include "calibrants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-double inverseLaw(double m, double a, double b, double vt) {
-    return (a + std::sqrt(a * a + 4 * m * b * std::fabs(vt))) / (2 * m);
-}
-
 // Calibrants of one law from high to low frequency (ascending m/z), numbered 10, 20, ...
-std::vector<CalibrantRow> table(const std::vector<double>& masses, double a = 1.5e8, double b = -1e9,
-                                double vt = 1) {
-    std::vector<CalibrantRow> rows;
-    for (double m : masses) {
-        CalibrantRow r;
-        r.number = 10 * (static_cast<int>(rows.size()) + 1);
-        r.frequency = inverseLaw(m, a, b, vt);
-        r.theoretical = m;
-        rows.push_back(r);
-    }
-    return rows;
+std::vector<CalibrantRow> table(const std::vector<double>& masses) {
+    return calibrants(masses, 1.5e8, -1e9, 1, 10);
 }
 
 } // namespace
