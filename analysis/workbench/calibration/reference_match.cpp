@@ -2,28 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
-// Indices of `values` in ascending value order (NaN last), equal values by index.
-std::vector<int> ascendingOrder(const std::vector<double>& values) {
-    std::vector<int> order(values.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int i, int j) {
-        const double a = values[i], b = values[j];
-        if (std::isnan(b))
-            return !std::isnan(a);
-        return a < b;
+struct Keyed {
+    double value;
+    int index;
+};
+
+// The finite values with their indices, ascending (equal values by index); NaNs take no part.
+std::vector<Keyed> ascending(const std::vector<double>& values) {
+    std::vector<Keyed> sorted;
+    sorted.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (!std::isnan(values[i]))
+            sorted.push_back({values[i], static_cast<int>(i)});
+    std::sort(sorted.begin(), sorted.end(), [](const Keyed& a, const Keyed& b) {
+        return a.value < b.value || (a.value == b.value && a.index < b.index);
     });
-    return order;
+    return sorted;
 }
 
-// Position of the first sorted entry whose value is not below v (NaNs sit at the end).
-std::size_t lowerBound(const std::vector<int>& order, const std::vector<double>& values, double v) {
+// Position of the first sorted entry whose value is not below v.
+std::size_t lowerBound(const std::vector<Keyed>& sorted, double v) {
     return static_cast<std::size_t>(
-        std::partition_point(order.begin(), order.end(), [&](int i) { return values[i] < v; }) -
-        order.begin());
+        std::partition_point(sorted.begin(), sorted.end(), [v](const Keyed& k) { return k.value < v; }) -
+        sorted.begin());
 }
 
 // A search window a little wider than the exact test, so rounding in it never loses a match.
@@ -35,7 +39,7 @@ double widened(double tolerance) {
 
 std::vector<int> MatchReferencesToPeaks(const std::vector<double>& references,
                                         const std::vector<double>& peakMz, MassTolerance tolerance) {
-    const std::vector<int> order = ascendingOrder(peakMz);
+    const std::vector<Keyed> sorted = ascending(peakMz);
     std::vector<int> match(references.size(), -1);
     for (std::size_t k = 0; k < references.size(); ++k) {
         const double r = references[k];
@@ -44,9 +48,9 @@ std::vector<int> MatchReferencesToPeaks(const std::vector<double>& references,
             continue;
         int best = -1;
         double bestDistance = 0;
-        for (std::size_t p = lowerBound(order, peakMz, r - widened(t)); p < order.size(); ++p) {
-            const int row = order[p];
-            const double m = peakMz[row];
+        for (std::size_t p = lowerBound(sorted, r - widened(t)); p < sorted.size(); ++p) {
+            const int row = sorted[p].index;
+            const double m = sorted[p].value;
             if (!(m <= r + widened(t)))
                 break;
             const double d = std::fabs(m - r);
@@ -64,7 +68,7 @@ std::vector<int> MatchReferencesToPeaks(const std::vector<double>& references,
 
 void AssignTheoretical(std::vector<CalibrantRow>& rows, const std::vector<double>& references,
                        MassTolerance tolerance) {
-    const std::vector<int> order = ascendingOrder(references);
+    const std::vector<Keyed> sorted = ascending(references);
     // The tolerance grows with the reference in ppm units; the largest bounds every window.
     double widest = 0;
     for (double r : references)
@@ -74,9 +78,9 @@ void AssignTheoretical(std::vector<CalibrantRow>& rows, const std::vector<double
         const double m = row.measured;
         int best = -1;
         double bestDistance = 0;
-        for (std::size_t p = lowerBound(order, references, m - widened(widest)); p < order.size(); ++p) {
-            const int k = order[p];
-            const double r = references[k];
+        for (std::size_t p = lowerBound(sorted, m - widened(widest)); p < sorted.size(); ++p) {
+            const int k = sorted[p].index;
+            const double r = sorted[p].value;
             if (!(r <= m + widened(widest)))
                 break;
             const double d = std::fabs(m - r);
