@@ -16,7 +16,7 @@ ui::ControlDef number(int id, const char* name, const char* label, double value,
 }
 
 ui::PanelDef buildCalibratePanel() {
-    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 820, 560);
+    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 920, 560);
     ui::ControlDef table =
         ui::makeControl(CALIBRATE_TABLE, "CALIBRATE_TABLE", ui::CtrlKind::Table, "", 10, 10);
     table.width = 800;
@@ -61,8 +61,8 @@ ui::PanelDef buildCalibratePanel() {
           std::tuple{CALIBRATE_SAVECSV, "CALIBRATE_SAVECSV", "Save as CS__V"},
           std::tuple{CALIBRATE_SAVE, "CALIBRATE_SAVE", "__Save"}}) {
         ui::ControlDef b = ui::makeButton(id, name, label, 440, left, Calibration_Callback);
-        b.width = 85;
-        left += 90;
+        b.width = 95;
+        left += 100;
         p.controls.push_back(b);
     }
     p.controls.push_back(ui::makeCheckBox(CALIBRATE_ABUNDWEIGHT, "CALIBRATE_ABUNDWEIGHT",
