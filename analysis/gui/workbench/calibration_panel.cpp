@@ -131,6 +131,12 @@ void inputTheoretical(int panel) {
                         errorText(CalibrationErrorPpm(cellDouble(panel, row, CALCOL_MEASURED), input)));
 }
 
+// A newly opened spectrum starts without the walking calibration.
+void resetWalkingSwitch() {
+    if (CalibratePanelHandle > 0 && ui::isValidPanel(CalibratePanelHandle))
+        ui::setCtrlVal(CalibratePanelHandle, CALIBRATE_WALKING, 0);
+}
+
 void closeCalibration(int panel) {
     SetRecalibrationButtons(panel, false);
     ui::deleteTableRows(panel, CALIBRATE_TABLE, 1, -1);
@@ -143,6 +149,7 @@ int CalibrationPanel() {
     if (CalibratePanelHandle <= 0 || !ui::isValidPanel(CalibratePanelHandle)) {
         CalibratePanelHandle = ui::loadPanel(0, kVuvaraziUir, CALIBRATE);
         SetRecalibrationButtons(CalibratePanelHandle, false);
+        SetWalkingSwitchResetHook(&resetWalkingSwitch);
     }
     return CalibratePanelHandle;
 }

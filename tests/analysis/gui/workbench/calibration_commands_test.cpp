@@ -216,6 +216,9 @@ TEST_F(CalibrationCommands, WalkingCalibrationOnApply) {
     ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_MZ, 2, label);
     EXPECT_EQ(label, "503.300000");
 
+    Get_New_Panel(panels); // a new spectrum switches the walking calibration off
+    EXPECT_EQ(ui::ctrlInt(cal, CALIBRATE_WALKING), 0);
+    ui::setCtrlVal(cal, CALIBRATE_WALKING, 1);
     ui::setCtrlVal(cal, CALIBRATE_WALKPTS, 1); // fewer than two: nothing applied
     record().cal_law = CAL_STANDARD;
     press(cal, CALIBRATE_APPLY);
