@@ -3,17 +3,17 @@
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
 #include "analysis/gui/workbench/peak_list_commands.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/hdhelper.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/gui/workbench/peak_panels.h"
-#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <gtest/gtest.h>
 
