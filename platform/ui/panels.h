@@ -131,6 +131,8 @@ int getNumTableRows(int panel, int control, int& rows);
 int getNumTableColumns(int panel, int control, int& columns);
 int setTableCellVal(int panel, int control, int row, int column, const Value& value);
 int getTableCellVal(int panel, int control, int row, int column, Value& out);
+// Digits after the point of a double column, for its cells now and later.
+int setTableColumnPrecision(int panel, int control, int column, int precision);
 int getActiveTableCell(int panel, int control, int& row, int& column);
 int setActiveTableCell(int panel, int control, int row, int column);
 // Sorts rows [firstRow, lastRow] by `column`, ascending or descending.

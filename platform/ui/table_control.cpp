@@ -258,6 +258,18 @@ int setTableCellVal(int panel, int control, int row, int column, const Value& va
     return UIE_OK;
 }
 
+int setTableColumnPrecision(int panel, int control, int column, int precision) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (column < 1 || column > static_cast<int>(c->def.columns.size()))
+        return UIE_INDEX_OUT_OF_RANGE;
+    c->def.columns[column - 1].precision = precision;
+    for (int row = 0; row < static_cast<int>(c->cells.size()); ++row)
+        detail::showCell(*c, row, column - 1);
+    return UIE_OK;
+}
+
 int getTableCellVal(int panel, int control, int row, int column, Value& out) {
     Control* c = nullptr;
     if (int status = tableControl(panel, control, c))

@@ -2,6 +2,7 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/shell/current_slot_guard.h"
+#include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/gui/workbench/plot_view_commands.h"
 #include "analysis/panels/vuvarazi/analyze.h"
@@ -130,6 +131,7 @@ int AnalyzeCallback(int panel, int control, int event, void*, int, int) {
         PeakSearch.PeakScaleFactor = ui::ctrlDouble(panel, ANALYZE_SCALE);
         PeakSearch.ShoulderSnRatio = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SHOULTHRESD));
         PeakSearch.PeakMzDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION);
+        SetCalibrationColumnPrecisions(PeakSearch.PeakMzDecimals, 0, false);
         PeakSearch.PeakAbundanceDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION2);
         return notchStepThenSearch(panel);
     case ANALYZE_FIND:
@@ -144,6 +146,7 @@ int AnalyzeCallback(int panel, int control, int event, void*, int, int) {
         PeakSearch.PeakScaleFactor = ui::ctrlDouble(panel, ANALYZE_SCALE);
         PeakSearch.PeakMzDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION);
         PeakSearch.PeakAbundanceDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION2);
+        SetCalibrationColumnPrecisions(PeakSearch.PeakMzDecimals, PeakSearch.PeakAbundanceDecimals, true);
         PeakSearch.NoiseWindowWidth = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SNWIDTH));
         return notchStepThenSearch(panel);
     case ANALYZE_CLOSE:

@@ -20,6 +20,7 @@
 
 int PeaklistPanelHandle = -1;
 int Peaklist2PanelHandle = -1;
+PeakListSource PeakListOrigin;
 
 namespace {
 
@@ -34,28 +35,24 @@ double ratio(double a, double b) {
     return b != 0 ? a / b : 0.0;
 }
 
-double analyzeScale() {
-    double scale = 1.0;
-    if (AnalyzePanelHandle > 0 && ui::isValidPanel(AnalyzePanelHandle))
-        ui::getCtrlDouble(AnalyzePanelHandle, ANALYZE_SCALE, scale);
-    return scale;
+// Remembers which spectrum the lists now show.
+void rememberListSource(const SpectrumRecord& record, bool reversed) {
+    PeakListOrigin = PeakListSource{};
+    PeakListOrigin.reversed = reversed;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (&panels[i].spectrum == &record) {
+            PeakListOrigin.slot = i;
+            PeakListOrigin.path = record.path;
+        }
+    }
 }
 
 void appendItem(int panel, int control, const std::string& label, const ui::Value& value) {
     ui::insertListItem(panel, control, -1, label, value);
 }
 
-void discardPeakPanels() {
-    if (PeaklistPanelHandle > 0)
-        ui::discardPanel(PeaklistPanelHandle);
-    if (Peaklist2PanelHandle > 0)
-        ui::discardPanel(Peaklist2PanelHandle);
-    PeaklistPanelHandle = 0;
-    Peaklist2PanelHandle = 0;
-}
-
 void loadPeakPanels() {
-    discardPeakPanels();
+    DiscardPeakPanels();
     PeaklistPanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST);
     Peaklist2PanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST2);
 }
@@ -84,12 +81,38 @@ int settle(SpectrumRecord& record, const PeakSearchOutcome& outcome, int peaklis
         return outcome.result;
     }
     storePeaks(record, outcome.peaks);
+    rememberListSource(record, !profile);
     FillPeakLists(peaklistPanel, peaklist2Panel, outcome.peaks, spectrumMax, scale, PeakSearch.PeakMzDecimals,
                   profile);
     return outcome.result;
 }
 
 } // namespace
+
+void DiscardPeakPanels() {
+    if (PeaklistPanelHandle > 0)
+        ui::discardPanel(PeaklistPanelHandle);
+    if (Peaklist2PanelHandle > 0)
+        ui::discardPanel(Peaklist2PanelHandle);
+    PeaklistPanelHandle = 0;
+    Peaklist2PanelHandle = 0;
+}
+
+double PeakListScale() {
+    double scale = 1.0;
+    if (AnalyzePanelHandle > 0 && ui::isValidPanel(AnalyzePanelHandle))
+        ui::getCtrlDouble(AnalyzePanelHandle, ANALYZE_SCALE, scale);
+    return scale;
+}
+
+SpectrumSlot* PeakListSlotOrRefuse() {
+    const int i = PeakListOrigin.slot;
+    if (i < 0 || i >= kSlotCount || !panels[i].in_use || panels[i].spectrum.path != PeakListOrigin.path) {
+        ui::messagePopup("Operator Error", "The spectrum this peak list was made from has been closed.");
+        return nullptr;
+    }
+    return &panels[i];
+}
 
 double PeakListSpectrumMaximum() {
     if (CurrentSlotIndex >= 0 && CurrentSlotIndex < kSlotCount)
@@ -124,7 +147,7 @@ void FillPeakLists(int peaklistPanel, int peaklist2Panel, const std::vector<Foun
 int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
     const double spectrumMax = PeakListSpectrumMaximum();
     const NotchTable notches = CurrentSlotIndex >= 0 ? ReadAnalyzeNotches() : NotchTable{};
-    const double scale = analyzeScale();
+    const double scale = PeakListScale();
     PeakSearchOutcome outcome;
     {
         // The search lets the interface run while it reads the record: nothing may close or
@@ -137,13 +160,14 @@ int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
 
 int FindPeaksProfile(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
     const double spectrumMax = PeakListSpectrumMaximum();
-    const double scale = analyzeScale();
+    const double scale = PeakListScale();
     const PeakSearchOutcome outcome = SearchPeaksProfile(record, PeakSearch, spectrumMax);
     return settle(record, outcome, peaklistPanel, peaklist2Panel, spectrumMax, scale, true);
 }
 
 int FillInPeakPanel(SpectrumRecord& record) {
     loadPeakPanels();
+    rememberListSource(record, false);
     const int count = std::min<int>(record.peak_count, static_cast<int>(record.peaks.size()));
     for (int i = 0; i < count; ++i) {
         const PeakEntry& p = record.peaks[i];
@@ -162,7 +186,7 @@ int FillInPeakPanel(SpectrumRecord& record) {
         ui::displayPanel(Peaklist2PanelHandle);
     } else {
         ui::messagePopup("Peak Find Results", "No Peaks Found in Search Region");
-        discardPeakPanels();
+        DiscardPeakPanels();
     }
     return 0;
 }
@@ -205,7 +229,7 @@ void FindPeaksCommand() {
         ui::displayPanel(Peaklist2PanelHandle);
     } else if (count == 0) {
         ui::messagePopup("Peak Find Results", "No Peaks Found in Search Region");
-        discardPeakPanels();
+        DiscardPeakPanels();
     }
     ui::setWaitCursor(false);
 }

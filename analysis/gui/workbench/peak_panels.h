@@ -5,6 +5,7 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/workbench/peaks/peak_picking.h"
 
+#include <string>
 #include <vector>
 
 // Handles of the hidden PEAKLIST and of PEAKLIST2; -1 before the first search, 0 after a close.
@@ -30,6 +31,22 @@ SpectrumSlot* SlotForPeakSearch();
 
 // The spectrum maximum the lists use: the current slot's y_max, else ReferenceIntensityMax.
 double PeakListSpectrumMaximum();
+// Discards the hidden PEAKLIST panel and PEAKLIST2; both handles become 0.
+void DiscardPeakPanels();
+// The ANALYZE panel's scale factor (1 when the panel is not loaded).
+double PeakListScale();
+
+// The spectrum the peak lists were made from: its slot (-1 for a record outside the slot
+// table) and whether the list rows run from the record's last peak entry to its first (a
+// search of a spectrum) or in entry order (a mass-list search, a peak list read from a file).
+struct PeakListSource {
+    int slot = -1;
+    std::string path; // the slot's file when the lists were made: a reused slot is another spectrum
+    bool reversed = true;
+};
+extern PeakListSource PeakListOrigin;
+// The slot the peak lists were made from, or null after telling the user that it was closed.
+SpectrumSlot* PeakListSlotOrRefuse();
 
 // Fills the hidden lists and the rows of PEAKLIST2 from found peaks. `profile`: peaks of a mass
 // list (rows in scan order, m/z as the MZ value, no S/N); otherwise the peaks are listed from

@@ -1,5 +1,6 @@
 #include "analysis/panels/vuvarazi/peaklist.h"
 
+#include "analysis/gui/workbench/peak_list_commands.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/resource_builders.h"
@@ -11,6 +12,7 @@ ui::ControlDef list(int id, const char* name, const char* label, ui::ValueType t
     c.type = type;
     c.width = 90;
     c.height = 300;
+    c.callback = PeakIndexChangeCallback;
     return c;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/panels/vuvarazi/peaklist2.h"
 
+#include "analysis/gui/workbench/peak_list_commands.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/resource_builders.h"
 
@@ -9,7 +10,6 @@ ui::ControlDef percent(int id, const char* name, const char* label, double value
     return ui::makeDoubleNumeric(id, name, label, value, 2, 420, left);
 }
 
-// The panel's commands belong to the peak-list panel's own callback, installed when it is built.
 ui::PanelDef buildPeaklist2Panel() {
     ui::PanelDef p = ui::makePanel(PEAKLIST2, "PEAKLIST2", "Peaks Found", 700, 500);
     ui::ControlDef rows = ui::makeControl(PEAKLIST2_NUMBER, "PEAKLIST2_NUMBER", ui::CtrlKind::ListBox,
@@ -18,20 +18,31 @@ ui::PanelDef buildPeaklist2Panel() {
     rows.width = 680;
     rows.height = 380;
     p.controls.push_back(rows);
-    p.controls.push_back(ui::makeButton(PEAKLIST2_CLOSE, "PEAKLIST2_CLOSE", "E__xit", 460, 10));
-    p.controls.push_back(ui::makeButton(PEAKLIST2_SAVE, "PEAKLIST2_SAVE", "__Save Relative", 460, 80));
-    p.controls.push_back(ui::makeButton(PEAKLIST2_SAVE2, "PEAKLIST2_SAVE2", "SR2", 460, 190));
     p.controls.push_back(
-        ui::makeButton(PEAKLIST2_SAVE_2, "PEAKLIST2_SAVE_2", "Save __Relative w SN", 460, 240));
+        ui::makeButton(PEAKLIST2_CLOSE, "PEAKLIST2_CLOSE", "E__xit", 460, 10, PeakList2Callback));
     p.controls.push_back(
-        ui::makeButton(PEAKLIST2_CALIBRATE_AUTO, "PEAKLIST2_CALIBRATE_AUTO", "__Auto calibrate", 460, 380));
-    p.controls.push_back(ui::makeButton(PEAKLIST2_CALIBRATE, "PEAKLIST2_CALIBRATE", "__Calibrate", 460, 490));
-    p.controls.push_back(ui::makeButton(PEAKLIST2_LABEL, "PEAKLIST2_LABEL", "__Label", 460, 580));
-    p.controls.push_back(ui::makeButton(PEAKLIST2_HDHELP, "PEAKLIST2_HDHELP", "__HD Helper", 420, 580));
-    p.controls.push_back(ui::makeButton(PEAKLIST2_KENDRICK, "PEAKLIST2_KENDRICK", "__Kendrick", 420, 490));
+        ui::makeButton(PEAKLIST2_SAVE, "PEAKLIST2_SAVE", "__Save Relative", 460, 80, PeakList2Callback));
+    p.controls.push_back(
+        ui::makeButton(PEAKLIST2_SAVE2, "PEAKLIST2_SAVE2", "SR2", 460, 190, PeakList2Callback));
+    p.controls.push_back(ui::makeButton(PEAKLIST2_SAVE_2, "PEAKLIST2_SAVE_2", "Save __Relative w SN", 460,
+                                        240, PeakList2Callback));
+    p.controls.push_back(ui::makeButton(PEAKLIST2_CALIBRATE_AUTO, "PEAKLIST2_CALIBRATE_AUTO",
+                                        "__Auto calibrate", 460, 380, PeakList2Callback));
+    p.controls.push_back(ui::makeButton(PEAKLIST2_CALIBRATE, "PEAKLIST2_CALIBRATE", "__Calibrate", 460, 490,
+                                        PeakList2Callback));
+    p.controls.push_back(
+        ui::makeButton(PEAKLIST2_LABEL, "PEAKLIST2_LABEL", "__Label", 460, 580, PeakList2Callback));
+    p.controls.push_back(
+        ui::makeButton(PEAKLIST2_HDHELP, "PEAKLIST2_HDHELP", "__HD Helper", 420, 580, PeakList2Callback));
+    p.controls.push_back(
+        ui::makeButton(PEAKLIST2_KENDRICK, "PEAKLIST2_KENDRICK", "__Kendrick", 420, 490, PeakList2Callback));
     p.controls.push_back(percent(PEAKLIST2_KENFIT, "PEAKLIST2_KENFIT", "Kendrick Fit (ppm)", 0.50, 10));
     p.controls.push_back(percent(PEAKLIST2_ABUNHI, "PEAKLIST2_ABUNHI", "Abun Fit Hi (%)", 50.00, 160));
     p.controls.push_back(percent(PEAKLIST2_ABUNLO, "PEAKLIST2_ABUNLO", "Abun Fit Lo (%)", 50.00, 310));
+    // The Kendrick step is not part of this program yet.
+    for (ui::ControlDef& c : p.controls)
+        if (c.id == PEAKLIST2_KENDRICK)
+            c.dimmed = true;
     return p;
 }
 

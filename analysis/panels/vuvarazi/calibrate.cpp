@@ -1,0 +1,80 @@
+#include "analysis/panels/vuvarazi/calibrate.h"
+
+#include "analysis/gui/workbench/calibration_panel.h"
+#include "analysis/panels/vuvarazi_panels.h"
+#include "platform/ui/resource_builders.h"
+
+#include <tuple>
+
+namespace {
+
+ui::ControlDef number(int id, const char* name, const char* label, double value, int precision, int top,
+                      int left) {
+    ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, value, precision, top, left);
+    c.callback = Calibration_Callback;
+    return c;
+}
+
+ui::PanelDef buildCalibratePanel() {
+    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 920, 560);
+    ui::ControlDef table =
+        ui::makeControl(CALIBRATE_TABLE, "CALIBRATE_TABLE", ui::CtrlKind::Table, "", 10, 10);
+    table.width = 800;
+    table.height = 300;
+    table.columns = {{"Number", ui::ValueType::Int, 60, 0},
+                     {"Frequency", ui::ValueType::Double, 110, 2},
+                     {"Theoretical", ui::ValueType::Double, 100, 5},
+                     {"Measured", ui::ValueType::Double, 100, 5},
+                     {"Error (ppm)", ui::ValueType::String, 90, 0},
+                     {"Scaled Abun", ui::ValueType::Double, 100, 2},
+                     {"Relative Abun", ui::ValueType::Double, 100, 2},
+                     {"S/N", ui::ValueType::Double, 80, 2}};
+    table.callback = CalibrationIndex_Callback;
+    p.controls.push_back(table);
+
+    p.controls.push_back(number(CALIBRATE_KENFIT, "CALIBRATE_KENFIT", "Kendrick Fit", 0.300, 3, 320, 10));
+    p.controls.push_back(number(CALIBRATE_ABUNHI, "CALIBRATE_ABUNHI", "Abun Fit Hi (%)", 50.00, 2, 320, 130));
+    p.controls.push_back(number(CALIBRATE_ABUNLO, "CALIBRATE_ABUNLO", "Abun Fit Lo (%)", 50.00, 2, 320, 250));
+    ui::ControlDef rms = number(CALIBRATE_RMS, "CALIBRATE_RMS", "RMS Error", 0.0, 3, 320, 370);
+    rms.indicator = true;
+    rms.callback = nullptr;
+    p.controls.push_back(rms);
+    ui::ControlDef points = ui::makeIntNumeric(CALIBRATE_POINTS, "CALIBRATE_POINTS", "Calibration Points", 0,
+                                               0, 1 << 30, 320, 490);
+    points.indicator = true;
+    p.controls.push_back(points);
+    p.controls.push_back(number(CALIBRATE_B, "CALIBRATE_B", "Magnetic Field", 0.0, 6, 380, 10));
+    p.controls.push_back(number(CALIBRATE_TRAPS, "CALIBRATE_TRAPS", "Trap Plates", 1.000, 3, 380, 130));
+    p.controls.push_back(number(CALIBRATE_INPUT, "CALIBRATE_INPUT", "Theoretical", 1000.00000, 5, 380, 250));
+    p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 380, 370));
+    p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 380, 550));
+
+    int left = 10;
+    for (auto [id, name, label] :
+         {std::tuple{CALIBRATE_APPLY, "CALIBRATE_APPLY", "__Apply"},
+          std::tuple{CALIBRATE_DELETE, "CALIBRATE_DELETE", "__Delete"},
+          std::tuple{CALIBRATE_CALCULATE, "CALIBRATE_CALCULATE", "__Calculate"},
+          std::tuple{CALIBRATE_CLOSE, "CALIBRATE_CLOSE", "Close"},
+          std::tuple{CALIBRATE_LOAD, "CALIBRATE_LOAD", "__Load"},
+          std::tuple{CALIBRATE_RECAL_MULTIPLE, "CALIBRATE_RECAL_MULTIPLE", "Recal Multi Files"},
+          std::tuple{CALIBRATE_RECAL_SINGLE, "CALIBRATE_RECAL_SINGLE", "Recal file"},
+          std::tuple{CALIBRATE_SAVECSV, "CALIBRATE_SAVECSV", "Save as CS__V"},
+          std::tuple{CALIBRATE_SAVE, "CALIBRATE_SAVE", "__Save"}}) {
+        ui::ControlDef b = ui::makeButton(id, name, label, 440, left, Calibration_Callback);
+        b.width = 95;
+        left += 100;
+        p.controls.push_back(b);
+    }
+    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ABUNDWEIGHT, "CALIBRATE_ABUNDWEIGHT",
+                                          "Abundance 3 term Calibration", 490, 10));
+    p.controls.push_back(
+        ui::makeCheckBox(CALIBRATE_WALKING, "CALIBRATE_WALKING", "Walking Calibration", 490, 250));
+    p.controls.push_back(
+        ui::makeIntNumeric(CALIBRATE_WALKPTS, "CALIBRATE_WALKPTS", "", 2, 0, 1000, 490, 420));
+    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ODDEVEN, "CALIBRATE_ODDEVEN", "Odd/Even", 490, 520));
+    return p;
+}
+
+ui::PanelRegistrar reg(kVuvaraziUir, &buildCalibratePanel);
+
+} // namespace
