@@ -1,5 +1,7 @@
 #include "analysis/workbench/settings/program_settings.h"
 
-int UnzipToolFlag = 0;
-std::string UnzipToolPath;
-std::string TempFolderPath;
+ProgramSettings programSettings;
+
+int& UnzipToolFlag = programSettings.UnzipToolFlag;
+std::string& UnzipToolPath = programSettings.UnzipToolPath;
+std::string& TempFolderPath = programSettings.TempFolderPath;
