@@ -3,12 +3,14 @@
 #include "analysis/gui/shell/startup.h"
 #include "platform/text/paths.h"
 #include "platform/ui/events.h"
+#include "platform/ui/popups_qt.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantorix Analysis");
+    ui::setPopupResponder(ui::qtPopupResponder());
     StartWorkbench(text::programFolder().string());
     ui::runUserInterface();
     ShutDown();

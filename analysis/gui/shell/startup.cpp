@@ -139,6 +139,10 @@ int StartWorkbench(const std::string& programFolder, double titleSeconds) {
     SetupAnalysisPanels();
     ui::setMainPanel(ParentPanelHandle);
     ui::displayPanel(ParentPanelHandle);
+    // The main window stays out of use until the consent panel is agreed to; the title stays
+    // in front of it.
+    DimMainPanels(1);
+    ui::displayPanel(TitlePanelHandle);
     Initialize();
     SetupPreferences();
     if (titleSeconds > 0)
