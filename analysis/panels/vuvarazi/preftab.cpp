@@ -68,9 +68,10 @@ ui::PanelDef buildGeneralPage() {
     p.controls.push_back(check(PREFERENCE_MASSRANGE, "PREFERENCE_MASSRANGE", "Mass Range", 235, 15, cb));
     for (ui::ControlDef c : {ui::makeDoubleNumeric(PREFERENCE_LEFTRANGE, "PREFERENCE_LEFTRANGE", "Left", 0.0, 6, 235, 130),
                              ui::makeDoubleNumeric(PREFERENCE_RIGHTRANGE, "PREFERENCE_RIGHTRANGE", "Right", 0.0, 6, 235,
-                                                   280)}) {
+                                                   290)}) {
         c.callback = cb;
         c.dimmed = true;
+        c.width = 130;
         p.controls.push_back(c);
     }
     return p;
