@@ -1,11 +1,11 @@
 #include "analysis/gui/shell/main_window.h"
 
-#include "analysis/gui/workbench/analyze_callback.h"
-#include "analysis/gui/workbench/process_callback.h"
-#include "analysis/gui/workbench/recalibrate_special.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/plot_style.h"
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/process_callback.h"
+#include "analysis/gui/workbench/recalibrate_special.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
@@ -76,8 +76,10 @@ int ParentCallback(int panel, int event, void* /*callbackData*/, int eventData1,
         return 0;
     case ui::EVENT_FILESDROPPED: {
         const std::vector<std::string> all = ui::droppedFiles(panel);
-        const auto first = std::min<std::size_t>(static_cast<std::size_t>(std::max(eventData1, 0)), all.size());
-        const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(eventData2, 0)), all.size() - first);
+        const auto first =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(eventData1, 0)), all.size());
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(eventData2, 0)), all.size() - first);
         OpenDroppedFiles(std::vector<std::string>(all.begin() + first, all.begin() + first + count));
         return 0;
     }

@@ -3,12 +3,12 @@
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/preference_dialog.h"
+#include "analysis/gui/shell/spectrum_menu_commands.h"
 #include "analysis/gui/shell/startup.h"
-#include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/gui/workbench/recalibrate_special.h"
-#include "analysis/gui/shell/spectrum_menu_commands.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
@@ -82,10 +82,10 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_PRINT_HIRES, &PrintCurrentGraph},
     {PARENTMENU_FILE_PREFERENCE, &ShowPreferenceDialog},
     {PARENTMENU_FILE_EXIT, &exitProgram},
-    {PARENTMENU_PLOT, nullptr},        // displayed-data export
-    {PARENTMENU_VIEW_SCRIPT, nullptr}, // experiment-script viewer
+    {PARENTMENU_PLOT, nullptr},         // displayed-data export
+    {PARENTMENU_VIEW_SCRIPT, nullptr},  // experiment-script viewer
     {PARENTMENU_VIEW_COMMENT, nullptr}, // experiment-script viewer
-    {PARENTMENU_VIEW_PHASE, nullptr},  // phase tools
+    {PARENTMENU_VIEW_PHASE, nullptr},   // phase tools
     {PARENTMENU_PROCESS_OPTIONS, &ShowProcessOptions},
     {PARENTMENU_PROCESS_ZEROOUT, &ZeroOutCurrentSpectrum},
     {PARENTMENU_PROCESS_GO, &ProcessCurrentSpectrum},

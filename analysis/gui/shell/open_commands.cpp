@@ -2,16 +2,16 @@
 
 #include "analysis/data/slot_opening.h"
 #include "analysis/gui/shell/current_slot_guard.h"
-#include "analysis/gui/shell/file_readers.h"
-#include "analysis/gui/shell/recent_menu.h"
-#include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/shell/file_readers.h"
 #include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/workbench/plot_display.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <filesystem>
 
@@ -29,13 +29,13 @@ enum class Dialog { Single, Directory, Multiple };
 
 // How the new plot is shown after a successful read.
 enum class Showing {
-    AsRead,        // drawn as the reader left it
-    QuarnDomain,   // drawn, then in m/z or kHz when the file holds a frequency spectrum
-    Mz,            // in m/z
-    Frequency,     // in kHz
-    Time,          // against time
-    Chromatogram,  // as a chromatogram
-    PeakList,      // as a peak list
+    AsRead,       // drawn as the reader left it
+    QuarnDomain,  // drawn, then in m/z or kHz when the file holds a frequency spectrum
+    Mz,           // in m/z
+    Frequency,    // in kHz
+    Time,         // against time
+    Chromatogram, // as a chromatogram
+    PeakList,     // as a peak list
 };
 
 using PathReader = int (*)(const std::string&, SpectrumRecord&);
@@ -56,8 +56,9 @@ struct OpenCommand {
 };
 
 const OpenCommand kOpenCommands[] = {
-    {PARENTMENU_FILE_OPEN_QUARN, Dialog::Single, "Open Quarn Data File", "*.dat", "*.dat;*.swf;*.Z;*.new; *.dat.new",
-     SOURCE_QUARN, OpenPreset::QuarnFile, &ReadQuarnFile, nullptr, Showing::QuarnDomain, true},
+    {PARENTMENU_FILE_OPEN_QUARN, Dialog::Single, "Open Quarn Data File", "*.dat",
+     "*.dat;*.swf;*.Z;*.new; *.dat.new", SOURCE_QUARN, OpenPreset::QuarnFile, &ReadQuarnFile, nullptr,
+     Showing::QuarnDomain, true},
     {PARENTMENU_FILE_OPEN_ODYSSEY, Dialog::Single, "Open Odyssey Data File", "*.dat", "*.dat;*.Z,*.new",
      SOURCE_ODYSSEY, OpenPreset::OtherFile, &ReadOdysseyFile, nullptr, Showing::AsRead, true},
     {PARENTMENU_FILE_OPEN_BRUKER, Dialog::Directory, "Select Directory", "", "", SOURCE_BRUKER,
@@ -68,14 +69,14 @@ const OpenCommand kOpenCommands[] = {
      SOURCE_BRUNTO, OpenPreset::OtherFile, &ReadBruntoFile, nullptr, Showing::Frequency, true},
     {PARENTMENU_FILE_OPEN_WOX, Dialog::Single, "Open Wox Binary Converted Data File", "*.bin", "*.bin",
      SOURCE_QUARN, OpenPreset::OtherFile, &ReadWoxFile, nullptr, Showing::Time, true},
-    {PARENTMENU_FILE_OPEN_QUARN_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "", SOURCE_QUARN,
-     OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
-    {PARENTMENU_FILE_OPEN_ODYS_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "", SOURCE_ODYSSEY,
-     OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
+    {PARENTMENU_FILE_OPEN_QUARN_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "",
+     SOURCE_QUARN, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
+    {PARENTMENU_FILE_OPEN_ODYS_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "",
+     SOURCE_ODYSSEY, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
     {PARENTMENU_FILE_OPEN_QUARN_PEAK, Dialog::Single, "Open Quarn Peak List Files", "*.pks", "*.pks;*.Z",
      SOURCE_PEAK_LIST, OpenPreset::Series, &ReadPeakListFile, nullptr, Showing::PeakList, true},
-    {PARENTMENU_FILE_OPEN_STANDING, Dialog::Single, "Open Standing TOF Files", "*.txt", "*.txt", SOURCE_PEAK_LIST,
-     OpenPreset::Series, &ReadStandingTofFile, nullptr, Showing::PeakList, true},
+    {PARENTMENU_FILE_OPEN_STANDING, Dialog::Single, "Open Standing TOF Files", "*.txt", "*.txt",
+     SOURCE_PEAK_LIST, OpenPreset::Series, &ReadStandingTofFile, nullptr, Showing::PeakList, true},
     {PARENTMENU_FILE_ADDSPECT_WOX, Dialog::Multiple, "Open Wox Binary Converted Data File", "*.bin", "*.bin",
      SOURCE_QUARN, OpenPreset::OtherFile, nullptr, &CoaddWoxFiles, Showing::Time, true},
 };
@@ -98,7 +99,8 @@ bool ask(const OpenCommand& c, std::vector<std::string>& paths) {
     if (c.dialog == Dialog::Directory) {
         if (ui::directorySelectPopup(c.title, "", path) != 1 || path.empty())
             return false;
-    } else if (FileSelectPopupinThread(path, c.title, c.defaultSpec, c.typeList, ui::BUTTON_LOAD) != ui::FILE_EXISTING) {
+    } else if (FileSelectPopupinThread(path, c.title, c.defaultSpec, c.typeList, ui::BUTTON_LOAD) !=
+               ui::FILE_EXISTING) {
         return false;
     }
     paths.push_back(path);

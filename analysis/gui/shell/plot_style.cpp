@@ -2,9 +2,9 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/shell/current_slot_guard.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 #include <array>
 

@@ -1,17 +1,17 @@
 #include "analysis/gui/shell/preference_dialog.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/panels/vuvarazi/preftab.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 
 namespace {
 
@@ -378,7 +378,8 @@ int OpenPlot(int panel, int, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     std::string path;
-    if (FileSelectPopupinThread(path, "Select A Tool", "*.exe", "*.exe", ui::BUTTON_LOAD) == ui::FILE_EXISTING) {
+    if (FileSelectPopupinThread(path, "Select A Tool", "*.exe", "*.exe", ui::BUTTON_LOAD) ==
+        ui::FILE_EXISTING) {
         ui::setCtrlVal(panel, SETTINGS_TRACEPAD, path);
         enableApply();
     }

@@ -12,5 +12,6 @@ int PreftabPanelCallback(int panel, int event, void* callbackData, int eventData
 int PreftabCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int PreferenceCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int GraphPrefCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int SettingsPrefCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int SettingsPrefCallback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 int OpenPlot(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -1,9 +1,9 @@
 #include "analysis/gui/shell/recent_menu.h"
 
+#include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
-#include "analysis/gui/shell/main_window.h"
 #include "platform/ui/menus.h"
 
 std::array<std::string, kRecentFileCount> RecentFilePaths;

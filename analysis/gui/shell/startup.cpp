@@ -1,13 +1,13 @@
 #include "analysis/gui/shell/startup.h"
 
 #include "analysis/gui/data/acquisition_comment.h"
+#include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/panels/vuvarazi/copyright.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
-#include "analysis/gui/shell/main_window.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
@@ -35,27 +35,38 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1, NewmatchPanelHandle = -1,
-    NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1, ChargePanelHandle = -1,
-    HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, TextlistPanelHandle = -1, Textlist2PanelHandle = -1,
-    PhasePanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1,
-    PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1,
-    ManualzoomPanelHandle = -1, PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1,
-    FloatMenuBarHandle = 0, HdLookupTempPanelHandle = -1, MascotPanelHandle = -1;
+int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
+    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
+    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, TextlistPanelHandle = -1,
+    Textlist2PanelHandle = -1, PhasePanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1,
+    MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1,
+    PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1, Psreg2PanelHandle = -1,
+    Psreg3PanelHandle = -1, FloatMenuBarHandle = 0, HdLookupTempPanelHandle = -1, MascotPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
-    {&ChooseSeqPanelHandle, "thrashpanels.uir", 1}, {&SpecPropsPanelHandle, "thrashpanels.uir", 2},
-    {&ThrashMassPanelHandle, "thrashpanels.uir", 3}, {&NewmatchPanelHandle, "thrashpanels.uir", 4},
-    {&NewokPanelHandle, "thrashpanels.uir", 5},      {&ThrashPeakPanelHandle, "thrashpanels.uir", 6},
-    {&ThrashPanelHandle, "thrashpanels.uir", 7},     {&ChargePanelHandle, "thrashpanels.uir", 8},
-    {&HdBatchPanelHandle, "hd.uir", 1},              {&HdLookupPanelHandle, "hd.uir", 2},
-    {&PhasePanelHandle, "phase.uir", 1},             {&PhasemanPanelHandle, "phase.uir", 3},
-    {&PhaseoptPanelHandle, "phase_optimize.uir", 1}, {&MexcitePanelHandle, "phase_optimize.uir", 2},
-    {&PhaseseekPanelHandle, "phaseseek.uir", 1},     {&BatchPsPanelHandle, "batchphaseseek.uir", 1},
-    {&BatchPs2PanelHandle, "batchphaseseek.uir", 2}, {&PlottextPanelHandle, "text.uir", 1},
-    {&ManualzoomPanelHandle, "plotting.uir", 2},     {&PsregPanelHandle, "batchphaseseek.uir", 3},
-    {&Psreg2PanelHandle, "batchphaseseek.uir", 4},   {&Psreg3PanelHandle, "batchphaseseek.uir", 5},
+    {&ChooseSeqPanelHandle, "thrashpanels.uir", 1},
+    {&SpecPropsPanelHandle, "thrashpanels.uir", 2},
+    {&ThrashMassPanelHandle, "thrashpanels.uir", 3},
+    {&NewmatchPanelHandle, "thrashpanels.uir", 4},
+    {&NewokPanelHandle, "thrashpanels.uir", 5},
+    {&ThrashPeakPanelHandle, "thrashpanels.uir", 6},
+    {&ThrashPanelHandle, "thrashpanels.uir", 7},
+    {&ChargePanelHandle, "thrashpanels.uir", 8},
+    {&HdBatchPanelHandle, "hd.uir", 1},
+    {&HdLookupPanelHandle, "hd.uir", 2},
+    {&PhasePanelHandle, "phase.uir", 1},
+    {&PhasemanPanelHandle, "phase.uir", 3},
+    {&PhaseoptPanelHandle, "phase_optimize.uir", 1},
+    {&MexcitePanelHandle, "phase_optimize.uir", 2},
+    {&PhaseseekPanelHandle, "phaseseek.uir", 1},
+    {&BatchPsPanelHandle, "batchphaseseek.uir", 1},
+    {&BatchPs2PanelHandle, "batchphaseseek.uir", 2},
+    {&PlottextPanelHandle, "text.uir", 1},
+    {&ManualzoomPanelHandle, "plotting.uir", 2},
+    {&PsregPanelHandle, "batchphaseseek.uir", 3},
+    {&Psreg2PanelHandle, "batchphaseseek.uir", 4},
+    {&Psreg3PanelHandle, "batchphaseseek.uir", 5},
 };
 
 void loadIfRegistered(int& handle, int parent, const char* resource, int panelId) {
@@ -70,8 +81,9 @@ void hideTitle() {
     ui::hidePanel(TitlePanelHandle);
 }
 
-constexpr int kTopLevelMenus[] = {PARENTMENU_FILE,    PARENTMENU_PLOT,     PARENTMENU_VIEW, PARENTMENU_PROCESS,
-                                  PARENTMENU_ANALYZE, PARENTMENU_CALSTDDEV, PARENTMENU_HELP};
+constexpr int kTopLevelMenus[] = {PARENTMENU_FILE,    PARENTMENU_PLOT,    PARENTMENU_VIEW,
+                                  PARENTMENU_PROCESS, PARENTMENU_ANALYZE, PARENTMENU_CALSTDDEV,
+                                  PARENTMENU_HELP};
 
 } // namespace
 

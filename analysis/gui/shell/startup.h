@@ -38,6 +38,9 @@ int StartWorkbench(const std::string& programFolder, double titleSeconds = 1.0);
 // The title panel hides on a click anywhere on it (its texts included) or on its close box.
 int CloseTitle(int panel, int event, void* callbackData, int eventData1, int eventData2);
 int CloseTitleText(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int CopyrightAgree_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int CopyrightExit_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int ConsentTimer_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int CopyrightAgree_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                            int eventData2);
+int CopyrightExit_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                           int eventData2);
+int ConsentTimer_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);

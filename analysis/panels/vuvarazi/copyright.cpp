@@ -29,7 +29,8 @@ ui::PanelDef buildCopyrightPanel() {
         ui::makeButton(COPYRIGHT_AGREE, "COPYRIGHT_AGREE", "__Agree", 205, 120, &CopyrightAgree_callback);
     agree.dimmed = true;
     p.controls.push_back(agree);
-    p.controls.push_back(ui::makeButton(COPYRIGHT_EXIT, "COPYRIGHT_EXIT", "E__xit", 205, 260, &CopyrightExit_callback));
+    p.controls.push_back(
+        ui::makeButton(COPYRIGHT_EXIT, "COPYRIGHT_EXIT", "E__xit", 205, 260, &CopyrightExit_callback));
     ui::ControlDef timer = ui::makeControl(COPYRIGHT_TIMER, "COPYRIGHT_TIMER", ui::CtrlKind::Timer, "", 0, 0);
     timer.interval = 2.0;
     timer.callback = &ConsentTimer_callback;

@@ -1,8 +1,8 @@
 #include "analysis/workbench/settings/preferences.h"
 
 #include "analysis/workbench/settings/setting_lines.h"
-#include "platform/text/paths.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/paths.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,17 +17,20 @@ Preferences preferences;
 namespace {
 
 constexpr const char* kPreferenceHeader = "[Preference File]";
-constexpr const char* kDefaultComment = "[DO NOT attempt to change this file manually. Changes made here could "
-                                        "result error(s) in Quarn Analysis.]";
-constexpr const char* kSavedComment = "[Warning! DO NOT attempt to change this file manually. Changes made here "
-                                      "could result error(s) in Quarn Analysis.]";
-constexpr const char* kPreferenceIniHeader = "[Preference. DO NOT attempt to change this file manually. Changes "
-                                             "made here could result error(s) in Quarn Analysis.]";
+constexpr const char* kDefaultComment =
+    "[DO NOT attempt to change this file manually. Changes made here could "
+    "result error(s) in Quarn Analysis.]";
+constexpr const char* kSavedComment =
+    "[Warning! DO NOT attempt to change this file manually. Changes made here "
+    "could result error(s) in Quarn Analysis.]";
+constexpr const char* kPreferenceIniHeader =
+    "[Preference. DO NOT attempt to change this file manually. Changes "
+    "made here could result error(s) in Quarn Analysis.]";
 
 // The integer keys in file order; LEFTRANGE and RIGHTRANGE go between DOMASSRANGE and TEXTFONT.
 struct IntKey {
     const char* key;
-    int PreferenceValues::* field;
+    int PreferenceValues::*field;
 };
 constexpr IntKey kLeadingKeys[] = {
     {"COLOR", &PreferenceValues::COLOR},
@@ -229,7 +232,7 @@ int OpenPreference(const std::string& programFolder, int& dragDropFileKind) {
 }
 
 void CreatePreference(const std::string& programFolder, int dragDropFileKind) {
-    writePreferenceIni(programFolder, PreferenceIni{preferences.AutoLoadFlag, preferences.AutoSaveFlag,
-                                                    dragDropFileKind, preferences.PreferenceFilePath,
-                                                    preferences.PlotProgramPath});
+    writePreferenceIni(programFolder,
+                       PreferenceIni{preferences.AutoLoadFlag, preferences.AutoSaveFlag, dragDropFileKind,
+                                     preferences.PreferenceFilePath, preferences.PlotProgramPath});
 }

@@ -8,17 +8,17 @@
 enum DropFileKind { DROP_QUARN = 0, DROP_ODYSSEY = 1, DROP_BRUKER = 2 };
 
 struct ProgramSettings {
-    std::string TracepadSitePath;  // TRACEPAD: kept, used by no command
-    int UnzipToolFlag = 0;         // 1: a WINZIP archiver is configured (".Z" input is unpacked)
-    std::string UnzipToolPath;     // the archiver program, resolved against the program folder
-    std::string TempFolderPath;    // TEMP: where archives are unpacked; empty: the system's
-    double HighMass = 0;           // highest mass shown when a mass-domain spectrum opens
+    std::string TracepadSitePath; // TRACEPAD: kept, used by no command
+    int UnzipToolFlag = 0;        // 1: a WINZIP archiver is configured (".Z" input is unpacked)
+    std::string UnzipToolPath;    // the archiver program, resolved against the program folder
+    std::string TempFolderPath;   // TEMP: where archives are unpacked; empty: the system's
+    double HighMass = 0;          // highest mass shown when a mass-domain spectrum opens
     int DragDropFileKind = DROP_QUARN;
     double AutoCalMassErrorLimit = 1.0;
-    int AutoCalUnits = 1;          // 1 ppm, 0 m/z
-    int ThrashWindowFlag = 1;      // show THRASH results while it runs
-    int QuickZoomFlag = 1;         // right-button drag zoom of the plots
-    int FftTimingFlag = 0;         // print the duration of each FFT
+    int AutoCalUnits = 1;     // 1 ppm, 0 m/z
+    int ThrashWindowFlag = 1; // show THRASH results while it runs
+    int QuickZoomFlag = 1;    // right-button drag zoom of the plots
+    int FftTimingFlag = 0;    // print the duration of each FFT
 };
 
 extern ProgramSettings programSettings;

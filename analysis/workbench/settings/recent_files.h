@@ -12,7 +12,7 @@ inline constexpr const char* kRecentListFile = "quarn.ini";
 inline constexpr int kRecentFileCount = 5;
 
 struct RecentFiles {
-    int count = 0;                                    // NUMFILE, 0 to 5
+    int count = 0;                                   // NUMFILE, 0 to 5
     std::array<std::string, kRecentFileCount> paths; // FILE1 .. FILE5
 };
 

@@ -9,7 +9,8 @@
 
 // Calls `onSetting(key, value)` for every setting line of the stream, in file order, so a key
 // given twice ends with its last value.
-void ForEachSetting(std::istream& in, const std::function<void(const std::string&, const std::string&)>& onSetting);
+void ForEachSetting(std::istream& in,
+                    const std::function<void(const std::string&, const std::string&)>& onSetting);
 
 // The integer at the start of `text` (leading blanks and a sign allowed), 0 when there is none.
 int SettingInt(const std::string& text);

@@ -1,8 +1,8 @@
 #include "analysis/workbench/settings/site_settings.h"
 
 #include "analysis/workbench/settings/setting_lines.h"
-#include "platform/text/paths.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/paths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -58,8 +58,8 @@ bool settleTempFolder(const std::string& folder, void (*beforeQuestion)()) {
 double askHighMass() {
     std::string answer;
     if (ui::promptPopup("There was no Highest Mass value found in your VUVARAZI.INI file ",
-                        "Do you want to select a highest mass to be viewed when opening the mass domain", answer,
-                        31) != 0)
+                        "Do you want to select a highest mass to be viewed when opening the mass domain",
+                        answer, 31) != 0)
         return 0;
     return answer.empty() ? 0 : SettingReal(answer);
 }
@@ -112,7 +112,8 @@ int ReadINI(const std::string& programFolder, ProgramSettings& settings, void (*
     }
     const SiteFileNotes notes = ParseSiteSettings(in, programFolder, settings);
     int status = 0;
-    if (notes.tempGiven && !settings.TempFolderPath.empty() && !settleTempFolder(settings.TempFolderPath, beforeQuestion))
+    if (notes.tempGiven && !settings.TempFolderPath.empty() &&
+        !settleTempFolder(settings.TempFolderPath, beforeQuestion))
         status = -1;
     if (notes.highMassMissing)
         settings.HighMass = askHighMass();

@@ -16,7 +16,8 @@ struct SiteFileNotes {
 
 // What the file says, applied over `settings`: a key the file does not give keeps its value,
 // a key given twice takes its last value. Asks nothing and tests no folder.
-SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFolder, ProgramSettings& settings);
+SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFolder,
+                                ProgramSettings& settings);
 
 // Reads "vuvarazi.ini" from `programFolder` over `settings`. A missing file is reported and
 // changes nothing. The TEMP folder is tested by writing a file into it; when that fails the

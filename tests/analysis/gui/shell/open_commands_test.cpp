@@ -102,7 +102,8 @@ TEST_F(OpenClose, RecentEntryReopensAndAMovedFileIsReported) {
 
     std::filesystem::rename(path, dir / "moved.dat");
     ui::callMenuCallback(ParentMenuBarHandle, RecentMenuItemIds[0], ParentPanelHandle);
-    EXPECT_TRUE(popups->shown("File Not Found", "File could not be found. Please check the file and try again."));
+    EXPECT_TRUE(
+        popups->shown("File Not Found", "File could not be found. Please check the file and try again."));
     EXPECT_EQ(panels[1].in_use, 0);
 }
 

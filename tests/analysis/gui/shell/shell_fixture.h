@@ -3,17 +3,17 @@
 #pragma once
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/menu_callback.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/panels/vuvarazi/copyright.h"
-#include "analysis/gui/shell/main_window.h"
-#include "analysis/gui/shell/menu_callback.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,8 @@ protected:
     std::string folder = dir.path().string();
 
     void SetUp() override {
-        std::ofstream(dir / "vuvarazi.ini") << "[site]\nTEMP=" << folder << "\nHIGHMASS=0\nDRAGNDROPFTYPE=QUARN\n";
+        std::ofstream(dir / "vuvarazi.ini")
+            << "[site]\nTEMP=" << folder << "\nHIGHMASS=0\nDRAGNDROPFTYPE=QUARN\n";
         StartWorkbench(folder, 0);
     }
     void TearDown() override {

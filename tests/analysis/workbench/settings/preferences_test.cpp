@@ -111,9 +111,10 @@ TEST_F(PreferenceFiles, MissingIniIsCreatedButItsSwitchesApplyFromTheNextStart) 
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
     EXPECT_EQ(preferences.PlotProgramPath, (dir / "TRACEPAD.EXE").string());
     const std::string text = slurp(dir / "preference.ini");
-    EXPECT_EQ(text, "[Preference. DO NOT attempt to change this file manually. Changes made here could result "
-                    "error(s) in Quarn Analysis.]\nAUTOLOAD=1\nAUTOSAVE=1\nDRAGNDROPTYPE=0\nFILE=" +
-                        (dir / "default.txt").string() + "\nTOOL=" + (dir / "TRACEPAD.EXE").string() + "\n");
+    EXPECT_EQ(text,
+              "[Preference. DO NOT attempt to change this file manually. Changes made here could result "
+              "error(s) in Quarn Analysis.]\nAUTOLOAD=1\nAUTOSAVE=1\nDRAGNDROPTYPE=0\nFILE=" +
+                  (dir / "default.txt").string() + "\nTOOL=" + (dir / "TRACEPAD.EXE").string() + "\n");
 
     preferences.AutoSaveFlag = 0;
     CreatePreference(folder, 1);
@@ -135,8 +136,9 @@ TEST_F(PreferenceFiles, StartUpWithNeitherFileCreatesBothAndSwitchesOn) {
 }
 
 TEST_F(PreferenceFiles, StaleFileLineFallsBackToDefaultWithoutOverwritingIt) {
-    std::ofstream(dir / "preference.ini") << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=2\nFILE="
-                                          << (dir / "gone.txt").string() << "\nTOOL=/bin/tp\n";
+    std::ofstream(dir / "preference.ini")
+        << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=2\nFILE=" << (dir / "gone.txt").string()
+        << "\nTOOL=/bin/tp\n";
     std::ofstream(dir / "default.txt") << "[Preference File]\nCOLOR=7\n";
     SettlePreferenceFiles(folder);
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
@@ -144,7 +146,8 @@ TEST_F(PreferenceFiles, StaleFileLineFallsBackToDefaultWithoutOverwritingIt) {
     EXPECT_EQ(preferences.AutoLoadFlag, 1);
     EXPECT_EQ(programSettings.DragDropFileKind, 0);
     EXPECT_EQ(slurp(dir / "default.txt"), "[Preference File]\nCOLOR=7\n") << "an existing file is kept";
-    EXPECT_NE(slurp(dir / "preference.ini").find("FILE=" + (dir / "default.txt").string()), std::string::npos);
+    EXPECT_NE(slurp(dir / "preference.ini").find("FILE=" + (dir / "default.txt").string()),
+              std::string::npos);
 }
 
 TEST_F(PreferenceFiles, IniWithoutFileLineLeavesThePathEmptyUntilStartUpSettlesIt) {
@@ -159,8 +162,9 @@ TEST_F(PreferenceFiles, IniWithoutFileLineLeavesThePathEmptyUntilStartUpSettlesI
 
 TEST_F(PreferenceFiles, ExistingPreferenceFileIsUsedAsItIs) {
     std::ofstream(dir / "mine.txt") << "[Preference File]\nCOLOR=7\n";
-    std::ofstream(dir / "preference.ini") << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=1\nFILE="
-                                          << (dir / "mine.txt").string() << "\nTOOL=/bin/tp\n";
+    std::ofstream(dir / "preference.ini")
+        << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=1\nFILE=" << (dir / "mine.txt").string()
+        << "\nTOOL=/bin/tp\n";
     SettlePreferenceFiles(folder);
     EXPECT_EQ(preferences.AutoLoadFlag, 0);
     EXPECT_EQ(programSettings.DragDropFileKind, 1);

@@ -34,15 +34,16 @@ TEST(RecentFiles, SixOpensKeepTheLastFiveNewestFirstAndReopeningMovesUp) {
         updateFileList(folder, "/d/f" + std::to_string(i) + ".dat");
     RecentFiles list = FileList(folder);
     EXPECT_EQ(list.count, 5);
-    EXPECT_EQ(list.paths, (std::array<std::string, 5>{"/d/f6.dat", "/d/f5.dat", "/d/f4.dat", "/d/f3.dat",
-                                                       "/d/f2.dat"}));
+    EXPECT_EQ(list.paths,
+              (std::array<std::string, 5>{"/d/f6.dat", "/d/f5.dat", "/d/f4.dat", "/d/f3.dat", "/d/f2.dat"}));
 
     list = updateFileList(folder, "/d/f4.dat");
     EXPECT_EQ(list.count, 5);
-    EXPECT_EQ(list.paths, (std::array<std::string, 5>{"/d/f4.dat", "/d/f6.dat", "/d/f5.dat", "/d/f3.dat",
-                                                       "/d/f2.dat"}));
-    EXPECT_EQ(slurp(dir / "quarn.ini"),
-              "NUMFILE=5\nFILE1=/d/f4.dat\nFILE2=/d/f6.dat\nFILE3=/d/f5.dat\nFILE4=/d/f3.dat\nFILE5=/d/f2.dat\n");
+    EXPECT_EQ(list.paths,
+              (std::array<std::string, 5>{"/d/f4.dat", "/d/f6.dat", "/d/f5.dat", "/d/f3.dat", "/d/f2.dat"}));
+    EXPECT_EQ(
+        slurp(dir / "quarn.ini"),
+        "NUMFILE=5\nFILE1=/d/f4.dat\nFILE2=/d/f6.dat\nFILE3=/d/f5.dat\nFILE4=/d/f3.dat\nFILE5=/d/f2.dat\n");
 }
 
 TEST(RecentFiles, ReopeningKeepsTheCountAndPathsCompareExactly) {
@@ -63,8 +64,9 @@ TEST(RecentFiles, OddFilesReadSafely) {
         int count;
         const char* first;
     };
-    for (const Case c : {Case{"junk\nNUMFILE=9\nFILE1=/a\n", 5, "/a"}, Case{"NUMFILE=2\nFILE2=/b\nFILE1=/a\n", 2, ""},
-                         Case{"", 0, ""}, Case{"NUMFILE=-3\nFILE1=/a\n", 0, "/a"}}) {
+    for (const Case c :
+         {Case{"junk\nNUMFILE=9\nFILE1=/a\n", 5, "/a"}, Case{"NUMFILE=2\nFILE2=/b\nFILE1=/a\n", 2, ""},
+          Case{"", 0, ""}, Case{"NUMFILE=-3\nFILE1=/a\n", 0, "/a"}}) {
         std::istringstream in(c.text);
         const RecentFiles list = ReadRecentFiles(in);
         EXPECT_EQ(list.count, c.count) << c.text;
@@ -89,8 +91,10 @@ TEST(RecentFiles, LongPathsAreShortenedInTheMenu) {
         const char* label;
     };
     for (const Case c : {
-             Case{"/data/2015/run1/spectrum_000123_long_name.dat", "/.../2015/run1/spectrum_000123_long_name.dat"},
-             Case{"/data/2015/run1/a_file_name_of_thirty_one_chars.dat", "/.../a_file_name_of_thirty_one_chars.dat"},
+             Case{"/data/2015/run1/spectrum_000123_long_name.dat",
+                  "/.../2015/run1/spectrum_000123_long_name.dat"},
+             Case{"/data/2015/run1/a_file_name_of_thirty_one_chars.dat",
+                  "/.../a_file_name_of_thirty_one_chars.dat"},
              Case{"/x/a_fairly_long_name_of_forty_chars.dat", "/x/a_fairly_long_name_of_forty_chars.dat"},
              Case{"/data/2015/short.dat", "/data/2015/short.dat"},
              Case{"relative.dat", "relative.dat"},

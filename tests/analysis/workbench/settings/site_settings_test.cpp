@@ -31,9 +31,10 @@ TEST(SiteSettings, KeysSetTheirValuesAndJunkOrMissingKeysKeepTheStartValues) {
     EXPECT_EQ(junk.AutoCalMassErrorLimit, 1.0);
     EXPECT_EQ(junk.UnzipToolFlag, 0);
 
-    const ProgramSettings s = parse("TRACEPAD=tp\r\nTEMP=/tmp/x\r\nHIGHMASS=1500.5\r\nAUTOCALMASSERRORLIMIT=2.5\r\n"
-                                    "AUTOCALUNITS=0\r\nTHRASHWINDOW=off\r\nQUICKZOOM=OFF\r\nFFTSPEED=yes\r\n"
-                                    "TEMP=/tmp/last\r\n");
+    const ProgramSettings s =
+        parse("TRACEPAD=tp\r\nTEMP=/tmp/x\r\nHIGHMASS=1500.5\r\nAUTOCALMASSERRORLIMIT=2.5\r\n"
+              "AUTOCALUNITS=0\r\nTHRASHWINDOW=off\r\nQUICKZOOM=OFF\r\nFFTSPEED=yes\r\n"
+              "TEMP=/tmp/last\r\n");
     EXPECT_EQ(s.TracepadSitePath, "tp");
     EXPECT_EQ(s.TempFolderPath, "/tmp/last") << "a key given twice takes its last value";
     EXPECT_DOUBLE_EQ(s.HighMass, 1500.5);
