@@ -1,8 +1,8 @@
-// Vantorix Analysis: loads the main window, makes it the program's main window and runs the
-// event loop until File > Exit or a confirmed close.
-#include "analysis/gui/shell/main_window.h"
+// Vantorix Analysis: start-up (title, panels, settings files, consent panel), the event loop
+// until File > Exit, a confirmed close or the consent panel's Exit, and shutdown.
+#include "analysis/gui/shell/startup.h"
+#include "platform/text/paths.h"
 #include "platform/ui/events.h"
-#include "platform/ui/panels.h"
 #include "platform/ui/popups_qt.h"
 
 #include <QApplication>
@@ -11,11 +11,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantorix Analysis");
     ui::setPopupResponder(ui::qtPopupResponder());
-    const int parent = LoadMainWindow();
-    if (parent < 0)
-        return 1;
-    ui::setMainPanel(parent);
-    ui::displayPanel(parent);
+    StartWorkbench(text::programFolder().string());
     ui::runUserInterface();
+    ShutDown();
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "analysis/gui/shell/main_window.h"
 
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/shell/open_commands.h"
+#include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/process_callback.h"
 #include "analysis/gui/workbench/recalibrate_special.h"
@@ -8,10 +11,14 @@
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
+#include <string>
 #include <variant>
+#include <vector>
 
 int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
@@ -60,8 +67,22 @@ int intAttr(int panel, ui::Attr attr) {
 
 } // namespace
 
-int ParentCallback(int panel, int event, void* /*callbackData*/, int /*eventData1*/, int /*eventData2*/) {
+int ParentCallback(int panel, int event, void* /*callbackData*/, int eventData1, int eventData2) {
     switch (event) {
+    case ui::EVENT_GOT_FOCUS:
+        for (const SpectrumSlot& s : panels)
+            if (s.plot_panel > 0)
+                ui::setGraphAttr(s.plot_panel, SlotGraphControl(), ui::GraphAttr::ExtendedMouseEvents, 1);
+        return 0;
+    case ui::EVENT_FILESDROPPED: {
+        const std::vector<std::string> all = ui::droppedFiles(panel);
+        const auto first =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(eventData1, 0)), all.size());
+        const auto count =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(eventData2, 0)), all.size() - first);
+        OpenDroppedFiles(std::vector<std::string>(all.begin() + first, all.begin() + first + count));
+        return 0;
+    }
     case ui::EVENT_LOST_FOCUS:
         return 1;
     case ui::EVENT_CLOSE:
@@ -78,7 +99,7 @@ int ParentCallback(int panel, int event, void* /*callbackData*/, int /*eventData
     }
     case ui::EVENT_RUNTIME_33:
         return 1;
-    default: // focus for the plot graphs and dropped files come with the plot windows and file opening
+    default:
         return 0;
     }
 }

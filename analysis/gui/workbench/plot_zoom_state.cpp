@@ -12,7 +12,7 @@ int RightDragPending = 0;
 int CtrlZoomArmed = 0;
 int MassRangeZoomRequest = 0;
 double MassRangeLeft = 0, MassRangeRight = 0;
-int QuickZoomFlag = 1;
+int& QuickZoomFlag = programSettings.QuickZoomFlag;
 
 int ManualZoomPanelHandle = -1;
 int FloatMenuHandle = -1;

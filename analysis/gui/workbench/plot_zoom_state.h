@@ -10,7 +10,7 @@ extern int RightDragPending;                 // a right press waits for its rele
 extern int CtrlZoomArmed;                    // a Ctrl+left click waits for its release
 extern int MassRangeZoomRequest;             // the next Zoom In uses MassRangeLeft .. MassRangeRight
 extern double MassRangeLeft, MassRangeRight; // LEFTRANGE, RIGHTRANGE of the preferences
-extern int QuickZoomFlag;                    // right-drag zoom enabled
+extern int& QuickZoomFlag; // right-drag zoom enabled (the QUICKZOOM setting, changed by the preferences)
 
 // Handles of the shared panels: -1 until loaded.
 extern int ManualZoomPanelHandle; // MANUALZOOM "Zoom Range"

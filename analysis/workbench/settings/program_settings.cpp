@@ -1,6 +1,8 @@
 #include "analysis/workbench/settings/program_settings.h"
 
-int UnzipToolFlag = 0;
-std::string UnzipToolPath;
-std::string TempFolderPath;
-double HighMass = 0;
+ProgramSettings programSettings;
+
+int& UnzipToolFlag = programSettings.UnzipToolFlag;
+std::string& UnzipToolPath = programSettings.UnzipToolPath;
+std::string& TempFolderPath = programSettings.TempFolderPath;
+double& HighMass = programSettings.HighMass;

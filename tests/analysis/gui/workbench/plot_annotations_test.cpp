@@ -131,11 +131,10 @@ TEST_F(PlotLabels, DisplayedDataExportWritesRawLines) {
 }
 
 TEST_F(PlotLabels, JpegControlSavesTheChosenWindowOrTheTitle) {
-    // With the board closed the title panel is asked for; it is not part of this build, so
-    // nothing is written.
+    // With the board closed the title panel is asked for, loaded for the picture alone.
     popups_->fileAnswers.push_back({2, (dir_ / "title.bmp").string()});
     Jpeg_callback(panel_, PLOTPANEL_NUMBER, ui::EVENT_COMMIT, nullptr, 0, 0);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "title.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "title.bmp"));
 
     OpenPrintsave_Callback(0, 0, nullptr, 0);
     ASSERT_GT(PrintPanelHandle, 0);

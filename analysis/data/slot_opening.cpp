@@ -1,0 +1,31 @@
+#include "analysis/data/slot_opening.h"
+
+#include "platform/runtime/popups.h"
+
+int ClaimSlotForOpen(OpenPreset preset, int sourceKind) {
+    const int slot = Get_New_Panel(panels);
+    if (slot < 0) {
+        SetCurrentSlot(-1);
+        ui::messagePopup("Warning", "Too many files open, close some files and reload.");
+        return -1;
+    }
+    SetCurrentSlot(slot);
+    SpectrumSlot& s = panels[slot];
+    SpectrumRecord& r = s.spectrum;
+    if (preset != OpenPreset::Series) {
+        s.new_panel = 1;
+        s.pan_step = 0;
+    }
+    r.sed = 0;
+    r.parent_slot = -1;
+    r.source_kind = sourceKind;
+    if (preset == OpenPreset::QuarnFile)
+        r.parent_mass = 0;
+    if (preset == OpenPreset::Dropped && sourceKind == SOURCE_QUARN)
+        s.x_unit = XUNIT_TIME_MS;
+    return slot;
+}
+
+void AbandonOpen() {
+    SetCurrentSlot(-1);
+}

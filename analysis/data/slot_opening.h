@@ -1,0 +1,22 @@
+// Taking a slot for a file being opened: the free-slot search, the current slot and the
+// values a slot starts with for each way of opening. The reader and the plot window follow.
+#pragma once
+
+#include "analysis/data/slot_table.h"
+
+// The ways a file is opened; each writes its own presets into the slot.
+enum class OpenPreset {
+    QuarnFile,  // File > Open > Vantorix File
+    OtherFile,  // the other single-file opens and the Wox co-add: a new plot window
+    Series,     // LC-MS series, peak lists and standing TOF: the plot window is set up later
+    Dropped,    // a file dropped on the main window (shown in ms for Quarn data)
+    RecentFile, // a recent-file entry of the File menu (always read as Quarn data)
+};
+
+// Finds the first free slot, makes it current and writes the presets for `preset` with
+// `sourceKind`. When every slot is in use: no spectrum is current, the user is told ("Too many
+// files open ...") and -1 is returned; no slot changes.
+int ClaimSlotForOpen(OpenPreset preset, int sourceKind);
+
+// After a failed read: the slot stays free and no spectrum is current.
+void AbandonOpen();

@@ -1,0 +1,152 @@
+#include "analysis/gui/shell/menu_commands.h"
+
+#include "analysis/gui/shell/open_commands.h"
+#include "analysis/gui/shell/plot_style.h"
+#include "analysis/gui/shell/preference_dialog.h"
+#include "analysis/gui/shell/spectrum_menu_commands.h"
+#include "analysis/gui/shell/startup.h"
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/gui/workbench/recalibrate_special.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/panels.h"
+
+#include <iterator>
+
+namespace {
+
+template <int Id> void open() {
+    RunOpenCommand(Id);
+}
+
+void exitProgram() {
+    ui::quitUserInterface(0);
+}
+
+void showAbout() {
+    ui::displayPanel(TitlePanelHandle);
+}
+
+void showRecalibrate() {
+    ui::displayPanel(RecalspecPanelHandle);
+}
+
+void nothing() {}
+
+// Every item MenuCallback knows. A null handler marks a command another part of the program
+// provides and that is not in it yet; wiring one in is a matter of naming its function here.
+const MenuCommandEntry kMenuCommands[] = {
+    {PARENTMENU_FILE_OPEN_QUARN, &open<PARENTMENU_FILE_OPEN_QUARN>},
+    {PARENTMENU_FILE_OPEN_ODYSSEY, &open<PARENTMENU_FILE_OPEN_ODYSSEY>},
+    {PARENTMENU_FILE_OPEN_BRUKER, &open<PARENTMENU_FILE_OPEN_BRUKER>},
+    {PARENTMENU_FILE_OPEN_XCALIBUR, &open<PARENTMENU_FILE_OPEN_XCALIBUR>},
+    {PARENTMENU_FILE_OPEN_BRUNTO, &open<PARENTMENU_FILE_OPEN_BRUNTO>},
+    {PARENTMENU_FILE_OPEN_WOX, &open<PARENTMENU_FILE_OPEN_WOX>},
+    {PARENTMENU_FILE_OPEN_QUARN_LCMS, &open<PARENTMENU_FILE_OPEN_QUARN_LCMS>},
+    {PARENTMENU_FILE_OPEN_ODYS_LCMS, &open<PARENTMENU_FILE_OPEN_ODYS_LCMS>},
+    {PARENTMENU_FILE_OPEN_QUARN_PEAK, &open<PARENTMENU_FILE_OPEN_QUARN_PEAK>},
+    {PARENTMENU_FILE_OPEN_STANDING, &open<PARENTMENU_FILE_OPEN_STANDING>},
+    {PARENTMENU_FILE_PHASE_DOUBLE, nullptr},   // phase tools
+    {PARENTMENU_FILE_PHASE_SINGLE, nullptr},   // phase tools
+    {PARENTMENU_FILE_PHASE_SINGLE_2, nullptr}, // phase tools
+    {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &nothing},
+    {PARENTMENU_FILE_PHASEBRUKER_QUARN, &nothing},
+    {PARENTMENU_FILE_BATCH_QUARN, nullptr},      // batch runs
+    {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr},    // batch runs
+    {PARENTMENU_FILE_BATCH_XCAL, nullptr},       // batch runs
+    {PARENTMENU_FILE_BATCH_HD, nullptr},         // batch HD
+    {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
+    {PARENTMENU_FILE_BATCH_WOXCONVERT, nullptr}, // batch runs
+    {PARENTMENU_FILE_BATCH_XMASS, nullptr},      // batch conversion
+    {PARENTMENU_FILE_BATCH_WOX, nullptr},        // Wox special
+    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, nullptr}, // co-adding
+    {PARENTMENU_FILE_ADDSPECT_QUARN, nullptr},   // co-adding
+    {PARENTMENU_FILE_ADDSPECT_QUARNSED, nullptr},
+    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, nullptr},
+    {PARENTMENU_FILE_ADDSPECT_WOX, &open<PARENTMENU_FILE_ADDSPECT_WOX>},
+    {PARENTMENU_FILE_SAVE_CSV, nullptr},         // spectrum exports
+    {PARENTMENU_FILE_SAVE_BINARY, nullptr},      // spectrum exports
+    {PARENTMENU_FILE_SAVE_BINARY2, nullptr},     // spectrum exports
+    {PARENTMENU_FILE_SAVE_QUARN, nullptr},       // saving Quarn files
+    {PARENTMENU_FILE_SAVE_QUARN_SEDFT, nullptr}, // saving Quarn files
+    {PARENTMENU_FILE_SAVE_PREPHASED, nullptr},   // frequency data files
+    {PARENTMENU_FILE_LOAD_SEQ, nullptr},         // THRASH
+    {PARENTMENU_FILE_LOAD_PEAKLIST, nullptr},    // THRASH
+    {PARENTMENU_FILE_CHANGECAL_QUARN, nullptr},  // calibration rewriting
+    {PARENTMENU_FILE_CHANGECAL_ODYSSEY, nullptr},
+    {PARENTMENU_FILE_SAVEASWAVEFILE, nullptr}, // spectrum exports
+    {PARENTMENU_FILE_CLOSE, &CloseCurrentSpectrum},
+    {PARENTMENU_FILE_PRINT, nullptr}, // export to the plot assistant
+    {PARENTMENU_FILE_PRINT_HIRES, &PrintCurrentGraph},
+    {PARENTMENU_FILE_PREFERENCE, &ShowPreferenceDialog},
+    {PARENTMENU_FILE_EXIT, &exitProgram},
+    {PARENTMENU_PLOT, nullptr},         // displayed-data export
+    {PARENTMENU_VIEW_SCRIPT, nullptr},  // experiment-script viewer
+    {PARENTMENU_VIEW_COMMENT, nullptr}, // experiment-script viewer
+    {PARENTMENU_VIEW_PHASE, nullptr},   // phase tools
+    {PARENTMENU_PROCESS_OPTIONS, &ShowProcessOptions},
+    {PARENTMENU_PROCESS_ZEROOUT, &ZeroOutCurrentSpectrum},
+    {PARENTMENU_PROCESS_GO, &ProcessCurrentSpectrum},
+    {PARENTMENU_ANALYZE_OPTIONS, &ShowPeakSearchOptions},
+    {PARENTMENU_ANALYZE_PEAKS, &FindPeaksCommand},
+    {PARENTMENU_ANALYZE_CALIBRATE, nullptr},     // calibration
+    {PARENTMENU_ANALYZE_CHARGE, nullptr},        // THRASH tools
+    {PARENTMENU_ANALYZE_MASS, nullptr},          // THRASH tools
+    {PARENTMENU_ANALYZE_NEWMATCH, nullptr},      // THRASH tools
+    {PARENTMENU_ANALYZE_THRASH, nullptr},        // THRASH tools
+    {PARENTMENU_ANALYZE_SPECPROPS, nullptr},     // THRASH tools
+    {PARENTMENU_ANALYZE_DISPLAY_PEAKS, nullptr}, // THRASH tools
+    {PARENTMENU_ANALYZE_RECALIBRATE, &showRecalibrate},
+    {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
+    {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
+    {PARENTMENU_RUN_TTB, nullptr},         // THRASH tools (not offered)
+    {PARENTMENU_RUN_PETRODAE_2, nullptr},  // batch daemon (not offered)
+    {PARENTMENU_HELP_ABOUT, &showAbout},
+    {PARENTMENU_HELP_PRINTSAVE, nullptr}, // saving panels as pictures
+};
+
+// Submenus whose items are all commands not available yet are dimmed as a whole.
+struct Submenu {
+    int item;
+    int first, last; // the ids of its items
+};
+constexpr Submenu kSubmenus[] = {
+    {PARENTMENU_FILE_BATCH, PARENTMENU_FILE_BATCH_QUARN, PARENTMENU_FILE_BATCH_WOX},
+    {PARENTMENU_FILE_ADDSPECT, PARENTMENU_FILE_ADDSPECT_ODYSSEY, PARENTMENU_FILE_ADDSPECT_WOX},
+    {PARENTMENU_FILE_SAVE, PARENTMENU_FILE_SAVE_CSV, PARENTMENU_FILE_SAVE_PREPHASED},
+    {PARENTMENU_FILE_CHANGECAL, PARENTMENU_FILE_CHANGECAL_QUARN, PARENTMENU_FILE_CHANGECAL_ODYSSEY},
+};
+
+const MenuCommandEntry* findEntry(int itemId) {
+    for (const auto& e : kMenuCommands)
+        if (e.itemId == itemId)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+MenuCommand FindMenuCommand(int itemId) {
+    const MenuCommandEntry* e = findEntry(itemId);
+    return e ? e->run : nullptr;
+}
+
+bool IsMenuCommandPending(int itemId) {
+    const MenuCommandEntry* e = findEntry(itemId);
+    return e && e->run == nullptr;
+}
+
+void DimUnbuiltMenuItems(int menuBar) {
+    for (const auto& e : kMenuCommands)
+        if (e.run == nullptr && ui::menuItemExists(menuBar, e.itemId))
+            ui::setMenuBarAttr(menuBar, e.itemId, ui::MenuAttr::Dimmed, 1);
+    for (const auto& s : kSubmenus) {
+        bool allPending = true;
+        for (int id = s.first; id <= s.last; ++id)
+            allPending = allPending && (!ui::menuItemExists(menuBar, id) || IsMenuCommandPending(id));
+        if (allPending && ui::menuItemExists(menuBar, s.item))
+            ui::setMenuBarAttr(menuBar, s.item, ui::MenuAttr::Dimmed, 1);
+    }
+}

@@ -1,0 +1,268 @@
+#include "analysis/gui/shell/open_commands.h"
+
+#include "analysis/data/slot_opening.h"
+#include "analysis/gui/shell/current_slot_guard.h"
+#include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/shell/file_readers.h"
+#include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/recent_menu.h"
+#include "analysis/gui/workbench/plot_display.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panels.h"
+
+#include <filesystem>
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { ui::setWaitCursor(true); }
+    ~WaitCursor() { ui::setWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+enum class Dialog { Single, Directory, Multiple };
+
+// How the new plot is shown after a successful read.
+enum class Showing {
+    AsRead,       // drawn as the reader left it
+    QuarnDomain,  // drawn, then in m/z or kHz when the file holds a frequency spectrum
+    Mz,           // in m/z
+    Frequency,    // in kHz
+    Time,         // against time
+    Chromatogram, // as a chromatogram
+    PeakList,     // as a peak list
+};
+
+using PathReader = int (*)(const std::string&, SpectrumRecord&);
+using ListReader = int (*)(const std::vector<std::string>&, SpectrumRecord&);
+
+struct OpenCommand {
+    int id;
+    Dialog dialog;
+    const char* title;
+    const char* defaultSpec;
+    const char* typeList;
+    int sourceKind;
+    OpenPreset preset;
+    PathReader readPath;
+    ListReader readList;
+    Showing showing;
+    bool recent;
+};
+
+const OpenCommand kOpenCommands[] = {
+    {PARENTMENU_FILE_OPEN_QUARN, Dialog::Single, "Open Quarn Data File", "*.dat",
+     "*.dat;*.swf;*.Z;*.new; *.dat.new", SOURCE_QUARN, OpenPreset::QuarnFile, &ReadQuarnFile, nullptr,
+     Showing::QuarnDomain, true},
+    {PARENTMENU_FILE_OPEN_ODYSSEY, Dialog::Single, "Open Odyssey Data File", "*.dat", "*.dat;*.Z,*.new",
+     SOURCE_ODYSSEY, OpenPreset::OtherFile, &ReadOdysseyFile, nullptr, Showing::AsRead, true},
+    {PARENTMENU_FILE_OPEN_BRUKER, Dialog::Directory, "Select Directory", "", "", SOURCE_BRUKER,
+     OpenPreset::OtherFile, &ReadBrukerFolder, nullptr, Showing::AsRead, true},
+    {PARENTMENU_FILE_OPEN_XCALIBUR, Dialog::Single, "Open Finnigan RAW Data File", "*.raw", "*.raw",
+     SOURCE_XCALIBUR, OpenPreset::OtherFile, &ReadXcaliburFile, nullptr, Showing::Mz, true},
+    {PARENTMENU_FILE_OPEN_BRUNTO, Dialog::Single, "Open Brunto Binary Converted Data File", "*.bin", "*.bin",
+     SOURCE_BRUNTO, OpenPreset::OtherFile, &ReadBruntoFile, nullptr, Showing::Frequency, true},
+    {PARENTMENU_FILE_OPEN_WOX, Dialog::Single, "Open Wox Binary Converted Data File", "*.bin", "*.bin",
+     SOURCE_QUARN, OpenPreset::OtherFile, &ReadWoxFile, nullptr, Showing::Time, true},
+    {PARENTMENU_FILE_OPEN_QUARN_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "",
+     SOURCE_QUARN, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
+    {PARENTMENU_FILE_OPEN_ODYS_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "",
+     SOURCE_ODYSSEY, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
+    {PARENTMENU_FILE_OPEN_QUARN_PEAK, Dialog::Single, "Open Quarn Peak List Files", "*.pks", "*.pks;*.Z",
+     SOURCE_PEAK_LIST, OpenPreset::Series, &ReadPeakListFile, nullptr, Showing::PeakList, true},
+    {PARENTMENU_FILE_OPEN_STANDING, Dialog::Single, "Open Standing TOF Files", "*.txt", "*.txt",
+     SOURCE_PEAK_LIST, OpenPreset::Series, &ReadStandingTofFile, nullptr, Showing::PeakList, true},
+    {PARENTMENU_FILE_ADDSPECT_WOX, Dialog::Multiple, "Open Wox Binary Converted Data File", "*.bin", "*.bin",
+     SOURCE_QUARN, OpenPreset::OtherFile, nullptr, &CoaddWoxFiles, Showing::Time, true},
+};
+
+const OpenCommand* findOpenCommand(int id) {
+    for (const auto& c : kOpenCommands)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+// Asks for the files; false when the dialog did not end with a choice.
+bool ask(const OpenCommand& c, std::vector<std::string>& paths) {
+    paths.clear();
+    if (c.dialog == Dialog::Multiple) {
+        int count = 0;
+        return MultiFileSelectPopupinThread(c.defaultSpec, c.typeList, c.title, count, paths) == 1;
+    }
+    std::string path;
+    if (c.dialog == Dialog::Directory) {
+        if (ui::directorySelectPopup(c.title, "", path) != 1 || path.empty())
+            return false;
+    } else if (FileSelectPopupinThread(path, c.title, c.defaultSpec, c.typeList, ui::BUTTON_LOAD) !=
+               ui::FILE_EXISTING) {
+        return false;
+    }
+    paths.push_back(path);
+    return true;
+}
+
+void setPath(SpectrumRecord& r, const std::string& path) {
+    r.path = path.substr(0, 255);
+}
+
+void showIn(int slot, int unit) {
+    panels[slot].x_unit = unit;
+    Update_Display(slot);
+}
+
+// The plot window of a freshly read slot: created, drawn in the unit the command asks for,
+// styled by the preferences.
+void showNewSlot(int slot, Showing showing, int graphSuppress) {
+    Initialize_Display(slot, ParentPanelHandle);
+    switch (showing) {
+    case Showing::AsRead:
+    case Showing::QuarnDomain:
+        Update_Display(slot);
+        break;
+    case Showing::Mz:
+        ShowSlotInMz(slot);
+        break;
+    case Showing::Frequency:
+        ShowSlotInFrequency(slot);
+        break;
+    case Showing::Time:
+        showIn(slot, XUNIT_TIME_MS);
+        break;
+    case Showing::Chromatogram:
+        showIn(slot, XUNIT_CHROMATOGRAM);
+        break;
+    case Showing::PeakList:
+        showIn(slot, XUNIT_PEAK_LIST);
+        break;
+    }
+    SetGraphAttribute(graphSuppress);
+    if (showing != Showing::QuarnDomain)
+        return;
+    const int domain = panels[slot].spectrum.domain;
+    if (domain == DOMAIN_FREQUENCY_MZ) {
+        panels[slot].x_unit = XUNIT_MZ;
+        ShowSlotInMz(slot);
+    } else if (domain == DOMAIN_FREQUENCY) {
+        panels[slot].x_unit = XUNIT_FREQUENCY_KHZ;
+        ShowSlotInFrequency(slot);
+    }
+}
+
+void runOpen(const OpenCommand& c, const std::vector<std::string>& paths) {
+    const int slot = ClaimSlotForOpen(c.preset, c.sourceKind);
+    if (slot < 0)
+        return;
+    SpectrumRecord& r = panels[slot].spectrum;
+    const int status = c.readPath ? c.readPath(paths.front(), r) : c.readList(paths, r);
+    if (status != 0) {
+        AbandonOpen();
+        return;
+    }
+    if (c.showing == Showing::Chromatogram)
+        setPath(r, r.file_list.empty() ? std::string() : r.file_list.front());
+    else if (c.showing != Showing::PeakList || r.path.empty())
+        setPath(r, paths.front());
+    showNewSlot(slot, c.showing, 0);
+    if (c.recent)
+        RememberOpenedFile(c.showing == Showing::PeakList ? r.path : paths.front());
+}
+
+bool readDropped(int kind, const std::string& path, int& slot) {
+    slot = ClaimSlotForOpen(OpenPreset::Dropped, kind == DROP_QUARN ? SOURCE_QUARN : kind);
+    if (slot < 0)
+        return false;
+    SpectrumRecord& r = panels[slot].spectrum;
+    const int status = kind == DROP_QUARN     ? ReadQuarnFile(path, r)
+                       : kind == DROP_ODYSSEY ? ReadOdysseyFile(path, r)
+                                              : ReadBrukerFolder(path, r);
+    if (status != 0) {
+        AbandonOpen();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool RunOpenCommand(int itemId) {
+    const OpenCommand* c = findOpenCommand(itemId);
+    if (!c)
+        return false;
+    std::vector<std::string> paths;
+    if (!ask(*c, paths))
+        return true;
+    WaitCursor wait;
+    runOpen(*c, paths);
+    return true;
+}
+
+void OpenDroppedFiles(const std::vector<std::string>& paths) {
+    WaitCursor wait;
+    const int kind = programSettings.DragDropFileKind;
+    for (const std::string& path : paths) {
+        if (path.empty())
+            break;
+        if (kind < DROP_QUARN || kind > DROP_BRUKER)
+            continue;
+        int slot = -1;
+        if (!readDropped(kind, path, slot))
+            continue;
+        SpectrumRecord& r = panels[slot].spectrum;
+        if (kind != DROP_QUARN || r.sed == 0) {
+            if (kind != DROP_QUARN)
+                setPath(r, path);
+            showNewSlot(slot, Showing::AsRead, 0);
+        } else if (SedDataFlag) {
+            // The reader filled and showed the SED pair; nothing is processed automatically.
+            Update_Display(slot);
+            SetGraphAttribute(1);
+        }
+        RememberOpenedFile(path);
+    }
+}
+
+void openFileList(int /*menuBar*/, int itemId, void* /*callbackData*/, int /*panel*/) {
+    const std::string path = RecentPathOfItem(itemId);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        ui::messagePopup("File Not Found", "File could not be found. Please check the file and try again.");
+        return;
+    }
+    WaitCursor wait;
+    const int slot = ClaimSlotForOpen(OpenPreset::RecentFile, SOURCE_QUARN);
+    if (slot < 0)
+        return;
+    SpectrumRecord& r = panels[slot].spectrum;
+    if (ReadQuarnFile(path, r) != 0) {
+        AbandonOpen();
+        return;
+    }
+    setPath(r, path);
+    Initialize_Display(slot, ParentPanelHandle);
+    Update_Display(slot);
+    SetGraphAttribute(SedDataFlag);
+    RememberOpenedFile(path);
+}
+
+void CloseCurrentSpectrum() {
+    if (CurrentSlotOrRefuse() == nullptr)
+        return;
+    CloseSlotCommand(CurrentSlotIndex);
+}
+
+void CloseSlotCommand(int slot) {
+    if (slot < 0 || slot >= kSlotCount || panels[slot].in_use == 0)
+        return;
+    const int plotPanel = panels[slot].plot_panel;
+    const int next = CloseSlot(slot);
+    if (plotPanel > 0 && ui::isValidPanel(plotPanel))
+        ui::discardPanel(plotPanel);
+    if (next >= 0)
+        ActivatePlotWindow(next);
+}

@@ -1,0 +1,200 @@
+#include "analysis/gui/shell/startup.h"
+
+#include "analysis/gui/data/acquisition_comment.h"
+#include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/menu_commands.h"
+#include "analysis/gui/shell/preference_dialog.h"
+#include "analysis/gui/shell/recent_menu.h"
+#include "analysis/panels/vuvarazi/copyright.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/processing/processing_settings.h"
+#include "analysis/workbench/settings/preferences.h"
+#include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
+#include "analysis/workbench/settings/startup_defaults.h"
+#include "platform/ui/events.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/panels.h"
+
+std::string ProjectDirPath;
+
+int TitlePanelHandle = -1;
+int CopyrightPanelHandle = -1;
+int PreftabPanelHandle = 0;
+int PrefOptionsPageHandle = -1, PrefFilesPageHandle = -1, PrefGraphPageHandle = -1;
+
+namespace {
+
+// Panels of the start-up table that belong to subsystems loaded from their own resources;
+// a resource that is not part of the program leaves the handle negative.
+struct LongLivedPanel {
+    int* handle;
+    const char* resource;
+    int panelId;
+};
+
+int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
+    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
+    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, TextlistPanelHandle = -1,
+    Textlist2PanelHandle = -1, PhasePanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1,
+    MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1,
+    PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1, Psreg2PanelHandle = -1,
+    Psreg3PanelHandle = -1, FloatMenuBarHandle = 0, HdLookupTempPanelHandle = -1, MascotPanelHandle = -1;
+
+// Resource constants of the other subsystems' panels, in their resources' numbering.
+const LongLivedPanel kSubsystemPanels[] = {
+    {&ChooseSeqPanelHandle, "thrashpanels.uir", 1},
+    {&SpecPropsPanelHandle, "thrashpanels.uir", 2},
+    {&ThrashMassPanelHandle, "thrashpanels.uir", 3},
+    {&NewmatchPanelHandle, "thrashpanels.uir", 4},
+    {&NewokPanelHandle, "thrashpanels.uir", 5},
+    {&ThrashPeakPanelHandle, "thrashpanels.uir", 6},
+    {&ThrashPanelHandle, "thrashpanels.uir", 7},
+    {&ChargePanelHandle, "thrashpanels.uir", 8},
+    {&HdBatchPanelHandle, "hd.uir", 1},
+    {&HdLookupPanelHandle, "hd.uir", 2},
+    {&PhasePanelHandle, "phase.uir", 1},
+    {&PhasemanPanelHandle, "phase.uir", 3},
+    {&PhaseoptPanelHandle, "phase_optimize.uir", 1},
+    {&MexcitePanelHandle, "phase_optimize.uir", 2},
+    {&PhaseseekPanelHandle, "phaseseek.uir", 1},
+    {&BatchPsPanelHandle, "batchphaseseek.uir", 1},
+    {&BatchPs2PanelHandle, "batchphaseseek.uir", 2},
+    {&PlottextPanelHandle, "text.uir", 1},
+    {&ManualzoomPanelHandle, "plotting.uir", 2},
+    {&PsregPanelHandle, "batchphaseseek.uir", 3},
+    {&Psreg2PanelHandle, "batchphaseseek.uir", 4},
+    {&Psreg3PanelHandle, "batchphaseseek.uir", 5},
+};
+
+void loadIfRegistered(int& handle, int parent, const char* resource, int panelId) {
+    if (ui::findResource(resource) == nullptr) {
+        handle = -1;
+        return;
+    }
+    handle = ui::loadPanel(parent, resource, panelId);
+}
+
+void hideTitle() {
+    ui::hidePanel(TitlePanelHandle);
+}
+
+constexpr int kTopLevelMenus[] = {PARENTMENU_FILE,    PARENTMENU_PLOT,    PARENTMENU_VIEW,
+                                  PARENTMENU_PROCESS, PARENTMENU_ANALYZE, PARENTMENU_CALSTDDEV,
+                                  PARENTMENU_HELP};
+
+} // namespace
+
+int SetupAnalysisPanels() {
+    if (LoadMainWindow() < 0)
+        return 0;
+    loadIfRegistered(CalibratePanelHandle, 0, kVuvaraziUir, CALIBRATE);
+    if (PreftabPanelHandle == 0)
+        LoadPreferenceDialogPanel();
+    for (const auto& p : kSubsystemPanels)
+        loadIfRegistered(*p.handle, 0, p.resource, p.panelId);
+    loadIfRegistered(TextlistPanelHandle, ParentPanelHandle, "textlist.uir", 1);
+    loadIfRegistered(Textlist2PanelHandle, ParentPanelHandle, "textlist.uir", 2);
+    CompanelPanelHandle = ui::loadPanel(0, kVuvaraziUir, COMPANEL);
+    FloatMenuBarHandle = ui::findResource("plotting.uir") ? ui::loadMenuBar(0, "plotting.uir", 1) : 0;
+    loadIfRegistered(HdLookupTempPanelHandle, 0, "hd.uir", 3);
+    loadIfRegistered(MascotPanelHandle, 0, "Mascot.uir", 1);
+    CopyrightPanelHandle = ui::loadPanel(0, kVuvaraziUir, COPYRIGHT);
+    DimUnbuiltMenuItems(ParentMenuBarHandle);
+    return 0;
+}
+
+void Initialize() {
+    ApplyStartupDefaults();
+    if (ReadINI(ProjectDirPath, programSettings, &hideTitle) != 0)
+        ui::quitUserInterface(-1);
+    processingSettings.FftTimingFlag = programSettings.FftTimingFlag;
+    // The site settings also preset the matching switches of the Preference dialog.
+    preferences.values.THRASHWINDOW = programSettings.ThrashWindowFlag;
+    preferences.values.CHECKFFT = programSettings.FftTimingFlag;
+    preferences.values.DISABLERIGHTZOOM = programSettings.QuickZoomFlag ? 0 : 1;
+}
+
+int SetupPreferences() {
+    SettlePreferenceFiles(ProjectDirPath);
+    ShowRecentFiles(FileList(ProjectDirPath));
+    return 0;
+}
+
+int DimMainPanels(int dim) {
+    ui::setPanelAttr(ParentPanelHandle, ui::Attr::Dimmed, dim);
+    // A top-level menu that is itself a command not available yet stays dimmed.
+    for (int menu : kTopLevelMenus)
+        ui::setMenuBarAttr(ParentMenuBarHandle, menu, ui::MenuAttr::Dimmed,
+                           dim || IsMenuCommandPending(menu) ? 1 : 0);
+    return 0;
+}
+
+int DisplayCopyrightPanel() {
+    DimMainPanels(1);
+    ui::setCtrlAttr(CopyrightPanelHandle, COPYRIGHT_AGREE, ui::Attr::Dimmed, 1);
+    ui::setCtrlAttr(CopyrightPanelHandle, COPYRIGHT_TIMER, ui::Attr::Enabled, 1);
+    ui::displayPanel(CopyrightPanelHandle);
+    return 0;
+}
+
+void ShutDown() {
+    ui::setPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, 0);
+}
+
+int StartWorkbench(const std::string& programFolder, double titleSeconds) {
+    ProjectDirPath = programFolder;
+    TitlePanelHandle = ui::loadPanel(0, kVuvaraziUir, TITLE);
+    ui::displayPanel(TitlePanelHandle);
+    SetupAnalysisPanels();
+    ui::setMainPanel(ParentPanelHandle);
+    ui::displayPanel(ParentPanelHandle);
+    // The main window stays out of use until the consent panel is agreed to; the title stays
+    // in front of it.
+    DimMainPanels(1);
+    ui::displayPanel(TitlePanelHandle);
+    Initialize();
+    SetupPreferences();
+    if (titleSeconds > 0)
+        ui::delay(titleSeconds);
+    hideTitle();
+    DisplayCopyrightPanel();
+    return 0;
+}
+
+int CloseTitle(int panel, int event, void*, int, int) {
+    if (event == ui::EVENT_LEFT_CLICK || event == ui::EVENT_CLOSE)
+        ui::hidePanel(panel);
+    return 0;
+}
+
+int CloseTitleText(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_LEFT_CLICK)
+        ui::hidePanel(panel);
+    return 0;
+}
+
+int CopyrightAgree_callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    ui::setCtrlAttr(panel, COPYRIGHT_TIMER, ui::Attr::Enabled, 0);
+    ui::hidePanel(panel);
+    DimMainPanels(0);
+    ui::displayPanel(ParentPanelHandle);
+    return 0;
+}
+
+int CopyrightExit_callback(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        ui::quitUserInterface(-2);
+    return 0;
+}
+
+int ConsentTimer_callback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_TIMER_TICK)
+        return 0;
+    ui::setCtrlAttr(panel, COPYRIGHT_AGREE, ui::Attr::Dimmed, 0);
+    ui::setCtrlAttr(panel, control, ui::Attr::Enabled, 0);
+    return 0;
+}

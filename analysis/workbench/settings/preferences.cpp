@@ -1,0 +1,238 @@
+#include "analysis/workbench/settings/preferences.h"
+
+#include "analysis/workbench/settings/setting_lines.h"
+#include "platform/runtime/popups.h"
+#include "platform/text/paths.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+Preferences preferences;
+
+namespace {
+
+constexpr const char* kPreferenceHeader = "[Preference File]";
+constexpr const char* kDefaultComment =
+    "[DO NOT attempt to change this file manually. Changes made here could "
+    "result error(s) in Quarn Analysis.]";
+constexpr const char* kSavedComment =
+    "[Warning! DO NOT attempt to change this file manually. Changes made here "
+    "could result error(s) in Quarn Analysis.]";
+constexpr const char* kPreferenceIniHeader =
+    "[Preference. DO NOT attempt to change this file manually. Changes "
+    "made here could result error(s) in Quarn Analysis.]";
+
+// The integer keys in file order; LEFTRANGE and RIGHTRANGE go between DOMASSRANGE and TEXTFONT.
+struct IntKey {
+    const char* key;
+    int PreferenceValues::*field;
+};
+constexpr IntKey kLeadingKeys[] = {
+    {"COLOR", &PreferenceValues::COLOR},
+    {"LINESTYLE", &PreferenceValues::LINESTYLE},
+    {"LINETHICK", &PreferenceValues::LINETHICK},
+    {"BGCOLOR", &PreferenceValues::BGCOLOR},
+    {"ZOOMPAN", &PreferenceValues::ZOOMPAN},
+    {"PREVIEW", &PreferenceValues::PREVIEW},
+    {"GRID", &PreferenceValues::GRID},
+    {"ADDCURSOR", &PreferenceValues::ADDCURSOR},
+    {"CHECKFFT", &PreferenceValues::CHECKFFT},
+    {"DISABLERIGHTZOOM", &PreferenceValues::DISABLERIGHTZOOM},
+    {"PROCESSQUARN", &PreferenceValues::PROCESSQUARN},
+    {"THRASHWINDOW", &PreferenceValues::THRASHWINDOW},
+    {"DOMASSRANGE", &PreferenceValues::DOMASSRANGE},
+};
+constexpr IntKey kTrailingKeys[] = {
+    {"TEXTFONT", &PreferenceValues::TEXTFONT},
+    {"TEXTSIZE", &PreferenceValues::TEXTSIZE},
+    {"PEAKMZ", &PreferenceValues::PEAKMZ},
+    {"PEAKABUN", &PreferenceValues::PEAKABUN},
+};
+
+std::string realText(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%f", v);
+    return buf;
+}
+
+// Writes through a file beside the target and renames it over the target.
+bool writeReplacing(const std::string& path, const std::string& content) {
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!out)
+            return false;
+        out << content;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PreferenceRead ReadPreferenceValues(std::istream& in, PreferenceValues& values) {
+    std::string first;
+    if (!std::getline(in, first))
+        return PreferenceRead::NotAPreferenceFile;
+    if (!first.empty() && first.back() == '\r')
+        first.pop_back();
+    if (first != kPreferenceHeader)
+        return PreferenceRead::NotAPreferenceFile;
+    ForEachSetting(in, [&](const std::string& key, const std::string& value) {
+        for (const auto& k : kLeadingKeys)
+            if (key == k.key)
+                values.*k.field = SettingInt(value);
+        for (const auto& k : kTrailingKeys)
+            if (key == k.key)
+                values.*k.field = SettingInt(value);
+        if (key == "LEFTRANGE")
+            values.LEFTRANGE = SettingReal(value);
+        else if (key == "RIGHTRANGE")
+            values.RIGHTRANGE = SettingReal(value);
+    });
+    return PreferenceRead::Loaded;
+}
+
+void WritePreferenceValues(std::ostream& out, const PreferenceValues& v, bool saved) {
+    out << kPreferenceHeader << '\n' << (saved ? kSavedComment : kDefaultComment) << '\n';
+    for (const auto& k : kLeadingKeys)
+        out << k.key << '=' << v.*k.field << '\n';
+    out << "LEFTRANGE=" << realText(v.LEFTRANGE) << '\n';
+    out << "RIGHTRANGE=" << realText(v.RIGHTRANGE) << '\n';
+    for (const auto& k : kTrailingKeys)
+        out << k.key << '=' << v.*k.field << '\n';
+}
+
+void TakeRestoreCopies(Preferences& prefs) {
+    PreferenceValues& r = prefs.restore;
+    const PreferenceValues& v = prefs.values;
+    r.COLOR = v.COLOR;
+    r.LINESTYLE = v.LINESTYLE;
+    r.LINETHICK = v.LINETHICK;
+    r.BGCOLOR = v.BGCOLOR;
+    r.ZOOMPAN = v.ZOOMPAN;
+    r.PREVIEW = v.PREVIEW;
+    r.GRID = v.GRID;
+    r.DOMASSRANGE = v.DOMASSRANGE;
+}
+
+int LoadPreferenceFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        ui::messagePopup("ERROR!", "Sorry! Error occurs when loading preference file.");
+        return 0;
+    }
+    PreferenceValues loaded = preferences.values;
+    if (ReadPreferenceValues(in, loaded) != PreferenceRead::Loaded) {
+        ui::messagePopup("Invalid File", "Sorry! Invalid preference file.");
+        return 0;
+    }
+    preferences.values = loaded;
+    TakeRestoreCopies(preferences);
+    return 1;
+}
+
+const PreferenceValues* PreferencesForNewPlot() {
+    if (!preferences.AutoLoadFlag || LoadPreferenceFile(preferences.PreferenceFilePath) != 1)
+        return nullptr;
+    return &preferences.values;
+}
+
+int WritePreferenceFile(const std::string& path, const PreferenceValues& values) {
+    std::ostringstream text;
+    WritePreferenceValues(text, values, true);
+    if (writeReplacing(path, text.str()))
+        return 0;
+    ui::messagePopup("ERROR!", "Sorry! The preference file could not be written:\n" + path);
+    return -1;
+}
+
+int CreatePreferenceFile(const std::string& programFolder) {
+    std::ostringstream text;
+    WritePreferenceValues(text, PreferenceValues{}, false);
+    const std::string path = text::joinPath(programFolder, kDefaultPreferenceFile);
+    if (writeReplacing(path, text.str()))
+        return 0;
+    ui::messagePopup("ERROR!", "Sorry! The preference file could not be written:\n" + path);
+    return -1;
+}
+
+void ReadPreferenceIni(std::istream& in, PreferenceIni& ini) {
+    ForEachSetting(in, [&](const std::string& key, const std::string& value) {
+        if (key == "AUTOLOAD")
+            ini.AutoLoadFlag = SettingInt(value);
+        else if (key == "AUTOSAVE")
+            ini.AutoSaveFlag = SettingInt(value);
+        else if (key == "DRAGNDROPTYPE")
+            ini.DragDropFileKind = SettingInt(value);
+        else if (key == "FILE")
+            ini.PreferenceFilePath = value;
+        else if (key == "TOOL")
+            ini.PlotProgramPath = value;
+    });
+}
+
+void WritePreferenceIni(std::ostream& out, const PreferenceIni& ini) {
+    out << kPreferenceIniHeader << '\n';
+    out << "AUTOLOAD=" << ini.AutoLoadFlag << '\n';
+    out << "AUTOSAVE=" << ini.AutoSaveFlag << '\n';
+    out << "DRAGNDROPTYPE=" << ini.DragDropFileKind << '\n';
+    out << "FILE=" << ini.PreferenceFilePath << '\n';
+    out << "TOOL=" << ini.PlotProgramPath << '\n';
+}
+
+namespace {
+
+void writePreferenceIni(const std::string& programFolder, const PreferenceIni& ini) {
+    std::ostringstream text;
+    WritePreferenceIni(text, ini);
+    // Start-up goes on without the file; it is written again at the next Apply.
+    writeReplacing(text::joinPath(programFolder, kPreferenceIniFile), text.str());
+}
+
+} // namespace
+
+int OpenPreference(const std::string& programFolder, int& dragDropFileKind) {
+    std::ifstream in(text::joinPath(programFolder, kPreferenceIniFile));
+    if (in) {
+        PreferenceIni ini{preferences.AutoLoadFlag, preferences.AutoSaveFlag, dragDropFileKind,
+                          preferences.PreferenceFilePath, preferences.PlotProgramPath};
+        ReadPreferenceIni(in, ini);
+        preferences.AutoLoadFlag = ini.AutoLoadFlag;
+        preferences.AutoSaveFlag = ini.AutoSaveFlag;
+        dragDropFileKind = ini.DragDropFileKind;
+        preferences.PreferenceFilePath = ini.PreferenceFilePath;
+        preferences.PlotProgramPath = ini.PlotProgramPath;
+        return 1;
+    }
+    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PreferenceFilePath = text::joinPath(programFolder, kDefaultPreferenceFile);
+    PreferenceIni fresh;
+    fresh.PreferenceFilePath = preferences.PreferenceFilePath;
+    fresh.PlotProgramPath = preferences.PlotProgramPath;
+    writePreferenceIni(programFolder, fresh);
+    return 1;
+}
+
+void CreatePreference(const std::string& programFolder, int dragDropFileKind) {
+    writePreferenceIni(programFolder,
+                       PreferenceIni{preferences.AutoLoadFlag, preferences.AutoSaveFlag, dragDropFileKind,
+                                     preferences.PreferenceFilePath, preferences.PlotProgramPath});
+}

@@ -1,0 +1,122 @@
+#include "analysis/workbench/settings/recent_files.h"
+
+#include "analysis/workbench/settings/setting_lines.h"
+#include "platform/text/paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Splits "KEY=value"; false without "=".
+bool splitSetting(const std::string& line, std::string& key, std::string& value) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos)
+        return false;
+    key = line.substr(0, eq);
+    value = line.substr(eq + 1);
+    return true;
+}
+
+bool nextLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+} // namespace
+
+RecentFiles ReadRecentFiles(std::istream& in) {
+    RecentFiles list;
+    std::string line, key, value;
+    while (nextLine(in, line)) {
+        if (!splitSetting(line, key, value) || key != "NUMFILE")
+            continue;
+        list.count = std::clamp(SettingInt(value), 0, kRecentFileCount);
+        for (int k = 0; k < kRecentFileCount; ++k) {
+            if (!nextLine(in, line))
+                break;
+            if (splitSetting(line, key, value) && key == "FILE" + std::to_string(k + 1))
+                list.paths[k] = value;
+        }
+        break;
+    }
+    return list;
+}
+
+void WriteRecentFiles(std::ostream& out, const RecentFiles& list) {
+    out << "NUMFILE=" << std::min(list.count, kRecentFileCount) << '\n';
+    for (int k = 0; k < kRecentFileCount; ++k)
+        out << "FILE" << k + 1 << '=' << list.paths[k] << '\n';
+}
+
+std::vector<RecentEntry> RecentMenuEntries(const RecentFiles& list) {
+    std::vector<RecentEntry> entries;
+    for (int k = 0; k < std::min(list.count, kRecentFileCount); ++k)
+        if (!list.paths[k].empty())
+            entries.push_back({k + 1, list.paths[k], RecentFileLabel(list.paths[k])});
+    return entries;
+}
+
+std::string RecentFileLabel(const std::string& path) {
+    // root + directory + name; the directory has two levels or more when it holds at least two
+    // separators after its first character.
+    const auto lastSep = path.rfind('/');
+    if (lastSep == std::string::npos)
+        return path;
+    const std::string dir = path.substr(0, lastSep + 1); // with its trailing separator
+    const std::string name = path.substr(lastSep + 1);
+    const bool deep = std::count(dir.begin() + 1, dir.end(), '/') >= 2;
+    if (!deep)
+        return path;
+    if (name.size() >= 31)
+        return "/.../" + name;
+    if (path.size() >= 31) {
+        // The last two levels: from the second separator before the trailing one.
+        const auto second = dir.rfind('/', dir.rfind('/', lastSep - 1) - 1);
+        return "/..." + dir.substr(second) + name;
+    }
+    return path;
+}
+
+void PutOnTop(RecentFiles& list, const std::string& path) {
+    auto& p = list.paths;
+    const auto found = std::find(p.begin(), p.end(), path);
+    if (found != p.end()) {
+        std::rotate(p.begin(), found, found + 1);
+        return;
+    }
+    std::rotate(p.begin(), p.end() - 1, p.end());
+    p[0] = path;
+    list.count = std::min(list.count + 1, kRecentFileCount);
+}
+
+std::string RecentListPath(const std::string& programFolder) {
+    return text::joinPath(programFolder, kRecentListFile);
+}
+
+RecentFiles FileList(const std::string& programFolder) {
+    const std::string file = RecentListPath(programFolder);
+    std::ifstream in(file);
+    if (in)
+        return ReadRecentFiles(in);
+    std::ofstream out(file, std::ios::trunc);
+    WriteRecentFiles(out, RecentFiles{});
+    return RecentFiles{};
+}
+
+RecentFiles updateFileList(const std::string& programFolder, const std::string& path) {
+    const std::string file = RecentListPath(programFolder);
+    std::ifstream in(file);
+    if (!in)
+        return RecentFiles{};
+    RecentFiles list = ReadRecentFiles(in);
+    in.close();
+    PutOnTop(list, path);
+    std::ofstream out(file, std::ios::trunc);
+    WriteRecentFiles(out, list);
+    return out ? list : RecentFiles{};
+}

@@ -1,0 +1,121 @@
+#include "analysis/workbench/settings/site_settings.h"
+
+#include "analysis/workbench/settings/setting_lines.h"
+#include "platform/runtime/popups.h"
+#include "platform/text/paths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int onUnlessOff(const std::string& value) {
+    return (value == "OFF" || value == "off") ? 0 : 1;
+}
+
+// A relative archiver path names a program beside this one.
+std::string resolveAgainst(const std::string& folder, const std::string& path) {
+    if (path.empty() || fs::path(path).is_absolute() || folder.empty())
+        return path;
+    return text::joinPath(folder, path);
+}
+
+bool folderWritable(const std::string& folder) {
+    const std::string probe = text::joinPath(folder, "test");
+    std::ofstream out(probe, std::ios::trunc);
+    if (!out)
+        return false;
+    out.close();
+    std::error_code ec;
+    fs::remove(probe, ec);
+    return true;
+}
+
+// Returns false when the program must end.
+bool settleTempFolder(const std::string& folder, void (*beforeQuestion)()) {
+    if (folderWritable(folder))
+        return true;
+    if (beforeQuestion)
+        beforeQuestion();
+    const std::string question = "Temp Folder '" + folder +
+                                 "' not found.\nPlease create the folder -OR-\nChange the folder setting by "
+                                 "editting vuvarazi.INI file.\n\nDo you want to create this folder ('" +
+                                 folder + "')?";
+    if (!ui::confirmPopup("Error in vuvarazi.INI file", question))
+        return false;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !folderWritable(folder)) {
+        ui::messagePopup("", "Create Temp Folder Failed.");
+        return false;
+    }
+    return true;
+}
+
+double askHighMass() {
+    std::string answer;
+    if (ui::promptPopup("There was no Highest Mass value found in your VUVARAZI.INI file ",
+                        "Do you want to select a highest mass to be viewed when opening the mass domain",
+                        answer, 31) != 0)
+        return 0;
+    return answer.empty() ? 0 : SettingReal(answer);
+}
+
+} // namespace
+
+SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFolder, ProgramSettings& s) {
+    SiteFileNotes notes;
+    ForEachSetting(in, [&](const std::string& key, const std::string& value) {
+        if (key == "TRACEPAD") {
+            s.TracepadSitePath = value;
+        } else if (key == "WINZIP") {
+            s.UnzipToolFlag = value.empty() ? 0 : 1;
+            if (!value.empty())
+                s.UnzipToolPath = resolveAgainst(programFolder, value);
+        } else if (key == "TEMP") {
+            s.TempFolderPath = value;
+            notes.tempGiven = true;
+        } else if (key == "HIGHMASS") {
+            notes.highMassMissing = value.empty();
+            if (!value.empty())
+                s.HighMass = SettingReal(value);
+        } else if (key == "DRAGNDROPFTYPE") {
+            if (value.empty() || value == "QUARN")
+                s.DragDropFileKind = DROP_QUARN;
+            else if (value == "ODYSSEY")
+                s.DragDropFileKind = DROP_ODYSSEY;
+            else if (value == "BRUKER")
+                s.DragDropFileKind = DROP_BRUKER;
+        } else if (key == "AUTOCALMASSERRORLIMIT") {
+            s.AutoCalMassErrorLimit = SettingReal(value);
+        } else if (key == "AUTOCALUNITS") {
+            s.AutoCalUnits = SettingInt(value);
+        } else if (key == "THRASHWINDOW") {
+            s.ThrashWindowFlag = onUnlessOff(value);
+        } else if (key == "QUICKZOOM") {
+            s.QuickZoomFlag = onUnlessOff(value);
+        } else if (key == "FFTSPEED") {
+            s.FftTimingFlag = onUnlessOff(value);
+        }
+    });
+    return notes;
+}
+
+int ReadINI(const std::string& programFolder, ProgramSettings& settings, void (*beforeQuestion)()) {
+    std::ifstream in(text::joinPath(programFolder, kSiteSettingsFile));
+    if (!in) {
+        ui::messagePopup("Vuvarazi.ini not found.", "Unable to locate vuvarazi.ini.");
+        return 0;
+    }
+    const SiteFileNotes notes = ParseSiteSettings(in, programFolder, settings);
+    int status = 0;
+    if (notes.tempGiven && !settings.TempFolderPath.empty() &&
+        !settleTempFolder(settings.TempFolderPath, beforeQuestion))
+        status = -1;
+    if (notes.highMassMissing)
+        settings.HighMass = askHighMass();
+    return status;
+}

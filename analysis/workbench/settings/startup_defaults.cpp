@@ -1,0 +1,39 @@
+#include "analysis/workbench/settings/startup_defaults.h"
+
+#include "analysis/batch/batch_globals.h"
+#include "analysis/data/slot_table.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
+#include "analysis/workbench/processing/processing_settings.h"
+#include "analysis/workbench/settings/preferences.h"
+#include "analysis/workbench/settings/program_settings.h"
+#include "platform/text/paths.h"
+
+#include <filesystem>
+
+void ApplyStartupDefaults() {
+    processingSettings = ProcessingSettings{};
+    PeakSearch = PeakSearchSettings{};
+    programSettings = ProgramSettings{};
+    ReferenceIntensityMax = -1;
+    BatchSilentFlag = 0;
+    for (auto& slot : panels)
+        slot.plot_panel = -1;
+    SetCurrentSlot(-1);
+}
+
+void SettlePreferenceFiles(const std::string& programFolder) {
+    OpenPreference(programFolder, programSettings.DragDropFileKind);
+    std::error_code ec;
+    const std::string& named = preferences.PreferenceFilePath;
+    if (!named.empty() && std::filesystem::exists(named, ec))
+        return;
+    const std::string fallback = text::joinPath(programFolder, kDefaultPreferenceFile);
+    if (!std::filesystem::exists(fallback, ec))
+        CreatePreferenceFile(programFolder);
+    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PreferenceFilePath = fallback;
+    preferences.AutoLoadFlag = 1;
+    preferences.AutoSaveFlag = 1;
+    programSettings.DragDropFileKind = DROP_QUARN;
+    CreatePreference(programFolder, programSettings.DragDropFileKind);
+}

@@ -1,0 +1,16 @@
+// The values the program's settings start from, written once before the settings files are
+// read. The values themselves are the start values of each settings record.
+#pragma once
+
+#include <string>
+
+// Writes the start values: processing and peak-search settings, site settings, the reference
+// intensity, no current spectrum and every slot without a plot window.
+void ApplyStartupDefaults();
+
+// Settles the preference files at start-up: reads "preference.ini" (creating it when missing);
+// when the preference file it names does not exist, writes a default "default.txt", takes it as
+// the preference file with "TRACEPAD.EXE" as the plot program, switches automatic loading and
+// saving on, sets the drop kind to Quarn and rewrites "preference.ini". An existing preference
+// file is never overwritten.
+void SettlePreferenceFiles(const std::string& programFolder);

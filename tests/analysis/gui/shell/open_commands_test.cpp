@@ -1,0 +1,143 @@
+// Opening, reopening, dropping and closing spectra through the main menu and the main window.
+#include "shell_fixture.h"
+
+#include "analysis/gui/shell/open_commands.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+
+#include <filesystem>
+
+namespace {
+
+class OpenClose : public StartedWorkbench {
+protected:
+    void SetUp() override {
+        StartedWorkbench::SetUp();
+        agree();
+    }
+    void chooseFile(const std::string& path) { popups->fileAnswers.push_back({ui::FILE_EXISTING, path}); }
+    std::vector<std::string> fileMenuLabels() {
+        std::vector<std::string> labels;
+        for (const auto& [id, label] : ui::menuItems(ParentMenuBarHandle))
+            if (id > PARENTMENU_HELP_PRINTSAVE)
+                labels.push_back(label);
+        return labels;
+    }
+};
+
+TEST_F(OpenClose, QuarnFileFromTheMenuBecomesTheCurrentSpectrumAndARecentEntry) {
+    const std::string path = quarnFile("run.dat");
+    chooseFile(path);
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[0].in_use, 1);
+    EXPECT_EQ(panels[0].spectrum.path, path);
+    EXPECT_EQ(panels[0].spectrum.point_count, 64);
+    ASSERT_EQ(RecentMenuItemCount, 1);
+    EXPECT_EQ(RecentFilePaths[0], path);
+    EXPECT_EQ(fileMenuLabels(), (std::vector<std::string>{"__1 " + RecentFileLabel(path), ""}));
+    ASSERT_EQ(popups->ofKind("file").size(), 1u);
+    EXPECT_EQ(popups->ofKind("file")[0].title, "Open Quarn Data File");
+}
+
+TEST_F(OpenClose, CancelledDialogAndFailedReadLeaveNoSpectrum) {
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    std::ofstream(dir / "junk.dat") << "not a data file\n";
+    chooseFile((dir / "junk.dat").string());
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(panels[0].in_use, 0);
+    EXPECT_EQ(RecentMenuItemCount, 0) << "a failed read is not remembered";
+    EXPECT_FALSE(popups->ofKind("message").empty());
+}
+
+TEST_F(OpenClose, KindsWithoutAReaderSayWhichKindCannotBeRead) {
+    std::ofstream(dir / "a.dat") << "x";
+    chooseFile((dir / "a.dat").string());
+    menu(PARENTMENU_FILE_OPEN_ODYSSEY);
+    const auto messages = popups->ofKind("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "File Input Error");
+    EXPECT_NE(messages[0].text.find("Odyssey data files"), std::string::npos);
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(panels[0].in_use, 0);
+}
+
+TEST_F(OpenClose, EveryDroppedFileOpensAndAFullTableWarnsForEachOther) {
+    for (int i = 0; i < kSlotCount - 1; ++i)
+        panels[i].in_use = 1;
+    OpenDroppedFiles({quarnFile("a.dat"), quarnFile("b.dat"), quarnFile("c.dat")});
+    EXPECT_EQ(panels[kSlotCount - 1].in_use, 1);
+    EXPECT_EQ(panels[kSlotCount - 1].spectrum.path, (dir / "a.dat").string());
+    const auto messages = popups->ofKind("message");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "Too many files open, close some files and reload.");
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    for (int i = 0; i < kSlotCount - 1; ++i)
+        panels[i].in_use = 0;
+}
+
+TEST_F(OpenClose, DropEventOpensEachFile) {
+    const std::string a = quarnFile("a.dat"), b = quarnFile("b.dat");
+    OpenDroppedFiles({a, b});
+    EXPECT_EQ(panels[0].spectrum.path, a);
+    EXPECT_EQ(panels[1].spectrum.path, b);
+    EXPECT_EQ(CurrentSlotIndex, 1);
+    EXPECT_EQ(RecentFilePaths[0], b);
+    EXPECT_EQ(RecentFilePaths[1], a);
+}
+
+TEST_F(OpenClose, RecentEntryReopensAndAMovedFileIsReported) {
+    const std::string path = quarnFile("run.dat");
+    chooseFile(path);
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    menu(PARENTMENU_FILE_CLOSE);
+    ASSERT_EQ(CurrentSlotIndex, -1);
+    ASSERT_EQ(RecentMenuItemCount, 1);
+
+    ui::callMenuCallback(ParentMenuBarHandle, RecentMenuItemIds[0], ParentPanelHandle);
+    EXPECT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[0].spectrum.path, path);
+    EXPECT_EQ(RecentMenuItemCount, 1) << "no duplicate entry";
+
+    std::filesystem::rename(path, dir / "moved.dat");
+    ui::callMenuCallback(ParentMenuBarHandle, RecentMenuItemIds[0], ParentPanelHandle);
+    EXPECT_TRUE(
+        popups->shown("File Not Found", "File could not be found. Please check the file and try again."));
+    EXPECT_EQ(panels[1].in_use, 0);
+}
+
+TEST_F(OpenClose, CloseFreesTheSlotAndTheHighestOpenSlotBecomesCurrent) {
+    menu(PARENTMENU_FILE_CLOSE);
+    EXPECT_TRUE(popups->shown("Operator Error", "No Spectrum Chosen"));
+
+    for (int i : {0, 3, 7}) {
+        panels[i].in_use = 1;
+        panels[i].spectrum.data.assign(16, 1.0f);
+    }
+    SetCurrentSlot(3);
+    menu(PARENTMENU_FILE_CLOSE);
+    EXPECT_EQ(panels[3].in_use, 0);
+    EXPECT_TRUE(panels[3].spectrum.data.empty());
+    EXPECT_EQ(CurrentSlotIndex, 7);
+    CloseSlotCommand(7);
+    EXPECT_EQ(CurrentSlotIndex, 0);
+    CloseSlotCommand(0);
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(CurrentSpectrum, nullptr);
+    CloseSlotCommand(0); // a free slot is left alone
+    EXPECT_EQ(CurrentSlotIndex, -1);
+}
+
+TEST_F(OpenClose, CommandsOnAClosedSpectrumAreRefused) {
+    const std::string path = quarnFile("run.dat");
+    chooseFile(path);
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    menu(PARENTMENU_FILE_CLOSE);
+    menu(PARENTMENU_PROCESS_GO);
+    menu(PARENTMENU_ANALYZE_PEAKS);
+    EXPECT_EQ(popups->ofKind("message").size(), 2u);
+    EXPECT_TRUE(popups->shown("Operator Error", "No Spectrum Chosen"));
+}
+
+} // namespace

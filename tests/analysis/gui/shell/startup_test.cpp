@@ -1,0 +1,84 @@
+// Start-up as a new user meets it: the settings files made, the main window dimmed behind the
+// consent panel until its timer allows Agree, Exit ending the program, and the menu as offered.
+#include "shell_fixture.h"
+
+#include "analysis/gui/shell/menu_commands.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/panels/vuvarazi/preftab.h"
+
+#include <filesystem>
+
+namespace {
+
+using Startup = StartedWorkbench;
+
+TEST_F(Startup, NewUserGetsDefaultSettingsFiles) {
+    EXPECT_TRUE(std::filesystem::exists(dir / "default.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "preference.ini"));
+    std::ifstream recent(dir / "quarn.ini");
+    std::string first;
+    std::getline(recent, first);
+    EXPECT_EQ(first, "NUMFILE=0");
+    EXPECT_EQ(preferences.AutoLoadFlag, 1);
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
+    EXPECT_EQ(RecentMenuItemCount, 0);
+    EXPECT_EQ(RecentSeparatorId, 0);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+}
+
+TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
+    EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 1);
+    EXPECT_EQ(intPanelAttr(TitlePanelHandle, ui::Attr::Visible), 0);
+    EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 1);
+    for (int m : {PARENTMENU_FILE, PARENTMENU_PLOT, PARENTMENU_VIEW, PARENTMENU_PROCESS, PARENTMENU_ANALYZE,
+                  PARENTMENU_CALSTDDEV, PARENTMENU_HELP})
+        EXPECT_EQ(menuDimmed(m), 1) << m;
+    EXPECT_EQ(intCtrlAttr(CopyrightPanelHandle, COPYRIGHT_AGREE, ui::Attr::Dimmed), 1);
+
+    ui::callCtrlCallback(CopyrightPanelHandle, COPYRIGHT_TIMER, ui::EVENT_TIMER_TICK);
+    EXPECT_EQ(intCtrlAttr(CopyrightPanelHandle, COPYRIGHT_AGREE, ui::Attr::Dimmed), 0);
+    ui::callCtrlCallback(CopyrightPanelHandle, COPYRIGHT_AGREE, ui::EVENT_COMMIT);
+    EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
+    EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE_CSV), 1) << "commands not yet available stay dimmed";
+    EXPECT_EQ(menuDimmed(PARENTMENU_PLOT), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 1) << "a submenu of such commands only";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_ADDSPECT), 0);
+}
+
+TEST_F(Startup, ExitOnTheConsentPanelEndsTheProgram) {
+    ui::callCtrlCallback(CopyrightPanelHandle, COPYRIGHT_EXIT, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::runUserInterface(), -2);
+}
+
+TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands) {
+    int pages = 0;
+    ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
+    EXPECT_EQ(pages, 3);
+    for (int item :
+         {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN})
+        EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
+}
+
+TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
+    std::ofstream(dir / "vuvarazi.ini") << "TEMP=" << (dir / "missing").string() << "\n";
+    Initialize();
+    EXPECT_EQ(popups->ofKind("confirm").size(), 1u);
+    EXPECT_EQ(ui::runUserInterface(), -1);
+}
+
+TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
+    agree();
+    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_SAVE_CSV,
+                                               PARENTMENU_ANALYZE_CALIBRATE, PARENTMENU_FILE_LOAD_PEAKLIST})
+        menu(item);
+    EXPECT_TRUE(popups->records.empty());
+    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_SAVE_QUARN));
+    EXPECT_FALSE(IsMenuCommandPending(PARENTMENU_FILE_CLOSE));
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "analysis/workbench/settings/preferences.h"
+
+#include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/startup_defaults.h"
+#include "platform/runtime/popups.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::ScratchDir;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PreferenceFiles : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    ui::ScopedScriptedResponder popups;
+    std::string folder = dir.path().string();
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        preferences = Preferences{};
+        programSettings = ProgramSettings{};
+    }
+};
+
+TEST_F(PreferenceFiles, DefaultFileReadsBackWithEveryDefault) {
+    ASSERT_EQ(CreatePreferenceFile(folder), 0);
+    const std::string text = slurp(dir / "default.txt");
+    EXPECT_EQ(text.substr(0, text.find('\n')), "[Preference File]");
+    EXPECT_NE(text.find("\n[DO NOT attempt"), std::string::npos);
+    EXPECT_NE(text.find("\nLEFTRANGE=0.000000\n"), std::string::npos);
+
+    preferences.values.COLOR = 5;
+    preferences.values.TEXTSIZE = 0;
+    ASSERT_EQ(LoadPreferenceFile((dir / "default.txt").string()), 1);
+    EXPECT_EQ(preferences.values, PreferenceValues{});
+    EXPECT_EQ(preferences.values.TEXTSIZE, 3);
+    EXPECT_EQ(preferences.restore.COLOR, 0xFF0000) << "the restore copies follow a load";
+}
+
+TEST_F(PreferenceFiles, SavedValuesRoundTripInKeyOrder) {
+    PreferenceValues v;
+    v.COLOR = 0x00FF00;
+    v.LINESTYLE = 2;
+    v.GRID = 0;
+    v.DOMASSRANGE = 1;
+    v.LEFTRANGE = 200.25;
+    v.RIGHTRANGE = 1200.5;
+    v.PEAKMZ = 4;
+    ASSERT_EQ(WritePreferenceFile((dir / "mine.txt").string(), v), 0);
+    const std::string text = slurp(dir / "mine.txt");
+    EXPECT_NE(text.find("\n[Warning! DO NOT"), std::string::npos);
+    EXPECT_LT(text.find("DOMASSRANGE="), text.find("LEFTRANGE="));
+    EXPECT_LT(text.find("RIGHTRANGE="), text.find("TEXTFONT="));
+    EXPECT_LT(text.find("PEAKMZ="), text.find("PEAKABUN="));
+    EXPECT_FALSE(fs::exists(dir / "mine.txt.part"));
+
+    std::istringstream in(text);
+    PreferenceValues back;
+    ASSERT_EQ(ReadPreferenceValues(in, back), PreferenceRead::Loaded);
+    EXPECT_EQ(back, v);
+}
+
+TEST_F(PreferenceFiles, NewPlotsTakeTheFileOnlyWithAutomaticLoading) {
+    std::ofstream(dir / "mine.txt") << "[Preference File]\nCOLOR=7\n";
+    preferences.PreferenceFilePath = (dir / "mine.txt").string();
+    EXPECT_EQ(PreferencesForNewPlot(), nullptr);
+    EXPECT_EQ(preferences.values.COLOR, 0xFF0000);
+    preferences.AutoLoadFlag = 1;
+    ASSERT_NE(PreferencesForNewPlot(), nullptr);
+    EXPECT_EQ(preferences.values.COLOR, 7);
+}
+
+TEST_F(PreferenceFiles, RefusedFilesChangeNothing) {
+    std::ofstream(dir / "blank.txt") << "[Preference File] \nCOLOR=1\n";
+    preferences.values.COLOR = 42;
+    EXPECT_EQ(LoadPreferenceFile((dir / "blank.txt").string()), 0);
+    EXPECT_TRUE(popups->shown("Invalid File", "Sorry! Invalid preference file."));
+    EXPECT_EQ(LoadPreferenceFile((dir / "absent.txt").string()), 0);
+    EXPECT_TRUE(popups->shown("ERROR!", "Sorry! Error occurs when loading preference file."));
+    EXPECT_EQ(preferences.values.COLOR, 42);
+}
+
+TEST_F(PreferenceFiles, JunkLinesAndMissingKeysKeepTheirValues) {
+    std::istringstream in("[Preference File]\r\njunk\r\n\r\nGRID=0\r\nNOSUCHKEY=9\r\n[x=1]\r\nPEAKMZ=\r\n");
+    PreferenceValues v;
+    ASSERT_EQ(ReadPreferenceValues(in, v), PreferenceRead::Loaded);
+    EXPECT_EQ(v.GRID, 0);
+    EXPECT_EQ(v.PEAKMZ, 0) << "an empty value reads as 0";
+    EXPECT_EQ(v.COLOR, 0xFF0000);
+}
+
+TEST_F(PreferenceFiles, MissingIniIsCreatedButItsSwitchesApplyFromTheNextStart) {
+    int drop = 2;
+    EXPECT_EQ(OpenPreference(folder, drop), 1);
+    EXPECT_EQ(preferences.AutoLoadFlag, 0);
+    EXPECT_EQ(drop, 2);
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
+    EXPECT_EQ(preferences.PlotProgramPath, (dir / "TRACEPAD.EXE").string());
+    const std::string text = slurp(dir / "preference.ini");
+    EXPECT_EQ(text,
+              "[Preference. DO NOT attempt to change this file manually. Changes made here could result "
+              "error(s) in Quarn Analysis.]\nAUTOLOAD=1\nAUTOSAVE=1\nDRAGNDROPTYPE=0\nFILE=" +
+                  (dir / "default.txt").string() + "\nTOOL=" + (dir / "TRACEPAD.EXE").string() + "\n");
+
+    preferences.AutoSaveFlag = 0;
+    CreatePreference(folder, 1);
+    preferences = Preferences{};
+    drop = 0;
+    OpenPreference(folder, drop);
+    EXPECT_EQ(preferences.AutoLoadFlag, 0);
+    EXPECT_EQ(preferences.AutoSaveFlag, 0);
+    EXPECT_EQ(drop, 1);
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
+}
+
+TEST_F(PreferenceFiles, StartUpWithNeitherFileCreatesBothAndSwitchesOn) {
+    SettlePreferenceFiles(folder);
+    EXPECT_TRUE(fs::exists(dir / "default.txt"));
+    EXPECT_EQ(preferences.AutoLoadFlag, 1);
+    EXPECT_EQ(preferences.AutoSaveFlag, 1);
+    EXPECT_NE(slurp(dir / "preference.ini").find("AUTOLOAD=1"), std::string::npos);
+}
+
+TEST_F(PreferenceFiles, StaleFileLineFallsBackToDefaultWithoutOverwritingIt) {
+    std::ofstream(dir / "preference.ini")
+        << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=2\nFILE=" << (dir / "gone.txt").string()
+        << "\nTOOL=/bin/tp\n";
+    std::ofstream(dir / "default.txt") << "[Preference File]\nCOLOR=7\n";
+    SettlePreferenceFiles(folder);
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
+    EXPECT_EQ(preferences.PlotProgramPath, (dir / "TRACEPAD.EXE").string());
+    EXPECT_EQ(preferences.AutoLoadFlag, 1);
+    EXPECT_EQ(programSettings.DragDropFileKind, 0);
+    EXPECT_EQ(slurp(dir / "default.txt"), "[Preference File]\nCOLOR=7\n") << "an existing file is kept";
+    EXPECT_NE(slurp(dir / "preference.ini").find("FILE=" + (dir / "default.txt").string()),
+              std::string::npos);
+}
+
+TEST_F(PreferenceFiles, IniWithoutFileLineLeavesThePathEmptyUntilStartUpSettlesIt) {
+    std::ofstream(dir / "preference.ini") << "[h]\nAUTOLOAD=0\n";
+    int drop = 0;
+    OpenPreference(folder, drop);
+    EXPECT_EQ(preferences.PreferenceFilePath, "");
+    SettlePreferenceFiles(folder);
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
+    EXPECT_TRUE(fs::exists(dir / "default.txt"));
+}
+
+TEST_F(PreferenceFiles, ExistingPreferenceFileIsUsedAsItIs) {
+    std::ofstream(dir / "mine.txt") << "[Preference File]\nCOLOR=7\n";
+    std::ofstream(dir / "preference.ini")
+        << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=1\nFILE=" << (dir / "mine.txt").string()
+        << "\nTOOL=/bin/tp\n";
+    SettlePreferenceFiles(folder);
+    EXPECT_EQ(preferences.AutoLoadFlag, 0);
+    EXPECT_EQ(programSettings.DragDropFileKind, 1);
+    EXPECT_EQ(preferences.PlotProgramPath, "/bin/tp");
+    EXPECT_FALSE(fs::exists(dir / "default.txt"));
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "analysis/workbench/settings/recent_files.h"
+
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using testsupport::ScratchDir;
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(RecentFiles, NewListHasFiveEmptyEntries) {
+    ScratchDir dir;
+    const RecentFiles list = FileList(dir.path().string());
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(slurp(dir / "quarn.ini"), "NUMFILE=0\nFILE1=\nFILE2=\nFILE3=\nFILE4=\nFILE5=\n");
+    EXPECT_TRUE(RecentMenuEntries(list).empty());
+}
+
+TEST(RecentFiles, SixOpensKeepTheLastFiveNewestFirstAndReopeningMovesUp) {
+    ScratchDir dir;
+    const std::string folder = dir.path().string();
+    FileList(folder);
+    for (int i = 1; i <= 6; ++i)
+        updateFileList(folder, "/d/f" + std::to_string(i) + ".dat");
+    RecentFiles list = FileList(folder);
+    EXPECT_EQ(list.count, 5);
+    EXPECT_EQ(list.paths,
+              (std::array<std::string, 5>{"/d/f6.dat", "/d/f5.dat", "/d/f4.dat", "/d/f3.dat", "/d/f2.dat"}));
+
+    list = updateFileList(folder, "/d/f4.dat");
+    EXPECT_EQ(list.count, 5);
+    EXPECT_EQ(list.paths,
+              (std::array<std::string, 5>{"/d/f4.dat", "/d/f6.dat", "/d/f5.dat", "/d/f3.dat", "/d/f2.dat"}));
+    EXPECT_EQ(
+        slurp(dir / "quarn.ini"),
+        "NUMFILE=5\nFILE1=/d/f4.dat\nFILE2=/d/f6.dat\nFILE3=/d/f5.dat\nFILE4=/d/f3.dat\nFILE5=/d/f2.dat\n");
+}
+
+TEST(RecentFiles, ReopeningKeepsTheCountAndPathsCompareExactly) {
+    RecentFiles list;
+    PutOnTop(list, "/d/a.dat");
+    PutOnTop(list, "/d/b.dat");
+    PutOnTop(list, "/d/a.dat");
+    EXPECT_EQ(list.count, 2);
+    EXPECT_EQ(list.paths[0], "/d/a.dat");
+    EXPECT_EQ(list.paths[1], "/d/b.dat");
+    PutOnTop(list, "/D/a.dat");
+    EXPECT_EQ(list.count, 3) << "case matters";
+}
+
+TEST(RecentFiles, OddFilesReadSafely) {
+    struct Case {
+        const char* text;
+        int count;
+        const char* first;
+    };
+    for (const Case c :
+         {Case{"junk\nNUMFILE=9\nFILE1=/a\n", 5, "/a"}, Case{"NUMFILE=2\nFILE2=/b\nFILE1=/a\n", 2, ""},
+          Case{"", 0, ""}, Case{"NUMFILE=-3\nFILE1=/a\n", 0, "/a"}}) {
+        std::istringstream in(c.text);
+        const RecentFiles list = ReadRecentFiles(in);
+        EXPECT_EQ(list.count, c.count) << c.text;
+        EXPECT_EQ(list.paths[0], c.first) << c.text;
+    }
+    std::istringstream in("NUMFILE=2\nFILE1=\nFILE2=/b\n");
+    const auto entries = RecentMenuEntries(ReadRecentFiles(in));
+    ASSERT_EQ(entries.size(), 1u) << "an empty entry gets no menu item";
+    EXPECT_EQ(entries[0].number, 2);
+}
+
+TEST(RecentFiles, MissingListAtUpdateTimeGivesAnEmptyList) {
+    ScratchDir dir;
+    const RecentFiles list = updateFileList(dir.path().string(), "/d/a.dat");
+    EXPECT_EQ(list.count, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "quarn.ini"));
+}
+
+TEST(RecentFiles, LongPathsAreShortenedInTheMenu) {
+    struct Case {
+        const char* path;
+        const char* label;
+    };
+    for (const Case c : {
+             Case{"/data/2015/run1/spectrum_000123_long_name.dat",
+                  "/.../2015/run1/spectrum_000123_long_name.dat"},
+             Case{"/data/2015/run1/a_file_name_of_thirty_one_chars.dat",
+                  "/.../a_file_name_of_thirty_one_chars.dat"},
+             Case{"/x/a_fairly_long_name_of_forty_chars.dat", "/x/a_fairly_long_name_of_forty_chars.dat"},
+             Case{"/data/2015/short.dat", "/data/2015/short.dat"},
+             Case{"relative.dat", "relative.dat"},
+         })
+        EXPECT_EQ(RecentFileLabel(c.path), c.label) << c.path;
+}
+
+} // namespace

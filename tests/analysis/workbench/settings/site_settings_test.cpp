@@ -1,0 +1,119 @@
+#include "analysis/workbench/settings/site_settings.h"
+
+#include "platform/runtime/popups.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using testsupport::ScratchDir;
+
+ProgramSettings parse(const std::string& text, SiteFileNotes* notes = nullptr,
+                      const std::string& folder = "/opt/vantorix") {
+    std::istringstream in(text);
+    ProgramSettings s;
+    const SiteFileNotes n = ParseSiteSettings(in, folder, s);
+    if (notes)
+        *notes = n;
+    return s;
+}
+
+TEST(SiteSettings, KeysSetTheirValuesAndJunkOrMissingKeysKeepTheStartValues) {
+    const ProgramSettings start;
+    const ProgramSettings junk = parse("garbage without equals\n[Section]\n\nUNKNOWN=5\n=\nTEMP\n");
+    EXPECT_EQ(junk.TempFolderPath, start.TempFolderPath);
+    EXPECT_EQ(junk.ThrashWindowFlag, 1);
+    EXPECT_EQ(junk.QuickZoomFlag, 1);
+    EXPECT_EQ(junk.AutoCalMassErrorLimit, 1.0);
+    EXPECT_EQ(junk.UnzipToolFlag, 0);
+
+    const ProgramSettings s =
+        parse("TRACEPAD=tp\r\nTEMP=/tmp/x\r\nHIGHMASS=1500.5\r\nAUTOCALMASSERRORLIMIT=2.5\r\n"
+              "AUTOCALUNITS=0\r\nTHRASHWINDOW=off\r\nQUICKZOOM=OFF\r\nFFTSPEED=yes\r\n"
+              "TEMP=/tmp/last\r\n");
+    EXPECT_EQ(s.TracepadSitePath, "tp");
+    EXPECT_EQ(s.TempFolderPath, "/tmp/last") << "a key given twice takes its last value";
+    EXPECT_DOUBLE_EQ(s.HighMass, 1500.5);
+    EXPECT_DOUBLE_EQ(s.AutoCalMassErrorLimit, 2.5);
+    EXPECT_EQ(s.AutoCalUnits, 0);
+    EXPECT_EQ(s.ThrashWindowFlag, 0);
+    EXPECT_EQ(s.QuickZoomFlag, 0);
+    EXPECT_EQ(s.FftTimingFlag, 1) << "anything but OFF/off switches on";
+}
+
+TEST(SiteSettings, ArchiverIsResolvedAgainstTheProgramFolderAndEmptySwitchesItOff) {
+    ProgramSettings s = parse("WINZIP=vantorix-zip\n");
+    EXPECT_EQ(s.UnzipToolFlag, 1);
+    EXPECT_EQ(s.UnzipToolPath, "/opt/vantorix/vantorix-zip");
+    s = parse("WINZIP=/usr/bin/zipper\n");
+    EXPECT_EQ(s.UnzipToolPath, "/usr/bin/zipper");
+    s = parse("WINZIP=vantorix-zip\nWINZIP=\n");
+    EXPECT_EQ(s.UnzipToolFlag, 0);
+}
+
+TEST(SiteSettings, DropKindTakesOnlyTheUpperCaseNames) {
+    struct Case {
+        const char* value;
+        int start, expected;
+    };
+    for (const Case c : {Case{"QUARN", 2, 0}, Case{"ODYSSEY", 0, 1}, Case{"BRUKER", 0, 2}, Case{"", 2, 0},
+                         Case{"bruker", 1, 1}, Case{"Odyssey", 2, 2}}) {
+        std::istringstream in(std::string("DRAGNDROPFTYPE=") + c.value + "\n");
+        ProgramSettings s;
+        s.DragDropFileKind = c.start;
+        ParseSiteSettings(in, "", s);
+        EXPECT_EQ(s.DragDropFileKind, c.expected) << c.value;
+    }
+}
+
+TEST(SiteSettings, EmptyHighMassAsksAndAnEmptyAnswerGivesZero) {
+    ScratchDir dir;
+    std::ofstream(dir / "vuvarazi.ini") << "HIGHMASS=\n";
+    for (const auto& [answer, expected] : {std::pair<std::string, double>{"2000", 2000.0}, {"", 0.0}}) {
+        ui::ScopedScriptedResponder popups;
+        popups->promptAnswers.push_back(answer);
+        ProgramSettings s;
+        s.HighMass = 77;
+        EXPECT_EQ(ReadINI(dir.path().string(), s), 0);
+        EXPECT_DOUBLE_EQ(s.HighMass, expected);
+        ASSERT_EQ(popups->ofKind("prompt").size(), 1u);
+    }
+}
+
+TEST(SiteSettings, MissingFileIsReportedAndChangesNothing) {
+    ScratchDir dir;
+    ui::ScopedScriptedResponder popups;
+    ProgramSettings s;
+    s.TempFolderPath = "/keep";
+    EXPECT_EQ(ReadINI(dir.path().string(), s), 0);
+    EXPECT_TRUE(popups->shown("Vuvarazi.ini not found.", "Unable to locate vuvarazi.ini."));
+    EXPECT_EQ(s.TempFolderPath, "/keep");
+}
+
+TEST(SiteSettings, MissingTempFolderIsCreatedOnYesAndEndsTheProgramOnNo) {
+    ScratchDir dir;
+    const std::string temp = (dir / "scratch").string();
+    std::ofstream(dir / "vuvarazi.ini") << "TEMP=" << temp << "\n";
+    {
+        ui::ScopedScriptedResponder popups;
+        ProgramSettings s;
+        EXPECT_EQ(ReadINI(dir.path().string(), s), -1) << "No ends the program";
+        ASSERT_EQ(popups->ofKind("confirm").size(), 1u);
+        EXPECT_EQ(popups->ofKind("confirm")[0].title, "Error in vuvarazi.INI file");
+        EXPECT_FALSE(std::filesystem::exists(temp));
+    }
+    {
+        ui::ScopedScriptedResponder popups;
+        popups->confirmAnswers.push_back(true);
+        ProgramSettings s;
+        EXPECT_EQ(ReadINI(dir.path().string(), s), 0);
+        EXPECT_TRUE(std::filesystem::is_directory(temp));
+        EXPECT_FALSE(std::filesystem::exists(temp + "/test")) << "the probe file is removed";
+    }
+}
+
+} // namespace
