@@ -44,6 +44,17 @@ ElementCounts CountsOf(const KendrickPeak& p) { return p.counts.value_or(Element
 
 } // namespace
 
+std::optional<double> CalculateSN(const KendrickPeak& peak, const NoiseAt& noiseAt) {
+    if (!noiseAt) {
+        return std::nullopt;
+    }
+    const std::optional<MemberNoise> noise = noiseAt(peak.mz);
+    if (!noise || !(noise->width > 0)) {
+        return std::nullopt;
+    }
+    return (peak.abundance - noise->level) / noise->width;
+}
+
 int check_c13_isotope(int n_carbon, double sn, double limit, double /*mz*/) {
     if (n_carbon < 1 || !Visible(sn)) {
         return 0;
@@ -170,12 +181,11 @@ void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings,
     // Most abundant first.
     std::stable_sort(members.begin(), members.end(),
                      [](const Member& a, const Member& b) { return a.abundance > b.abundance; });
-    // S/N of members that have none: (abundance - noise level) / noise width.
     for (const Member& m : members) {
         KendrickPeak& p = own[static_cast<std::size_t>(m.index)];
-        if (p.sn == 0 && ws.noiseAt) {
-            if (auto noise = ws.noiseAt(p.mz); noise && noise->width > 0) {
-                p.sn = static_cast<float>((p.abundance - noise->level) / noise->width);
+        if (p.sn == 0) {
+            if (const std::optional<double> sn = CalculateSN(p, ws.noiseAt)) {
+                p.sn = static_cast<float>(*sn);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "analysis/formula/formula_settings.h"
 #include "analysis/formula/formula_workspace.h"
 
+#include <optional>
 #include <vector>
 
 // Visibility checks: how many isotopologues beyond the first (second) lie above limit / sn.
@@ -39,6 +40,11 @@ int assign_xxx_isotope(FormulaWorkspace& ws, const FormulaSettings& settings, bo
 int assign_c13_isotope(FormulaWorkspace& ws, const FormulaSettings& settings, bool iso_odd, int mono_index,
                        int iso_index, double iso_mz, double ppm, bool positive, int found);
 
-// The rules for the series of rank `rank_position`.
+// S/N of an entry from the noise around its m/z: (abundance - noise level) / noise width, as
+// the peak search computes it; nullopt without a noise estimate.
+std::optional<double> CalculateSN(const KendrickPeak& peak, const NoiseAt& noiseAt);
+
+// The rules for the series of rank `rank_position`. Members without an S/N get theirs from
+// CalculateSN first.
 void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings, double ppm, bool positive,
                           int rank_position);

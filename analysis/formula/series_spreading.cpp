@@ -10,6 +10,8 @@
 namespace {
 
 constexpr double kSpreadCh2 = 14.01565;
+const std::string kNoHit = "No Hit";
+const std::string kNoClass = ",";
 
 void Console(const SpreadContext& context, const char* format, auto... values) {
     if (context.console == nullptr) {
@@ -86,8 +88,8 @@ int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate c
     for (int t = first; t < end; ++t) {
         KendrickPeak& m = a[static_cast<std::size_t>(t)];
         if (noHit) {
-            m.formula = "No Hit";
-            m.class_text = ",";
+            m.formula = kNoHit;
+            m.class_text = kNoClass;
             m.counts = ElementCounts{};
             m.dbe = 0;
             candidate.dbe = 0;
