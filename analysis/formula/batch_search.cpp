@@ -60,6 +60,14 @@ FormulaCandidate CandidateFromCounts(const ElementCounts& counts, const FormulaS
     return f;
 }
 
+FormulaCandidate CandidateFromFound(const FoundCandidate& found, const FormulaSettings& settings) {
+    FormulaCandidate f = CandidateFromCounts(found.counts, settings);
+    f.dbe = found.dbe;
+    f.best_mass = f.calc_mass = found.mass;
+    f.best_score = f.score = found.score;
+    return f;
+}
+
 BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& settings, double mz, int seed_index,
                                double ppm, bool odd, int limit_user1, int limit_user2, bool positive,
                                bool no_topdown) {
@@ -80,14 +88,8 @@ BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& sett
         }
     }
     const bool topDown = settings.topDown && !no_topdown;
-    SearchCall call;
-    call.mz = mz;
-    call.ppm = ppm;
-    call.limitUser1 = limit_user1;
-    call.limitUser2 = limit_user2;
-    call.positive = positive;
-    call.topDown = topDown;
-    const CompositionResult found = SearchCompositions(settings, call);
+    const CompositionResult found =
+        SearchCompositions(settings, SearchCall{mz, ppm, limit_user1, limit_user2, positive, topDown});
     out.cut = found.cut;
     std::vector<KendrickPeak>& a = ws.arrays.array(odd);
     const FoundCandidate* best = nullptr;
@@ -114,10 +116,7 @@ BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& sett
         assign_single_hit(ws.arrays, seed_index, FormulaCandidate{}, odd, 0.0, 0, ppm, positive, 0, context);
         return out;
     }
-    FormulaCandidate candidate = CandidateFromCounts(best->counts, settings);
-    candidate.dbe = best->dbe;
-    candidate.best_mass = candidate.calc_mass = best->mass;
-    candidate.best_score = candidate.score = best->score;
+    const FormulaCandidate candidate = CandidateFromFound(*best, settings);
     // A list cut by the iteration limit is never called unique.
     if (out.result == 1 && !out.cut) {
         assign_single_hit(ws.arrays, seed_index, candidate, odd, 100.0, 1, ppm, positive, 1, context);

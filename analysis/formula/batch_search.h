@@ -2,6 +2,7 @@
 // m/z, written over the seed's series (or "No Hit").
 #pragma once
 
+#include "analysis/formula/composition_search.h"
 #include "analysis/formula/formula_candidate.h"
 #include "analysis/formula/formula_settings.h"
 #include "analysis/formula/formula_workspace.h"
@@ -20,3 +21,5 @@ BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& sett
 
 // A FormulaCandidate whose `best` fields hold `counts`, with the symbols of the settings.
 FormulaCandidate CandidateFromCounts(const ElementCounts& counts, const FormulaSettings& settings);
+// The same for a candidate of the search, with its DBE, mass and score.
+FormulaCandidate CandidateFromFound(const FoundCandidate& found, const FormulaSettings& settings);

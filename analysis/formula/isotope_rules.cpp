@@ -42,6 +42,22 @@ struct Member {
 
 ElementCounts CountsOf(const KendrickPeak& p) { return p.counts.value_or(ElementCounts{}); }
 
+constexpr double kLimit = 3.0; // noise widths an isotope peak must stand above
+
+using FindIsotope = int (*)(const KendrickPeak&, const std::vector<KendrickPeak>&, double, const IsotopeMasses&,
+                            int&, double&);
+
+// One isotope rule beyond 13C: which flag it sets, whether the walk needs sulfur, whether the
+// partner lies in the other array, the isotopes it exchanges, the check and the search.
+struct IsotopeRule {
+    int32_t KendrickPeak::*flag;
+    bool needsSulfur;
+    bool otherArray;
+    int n13c, n34s;
+    bool (*expected)(const KendrickPeak&);
+    FindIsotope find;
+};
+
 } // namespace
 
 std::optional<double> CalculateSN(const KendrickPeak& peak, const NoiseAt& noiseAt) {
@@ -172,7 +188,6 @@ void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings,
     std::vector<KendrickPeak>& own = ws.arrays.array(odd);
     std::vector<KendrickPeak>& other = ws.arrays.array(!odd);
     const IsotopeMasses masses{settings.user[0].mass, settings.user[1].mass};
-    constexpr double kLimit = 3.0;
 
     std::vector<Member> members;
     for (int i = rank.first; i <= rank.last; ++i) {
@@ -222,57 +237,41 @@ void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings,
             }
         }
     }
-    // 2 x 13C, in the same array.
-    for (const Member& m : members) {
-        KendrickPeak& p = peak(m);
-        if (check_2c13_isotope(CountsOf(p)[kCarbon], p.sn, kLimit, p.mz) > 0) {
-            p.iso_2c13 = 1;
+    // 2 x 13C and 34S in the same array, 34S + 13C in the other one.
+    static const IsotopeRule rules[] = {
+        {&KendrickPeak::iso_2c13, false, false, 2, 0,
+         [](const KendrickPeak& p) { return check_2c13_isotope(CountsOf(p)[kCarbon], p.sn, kLimit, p.mz) > 0; },
+         find_2c13_isotope},
+        {&KendrickPeak::iso_s34, true, false, 0, 1,
+         [](const KendrickPeak& p) {
+             const int s = CountsOf(p)[kSulfur];
+             return s > 0 && check_s34_isotope(s, p.sn, kLimit, p.mz) > 0;
+         },
+         find_s34_isotope},
+        {&KendrickPeak::iso_s34c13, true, true, 1, 1,
+         [](const KendrickPeak& p) {
+             const ElementCounts c = CountsOf(p);
+             return c[kSulfur] > 0 && check_s34_c13_isotope(c[kSulfur], c[kCarbon], p.sn, kLimit, p.mz) > 0;
+         },
+         find_s34_c13_isotope},
+    };
+    for (const IsotopeRule& rule : rules) {
+        for (const Member& m : members) {
+            if (rule.expected(peak(m))) {
+                peak(m).*rule.flag = 1;
+            }
         }
-    }
-    for (const Member& m : members) {
-        if (peak(m).iso_2c13 == 0) {
-            break;
-        }
-        const int n = find_2c13_isotope(peak(m), own, ppm, masses, index, mz);
-        if (n > 0) {
-            assign_xxx_isotope(ws, settings, odd, m.index, odd, index, mz, ppm, positive, 2, 0, n);
-            break;
-        }
-    }
-    // 34S, in the same array.
-    for (const Member& m : members) {
-        KendrickPeak& p = peak(m);
-        const int s = CountsOf(p)[kSulfur];
-        if (s > 0 && check_s34_isotope(s, p.sn, kLimit, p.mz) > 0) {
-            p.iso_s34 = 1;
-        }
-    }
-    for (const Member& m : members) {
-        if (CountsOf(peak(m))[kSulfur] == 0 || peak(m).iso_s34 == 0) {
-            break;
-        }
-        const int n = find_s34_isotope(peak(m), own, ppm, masses, index, mz);
-        if (n > 0) {
-            assign_xxx_isotope(ws, settings, odd, m.index, odd, index, mz, ppm, positive, 0, 1, n);
-            break;
-        }
-    }
-    // 34S + 13C, in the other array.
-    for (const Member& m : members) {
-        KendrickPeak& p = peak(m);
-        const ElementCounts c = CountsOf(p);
-        if (c[kSulfur] > 0 && check_s34_c13_isotope(c[kSulfur], c[kCarbon], p.sn, kLimit, p.mz) > 0) {
-            p.iso_s34c13 = 1;
-        }
-    }
-    for (const Member& m : members) {
-        if (CountsOf(peak(m))[kSulfur] == 0 || peak(m).iso_s34c13 == 0) {
-            break;
-        }
-        const int n = find_s34_c13_isotope(peak(m), other, ppm, masses, index, mz);
-        if (n > 0) {
-            assign_xxx_isotope(ws, settings, odd, m.index, !odd, index, mz, ppm, positive, 1, 1, n);
-            break;
+        // From the most abundant member down, while the isotope is expected.
+        for (const Member& m : members) {
+            if ((rule.needsSulfur && CountsOf(peak(m))[kSulfur] == 0) || peak(m).*rule.flag == 0) {
+                break;
+            }
+            const int n = rule.find(peak(m), rule.otherArray ? other : own, ppm, masses, index, mz);
+            if (n > 0) {
+                assign_xxx_isotope(ws, settings, odd, m.index, rule.otherArray ? !odd : odd, index, mz, ppm, positive,
+                                   rule.n13c, rule.n34s, n);
+                break;
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "analysis/formula/large_tolerance.h"
 
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 int AskLargeTolerance(bool singlePanel) {
     if (ui::confirmPopup(" Error Limit Warning - User Defined Error of Greater than 1 Dalton",

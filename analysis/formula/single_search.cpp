@@ -62,13 +62,8 @@ SingleSearchOutcome find_masses_single(FormulaWorkspace& ws, const FormulaSettin
         out.result = -1;
         return out;
     }
-    SearchCall call;
-    call.mz = mz;
-    call.ppm = ppm;
-    call.limitUser1 = limit_user1;
-    call.limitUser2 = limit_user2;
-    call.positive = positive;
-    const CompositionResult found = SearchCompositions(settings, call);
+    const CompositionResult found =
+        SearchCompositions(settings, SearchCall{mz, ppm, limit_user1, limit_user2, positive, false});
     out.cut = found.cut;
     const std::array<std::string, 6> symbols = Symbols(settings);
     int number = 0;
@@ -87,10 +82,7 @@ SingleSearchOutcome find_masses_single(FormulaWorkspace& ws, const FormulaSettin
                 out.message = "The peak to assign is not in the Kendrick arrays.";
                 return out;
             }
-            FormulaCandidate candidate = CandidateFromCounts(f.counts, settings);
-            candidate.dbe = f.dbe;
-            candidate.best_mass = candidate.calc_mass = f.mass;
-            candidate.best_score = candidate.score = f.score;
+            const FormulaCandidate candidate = CandidateFromFound(f, settings);
             int userAtoms = 0;
             for (std::size_t k = 0; k < 6; ++k) {
                 userAtoms += candidate.user[k].enabled * f.counts[kUser1 + k];

@@ -1,6 +1,6 @@
 #include "analysis/formula/spectrum_noise.h"
 
-#include "analysis/workbench/noise_estimation.h"
+#include "analysis/workbench/peaks/noise_estimation.h"
 
 NoiseAt SpectrumNoise(const SpectrumRecord& record) {
     return [&record](double mz) -> std::optional<MemberNoise> {

@@ -1,6 +1,6 @@
 #include "analysis/formula/composition_search.h"
 #include "analysis/formula/single_search.h"
-#include "platform/ui/popups.h"
+#include "platform/runtime/popups.h"
 
 #include <gtest/gtest.h>
 
