@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace {
@@ -40,13 +41,13 @@ ElementCounts Counts(int c, int h, int n = 0, int o = 0, int s = 0, int u1 = 0, 
     return e;
 }
 
-const FoundCandidate* Find(const CompositionResult& r, const ElementCounts& c) {
+std::optional<FoundCandidate> Find(const CompositionResult& r, const ElementCounts& c) {
     for (const FoundCandidate& f : r.candidates) {
         if (f.counts == c) {
-            return &f;
+            return f;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::vector<ElementCounts> Accepted(const CompositionResult& r) {
@@ -70,8 +71,8 @@ TEST(CompositionSearch, KnownIonsAtTheirExactMass) {
     };
     for (const Case& c : {Case{337.104548, Counts(24, 17, 0, 0, 1), 17.0}, Case{316.227106, Counts(20, 30, 1, 2), 7.0}}) {
         const CompositionResult r = SearchCompositions(s, Call(c.mz));
-        const FoundCandidate* f = Find(r, c.formula);
-        ASSERT_NE(f, nullptr) << c.mz;
+        const std::optional<FoundCandidate> f = Find(r, c.formula);
+        ASSERT_TRUE(f) << c.mz;
         EXPECT_TRUE(f->accepted);
         EXPECT_DOUBLE_EQ(f->dbe, c.dbe);
         EXPECT_LT(std::fabs(f->ppmError), 0.01);
@@ -112,14 +113,14 @@ TEST(CompositionSearch, HydrogenLimitsHold) {
     const double mz = 20 * 12.0 + 31 * 1.007825032 - 0.00054858;
     FormulaSettings s = Petroleum();
     s.n.max = s.o.max = s.s.max = 0;
-    EXPECT_NE(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)), nullptr);
+    EXPECT_TRUE(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)));
     s.h.min = 32;
-    EXPECT_EQ(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)), nullptr);
+    EXPECT_FALSE(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)));
     s.h.min = 0;
     s.h.max = 30;
-    EXPECT_EQ(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)), nullptr);
+    EXPECT_FALSE(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)));
     s.h.max = 31;
-    EXPECT_NE(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)), nullptr);
+    EXPECT_TRUE(Find(SearchCompositions(s, Call(mz)), Counts(20, 31)));
 }
 
 TEST(CompositionSearch, CarbonStartFollowsTheMass) {
@@ -153,8 +154,8 @@ TEST(CompositionSearch, DbeAndRadicalAcceptance) {
     for (const Case& c : cases) {
         s.radicals = c.radicals;
         const double mz = c.f[kCarbon] * 12.0 + c.f[kHydrogen] * 1.007825032 + c.f[kNitrogen] * 14.003074005;
-        const FoundCandidate* f = Find(SearchCompositions(s, Call(mz, 0.5)), c.f);
-        ASSERT_NE(f, nullptr);
+        const std::optional<FoundCandidate> f = Find(SearchCompositions(s, Call(mz, 0.5)), c.f);
+        ASSERT_TRUE(f);
         EXPECT_EQ(f->accepted, c.accepted) << f->dbe;
     }
 }
@@ -174,8 +175,8 @@ TEST(CompositionSearch, IsotopeRulesOfUserElements) {
     s.onlyOneUserElement = false;
     const ElementCounts noSulfur = Counts(19, 25, 0, 0, 0, 1, 1);
     const double mz2 = 19 * 12.0 + 13.003354838 + 25 * 1.007825032 + 33.967866831 - 0.00054858;
-    const FoundCandidate* f = Find(SearchCompositions(s, Call(mz2, 0.5)), noSulfur);
-    ASSERT_NE(f, nullptr);
+    const std::optional<FoundCandidate> f = Find(SearchCompositions(s, Call(mz2, 0.5)), noSulfur);
+    ASSERT_TRUE(f);
     EXPECT_EQ(f->score, -1);
     EXPECT_FALSE(f->accepted);
     s.showAll = true;
@@ -185,13 +186,13 @@ TEST(CompositionSearch, IsotopeRulesOfUserElements) {
 TEST(CompositionSearch, ScoreWeighsErrorHeteroatomsAndIsotopes) {
     FormulaSettings s = Petroleum();
     const CompositionResult r = SearchCompositions(s, Call(316.227106));
-    const FoundCandidate* f = Find(r, Counts(20, 30, 1, 2));
-    ASSERT_NE(f, nullptr);
+    const std::optional<FoundCandidate> f = Find(r, Counts(20, 30, 1, 2));
+    ASSERT_TRUE(f);
     EXPECT_NEAR(f->score, 50.0 * std::fabs(f->ppmError) + 80.0 * 3, 1e-9); // N + O in positive mode
     SearchCall negative = Call(316.227106);
     negative.positive = false;
-    const FoundCandidate* g = Find(SearchCompositions(s, negative), Counts(20, 30, 1, 2));
-    ASSERT_NE(g, nullptr);
+    const std::optional<FoundCandidate> g = Find(SearchCompositions(s, negative), Counts(20, 30, 1, 2));
+    ASSERT_TRUE(g);
     EXPECT_NEAR(g->score, 50.0 * std::fabs(g->ppmError) + 80.0 * 1, 1e-9); // oxygen counts in positive mode only
 }
 
