@@ -18,7 +18,7 @@ IsotopeElementRecord MakeRecord(const char* name, int atoms, std::vector<Isotope
 }
 
 void Keep(IsotopeElementRecord& record, const int* counts, double cutoff) {
-    double abundances[5];
+    double abundances[5] = {};
     for (int j = 0; j < record.isotopes; ++j) {
         abundances[j] = record.isotope_list[static_cast<std::size_t>(j)].abundance;
     }
