@@ -1,0 +1,355 @@
+#include "analysis/formula/isotopologues.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kScale = 1e12;
+
+IsotopeElementRecord MakeRecord(const char* name, int atoms, std::vector<IsotopeNode> isotopes, int n) {
+    IsotopeElementRecord r;
+    r.name = name;
+    r.atoms = atoms;
+    r.isotopes = static_cast<int>(isotopes.size());
+    r.records = n;
+    r.isotope_list = std::move(isotopes);
+    return r;
+}
+
+void Keep(IsotopeElementRecord& record, const int* counts, double cutoff) {
+    double abundances[5] = {};
+    for (int j = 0; j < record.isotopes; ++j) {
+        abundances[j] = record.isotope_list[static_cast<std::size_t>(j)].abundance;
+    }
+    const double p = AbundanceCalc(record.isotopes + 1, counts, abundances, cutoff);
+    if (!(p > cutoff)) {
+        return;
+    }
+    IsotopologueNode node;
+    node.probability = p;
+    for (int j = 0; j < record.isotopes; ++j) {
+        const IsotopeNode& iso = record.isotope_list[static_cast<std::size_t>(j)];
+        node.atoms[static_cast<std::size_t>(j)] = counts[j + 1];
+        node.offset += counts[j + 1] * iso.offset;
+        node.mass += counts[j + 1] * iso.mass;
+    }
+    record.result_list.push_back(node);
+}
+
+} // namespace
+
+int BuildIsotopes(int n, int carbonAtoms, int hydrogenAtoms, int sulfurAtoms, IsotopeArray& array) {
+    if (n == 0) {
+        return -1;
+    }
+    array.clear();
+    if (carbonAtoms >= 1) {
+        array.push_back(MakeRecord("Carbon", carbonAtoms,
+                                   {{12.0, 0.9890000000000001, 0}, {13.003350258, 0.011000000000000001, 1}}, n));
+    }
+    if (hydrogenAtoms >= 1) {
+        array.push_back(MakeRecord("Hydrogen", hydrogenAtoms, {{1.007825017, 0.99985, 0}, {2.013999939, 0.00015, 1}}, n));
+    }
+    if (sulfurAtoms >= 1) {
+        array.push_back(MakeRecord("Sulfur", sulfurAtoms,
+                                   {{31.972070694, 0.95, 0},
+                                    {32.971458435, 0.0076, 1},
+                                    {33.967861176, 0.042199999999999994, 2},
+                                    {35.967090607, 0.0002, 4}},
+                                   n));
+    }
+    return 0;
+}
+
+int CalculateIsotope(IsotopeArray& array, int /*n*/, double cutoff) {
+    if (array.empty()) {
+        return 0;
+    }
+    const std::size_t records = std::min(array.size(), static_cast<std::size_t>(std::max(0, array[0].records)));
+    for (std::size_t i = 0; i < records; ++i) {
+        FindMax(array[i], cutoff);
+    }
+    return 0;
+}
+
+int KillIsoArray(IsotopeArray& array, int /*n*/) {
+    array.clear();
+    array.shrink_to_fit();
+    return 0;
+}
+
+double AbundanceCalc(int k1, const int* counts, const double* abundances, double cutoff) {
+    const int total = counts[0];
+    const int k = k1 - 1;
+    const double x = cutoff / 10.0;
+    double v = 1.0;
+    int nextNumerator = 1;
+    int nextDenominator[5] = {1, 1, 1, 1, 1};
+    int powersLeft[5] = {};
+    for (int j = 0; j < k; ++j) {
+        powersLeft[j] = counts[j + 1];
+    }
+    auto denominatorsLeft = [&] {
+        for (int j = 0; j < k; ++j) {
+            if (nextDenominator[j] <= counts[j + 1]) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (nextNumerator <= total || denominatorsLeft()) {
+        bool progressed = false;
+        if (nextNumerator <= total && v < kScale) {
+            v *= nextNumerator++;
+            progressed = true;
+        }
+        if (nextNumerator > total && v < x) {
+            return -1; // what is left only makes it smaller
+        }
+        for (int j = 0; j < k; ++j) {
+            if (nextDenominator[j] <= counts[j + 1] && v >= nextDenominator[j]) {
+                v /= nextDenominator[j]++;
+                progressed = true;
+            }
+        }
+        if (v >= kScale) {
+            for (int j = 0; j < k; ++j) {
+                if (powersLeft[j] > 0 && v >= kScale) {
+                    v *= abundances[j];
+                    --powersLeft[j];
+                    progressed = true;
+                }
+            }
+        }
+        if (!progressed) {
+            // Nothing fits the scale window: take the next factor anyway (only the scaling
+            // of the running product changes, not its value).
+            if (nextNumerator <= total) {
+                v *= nextNumerator++;
+            } else {
+                for (int j = 0; j < k; ++j) {
+                    if (nextDenominator[j] <= counts[j + 1]) {
+                        v /= nextDenominator[j]++;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    for (;;) {
+        bool left = false;
+        for (int j = 0; j < k; ++j) {
+            if (powersLeft[j] > 0 && v >= x) {
+                v *= abundances[j];
+                --powersLeft[j];
+            }
+            left = left || powersLeft[j] > 0;
+        }
+        if (!left) {
+            return v;
+        }
+        if (v < x) {
+            return -1;
+        }
+    }
+}
+
+int FindMax(IsotopeElementRecord& record, double cutoff) {
+    record.result_list.clear();
+    const int n = record.atoms;
+    int counts[5] = {n, 0, 0, 0, 0};
+    if (record.isotopes == 2) {
+        for (int a = n; a >= 0; --a) {
+            counts[1] = a;
+            counts[2] = n - a;
+            Keep(record, counts, cutoff);
+        }
+    } else if (record.isotopes == 4) {
+        for (int a = n; a >= 0; --a) {
+            for (int b = 0; b <= n - a; ++b) {
+                for (int c = 0; c <= n - a - b; ++c) {
+                    counts[1] = a;
+                    counts[2] = b;
+                    counts[3] = c;
+                    counts[4] = n - a - b - c;
+                    Keep(record, counts, cutoff);
+                }
+            }
+        }
+    }
+    record.kept = static_cast<int>(record.result_list.size());
+    record.highest_offset = 0;
+    for (const IsotopologueNode& node : record.result_list) {
+        record.highest_offset = std::max(record.highest_offset, node.offset);
+    }
+    return 0;
+}
+
+int MergeMultElements(const IsotopeArray& records, int n, std::vector<IsotopeCombination>& combinations,
+                      int& count) {
+    const int used = std::min(n, static_cast<int>(records.size()));
+    long long product = used > 0 ? 1 : 0;
+    for (int i = 0; i < used; ++i) {
+        product *= static_cast<long long>(records[static_cast<std::size_t>(i)].result_list.size());
+    }
+    combinations.clear();
+    combinations.reserve(static_cast<std::size_t>(product));
+    count = static_cast<int>(product);
+    if (product == 0) {
+        return 0;
+    }
+    std::vector<int> places(static_cast<std::size_t>(used), 0);
+    RecurseFill(records, used, places, combinations);
+    return 0;
+}
+
+void RecurseFill(const IsotopeArray& records, int n, std::vector<int>& places,
+                 std::vector<IsotopeCombination>& combinations) {
+    std::vector<int> limits(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        limits[static_cast<std::size_t>(i)] = static_cast<int>(records[static_cast<std::size_t>(i)].result_list.size());
+    }
+    for (;;) {
+        IsotopeCombination c;
+        for (int i = 0; i < n; ++i) {
+            c.parts.push_back(records[static_cast<std::size_t>(i)].result_list[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])]);
+        }
+        combinations.push_back(std::move(c));
+        if (n == 0) {
+            return;
+        }
+        places[static_cast<std::size_t>(n - 1)] += 1;
+        if (places[static_cast<std::size_t>(n - 1)] < limits[static_cast<std::size_t>(n - 1)]) {
+            continue;
+        }
+        const int place = BackTrackPlaces(places, limits);
+        if (place < 0) {
+            return;
+        }
+    }
+}
+
+std::vector<IsotopologueNode> FillEndList(const std::vector<IsotopologueNode>& chain) { return chain; }
+
+int BackTrackPlaces(std::vector<int>& places, const std::vector<int>& limits) {
+    for (int i = static_cast<int>(places.size()) - 1; i >= 0; --i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        if (places[u] < limits[u]) {
+            return i;
+        }
+        places[u] = 0;
+        if (i == 0) {
+            return -1; // every place wrapped
+        }
+        places[u - 1] += 1;
+    }
+    return -1;
+}
+
+void SortCombinations(IsotopeArray& records) {
+    for (IsotopeElementRecord& r : records) {
+        std::stable_sort(r.result_list.begin(), r.result_list.end(),
+                         [](const IsotopologueNode& a, const IsotopologueNode& b) { return a.offset < b.offset; });
+    }
+}
+
+void SumResults(std::vector<IsotopeCombination>& combinations, int count, int /*n*/) {
+    for (int i = 0; i < count; ++i) {
+        IsotopeCombination& c = combinations[static_cast<std::size_t>(i)];
+        c.offset = 0;
+        c.mass = 0;
+        c.probability = 1;
+        for (const IsotopologueNode& part : c.parts) {
+            c.offset += part.offset;
+            c.mass += part.mass;
+            c.probability *= part.probability;
+        }
+    }
+}
+
+int CullResults(std::vector<IsotopeCombination>& combinations, int count, double cutoff) {
+    int i = 0;
+    while (i < count) {
+        if (combinations[static_cast<std::size_t>(i)].probability < cutoff) {
+            combinations[static_cast<std::size_t>(i)] = combinations[static_cast<std::size_t>(count - 1)];
+            --count;
+        } else {
+            ++i;
+        }
+    }
+    combinations.resize(static_cast<std::size_t>(count));
+    return count;
+}
+
+void SortResults(std::vector<IsotopeCombination>& combinations, int count) {
+    std::stable_sort(combinations.begin(), combinations.begin() + count,
+                     [](const IsotopeCombination& a, const IsotopeCombination& b) { return a.offset < b.offset; });
+}
+
+int LookupPosition(const std::vector<int>& values, int count, int key) {
+    for (int i = 0; i < count && i < static_cast<int>(values.size()); ++i) {
+        if (values[static_cast<std::size_t>(i)] == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CreateFinalList(const std::vector<IsotopeCombination>& combinations, int count,
+                    std::vector<FinalIsotopePeak>& final) {
+    final.clear();
+    std::vector<int> offsets;
+    for (int i = 0; i < count; ++i) {
+        const IsotopeCombination& c = combinations[static_cast<std::size_t>(i)];
+        int at = LookupPosition(offsets, static_cast<int>(offsets.size()), c.offset);
+        if (at < 0) {
+            offsets.push_back(c.offset);
+            FinalIsotopePeak f;
+            f.offset = c.offset;
+            f.lowest_mass = f.highest_mass = c.mass;
+            final.push_back(f);
+            at = static_cast<int>(final.size()) - 1;
+        }
+        FinalIsotopePeak& f = final[static_cast<std::size_t>(at)];
+        f.probability += c.probability;
+        f.mass += c.probability * c.mass;
+        f.combinations += 1;
+        f.lowest_mass = std::min(f.lowest_mass, c.mass);
+        f.highest_mass = std::max(f.highest_mass, c.mass);
+    }
+    for (FinalIsotopePeak& f : final) {
+        f.mass = f.probability > 0 ? f.mass / f.probability : f.lowest_mass;
+    }
+    return static_cast<int>(final.size());
+}
+
+int CalculateResults(std::vector<IsotopeCombination>& combinations, int& count, int n, double cutoff,
+                     std::vector<FinalIsotopePeak>& final) {
+    SumResults(combinations, count, n);
+    count = CullResults(combinations, count, cutoff);
+    SortResults(combinations, count);
+    return CreateFinalList(combinations, count, final);
+}
+
+StickOutline PlotFinal(const std::vector<FinalIsotopePeak>& final, int count) {
+    StickOutline out;
+    if (count <= 0) {
+        return out;
+    }
+    double low = final[0].mass, high = final[0].mass;
+    for (int i = 0; i < count; ++i) {
+        const FinalIsotopePeak& f = final[static_cast<std::size_t>(i)];
+        const double half = std::max(0.001, f.highest_mass - f.lowest_mass) / 2;
+        const double xs[5] = {f.mass - half, f.mass - half, f.mass, f.mass + half, f.mass + half};
+        const double ys[5] = {0, f.probability, f.probability, f.probability, 0};
+        out.x.insert(out.x.end(), xs, xs + 5);
+        out.y.insert(out.y.end(), ys, ys + 5);
+        low = std::min(low, f.mass - half);
+        high = std::max(high, f.mass + half);
+    }
+    const double widen = (high - low) * 0.1;
+    out.lowMz = low - widen;
+    out.highMz = high + widen;
+    return out;
+}
