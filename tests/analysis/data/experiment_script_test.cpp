@@ -304,8 +304,8 @@ TEST(ExperimentScript, VersionPassReadsVersionDigitizerAndWidth) {
     const Case cases[] = {
         {"version 4 NI", "Vantorix Data File v4.00\nDigitizer: NI_DIGITIZER\nNumber of Bits: 32\nData:\n",
          4.0, 0, 0, 1, 0, 1},
-        {"lower case", "quarn data file v4\nDigitizer: tek_digitizer\nNumber of Bits: 160\nData:\n", 4.0, 0,
-         1, 0, 1, 0},
+        {"lower case", "vantorix data file v4.00\nDigitizer: tek_digitizer\nNumber of Bits: 160\nData:\n",
+         4.0, 0, 1, 0, 1, 0},
         {"no digitizer before the marker", "QUARN Data File v4\nData:\nDigitizer: NI_DIGITIZER\n", 4.0, 1, 1,
          0, 0, 0},
         {"version 3 ignores the digitizer", "QUARN Data File v3\nDigitizer: NI_DIGITIZER\nData:\n", 3.0, 1, 1,

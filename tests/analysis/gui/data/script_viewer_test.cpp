@@ -46,14 +46,15 @@ protected:
         path_ = (dir_ / "run.dat").string();
         std::ofstream(path_, std::ios::binary) << text;
         panels[0].in_use = 1;
-        Set_Default_Parameters(panels[0].spectrum);
         panels[0].spectrum.path = path_;
         SetCurrentSlot(0);
         ASSERT_EQ(ViewScriptCommand(), 0);
         ASSERT_GT(AcqPanelHandle, 0);
     }
+    void SetUp() override { Set_Default_Parameters(panels[0].spectrum); }
     void TearDown() override {
         CloseScriptViewer();
+        Set_Default_Parameters(panels[0].spectrum);
         panels[0].in_use = 0;
         SetCurrentSlot(-1);
         Bits160Flag = Bits96Flag = Bits32Flag = 0;
@@ -195,6 +196,12 @@ TEST_F(ScriptViewer, DisplayUnitsSwitchesLabelsAndValues) {
     ui::Value checked;
     ui::getMenuBarAttr(AcqMenuHandle, ACQMENU_EDIT_UNITS_FREQ, ui::MenuAttr::Checked, checked);
     EXPECT_EQ(std::get<int>(checked), 0);
+
+    // A spectrum whose law gives no m/z shows none, not whatever the item held.
+    panels[0].spectrum.cal_law = CAL_NONE;
+    open(script("HP_DIGITIZER"));
+    ui::getLabelFromIndex(DetectPageHandle, DETECT_HP_BW, 0, item);
+    EXPECT_EQ(item, "Not Used");
 }
 
 TEST_F(ScriptViewer, RefusalsFailuresAndClosing) {
