@@ -1,7 +1,5 @@
 #include "analysis/data/arb_memory.h"
 
-#include "platform/ui/popups.h"
-
 #include <cmath>
 
 namespace {
@@ -20,17 +18,18 @@ long long pagesOf(long long points) {
     return (points - 1) / kArbPagePoints + 1; // truncates towards zero: 0 points take one page
 }
 
-void memoryError(const char* text, bool& error) {
-    ui::messagePopup("Arb Memory Error!", text);
-    error = true;
-}
-
 struct Layout {
     int top = kArbPages; // next single page, counted downwards
     int next_low = 1;    // first page above the block of a big waveform
     int used = 0;
     bool big = false;
     bool error = false;
+    ReadReport& report;
+
+    void memoryError(const char* text) {
+        report.warn("Arb Memory Error!", text);
+        error = true;
+    }
 
     void place(ExciteRecord& x) {
         const long long pages = pagesOf(WaveformPoints(x));
@@ -38,13 +37,12 @@ struct Layout {
             "Current waveform config overruns waveform memory. Some waveforms not created.";
         if (big && pages >= 2) {
             memoryError(
-                "Sequence can not contain two or more waveforms with greater than 64K data points each.",
-                error);
+                "Sequence can not contain two or more waveforms with greater than 64K data points each.");
         } else if (pages < 1 || pages > kArbPages) {
-            memoryError("Current waveform exceeds the 1MB limit of the arb and can not be created.", error);
+            memoryError("Current waveform exceeds the 1MB limit of the arb and can not be created.");
         } else if (pages == 1) {
             if (next_low > top) {
-                memoryError(overrun, error);
+                memoryError(overrun);
             } else {
                 x.arb_page = static_cast<int16_t>(top);
                 ++used;
@@ -59,7 +57,7 @@ struct Layout {
                 next_low = block + 1;
                 used += block;
             } else {
-                memoryError(overrun, error);
+                memoryError(overrun);
             }
         }
         if (used > kArbPages)
@@ -89,9 +87,9 @@ long long Compute_Wave_Size(const EventRecord& event) {
     return event.excite ? WaveformPoints(*event.excite) : -1;
 }
 
-int Check_Total_Mem_Use(ExperimentRecord& root, ArbMemoryLights& lights) {
+int Check_Total_Mem_Use(ExperimentRecord& root, ArbMemoryLights& lights, ReadReport& report) {
     lights = ArbMemoryLights{};
-    Layout layout;
+    Layout layout{.report = report};
     for (LoopRecord& loop : root.loops)
         for (TableRecord& table : loop.tables) {
             auto& events = table.events;
@@ -99,9 +97,8 @@ int Check_Total_Mem_Use(ExperimentRecord& root, ArbMemoryLights& lights) {
                 if (!events[i].excite)
                     continue;
                 if (i + 1 < events.size() && events[i + 1].excite)
-                    ui::messagePopup("Warning!",
-                                     "You have two adjacent excite events. Unless there is a delay of "
-                                     "at least 50 ms between them, the second will not transmit.");
+                    report.warn("Warning!", "You have two adjacent excite events. Unless there is a delay of "
+                                            "at least 50 ms between them, the second will not transmit.");
                 layout.place(*events[i].excite);
             }
             lights.page0_warning = lights.page0_warning || layout.big;

@@ -22,7 +22,7 @@ long long WaveformPoints(const ExciteRecord& excite);
 // The same for an event; -1 when the event does not excite.
 long long Compute_Wave_Size(const EventRecord& event);
 
-// Lays out every waveform of the tree (writing each `arb_page`), showing "Arb Memory Error!"
-// messages for what does not fit and a warning for adjacent excite events. 0, or -1 when the
-// waveforms do not fit.
-int Check_Total_Mem_Use(ExperimentRecord& root, ArbMemoryLights& lights);
+// Lays out every waveform of the tree (writing each `arb_page`); `report` receives an
+// "Arb Memory Error!" message for each waveform that does not fit and a warning for adjacent
+// excite events. 0, or -1 when the waveforms do not fit.
+int Check_Total_Mem_Use(ExperimentRecord& root, ArbMemoryLights& lights, ReadReport& report);

@@ -4,6 +4,7 @@
 // parser builds the record tree below; the script viewer shows it, nothing writes it back.
 #pragma once
 
+#include "analysis/data/read_report.h"
 #include "analysis/data/spectrum_record.h"
 
 #include <array>
@@ -117,11 +118,12 @@ extern int OldTrapDacFlag; // a trap-DAC selection has been taken from this scri
 // Reads the script of a data file (".Z" archives are unpacked to a temporary copy first) or of
 // an ".exp" file. With `version_only` set, only the version, the digitizer and the sequencer
 // width of a data file are read; otherwise the whole tree is built into ExperimentRoot (label
-// sections only when `version` is above 3). Returns 0, or -1 after the failure's message.
-int LoadQuarnScript(const std::string& path, double& version, int version_only);
+// sections only when `version` is above 3). Returns 0, or -1 with the failure's message last in
+// `report`; a missing file is asked about on the spot (the user may browse for another).
+int LoadQuarnScript(const std::string& path, double& version, int version_only, ReadReport& report);
 // The same on a plain file. When it cannot be opened the user may browse for another one;
 // `path` then names the file chosen.
-int Open_Experiment(std::string& path, double& version, int version_only);
+int Open_Experiment(std::string& path, double& version, int version_only, ReadReport& report);
 // The version of the record's source file (3.0 when the file gives none).
 double FindQuarnVersion(const SpectrumRecord& record);
 // Releases the tree of the last parse.

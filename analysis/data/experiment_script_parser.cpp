@@ -3,8 +3,8 @@
 #include "analysis/data/header_text.h"
 #include "analysis/data/script_blocks.h"
 #include "analysis/data/unpacked_archive.h"
-#include "analysis/workbench/program_settings.h"
-#include "platform/ui/popups.h"
+#include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
 
 #include <fstream>
 
@@ -99,7 +99,7 @@ int readExperimentCount(ScriptLineReader& file, ExperimentRecord& root) {
     }
     if (!holds(line, "expcount:")) {
         if (!holds(line, "Trap DAC =")) {
-            ui::messagePopup(kInputError, "Invalid TRAP DAC");
+            file.report().warn(kInputError, "Invalid TRAP DAC");
             return -1;
         }
         root.trap_dac_index = leadingInt(line.size() > 10 ? std::string_view(line).substr(10) : "") - 1;
@@ -133,7 +133,7 @@ int readBlocks(ScriptLineReader& file, ExperimentRecord& root) {
             return -1;
         if (result == -1) {
             if (step.failure)
-                ui::messagePopup("Experiment Input Error", step.failure);
+                file.report().warn("Experiment Input Error", step.failure);
             return -1;
         }
     }
@@ -144,7 +144,7 @@ int fullPass(ScriptLineReader& file, bool dataFile, const std::string& path, dou
     std::string line;
     if (dataFile && (!file.next(line) ||
                      !(holds(line, "Begin Experiment Sequence") || holds(line, "Global Parameters")))) {
-        ui::messagePopup(kInputError, kNotValid);
+        file.report().warn(kInputError, kNotValid);
         return -1;
     }
     Free_All();
@@ -183,7 +183,7 @@ int Read_Sequence(ScriptLineReader& file, ExperimentRecord& root) {
     std::string line;
     if (int opened = openBlock(file, "experiment:", line); opened != 0) {
         if (opened == -1)
-            ui::messagePopup(kInputError, "Invalid Experiment Loops");
+            file.report().warn(kInputError, "Invalid Experiment Loops");
         return opened;
     }
     root.loops.clear();
@@ -284,22 +284,22 @@ int Read_Events(ScriptLineReader& file, ExperimentRecord& root) {
     return count;
 }
 
-int Open_Experiment(std::string& path, double& version, int version_only) {
+int Open_Experiment(std::string& path, double& version, int version_only, ReadReport& report) {
     OldTrapDacFlag = 0;
     std::ifstream in;
     if (!openScript(path, in))
         return -1;
     std::string magic;
-    ScriptLineReader script(in, false);
+    ScriptLineReader script(in, false, report);
     if (!script.next(magic)) {
-        ui::messagePopup(kInputError, kNotValid);
+        report.warn(kInputError, kNotValid);
         version = -1;
         return -1;
     }
     const bool expFile = holds(magic, "QUARN Experiment Sequence");
     const bool dataFile = !expFile && (holds(magic, "QUARN Data File") || holds(magic, "Vantorix Data File"));
     if (!expFile && !dataFile) {
-        ui::messagePopup(kInputError, kNotValid);
+        report.warn(kInputError, kNotValid);
         version = -1;
         return -1;
     }
@@ -316,21 +316,21 @@ int Open_Experiment(std::string& path, double& version, int version_only) {
     return fullPass(script, dataFile, path, version);
 }
 
-int LoadQuarnScript(const std::string& path, double& version, int version_only) {
+int LoadQuarnScript(const std::string& path, double& version, int version_only, ReadReport& report) {
     std::string parsePath = path;
     UnpackedArchive unpacked;
     if (UnzipToolFlag && isZipArchivePath(path)) {
         if (unpacked.unpack(path) != 0) {
-            ui::messagePopup("Error", "Cannot unzip file!");
-            return -1;
+            return report.fail("Error", "Cannot unzip file!");
         }
         parsePath = unpacked.path();
     }
-    return Open_Experiment(parsePath, version, version_only);
+    return Open_Experiment(parsePath, version, version_only, report);
 }
 
 double FindQuarnVersion(const SpectrumRecord& record) {
     double version = 3.0;
-    LoadQuarnScript(record.path, version, 1);
+    ReadReport ignored;
+    LoadQuarnScript(record.path, version, 1, ignored);
     return version;
 }

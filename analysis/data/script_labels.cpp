@@ -2,7 +2,6 @@
 // voltages and trigger lines as the acquisition program showed them, and its trap-DAC setting.
 #include "analysis/data/header_text.h"
 #include "analysis/data/script_blocks.h"
-#include "platform/ui/popups.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ bool seek(ScriptLineReader& file, std::string& line, std::string_view heading, b
 
 int failed(ScriptLineReader& file, Read r, const char* text) {
     if (r == Read::End && !file.atDataMarker())
-        ui::messagePopup("Bad INI", text);
+        file.report().warn("Bad INI", text);
     return -1;
 }
 

@@ -3,7 +3,6 @@
 #include "analysis/data/header_text.h"
 #include "platform/text/find_text.h"
 #include "platform/text/line_reader.h"
-#include "platform/ui/popups.h"
 
 namespace {
 // Longer lines are read cut to this length; no script field is anywhere near as long, so a cut
@@ -37,13 +36,13 @@ void ScriptLineReader::rewind() {
 
 void ScriptLineReader::reportEnd() {
     if (!endReported_)
-        ui::messagePopup("Experiment Input Error", "Found end of file");
+        report_.warn("Experiment Input Error", "Found end of file");
     endReported_ = true;
 }
 
 void ScriptLineReader::reportBadLine(const std::string& line, const std::string& problem) {
-    ui::messagePopup("Experiment Input Error",
-                     "Line " + std::to_string(lineNumber_) + " of the script " + problem + ":\n" + line);
+    report_.warn("Experiment Input Error",
+                 "Line " + std::to_string(lineNumber_) + " of the script " + problem + ":\n" + line);
 }
 
 bool holds(std::string_view line, std::string_view key) {

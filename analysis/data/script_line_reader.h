@@ -3,13 +3,16 @@
 // marker, so a cut script never runs on into the samples.
 #pragma once
 
+#include "analysis/data/read_report.h"
+
 #include <istream>
 #include <string>
 #include <string_view>
 
 class ScriptLineReader {
 public:
-    ScriptLineReader(std::istream& in, bool dataFile) : in_(in), dataFile_(dataFile) {}
+    ScriptLineReader(std::istream& in, bool dataFile, ReadReport& report)
+        : in_(in), dataFile_(dataFile), report_(report) {}
 
     // Reads the next non-empty line of the script; false at its end (the end of the file, a read
     // error, or the data marker of a data file).
@@ -23,8 +26,10 @@ public:
     // Starts again at the top of the file.
     void rewind();
 
+    // The parse's messages, in the order they arose.
+    ReadReport& report() { return report_; }
     // The end of the script inside a block and a value that does not fit its field end the parse;
-    // each shows its message through these (the end of the file once per parse).
+    // each records its message through these (the end of the file once per parse).
     void reportEnd();
     void reportBadLine(const std::string& line, const std::string& problem);
 
@@ -33,6 +38,7 @@ public:
 private:
     std::istream& in_;
     bool dataFile_;
+    ReadReport& report_;
     int lineNumber_ = 0;
     bool endReported_ = false;
     bool atMarker_ = false;

@@ -1,7 +1,7 @@
 #include "analysis/data/unpacked_archive.h"
 
 #include "analysis/data/zip_archive.h"
-#include "analysis/workbench/program_settings.h"
+#include "analysis/workbench/settings/program_settings.h"
 
 #include <filesystem>
 #include <unistd.h>

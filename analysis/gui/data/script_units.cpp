@@ -5,7 +5,7 @@
 #include "analysis/panels/duvadev/detection_pages.h"
 #include "analysis/panels/duvadev/excitation.h"
 #include "analysis/panels/duvadev_panels.h"
-#include "analysis/workbench/conversions.h"
+#include "analysis/workbench/calibration/conversions.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 

@@ -2,7 +2,9 @@
 
 #include "analysis/data/experiment_script.h"
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/data/quarn_open.h"
 #include "analysis/gui/data/script_viewer_fillers.h"
+#include "analysis/gui/shell/main_window.h"
 #include "analysis/panels/duvadev/acq.h"
 #include "analysis/panels/duvadev/acqmenu.h"
 #include "analysis/panels/duvadev/instrument.h"
@@ -10,10 +12,9 @@
 #include "analysis/panels/duvadev/voltage.h"
 #include "analysis/panels/duvadev_panels.h"
 #include "analysis/panels/vuvarazi/parent.h"
-#include "analysis/workbench/main_window.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
 
 #include <filesystem>
 
@@ -182,7 +183,9 @@ void ViewScript(const SpectrumRecord& record) {
     NiDigitizerFlag = 0;
     ScriptVersion = 3.0;
     SetScriptCalibration(record);
-    const int versionRead = LoadQuarnScript(record.path, ScriptVersion, 1);
+    ReadReport versionReport;
+    const int versionRead = LoadQuarnScript(record.path, ScriptVersion, 1, versionReport);
+    ShowReaderMessages(versionReport);
 
     showPlotWindows(false);
     AcqPanelHandle = ui::loadPanel(0, kDuvadevUir, ACQ);
@@ -197,7 +200,10 @@ void ViewScript(const SpectrumRecord& record) {
 
     Free_All();
     applySequencerWidth();
-    if (LoadQuarnScript(record.path, ScriptVersion, 0) != 0)
+    ReadReport report;
+    const int parsed = LoadQuarnScript(record.path, ScriptVersion, 0, report);
+    ShowReaderMessages(report);
+    if (parsed != 0)
         return;
     ExperimentRecord& root = *ExperimentRoot;
     applyScriptLabels(root);

@@ -2,6 +2,7 @@
 #include "analysis/gui/data/script_viewer_fillers.h"
 
 #include "analysis/data/arb_memory.h"
+#include "analysis/gui/data/quarn_open.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/panels/duvadev/acq.h"
 #include "analysis/panels/duvadev/excitation.h"
@@ -186,7 +187,9 @@ void Reset_Excite_Panel(int index) {
         return;
     ui::setCtrlVal(page, EXCITATION_DATACOUNT, static_cast<double>(Compute_Wave_Size(*event)));
     ArbMemoryLights lights;
-    Check_Total_Mem_Use(*ExperimentRoot, lights);
+    ReadReport report;
+    Check_Total_Mem_Use(*ExperimentRoot, lights, report);
+    ShowReaderMessages(report);
     ui::setCtrlVal(page, EXCITATION_WAVES_AVAIL, lights.waves_avail);
     ui::setCtrlVal(page, EXCITATION_PAGE0WARN, lights.page0_warning ? 1 : 0);
     ui::setCtrlVal(page, EXCITATION_TOTMEMWARN, lights.total_warning ? 1 : 0);

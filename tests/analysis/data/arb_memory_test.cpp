@@ -1,5 +1,4 @@
 #include "analysis/data/arb_memory.h"
-#include "platform/ui/popups.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +67,20 @@ TEST(ArbMemory, LaysWaveformsIntoThePages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::ScopedScriptedResponder popups;
         ExperimentRecord root = script(c.points);
         ArbMemoryLights lights;
-        EXPECT_EQ(Check_Total_Mem_Use(root, lights), c.result);
+        ReadReport report;
+        EXPECT_EQ(Check_Total_Mem_Use(root, lights, report), c.result);
         EXPECT_EQ(lights.waves_avail, c.waves);
         EXPECT_EQ(lights.page0_warning, c.page0);
         EXPECT_EQ(lights.total_warning, c.total);
-        if (c.message)
-            EXPECT_TRUE(popups->shown("Arb Memory Error!", c.message));
-        else
-            EXPECT_TRUE(popups->records.empty());
+        if (c.message) {
+            ASSERT_EQ(report.messages.size(), 1u);
+            EXPECT_EQ(report.messages[0].title, "Arb Memory Error!");
+            EXPECT_EQ(report.messages[0].text, c.message);
+        } else {
+            EXPECT_TRUE(report.messages.empty());
+        }
         const auto& events = root.loops[0].tables[0].events;
         for (std::size_t i = 0; i < c.pages.size(); ++i)
             EXPECT_EQ(events[2 * i].excite->arb_page, c.pages[i]) << i;
@@ -107,20 +109,20 @@ TEST(ArbMemory, WaveformPointsByMode) {
 }
 
 TEST(ArbMemory, WarnsOfAdjacentExciteEventsAndCountsEveryTable) {
-    ui::ScopedScriptedResponder popups;
     ExperimentRecord root = script({});
     ArbMemoryLights lights;
-    EXPECT_EQ(Check_Total_Mem_Use(root, lights), 0);
+    ReadReport report;
+    EXPECT_EQ(Check_Total_Mem_Use(root, lights, report), 0);
     EXPECT_EQ(lights.waves_avail, 16);
 
     root.loops[0].tables[0].events = {waveform(10), waveform(10)};
     root.loops.push_back(root.loops[0]);
-    EXPECT_EQ(Check_Total_Mem_Use(root, lights), 0);
+    EXPECT_EQ(Check_Total_Mem_Use(root, lights, report), 0);
     EXPECT_EQ(lights.waves_avail, 12);
-    EXPECT_EQ(popups->ofKind("message").size(), 2u);
-    EXPECT_TRUE(popups->shown("Warning!",
-                              "You have two adjacent excite events. Unless there is a delay of at "
-                              "least 50 ms between them, the second will not transmit."));
+    ASSERT_EQ(report.messages.size(), 2u); // one for each table
+    EXPECT_EQ(report.messages[1].title, "Warning!");
+    EXPECT_EQ(report.messages[1].text, "You have two adjacent excite events. Unless there is a delay of at "
+                                       "least 50 ms between them, the second will not transmit.");
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "analysis/data/experiment_script.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/data/zip_archive.h"
-#include "analysis/workbench/program_settings.h"
-#include "platform/ui/popups.h"
+#include "analysis/workbench/settings/program_settings.h"
+#include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -111,13 +111,20 @@ struct ScriptFile {
 };
 
 // Parses `text` in full as the viewer does: digitizer flags as the viewer sets them, version 4.
-int parse(const std::string& text, double version = 4.0) {
+int parse(const std::string& text, ReadReport& report, double version = 4.0) {
     ScriptFile file(text);
     HpDigitizerFlag = 1;
     TekDigitizerFlag = 1;
     NiDigitizerFlag = 0;
     ScriptVersion = version;
-    return LoadQuarnScript(file.path, version, 0);
+    return LoadQuarnScript(file.path, version, 0, report);
+}
+
+bool holdsMessage(const ReadReport& report, const std::string& title, const std::string& text) {
+    for (const ReaderMessage& m : report.messages)
+        if (m.title == title && m.text == text)
+            return true;
+    return false;
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -127,9 +134,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST(ExperimentScript, BuildsTheTreeOfLoopsTablesAndEvents) {
-    ui::ScopedScriptedResponder popups;
-    ASSERT_EQ(parse(kScript), 0);
-    EXPECT_TRUE(popups->records.empty());
+    ReadReport report;
+    ASSERT_EQ(parse(kScript, report), 0);
+    EXPECT_TRUE(report.messages.empty());
     const ExperimentRecord& root = *ExperimentRoot;
     EXPECT_EQ(root.name, "Demo");
     EXPECT_EQ(root.expcount, 3);
@@ -260,19 +267,19 @@ TEST(ExperimentScript, EventKeywords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::ScopedScriptedResponder popups;
+        ReadReport report;
         const std::string text =
             std::string("QUARN Experiment Sequence\nexpcount: 1\nexperiment: X\nL: 1\n"
                         "endexperiment:\nloop:\nT: 1\nendloop:\ntable:\nev\nendtable:\n") +
             c.lines + "endevent:\n";
-        ASSERT_EQ(parse(text, 3.0), 0);
-        EXPECT_TRUE(popups->records.empty());
+        ASSERT_EQ(parse(text, report, 3.0), 0);
+        EXPECT_TRUE(report.messages.empty());
         c.check(ExperimentRoot->loops[0].tables[0].events[0]);
     }
 }
 
 TEST(ExperimentScript, BandwidthOfTheSpectrumMarksAnOldFileAsNotFromTheHpDigitizer) {
-    ui::ScopedScriptedResponder popups;
+    ReadReport report;
     const int saved = CurrentSlotIndex;
     panels[0].spectrum.bandwidth = 250000;
     SetCurrentSlot(0);
@@ -280,14 +287,14 @@ TEST(ExperimentScript, BandwidthOfTheSpectrumMarksAnOldFileAsNotFromTheHpDigitiz
         "QUARN Experiment Sequence\nexpcount: 1\nexperiment: X\nL: 1\nendexperiment:\nloop:\n"
         "T: 1\nendloop:\ntable:\nev\nendtable:\ndetect:\ndbandwidth: 250000\n"
         "datacount: 1000\nendevent:\n";
-    ASSERT_EQ(parse(text, 3.0), 0);
+    ASSERT_EQ(parse(text, report, 3.0), 0);
     EXPECT_EQ(HpDigitizerFlag, 0);
     EXPECT_EQ(TekDigitizerFlag, 1);
     const EventRecord& e = ExperimentRoot->loops[0].tables[0].events[0];
     EXPECT_DOUBLE_EQ(e.detect->bandwidth, 250000);
     EXPECT_DOUBLE_EQ(e.duration, 0.002);
 
-    ASSERT_EQ(parse(text, 4.0), 0); // newer files name their digitizer
+    ASSERT_EQ(parse(text, report, 4.0), 0); // newer files name their digitizer
     EXPECT_EQ(HpDigitizerFlag, 1);
     EXPECT_EQ(TekDigitizerFlag, 0);
     panels[0].spectrum.bandwidth = SpectrumRecord{}.bandwidth;
@@ -317,33 +324,33 @@ TEST(ExperimentScript, VersionPassReadsVersionDigitizerAndWidth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::ScopedScriptedResponder popups;
+        ReadReport report;
         ScriptFile file(c.text);
         HpDigitizerFlag = 1, TekDigitizerFlag = 1, NiDigitizerFlag = 0;
         Bits160Flag = Bits96Flag = Bits32Flag = 0;
         double version = 3.0;
-        ASSERT_EQ(LoadQuarnScript(file.path, version, 1), 0);
+        ASSERT_EQ(LoadQuarnScript(file.path, version, 1, report), 0);
         EXPECT_DOUBLE_EQ(version, c.version);
         EXPECT_EQ(HpDigitizerFlag, c.hp);
         EXPECT_EQ(TekDigitizerFlag, c.tek);
         EXPECT_EQ(NiDigitizerFlag, c.ni);
         EXPECT_EQ(Bits160Flag, c.bits160);
         EXPECT_EQ(Bits32Flag, c.bits32);
-        EXPECT_TRUE(popups->records.empty());
+        EXPECT_TRUE(report.messages.empty());
     }
 }
 
 TEST(ExperimentScript, OldLayoutTakesTheTrapDacAndHasNoLabels) {
-    ui::ScopedScriptedResponder popups;
+    ReadReport report;
     ASSERT_EQ(parse("QUARN Data File v3\nGlobal Parameters\nTrap DAC = 4\nProcess Count = 1\nother\n"
                     "expcount: 7\nexperiment: Old\nendexperiment:\n[Voltage Labels]\nData:\n",
-                    3.0),
+                    report, 3.0),
               0);
     EXPECT_EQ(ExperimentRoot->expcount, 7);
     EXPECT_EQ(ExperimentRoot->trap_dac_index, 3);
     EXPECT_TRUE(ExperimentRoot->loops.empty());
     EXPECT_FALSE(ExperimentRoot->labels.voltage[0]);
-    EXPECT_TRUE(popups->records.empty());
+    EXPECT_TRUE(report.messages.empty());
 }
 
 TEST(ExperimentScript, BadScriptsEndTheParseWithTheirMessage) {
@@ -389,19 +396,19 @@ TEST(ExperimentScript, BadScriptsEndTheParseWithTheirMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::ScopedScriptedResponder popups;
-        EXPECT_EQ(parse(c.text), -1);
-        ASSERT_EQ(popups->ofKind("message").size(), c.count);
-        EXPECT_EQ(popups->records.back().title, c.title);
-        EXPECT_EQ(popups->records.back().text, c.message);
+        ReadReport report;
+        EXPECT_EQ(parse(c.text, report), -1);
+        ASSERT_EQ(report.messages.size(), c.count);
+        EXPECT_EQ(report.messages.back().title, c.title);
+        EXPECT_EQ(report.messages.back().text, c.message);
     }
 }
 
 TEST(ExperimentScript, UnknownMagicSetsTheVersionToMinusOne) {
-    ui::ScopedScriptedResponder popups;
+    ReadReport report;
     ScriptFile file("nothing\n");
     double version = 3.0;
-    EXPECT_EQ(LoadQuarnScript(file.path, version, 1), -1);
+    EXPECT_EQ(LoadQuarnScript(file.path, version, 1, report), -1);
     EXPECT_EQ(version, -1);
 }
 
@@ -424,12 +431,12 @@ TEST(ExperimentScript, LabelSections) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::ScopedScriptedResponder popups;
-        ASSERT_EQ(parse(c.text), 0); // the tree stands whatever the labels give
+        ReadReport report;
+        ASSERT_EQ(parse(c.text, report), 0); // the tree stands whatever the labels give
         if (c.message)
-            EXPECT_TRUE(popups->shown("Bad INI", c.message));
+            EXPECT_TRUE(holdsMessage(report, "Bad INI", c.message));
         else
-            EXPECT_TRUE(popups->records.empty());
+            EXPECT_TRUE(report.messages.empty());
         const ScriptLabels& labels = ExperimentRoot->labels;
         EXPECT_EQ(labels.voltage[8].value_or("-"), c.voltage9 ? c.voltage9 : "-");
         EXPECT_EQ(labels.trigger[0].value_or("-"), c.trigger1 ? c.trigger1 : "-");
@@ -442,7 +449,8 @@ TEST(ExperimentScript, MissingFileMayBeReplacedByAnotherAndIsNeverDeleted) {
     double version = 4.0;
     popups->confirmAnswers = {true};
     popups->fileAnswers = {{ui::FILE_EXISTING, other.path}};
-    ASSERT_EQ(LoadQuarnScript((other.dir / "missing.dat").string(), version, 0), 0);
+    ReadReport report;
+    ASSERT_EQ(LoadQuarnScript((other.dir / "missing.dat").string(), version, 0, report), 0);
     ASSERT_EQ(popups->ofKind("confirm").size(), 1u);
     EXPECT_EQ(popups->ofKind("confirm")[0].title, "Can't find old experiment!");
     EXPECT_EQ(popups->ofKind("file").at(0).title, "Select Experiment File");
@@ -450,11 +458,11 @@ TEST(ExperimentScript, MissingFileMayBeReplacedByAnotherAndIsNeverDeleted) {
     EXPECT_TRUE(fs::exists(other.path));
 
     popups->confirmAnswers = {false};
-    EXPECT_EQ(LoadQuarnScript((other.dir / "missing.dat").string(), version, 0), -1);
+    EXPECT_EQ(LoadQuarnScript((other.dir / "missing.dat").string(), version, 0, report), -1);
+    EXPECT_TRUE(report.messages.empty());
 }
 
 TEST(ExperimentScript, ArchivesAreReadFromATemporaryCopy) {
-    ui::ScopedScriptedResponder popups;
     ScriptFile file(kScript, "run.dat");
     ScratchDir temp;
     const std::string savedTemp = TempFolderPath;
@@ -463,14 +471,15 @@ TEST(ExperimentScript, ArchivesAreReadFromATemporaryCopy) {
     UnzipToolFlag = 1;
     ASSERT_EQ(zip1(file.path, file.dir.path().string()), 0);
     double version = 4.0;
-    EXPECT_EQ(LoadQuarnScript(file.path + ".Z", version, 0), 0);
+    ReadReport report;
+    EXPECT_EQ(LoadQuarnScript(file.path + ".Z", version, 0, report), 0);
     EXPECT_EQ(ExperimentRoot->name, "Demo");
     EXPECT_TRUE(fs::is_empty(temp.path())); // the unpacked copy is gone
     EXPECT_TRUE(fs::exists(file.path + ".Z"));
 
     std::ofstream(file.path + "2.Z") << "not an archive";
-    EXPECT_EQ(LoadQuarnScript(file.path + "2.Z", version, 0), -1);
-    EXPECT_TRUE(popups->shown("Error", "Cannot unzip file!"));
+    EXPECT_EQ(LoadQuarnScript(file.path + "2.Z", version, 0, report), -1);
+    EXPECT_TRUE(holdsMessage(report, "Error", "Cannot unzip file!"));
     TempFolderPath = savedTemp;
     UnzipToolFlag = savedFlag;
 }

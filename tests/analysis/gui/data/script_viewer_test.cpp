@@ -12,9 +12,9 @@
 #include "analysis/panels/duvadev/trigger.h"
 #include "analysis/panels/duvadev/voltage.h"
 #include "analysis/panels/duvadev_panels.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
-#include "platform/ui/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
