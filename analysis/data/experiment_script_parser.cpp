@@ -51,6 +51,16 @@ int openBlock(ScriptLineReader& file, std::string_view opening, std::string& lin
     return holds(line, opening) ? 0 : -1;
 }
 
+// A block: its opening line, then lines up to its closing line, each handed to `take`. The
+// number taken, -1 when the opening line is missing, or kScriptStopped.
+template <class Take>
+int readBlock(ScriptLineReader& file, std::string_view opening, std::string_view closing, Take take) {
+    std::string line;
+    if (int opened = openBlock(file, opening, line); opened != 0)
+        return opened;
+    return readUntil(file, closing, take);
+}
+
 // The version in a magic line: the number that follows the first lower-case "v" with a number
 // behind it.
 std::optional<double> versionIn(std::string_view magic) {
@@ -207,10 +217,7 @@ int Read_Sequence(ScriptLineReader& file, ExperimentRecord& root) {
 int Read_Loops(ScriptLineReader& file, ExperimentRecord& root) {
     int count = 0;
     for (LoopRecord& loop : root.loops) {
-        std::string line;
-        if (int opened = openBlock(file, "loop:", line); opened != 0)
-            return opened;
-        const int n = readUntil(file, "endloop:", [&](const std::string& l) {
+        const int n = readBlock(file, "loop:", "endloop:", [&](const std::string& l) {
             TableRecord table;
             if (!nameAndCount(l, table.name, table.repeat_count)) {
                 file.reportBadLine(l, "has a table name longer than 259 characters");
@@ -230,10 +237,7 @@ int Read_Tables(ScriptLineReader& file, ExperimentRecord& root) {
     int count = 0;
     for (LoopRecord& loop : root.loops)
         for (TableRecord& table : loop.tables) {
-            std::string line;
-            if (int opened = openBlock(file, "table:", line); opened != 0)
-                return opened;
-            const int n = readUntil(file, "endtable:", [&](const std::string& l) {
+            const int n = readBlock(file, "table:", "endtable:", [&](const std::string& l) {
                 if (trimBlanks(l).size() > kScriptTextMax) {
                     file.reportBadLine(l, "has an event longer than 259 characters");
                     return false;

@@ -51,13 +51,7 @@ std::string mzItemLabel(double mz) {
 
 void SetScriptCalibration(const SpectrumRecord& record) {
     ScriptCalibration = SpectrumRecord{};
-    ScriptCalibration.cal_law = record.cal_law;
-    ScriptCalibration.cal_a = record.cal_a;
-    ScriptCalibration.cal_b = record.cal_b;
-    ScriptCalibration.cal_c = record.cal_c;
-    ScriptCalibration.trap_voltage = record.trap_voltage;
-    ScriptCalibration.root_sign = record.root_sign;
-    ScriptCalibration.source_kind = record.source_kind;
+    CopyCalibration(record, ScriptCalibration);
 }
 
 double ScriptMz(double hz) {
