@@ -35,6 +35,7 @@ targets=(
   "archiver_fuzz|zip|tests/fixtures"
   "unzip_fuzz|zip|tests/fixtures"
   "excite_script_fuzz|quarn|tests/fixtures"
+  "experiment_script_fuzz|experiment_script|fuzz/seeds/experiment_script"
   "panel_state_fuzz||fuzz/seeds/panel_state"
 )
 status=0

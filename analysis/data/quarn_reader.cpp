@@ -3,17 +3,13 @@
 #include "analysis/data/frequency_file.h"
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
-#include "analysis/data/zip_archive.h"
+#include "analysis/data/unpacked_archive.h"
 #include "analysis/phase/excite_range.h"
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -225,20 +221,6 @@ int invalidFile(QuarnRead& read) {
     return read.report.fail(kInputError, "Not Valid QUARN Data File Format");
 }
 
-// A unique, empty file in the temporary folder, named after the archive without ".Z"; the
-// archive's entry is extracted over it, so no existing file is ever overwritten.
-std::string makeTemporaryFile(const std::string& archivePath) {
-    fs::path folder = TempFolderPath.empty() ? fs::temp_directory_path() : fs::path(TempFolderPath);
-    std::string base = fs::path(archivePath).filename().string();
-    base = base.substr(0, base.size() >= 2 ? base.size() - 2 : 0);
-    std::string pattern = (folder / (base + ".XXXXXX")).string();
-    int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    close(fd);
-    return pattern;
-}
-
 int readFile(const std::string& path, SpectrumRecord& record, QuarnRead& read) {
     reading.path = path;
     std::ifstream file(path, std::ios::binary);
@@ -284,28 +266,11 @@ QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wa
     setBoundedText(record.path, path, kPathMax);
     reading.wantSedPair = wantSedPair;
 
-    const bool archive =
-        path.size() >= 2 && path[path.size() - 2] == '.' && (path.back() == 'Z' || path.back() == 'z');
-    std::string extracted;
-    if (UnzipToolFlag && archive) {
-        extracted = makeTemporaryFile(path);
-        int unzipped = extracted.empty() ? -4
-                                         : unzip1(path, fs::path(extracted).parent_path().string(),
-                                                  fs::path(extracted).filename().string());
-        if (unzipped != 0) {
-            if (!extracted.empty()) {
-                std::error_code ec;
-                fs::remove(extracted, ec);
-            }
-            read.status = read.report.fail("Error", "Cannot unzip file!");
-            return read;
-        }
+    UnpackedArchive unpacked;
+    if (UnzipToolFlag && isZipArchivePath(path) && unpacked.unpack(path) != 0) {
+        read.status = read.report.fail("Error", "Cannot unzip file!");
+        return read;
     }
-
-    read.status = readFile(extracted.empty() ? path : extracted, record, read);
-    if (!extracted.empty()) {
-        std::error_code ec;
-        fs::remove(extracted, ec);
-    }
+    read.status = readFile(unpacked.path().empty() ? path : unpacked.path(), record, read);
     return read;
 }

@@ -29,6 +29,18 @@ void Set_Default_Parameters(SpectrumRecord& r) {
     r.date = 0;
 }
 
+void CopyCalibration(const SpectrumRecord& from, SpectrumRecord& to) {
+    to.cal_law = from.cal_law;
+    to.cal_a = from.cal_a;
+    to.cal_b = from.cal_b;
+    to.cal_c = from.cal_c;
+    to.cal_d = from.cal_d;
+    to.cal_e = from.cal_e;
+    to.trap_voltage = from.trap_voltage;
+    to.source_kind = from.source_kind;
+    to.root_sign = from.root_sign;
+}
+
 void TransferParametersfromSpectrum(const SpectrumRecord& from, SpectrumRecord& to) {
     to.point_count = from.point_count;
     to.domain = from.domain;

@@ -163,3 +163,6 @@ void Set_Default_Parameters(SpectrumRecord& record);
 // Copies point_count, domain, bandwidth, cal_a, cal_b, detect_mode, trap_voltage,
 // reference_frequency, detection_delay and path; sets the target's cal_law to 0.
 void TransferParametersfromSpectrum(const SpectrumRecord& from, SpectrumRecord& to);
+// Copies the calibration law with its constants A to E, the trap voltage, and the source kind and
+// root choice that select the law's form, so `to` converts m/z as `from` does.
+void CopyCalibration(const SpectrumRecord& from, SpectrumRecord& to);

@@ -14,15 +14,7 @@ bool holdsPairs(const SpectrumRecord& r) {
 // select the form of the law, so both halves convert m/z alike).
 void startFrom(SpectrumRecord& fresh, const SpectrumRecord& current, int currentSlot, const char* suffix) {
     fresh = SpectrumRecord{};
-    fresh.cal_law = current.cal_law;
-    fresh.cal_a = current.cal_a;
-    fresh.cal_b = current.cal_b;
-    fresh.cal_c = current.cal_c;
-    fresh.cal_d = current.cal_d;
-    fresh.cal_e = current.cal_e;
-    fresh.trap_voltage = current.trap_voltage;
-    fresh.source_kind = current.source_kind;
-    fresh.root_sign = current.root_sign;
+    CopyCalibration(current, fresh);
     fresh.parent_slot = currentSlot;
     setBoundedText(fresh.path, current.path + suffix, kPathMax);
 }

@@ -1,0 +1,54 @@
+#include "analysis/data/unpacked_archive.h"
+
+#include "analysis/data/zip_archive.h"
+#include "analysis/workbench/settings/program_settings.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+// A unique, empty file in the TEMP folder named after the archive without ".Z"; the entry is
+// extracted over it.
+std::string makeTemporaryFile(const std::string& archivePath) {
+    fs::path folder = TempFolderPath.empty() ? fs::temp_directory_path() : fs::path(TempFolderPath);
+    std::string base = fs::path(archivePath).filename().string();
+    base = base.substr(0, base.size() >= 2 ? base.size() - 2 : 0);
+    std::string pattern = (folder / (base + ".XXXXXX")).string();
+    int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    close(fd);
+    return pattern;
+}
+
+void removeQuietly(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+} // namespace
+
+bool isZipArchivePath(const std::string& path) {
+    return path.size() >= 2 && path[path.size() - 2] == '.' && (path.back() == 'Z' || path.back() == 'z');
+}
+
+UnpackedArchive::~UnpackedArchive() {
+    if (!path_.empty())
+        removeQuietly(path_);
+}
+
+int UnpackedArchive::unpack(const std::string& archive) {
+    if (!path_.empty())
+        removeQuietly(path_);
+    path_ = makeTemporaryFile(archive);
+    if (path_.empty())
+        return -4;
+    const int result =
+        unzip1(archive, fs::path(path_).parent_path().string(), fs::path(path_).filename().string());
+    if (result != 0) {
+        removeQuietly(path_);
+        path_.clear();
+    }
+    return result;
+}
