@@ -1,11 +1,22 @@
 #include "analysis/gui/shell/menu_commands.h"
 
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/data/acquisition_comment.h"
+#include "analysis/gui/data/change_calibration_commands.h"
+#include "analysis/gui/data/export_commands.h"
+#include "analysis/gui/data/frequency_file_commands.h"
+#include "analysis/gui/data/save_quarn_commands.h"
+#include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/spectrum_menu_commands.h"
 #include "analysis/gui/shell/startup.h"
+#include "analysis/gui/shell/tracepad_export.h"
 #include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/calibration_panel.h"
+#include "analysis/gui/workbench/displayed_data_save.h"
+#include "analysis/gui/workbench/panel_pictures.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/gui/workbench/recalibrate_special.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
@@ -34,6 +45,50 @@ void showRecalibrate() {
 }
 
 void nothing() {}
+
+template <int Kind> void exportSpectrum() {
+    SaveRawSpectrum(0, "", Kind);
+}
+
+void saveQuarn() {
+    SaveasQUARN(0, "");
+}
+
+void saveSed() {
+    SaveasQUARN_SEDFT();
+}
+
+void savePrephased() {
+    PrephaseFrequencyCommand();
+}
+
+void changeQuarnCalibration() {
+    Change_QUARN_Calibration();
+}
+
+void changeOdysseyCalibration() {
+    Change_ODYSSEY_Calibration();
+}
+
+void saveWave() {
+    SaveAsWavCommand();
+}
+
+void saveDisplayedData() {
+    Save_Data(CurrentSlotIndex);
+}
+
+void viewScript() {
+    ViewScriptCommand();
+}
+
+void showComment() {
+    ui::displayPanel(CompanelPanelHandle);
+}
+
+void openPictureBoard() {
+    OpenPrintsave_Callback(0, PARENTMENU_HELP_PRINTSAVE, nullptr, 0);
+}
 
 // Every item MenuCallback knows. A null handler marks a command another part of the program
 // provides and that is not in it yet; wiring one in is a matter of naming its function here.
@@ -66,32 +121,32 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_ADDSPECT_QUARNSED, nullptr},
     {PARENTMENU_FILE_ADDSPECT_QUARNFTD, nullptr},
     {PARENTMENU_FILE_ADDSPECT_WOX, &open<PARENTMENU_FILE_ADDSPECT_WOX>},
-    {PARENTMENU_FILE_SAVE_CSV, nullptr},         // spectrum exports
-    {PARENTMENU_FILE_SAVE_BINARY, nullptr},      // spectrum exports
-    {PARENTMENU_FILE_SAVE_BINARY2, nullptr},     // spectrum exports
-    {PARENTMENU_FILE_SAVE_QUARN, nullptr},       // saving Quarn files
-    {PARENTMENU_FILE_SAVE_QUARN_SEDFT, nullptr}, // saving Quarn files
-    {PARENTMENU_FILE_SAVE_PREPHASED, nullptr},   // frequency data files
-    {PARENTMENU_FILE_LOAD_SEQ, nullptr},         // THRASH
-    {PARENTMENU_FILE_LOAD_PEAKLIST, nullptr},    // THRASH
-    {PARENTMENU_FILE_CHANGECAL_QUARN, nullptr},  // calibration rewriting
-    {PARENTMENU_FILE_CHANGECAL_ODYSSEY, nullptr},
-    {PARENTMENU_FILE_SAVEASWAVEFILE, nullptr}, // spectrum exports
+    {PARENTMENU_FILE_SAVE_CSV, &exportSpectrum<0>},
+    {PARENTMENU_FILE_SAVE_BINARY, &exportSpectrum<1>},
+    {PARENTMENU_FILE_SAVE_BINARY2, &exportSpectrum<2>},
+    {PARENTMENU_FILE_SAVE_QUARN, &saveQuarn},
+    {PARENTMENU_FILE_SAVE_QUARN_SEDFT, &saveSed},
+    {PARENTMENU_FILE_SAVE_PREPHASED, &savePrephased},
+    {PARENTMENU_FILE_LOAD_SEQ, nullptr},      // THRASH
+    {PARENTMENU_FILE_LOAD_PEAKLIST, nullptr}, // THRASH
+    {PARENTMENU_FILE_CHANGECAL_QUARN, &changeQuarnCalibration},
+    {PARENTMENU_FILE_CHANGECAL_ODYSSEY, &changeOdysseyCalibration},
+    {PARENTMENU_FILE_SAVEASWAVEFILE, &saveWave},
     {PARENTMENU_FILE_CLOSE, &CloseCurrentSpectrum},
-    {PARENTMENU_FILE_PRINT, nullptr}, // export to the plot assistant
+    {PARENTMENU_FILE_PRINT, &ExportToTracepad},
     {PARENTMENU_FILE_PRINT_HIRES, &PrintCurrentGraph},
     {PARENTMENU_FILE_PREFERENCE, &ShowPreferenceDialog},
     {PARENTMENU_FILE_EXIT, &exitProgram},
-    {PARENTMENU_PLOT, nullptr},         // displayed-data export
-    {PARENTMENU_VIEW_SCRIPT, nullptr},  // experiment-script viewer
-    {PARENTMENU_VIEW_COMMENT, nullptr}, // experiment-script viewer
-    {PARENTMENU_VIEW_PHASE, nullptr},   // phase tools
+    {PARENTMENU_PLOT, &saveDisplayedData},
+    {PARENTMENU_VIEW_SCRIPT, &viewScript},
+    {PARENTMENU_VIEW_COMMENT, &showComment},
+    {PARENTMENU_VIEW_PHASE, nullptr}, // phase tools
     {PARENTMENU_PROCESS_OPTIONS, &ShowProcessOptions},
     {PARENTMENU_PROCESS_ZEROOUT, &ZeroOutCurrentSpectrum},
     {PARENTMENU_PROCESS_GO, &ProcessCurrentSpectrum},
     {PARENTMENU_ANALYZE_OPTIONS, &ShowPeakSearchOptions},
     {PARENTMENU_ANALYZE_PEAKS, &FindPeaksCommand},
-    {PARENTMENU_ANALYZE_CALIBRATE, nullptr},     // calibration
+    {PARENTMENU_ANALYZE_CALIBRATE, &ShowCalibrationPanel},
     {PARENTMENU_ANALYZE_CHARGE, nullptr},        // THRASH tools
     {PARENTMENU_ANALYZE_MASS, nullptr},          // THRASH tools
     {PARENTMENU_ANALYZE_NEWMATCH, nullptr},      // THRASH tools
@@ -104,7 +159,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_RUN_TTB, nullptr},         // THRASH tools (not offered)
     {PARENTMENU_RUN_PETRODAE_2, nullptr},  // batch daemon (not offered)
     {PARENTMENU_HELP_ABOUT, &showAbout},
-    {PARENTMENU_HELP_PRINTSAVE, nullptr}, // saving panels as pictures
+    {PARENTMENU_HELP_PRINTSAVE, &openPictureBoard},
 };
 
 // Submenus whose items are all commands not available yet are dimmed as a whole.

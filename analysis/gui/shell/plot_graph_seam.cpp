@@ -1,6 +1,8 @@
 #include "analysis/gui/shell/plot_style.h"
 
-// The plot windows name their graph control here when they join the program.
+#include "analysis/panels/plotting/plotpanel.h"
+
+// The graph control of every plot window.
 int SlotGraphControl() {
-    return 0;
+    return PLOTPANEL_GRAPH;
 }

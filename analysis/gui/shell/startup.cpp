@@ -3,8 +3,14 @@
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
+#include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
+#include "analysis/gui/workbench/panel_pictures.h"
+#include "analysis/panels/vuvarazi/parent.h"
+#include "analysis/gui/workbench/plot_window_hooks.h"
+#include "analysis/gui/workbench/plot_zoom_state.h"
+#include "analysis/gui/workbench/trace_server.h"
 #include "analysis/panels/vuvarazi/copyright.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
@@ -141,13 +147,52 @@ int DisplayCopyrightPanel() {
 
 void ShutDown() {
     ui::setPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, 0);
+    StopTraceServer();
 }
+
+namespace {
+
+// The graph preferences a new plot window takes: the preference file's values while
+// automatic loading is on, none otherwise.
+std::optional<GraphPreferences> graphPreferences() {
+    const PreferenceValues* v = PreferencesForNewPlot();
+    if (!v)
+        return std::nullopt;
+    GraphPreferences g;
+    g.grid = v->GRID;
+    g.color = v->COLOR;
+    g.line_style = v->LINESTYLE;
+    g.line_thick = v->LINETHICK;
+    g.bg_color = v->BGCOLOR;
+    g.zoom_pan = v->ZOOMPAN;
+    g.add_cursor = v->ADDCURSOR;
+    g.process_quarn = v->PROCESSQUARN;
+    g.do_mass_range = v->DOMASSRANGE;
+    g.left_range = v->LEFTRANGE;
+    g.right_range = v->RIGHTRANGE;
+    g.check_fft = v->CHECKFFT;
+    g.disable_right_zoom = v->DISABLERIGHTZOOM;
+    return g;
+}
+
+// The plot windows close through the program's close path and take the preferences; the
+// trace service serves what they draw.
+void connectPlotWindows() {
+    LoadPlotPanels(ParentPanelHandle);
+    ui::installCtrlCallback(ParentPanelHandle, PARENT_JPEG, Jpeg_callback, nullptr);
+    PlotWindowCloseHook = [](int slot) { CloseSlotCommand(slot); };
+    GraphPreferenceSource = graphPreferences;
+    StartTraceServer();
+}
+
+} // namespace
 
 int StartWorkbench(const std::string& programFolder, double titleSeconds) {
     ProjectDirPath = programFolder;
     TitlePanelHandle = ui::loadPanel(0, kVuvaraziUir, TITLE);
     ui::displayPanel(TitlePanelHandle);
     SetupAnalysisPanels();
+    connectPlotWindows();
     ui::setMainPanel(ParentPanelHandle);
     ui::displayPanel(ParentPanelHandle);
     // The main window stays out of use until the consent panel is agreed to; the title stays

@@ -9,7 +9,7 @@
 
 inline constexpr const char* kPreferenceIniFile = "preference.ini";
 inline constexpr const char* kDefaultPreferenceFile = "default.txt";
-inline constexpr const char* kDefaultPlotProgram = "TRACEPAD.EXE";
+inline constexpr const char* kDefaultPlotProgram = "tracepad"; // built beside the program
 
 // The values of a preference file, under its keys. Their start values are the default file's.
 struct PreferenceValues {

@@ -10,7 +10,7 @@ void ApplyStartupDefaults();
 
 // Settles the preference files at start-up: reads "preference.ini" (creating it when missing);
 // when the preference file it names does not exist, writes a default "default.txt", takes it as
-// the preference file with "TRACEPAD.EXE" as the plot program, switches automatic loading and
+// the preference file with "tracepad" beside the program as the plot program, switches automatic loading and
 // saving on, sets the drop kind to Quarn and rewrites "preference.ini". An existing preference
 // file is never overwritten.
 void SettlePreferenceFiles(const std::string& programFolder);

@@ -5,6 +5,8 @@
 #include "analysis/gui/shell/menu_commands.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/preftab.h"
+#include "analysis/workbench/settings/preferences.h"
+#include "platform/ui/events.h"
 
 #include <filesystem>
 
@@ -41,9 +43,11 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE_CSV), 1) << "commands not yet available stay dimmed";
-    EXPECT_EQ(menuDimmed(PARENTMENU_PLOT), 1);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 1) << "a submenu of such commands only";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 1) << "commands not yet available stay dimmed";
+    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 1) << "a submenu of such commands only";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_PLOT), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_ADDSPECT), 0);
 }
 
@@ -73,12 +77,28 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_SAVE_CSV,
-                                               PARENTMENU_ANALYZE_CALIBRATE, PARENTMENU_FILE_LOAD_PEAKLIST})
+    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
+                                               PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
-    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_SAVE_QUARN));
+    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_LOAD_SEQ));
     EXPECT_FALSE(IsMenuCommandPending(PARENTMENU_FILE_CLOSE));
 }
 
 } // namespace
+
+TEST_F(Startup, ExportToTracepadAsksThenStartsThePlotProgram) {
+    agree();
+    const std::filesystem::path marker = dir / "started";
+    std::ofstream(dir / "plot-program") << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    std::filesystem::permissions(dir / "plot-program", std::filesystem::perms::owner_all);
+    preferences.PlotProgramPath = (dir / "plot-program").string();
+    menu(PARENTMENU_FILE_PRINT); // No: nothing starts
+    popups->confirmAnswers.push_back(true);
+    menu(PARENTMENU_FILE_PRINT);
+    ASSERT_EQ(popups->ofKind("confirm").size(), 2u);
+    EXPECT_EQ(popups->ofKind("confirm")[0].title, "Print");
+    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
+        ui::delay(0.05);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}

@@ -109,12 +109,12 @@ TEST_F(PreferenceFiles, MissingIniIsCreatedButItsSwitchesApplyFromTheNextStart) 
     EXPECT_EQ(preferences.AutoLoadFlag, 0);
     EXPECT_EQ(drop, 2);
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
-    EXPECT_EQ(preferences.PlotProgramPath, (dir / "TRACEPAD.EXE").string());
+    EXPECT_EQ(preferences.PlotProgramPath, (dir / "tracepad").string());
     const std::string text = slurp(dir / "preference.ini");
     EXPECT_EQ(text,
               "[Preference. DO NOT attempt to change this file manually. Changes made here could result "
               "error(s) in Quarn Analysis.]\nAUTOLOAD=1\nAUTOSAVE=1\nDRAGNDROPTYPE=0\nFILE=" +
-                  (dir / "default.txt").string() + "\nTOOL=" + (dir / "TRACEPAD.EXE").string() + "\n");
+                  (dir / "default.txt").string() + "\nTOOL=" + (dir / "tracepad").string() + "\n");
 
     preferences.AutoSaveFlag = 0;
     CreatePreference(folder, 1);
@@ -142,7 +142,7 @@ TEST_F(PreferenceFiles, StaleFileLineFallsBackToDefaultWithoutOverwritingIt) {
     std::ofstream(dir / "default.txt") << "[Preference File]\nCOLOR=7\n";
     SettlePreferenceFiles(folder);
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
-    EXPECT_EQ(preferences.PlotProgramPath, (dir / "TRACEPAD.EXE").string());
+    EXPECT_EQ(preferences.PlotProgramPath, (dir / "tracepad").string());
     EXPECT_EQ(preferences.AutoLoadFlag, 1);
     EXPECT_EQ(programSettings.DragDropFileKind, 0);
     EXPECT_EQ(slurp(dir / "default.txt"), "[Preference File]\nCOLOR=7\n") << "an existing file is kept";
