@@ -7,11 +7,10 @@
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/workbench/panel_pictures.h"
-#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/gui/workbench/plot_window_hooks.h"
-#include "analysis/gui/workbench/plot_zoom_state.h"
 #include "analysis/gui/workbench/trace_server.h"
 #include "analysis/panels/vuvarazi/copyright.h"
+#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/processing/processing_settings.h"
@@ -42,11 +41,11 @@ struct LongLivedPanel {
 
 int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
     NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
-    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, TextlistPanelHandle = -1,
-    Textlist2PanelHandle = -1, PhasePanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1,
-    MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1,
-    PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1, Psreg2PanelHandle = -1,
-    Psreg3PanelHandle = -1, FloatMenuBarHandle = 0, HdLookupTempPanelHandle = -1, MascotPanelHandle = -1;
+    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasePanelHandle = -1,
+    PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
+    BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
+    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, FloatMenuBarHandle = 0,
+    HdLookupTempPanelHandle = -1, MascotPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
@@ -100,8 +99,7 @@ int SetupAnalysisPanels() {
         LoadPreferenceDialogPanel();
     for (const auto& p : kSubsystemPanels)
         loadIfRegistered(*p.handle, 0, p.resource, p.panelId);
-    loadIfRegistered(TextlistPanelHandle, ParentPanelHandle, "textlist.uir", 1);
-    loadIfRegistered(Textlist2PanelHandle, ParentPanelHandle, "textlist.uir", 2);
+    // The label lists of the plot windows (TEXTLIST, TEXTLIST_2) load with their first use.
     CompanelPanelHandle = ui::loadPanel(0, kVuvaraziUir, COMPANEL);
     FloatMenuBarHandle = ui::findResource("plotting.uir") ? ui::loadMenuBar(0, "plotting.uir", 1) : 0;
     loadIfRegistered(HdLookupTempPanelHandle, 0, "hd.uir", 3);
@@ -178,7 +176,6 @@ std::optional<GraphPreferences> graphPreferences() {
 // The plot windows close through the program's close path and take the preferences; the
 // trace service serves what they draw.
 void connectPlotWindows() {
-    LoadPlotPanels(ParentPanelHandle);
     ui::installCtrlCallback(ParentPanelHandle, PARENT_JPEG, Jpeg_callback, nullptr);
     PlotWindowCloseHook = [](int slot) { CloseSlotCommand(slot); };
     GraphPreferenceSource = graphPreferences;
