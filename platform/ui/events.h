@@ -50,6 +50,14 @@ void quitUserInterface(int code);
 void processSystemEvents();
 // Wait cursor on (true) or off for the whole application.
 void setWaitCursor(bool on);
+// The wait cursor for the life of a command.
+class WaitCursor {
+public:
+    WaitCursor() { setWaitCursor(true); }
+    ~WaitCursor() { setWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 // Waits `seconds` while the interface keeps processing events.
 void delay(double seconds);
 // Seconds since an arbitrary fixed point, as a high-resolution clock.

@@ -17,13 +17,7 @@
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor() { ui::setWaitCursor(true); }
-    ~WaitCursor() { ui::setWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ui::WaitCursor;
 
 enum class Dialog { Single, Directory, Multiple };
 

@@ -23,13 +23,7 @@
 
 namespace {
 
-class WaitCursor {
-public:
-    WaitCursor() { ui::setWaitCursor(true); }
-    ~WaitCursor() { ui::setWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
+using ui::WaitCursor;
 
 constexpr std::initializer_list<int> kXUnitItems = {
     PLOTMENU_ATTRIB_XUNITS_TIME,      PLOTMENU_ATTRIB_XUNITS_POINT,     PLOTMENU_ATTRIB_XUNITS_MZ,
