@@ -1,6 +1,7 @@
 #include "plotassist/plot_form.h"
 
 #include "platform/ipc/request_client.h"
+#include "platform/text/replacing_file.h"
 #include "plotassist/chart_editor.h"
 #include "plotassist/trace_paste.h"
 #include "plotassist/wmf_device.h"
@@ -18,11 +19,6 @@
 #include <QPrinterInfo>
 #include <QStatusBar>
 #include <qcustomplot.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -191,33 +187,13 @@ std::string TPlotForm::chartMetafile() const {
 }
 
 bool TPlotForm::saveMetafile(const std::string& path, std::string& error) const {
-    namespace fs = std::filesystem;
     const std::string bytes = chartMetafile();
-    const fs::path target(path);
-    std::string temporary = (target.parent_path() / (".~" + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
+    text::ReplacingFile file(path);
+    if (!file.ok()) {
         error = "The file " + path + " could not be created.";
         return false;
     }
-    ::close(fd);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = "The file " + path + " could not be written.";
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::permissions(
-        temporary,
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read, ec);
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
+    if (!file.write(bytes) || !file.commit()) {
         error = "The file " + path + " could not be written.";
         return false;
     }

@@ -321,14 +321,10 @@ int Open_Experiment(std::string& path, double& version, int version_only, ReadRe
 }
 
 int LoadQuarnScript(const std::string& path, double& version, int version_only, ReadReport& report) {
-    std::string parsePath = path;
+    std::string parsePath;
     UnpackedArchive unpacked;
-    if (UnzipToolFlag && isZipArchivePath(path)) {
-        if (unpacked.unpack(path) != 0) {
-            return report.fail("Error", "Cannot unzip file!");
-        }
-        parsePath = unpacked.path();
-    }
+    if (!unpackIfArchive(path, unpacked, parsePath))
+        return report.fail("Error", "Cannot unzip file!");
     return Open_Experiment(parsePath, version, version_only, report);
 }
 

@@ -4,10 +4,10 @@
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
 #include "analysis/data/quarn_header.h"
-#include "analysis/data/replacing_file.h"
 #include "analysis/data/sample_block.h"
 #include "analysis/data/slot_table.h"
 #include "platform/text/find_text.h"
+#include "platform/text/replacing_file.h"
 
 #include <bit>
 #include <optional>
@@ -176,7 +176,7 @@ WriteResult StorePFDFile(const SpectrumRecord& r, const std::string& path, int p
     add("");
     add("Data:");
 
-    ReplacingFile file(path);
+    text::ReplacingFile file(path);
     if (!file.ok() || !file.write(header) ||
         !file.write(r.data.data(), static_cast<std::size_t>(n) * sizeof(float)) || !file.commit())
         return outputError(path);

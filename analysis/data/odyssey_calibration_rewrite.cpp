@@ -1,7 +1,7 @@
 #include "analysis/data/calibration_rewrite.h"
 
-#include "analysis/data/extracted_archive.h"
 #include "analysis/data/rewritten_copy.h"
+#include "analysis/data/unpacked_archive.h"
 
 #include <bit>
 #include <cstring>
@@ -96,6 +96,7 @@ WriteResult Change_Odyssey_Calibration_Go(const std::string& source, std::string
         return writeFailure(kOdysseyError, "This is NOT an Odyssey Data File");
     if (WriteResult r = patch(bytes, source, a, b); !r.ok())
         return r;
-    return writeRewrittenCopy(output, input.pack,
-                              [&](ReplacingFile& file) { return file.write(bytes.data(), bytes.size()); });
+    return writeRewrittenCopy(output, input.pack, [&](text::ReplacingFile& file) {
+        return file.write(bytes.data(), bytes.size());
+    });
 }

@@ -1,9 +1,9 @@
 #include "analysis/data/calibration_rewrite.h"
 
 #include "analysis/data/exact_real.h"
-#include "analysis/data/extracted_archive.h"
 #include "analysis/data/header_text.h"
 #include "analysis/data/rewritten_copy.h"
+#include "analysis/data/unpacked_archive.h"
 
 #include <fstream>
 #include <optional>
@@ -123,7 +123,7 @@ WriteResult Change_QUARN_Calibration_Go(const std::string& source, std::string& 
         return writeFailure(kInputError,
                             "The file " + source + " holds fewer samples than its header states.");
 
-    return writeRewrittenCopy(output, input.pack, [&](ReplacingFile& file) {
+    return writeRewrittenCopy(output, input.pack, [&](text::ReplacingFile& file) {
         if (!file.write(header))
             return false;
         std::vector<char> piece(std::size_t{1} << 20);

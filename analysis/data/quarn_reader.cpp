@@ -267,10 +267,11 @@ QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wa
     reading.wantSedPair = wantSedPair;
 
     UnpackedArchive unpacked;
-    if (UnzipToolFlag && isZipArchivePath(path) && unpacked.unpack(path) != 0) {
+    std::string readingPath;
+    if (!unpackIfArchive(path, unpacked, readingPath)) {
         read.status = read.report.fail("Error", "Cannot unzip file!");
         return read;
     }
-    read.status = readFile(unpacked.path().empty() ? path : unpacked.path(), record, read);
+    read.status = readFile(readingPath, record, read);
     return read;
 }

@@ -1,11 +1,11 @@
 #include "analysis/data/quarn_writer.h"
 
-#include "analysis/data/extracted_archive.h"
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
 #include "analysis/data/quarn_header_copy.h"
-#include "analysis/data/replacing_file.h"
 #include "analysis/data/rewritten_copy.h"
+#include "analysis/data/unpacked_archive.h"
+#include "platform/text/replacing_file.h"
 
 #include <bit>
 #include <cerrno>
@@ -37,7 +37,7 @@ struct Header {
 // The source's header rewritten for the samples being saved.
 WriteResult rewrittenHeader(const std::string& source, int sed, const SpectrumRecord& record, int32_t count,
                             Header& out) {
-    std::optional<ExtractedArchive> extracted;
+    UnpackedArchive extracted;
     std::string reading;
     if (!unpackIfArchive(source, extracted, reading))
         return writeFailure("Error", "Cannot unzip file!");
@@ -73,7 +73,8 @@ WriteResult rewrittenHeader(const std::string& source, int sed, const SpectrumRe
     return {};
 }
 
-template <typename T> bool writeValues(ReplacingFile& file, const std::vector<T>& values, int32_t count) {
+template <typename T>
+bool writeValues(text::ReplacingFile& file, const std::vector<T>& values, int32_t count) {
     return file.write(values.data(), static_cast<std::size_t>(count) * sizeof(T));
 }
 
@@ -114,7 +115,8 @@ WriteResult CopyHeader(const std::string& source, const std::string& destination
     Header header;
     if (WriteResult r = rewrittenHeader(source, sed, record, count, header); !r.ok())
         return r;
-    return writeRewrittenCopy(destination, false, [&](ReplacingFile& f) { return f.write(header.text); });
+    return writeRewrittenCopy(destination, false,
+                              [&](text::ReplacingFile& f) { return f.write(header.text); });
 }
 
 WriteResult SaveQuarnData(const std::string& source, const std::string& destination,
@@ -127,7 +129,7 @@ WriteResult SaveQuarnData(const std::string& source, const std::string& destinat
     Header header;
     if (WriteResult r = rewrittenHeader(source, 0, record, n, header); !r.ok())
         return r;
-    return writeRewrittenCopy(destination, false, [&](ReplacingFile& f) {
+    return writeRewrittenCopy(destination, false, [&](text::ReplacingFile& f) {
         return f.write(header.text) && writeValues(f, record.data, n);
     });
 }
@@ -155,7 +157,7 @@ WriteResult SaveQuarnSedData(const std::string& source, const std::string& desti
         return r;
     // A version 4 header ends only at a line that begins with "Data:".
     const char* realMarker = header.v4 ? "Data:\n" : "Real Data:\n";
-    return writeRewrittenCopy(destination, false, [&](ReplacingFile& f) {
+    return writeRewrittenCopy(destination, false, [&](text::ReplacingFile& f) {
         return f.write(header.text) && f.write(realMarker) && writeValues(f, phased.data64, n) &&
                f.write("\n\nImaginary Data:\n") && writeValues(f, phased.imag64, n);
     });

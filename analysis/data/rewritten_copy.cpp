@@ -17,9 +17,9 @@ bool isSameFile(const std::string& a, const std::string& b) {
 }
 
 WriteResult writeRewrittenCopy(const std::string& output, bool pack,
-                               const std::function<bool(ReplacingFile&)>& fill) {
+                               const std::function<bool(text::ReplacingFile&)>& fill) {
     if (!pack) {
-        ReplacingFile file(output);
+        text::ReplacingFile file(output);
         if (!file.ok() || !fill(file) || !file.commit())
             return outputError(output);
         return {};
@@ -33,7 +33,7 @@ WriteResult writeRewrittenCopy(const std::string& output, bool pack,
     const fs::path inner = fs::path(folder) / fs::path(output).filename();
     bool done = false;
     {
-        ReplacingFile file(inner.string());
+        text::ReplacingFile file(inner.string());
         done = file.ok() && fill(file) && file.commit();
     }
     std::error_code ec;
@@ -50,7 +50,7 @@ WriteResult writeRewrittenCopy(const std::string& output, bool pack,
 WriteResult prepareRewrite(const std::string& source, std::string& output, RewriteInput& input) {
     if (!unpackIfArchive(source, input.extracted, input.reading))
         return writeFailure("Error", "Cannot unzip file!");
-    input.pack = input.extracted.has_value();
+    input.pack = !input.extracted.path().empty();
     if (input.pack)
         output = withoutZSuffix(source) + ".new";
     if (isSameFile(source, input.pack ? output + ".Z" : output))

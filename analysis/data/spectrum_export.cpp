@@ -1,9 +1,9 @@
 #include "analysis/data/spectrum_export.h"
 
-#include "analysis/data/replacing_file.h"
 #include "analysis/workbench/calibration/calibration_laws.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "platform/text/find_text.h"
+#include "platform/text/replacing_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -33,7 +33,7 @@ WriteResult noSamples() {
 // Text lines collected in a buffer and written whenever it fills.
 class TextOut {
 public:
-    explicit TextOut(ReplacingFile& file) : file_(file) { buffer_.reserve(kFlushAt + 256); }
+    explicit TextOut(text::ReplacingFile& file) : file_(file) { buffer_.reserve(kFlushAt + 256); }
     TextOut& operator<<(std::string_view s) {
         buffer_ += s;
         return *this;
@@ -58,7 +58,7 @@ public:
 
 private:
     static constexpr std::size_t kFlushAt = 1 << 20;
-    ReplacingFile& file_;
+    text::ReplacingFile& file_;
     std::string buffer_;
 };
 
@@ -123,13 +123,13 @@ bool writeCsvRows(const SpectrumRecord& r, double scale, TextOut& out) {
 }
 
 template <typename Fill> WriteResult writeFile(const std::string& path, Fill fill) {
-    ReplacingFile file(path);
+    text::ReplacingFile file(path);
     if (!file.ok() || !fill(file) || !file.commit())
         return outputError(path);
     return {};
 }
 
-template <typename T> bool put(ReplacingFile& file, T value) {
+template <typename T> bool put(text::ReplacingFile& file, T value) {
     return file.write(&value, sizeof value);
 }
 
@@ -138,7 +138,7 @@ template <typename T> bool put(ReplacingFile& file, T value) {
 WriteResult SpectrumCsvExport(const SpectrumRecord& r, const std::string& path, double scale) {
     if (!hasSamples(r))
         return noSamples();
-    return writeFile(path, [&](ReplacingFile& file) {
+    return writeFile(path, [&](text::ReplacingFile& file) {
         TextOut out(file);
         const int32_t shown = r.detect_mode == DETECT_CENTRED_HETERODYNE ? r.point_count / 2 : r.point_count;
         out << "Number of Points: " << std::to_string(shown);
@@ -152,7 +152,7 @@ WriteResult SpectrumBinaryExport(const SpectrumRecord& r, const std::string& pat
     if (!hasSamples(r))
         return noSamples();
     const auto n = static_cast<std::size_t>(r.point_count);
-    return writeFile(path, [&](ReplacingFile& file) {
+    return writeFile(path, [&](text::ReplacingFile& file) {
         if (scale == 1.0)
             return file.write(r.data.data(), n * sizeof(float));
         std::vector<float> block;
@@ -172,7 +172,7 @@ WriteResult SpectrumXYExport(const SpectrumRecord& r, const std::string& path) {
     if (!hasSamples(r))
         return noSamples();
     const int32_t n = r.point_count;
-    return writeFile(path, [&](ReplacingFile& file) {
+    return writeFile(path, [&](text::ReplacingFile& file) {
         const int32_t head[5] = {n, 0, 0, 0, 0};
         if (!file.write(head, sizeof head))
             return false;
@@ -214,7 +214,7 @@ WriteResult WavExport(const float* samples, int32_t count, const std::string& pa
     const double centre = (high + low) / 2;
     const double half = std::max(std::fabs(low - centre), high - centre);
 
-    return writeFile(path, [&](ReplacingFile& file) {
+    return writeFile(path, [&](text::ReplacingFile& file) {
         bool ok = file.write("RIFF", 4) && put<uint32_t>(file, static_cast<uint32_t>(dataBytes + 36)) &&
                   file.write("WAVEfmt ", 8) && put<uint32_t>(file, 16) && put<uint16_t>(file, 1) &&
                   put<uint16_t>(file, 1) && put<uint32_t>(file, 11025) && put<uint32_t>(file, 22050) &&

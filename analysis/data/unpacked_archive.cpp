@@ -13,8 +13,7 @@ namespace {
 // extracted over it.
 std::string makeTemporaryFile(const std::string& archivePath) {
     fs::path folder = TempFolderPath.empty() ? fs::temp_directory_path() : fs::path(TempFolderPath);
-    std::string base = fs::path(archivePath).filename().string();
-    base = base.substr(0, base.size() >= 2 ? base.size() - 2 : 0);
+    const std::string base = fs::path(withoutZSuffix(archivePath)).filename().string();
     std::string pattern = (folder / (base + ".XXXXXX")).string();
     int fd = mkstemp(pattern.data());
     if (fd < 0)
@@ -31,6 +30,10 @@ void removeQuietly(const std::string& path) {
 
 bool isZipArchivePath(const std::string& path) {
     return path.size() >= 2 && path[path.size() - 2] == '.' && (path.back() == 'Z' || path.back() == 'z');
+}
+
+std::string withoutZSuffix(const std::string& archive) {
+    return isZipArchivePath(archive) ? archive.substr(0, archive.size() - 2) : archive;
 }
 
 UnpackedArchive::~UnpackedArchive() {
@@ -51,4 +54,14 @@ int UnpackedArchive::unpack(const std::string& archive) {
         path_.clear();
     }
     return result;
+}
+
+bool unpackIfArchive(const std::string& source, UnpackedArchive& unpacked, std::string& reading) {
+    reading = source;
+    if (!UnzipToolFlag || !isZipArchivePath(source))
+        return true;
+    if (unpacked.unpack(source) != 0)
+        return false;
+    reading = unpacked.path();
+    return true;
 }

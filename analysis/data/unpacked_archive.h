@@ -7,6 +7,8 @@
 
 // True for a path ending in ".Z" or ".z".
 bool isZipArchivePath(const std::string& path);
+// `archive` without its ".Z".
+std::string withoutZSuffix(const std::string& archive);
 
 class UnpackedArchive {
 public:
@@ -23,3 +25,8 @@ public:
 private:
     std::string path_;
 };
+
+// With an unpacking tool configured (WINZIP) and a ".Z" `source`, unpacks it into `unpacked`
+// and points `reading` at the copy; otherwise `reading` is the source itself. False when
+// unpacking failed.
+bool unpackIfArchive(const std::string& source, UnpackedArchive& unpacked, std::string& reading);

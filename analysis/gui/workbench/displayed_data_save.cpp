@@ -6,6 +6,7 @@
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/display/displayed_data_export.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/replacing_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
@@ -35,25 +36,8 @@ int Save_Data(int slot) {
     if (FileSelectPopupinThread(path, "Name of File to Save", "*.csv", "*.csv", ui::BUTTON_SAVE) == 0)
         return 0;
     // Written beside the target and renamed over it, so a failed write leaves no half file.
-    const std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << DisplayedDataCsv(trace.points);
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            ui::messagePopup("File Error", "Cannot write " + path);
-            return 0;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    text::ReplacingFile file(path);
+    if (!file.write(DisplayedDataCsv(trace.points)) || !file.commit())
         ui::messagePopup("File Error", "Cannot write " + path);
-    }
     return 0;
 }

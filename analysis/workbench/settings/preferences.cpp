@@ -3,6 +3,7 @@
 #include "analysis/workbench/settings/setting_lines.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/paths.h"
+#include "platform/text/replacing_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -62,27 +63,8 @@ std::string realText(double v) {
 
 // Writes through a file beside the target and renames it over the target.
 bool writeReplacing(const std::string& path, const std::string& content) {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out)
-            return false;
-        out << content;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    text::ReplacingFile file(path);
+    return file.write(content) && file.commit();
 }
 
 } // namespace

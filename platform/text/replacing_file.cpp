@@ -1,4 +1,4 @@
-#include "analysis/data/replacing_file.h"
+#include "platform/text/replacing_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -20,6 +20,8 @@ void ignoreFileSizeSignal() {
 std::atomic<unsigned> serial{0};
 
 } // namespace
+
+namespace text {
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     ignoreFileSizeSignal();
@@ -76,3 +78,5 @@ bool ReplacingFile::commit() {
     committed_ = true;
     return true;
 }
+
+} // namespace text

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace text {
+
 class ReplacingFile {
 public:
     // Creates the temporary file in the target's folder; check ok().
@@ -33,3 +35,5 @@ private:
     bool failed_ = false;
     bool committed_ = false;
 };
+
+} // namespace text
