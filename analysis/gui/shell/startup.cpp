@@ -44,8 +44,8 @@ int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle 
     ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasePanelHandle = -1,
     PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
     BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
-    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, FloatMenuBarHandle = 0,
-    HdLookupTempPanelHandle = -1, MascotPanelHandle = -1;
+    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1,
+    MascotPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
@@ -101,7 +101,6 @@ int SetupAnalysisPanels() {
         loadIfRegistered(*p.handle, 0, p.resource, p.panelId);
     // The label lists of the plot windows (TEXTLIST, TEXTLIST_2) load with their first use.
     CompanelPanelHandle = ui::loadPanel(0, kVuvaraziUir, COMPANEL);
-    FloatMenuBarHandle = ui::findResource("plotting.uir") ? ui::loadMenuBar(0, "plotting.uir", 1) : 0;
     loadIfRegistered(HdLookupTempPanelHandle, 0, "hd.uir", 3);
     loadIfRegistered(MascotPanelHandle, 0, "Mascot.uir", 1);
     CopyrightPanelHandle = ui::loadPanel(0, kVuvaraziUir, COPYRIGHT);
