@@ -1,5 +1,6 @@
 #include "analysis/gui/shell/file_readers.h"
 
+#include "analysis/data/bruker_reader.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "platform/runtime/popups.h"
 
@@ -17,8 +18,11 @@ int ReadOdysseyFile(const std::string& path, SpectrumRecord&) {
     return RefuseUnreadableKind("Odyssey data files", path);
 }
 
-int ReadBrukerFolder(const std::string& folder, SpectrumRecord&) {
-    return RefuseUnreadableKind("Bruker data folders", folder);
+int ReadBrukerFolder(const std::string& folder, SpectrumRecord& record) {
+    ReadReport report;
+    const int status = Get_Bruker_Data(folder, record, report);
+    ShowReaderMessages(report);
+    return status;
 }
 
 int ReadXcaliburFile(const std::string& path, SpectrumRecord&) {

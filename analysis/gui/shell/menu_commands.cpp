@@ -7,6 +7,7 @@
 #include "analysis/gui/data/frequency_file_commands.h"
 #include "analysis/gui/data/save_quarn_commands.h"
 #include "analysis/gui/data/script_viewer.h"
+#include "analysis/gui/data/xmass_commands.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/preference_dialog.h"
@@ -114,7 +115,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_HD, nullptr},         // batch HD
     {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, nullptr}, // batch runs
-    {PARENTMENU_FILE_BATCH_XMASS, nullptr},      // batch conversion
+    {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
     {PARENTMENU_FILE_BATCH_WOX, nullptr},        // Wox special
     {PARENTMENU_FILE_ADDSPECT_ODYSSEY, nullptr}, // co-adding
     {PARENTMENU_FILE_ADDSPECT_QUARN, nullptr},   // co-adding
