@@ -21,8 +21,8 @@ constexpr const char* kCouldNotWrite = "Could Not Write File";
 
 // Every entry of a tree this export writes, folders first.
 constexpr const char* kTreeFolders[] = {"1", "1/pdata", "1/pdata/1"};
-constexpr const char* kTreeFiles[] = {"1/acqu", "1/acqus", "1/fid", "1/SPTYPE", "1/pdata/1/proc",
-                                      "1/pdata/1/procs"};
+constexpr const char* kTreeFiles[] = {"1/acqu",   "1/acqus",        "1/fid",
+                                      "1/SPTYPE", "1/pdata/1/proc", "1/pdata/1/procs"};
 
 std::atomic<unsigned> serial{0};
 
@@ -186,7 +186,8 @@ int32_t XmassFidValue(float sample) {
 
 WriteResult Store_Data_XMASS(const std::string& dataPath, const SpectrumRecord& record) {
     if (record.point_count < 0 || record.data.size() < static_cast<std::size_t>(record.point_count))
-        return writeFailure("FID File Storage Error", "The spectrum holds fewer samples than its point count.");
+        return writeFailure("FID File Storage Error",
+                            "The spectrum holds fewer samples than its point count.");
     const fs::path folder = XmassFolderName(dataPath);
     std::error_code ec;
     if (fs::exists(fs::symlink_status(folder, ec)) && !isEarlierExport(folder))

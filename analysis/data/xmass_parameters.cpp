@@ -121,9 +121,12 @@ std::string XmassAcquText(const SpectrumRecord& r, bool acqus) {
     const float ml2 = static_cast<float>(-b / ml1);
     const float mwLow = static_cast<float>(ml1 / (ml2 + r.bandwidth));
     const Values computed = {
-        {"FR_low", sixDecimals(frLow)},          {"ML1", sixDecimals(ml1)},
-        {"ML2", sixDecimals(ml2)},               {"MW_low", sixDecimals(mwLow)},
-        {"SW_h", sixDecimals(r.bandwidth)},      {"TD", std::to_string(r.point_count)},
+        {"FR_low", sixDecimals(frLow)},
+        {"ML1", sixDecimals(ml1)},
+        {"ML2", sixDecimals(ml2)},
+        {"MW_low", sixDecimals(mwLow)},
+        {"SW_h", sixDecimals(r.bandwidth)},
+        {"TD", std::to_string(r.point_count)},
         {"VD", acqus ? "0" : sixDecimals(0.0)},
     };
 
@@ -154,8 +157,7 @@ std::string XmassAcquText(const SpectrumRecord& r, bool acqus) {
     p.filled("JSWA", 4, "100");
     p.filled("L", 32, "1");
     p.scalar("M1LIST", "<se__curr_m1>");
-    p.array("P", 32,
-            {"0 5000 5000 12 119 1 0 1", "1 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0"});
+    p.array("P", 32, {"0 5000 5000 12 119 1 0 1", "1 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0", "0 0 0 0 0 0 0 0"});
     p.filled("PI", 4, "100");
     p.filled("PIoff", 4, "0");
     p.filled("PL", 32, "120");

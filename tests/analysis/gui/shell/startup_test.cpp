@@ -45,7 +45,9 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 1);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 1) << "a submenu of such commands only";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_XMASS), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 0) << "a submenu with one available command";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_PLOT), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_ADDSPECT), 0);
