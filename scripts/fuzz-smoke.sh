@@ -37,6 +37,7 @@ targets=(
   "excite_script_fuzz|quarn|tests/fixtures"
   "experiment_script_fuzz|experiment_script|fuzz/seeds/experiment_script"
   "panel_state_fuzz||fuzz/seeds/panel_state"
+  "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
 )
 status=0
 for entry in "${targets[@]}"; do
