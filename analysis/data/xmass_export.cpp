@@ -137,8 +137,10 @@ WriteResult buildTree(const fs::path& root, const SpectrumRecord& r) {
 }
 
 WriteResult folderTaken(const fs::path& folder) {
-    return writeFailure(kDirError, "Creation of filename dir failed\n\n" + folder.string() +
-                                       " already exists and holds other files; it was left as it is.");
+    return writeFailure(
+        kDirError,
+        "Creation of filename dir failed\n\n" + folder.string() +
+            " already exists and is not an earlier XMASS export of this program; it was left as it is.");
 }
 
 // Moves the finished tree to `folder`, replacing an earlier export there.
