@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzzfiles::writeInput("input.bin", data, size);
-    const int displays[] = {DISPLAY_REAL, DISPLAY_PHASE, 2, DISPLAY_FIFTH, DISPLAY_IMAGINARY, DISPLAY_WOX_SAMPLES};
+    const int displays[] = {DISPLAY_REAL,  DISPLAY_PHASE,     2,
+                            DISPLAY_FIFTH, DISPLAY_IMAGINARY, DISPLAY_WOX_SAMPLES};
     for (int display : displays) {
         CalibrationInput input;
         input.display = display;

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzfiles::fail("a refused header without -1 and a message");
     CalibrationInput input;
     input.pointCount = header.pointCount() > 0 ? header.pointCount() : static_cast<int32_t>(size / 8);
-    const std::vector<std::string> paths = size % 2 ? std::vector<std::string>{path}
-                                                    : std::vector<std::string>{path, path};
+    const std::vector<std::string> paths =
+        size % 2 ? std::vector<std::string>{path} : std::vector<std::string>{path, path};
     SpectrumRecord record;
     ReadReport report;
     const int status = ReadWoxFiles(paths, input, record, report);

@@ -43,8 +43,9 @@ int CheckBruntoFile(const std::string& path, ReadReport& report) {
 int ReadBruntoRecords(const std::string& path, const CalibrationInput& input, SpectrumRecord& record,
                       ReadReport& report) {
     if (!showsAColumn(input.display))
-        return report.fail("Operator Error", "Brunto files are shown by their Real, Phase, Imaginary or "
-                                             "Fifth value column: choose one under Display. Nothing was read.");
+        return report.fail("Operator Error",
+                           "Brunto files are shown by their Real, Phase, Imaginary or "
+                           "Fifth value column: choose one under Display. Nothing was read.");
     ConvertedBinaryFile file;
     if (!openConvertedFile(path, file, report))
         return -1;

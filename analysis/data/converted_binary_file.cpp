@@ -25,7 +25,6 @@ bool readFloats(std::ifstream& in, uint64_t count, std::vector<float>& out) {
 }
 
 int failShortFile(const std::string& path, int64_t count, ReadReport& report) {
-    return report.fail("File Input Error",
-                       "The file " + path + " holds fewer than the " + std::to_string(count) +
-                           " points asked for.");
+    return report.fail("File Input Error", "The file " + path + " holds fewer than the " +
+                                               std::to_string(count) + " points asked for.");
 }

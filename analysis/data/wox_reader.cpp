@@ -76,7 +76,8 @@ int ReadWoxFiles(const std::vector<std::string>& paths, const CalibrationInput& 
         ConvertedBinaryFile file;
         if (!openConvertedFile(path, file, report))
             return -1;
-        const uint64_t room = file.size < kHeaderValues * 4 ? 0 : (file.size - kHeaderValues * 4) / (4 * length);
+        const uint64_t room =
+            file.size < kHeaderValues * 4 ? 0 : (file.size - kHeaderValues * 4) / (4 * length);
         if (room < n)
             return failShortFile(path, input.pointCount, report);
         if (sum.empty())

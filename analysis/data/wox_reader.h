@@ -14,7 +14,7 @@
 
 struct WoxHeader {
     float h[5] = {};
-    float bandwidth = 0;   // 0.5 / h1, computed at single precision
+    float bandwidth = 0;      // 0.5 / h1, computed at single precision
     int32_t recordLength = 5; // floor(h2), 5 when that is 0
     // h0 rounded when it is a usable point count, else 0.
     int32_t pointCount() const;

@@ -66,8 +66,8 @@ int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, 
     OpenRawFile file;
     std::string error;
     if (!file.open(path, error))
-        return report.fail("File Input Error", "Xcalibur RAW files cannot be read on this system. " + error +
-                                                   "\n\n" + path);
+        return report.fail("File Input Error",
+                           "Xcalibur RAW files cannot be read on this system. " + error + "\n\n" + path);
     const int last = file->lastSpectrumNumber();
     if (last < 1)
         return report.fail("File Input Error", "The file " + path + " holds no scans.");

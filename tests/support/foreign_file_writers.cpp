@@ -24,8 +24,8 @@ std::array<unsigned char, 8> bigEndianBytes(uint64_t value, int bytes) {
 void putLittleEndianFloats(std::ofstream& out, const float* values, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         const uint32_t bits = std::bit_cast<uint32_t>(values[i]);
-        const char b[4] = {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),
-                           static_cast<char>(bits >> 24)};
+        const char b[4] = {static_cast<char>(bits), static_cast<char>(bits >> 8),
+                           static_cast<char>(bits >> 16), static_cast<char>(bits >> 24)};
         out.write(b, 4);
     }
 }
@@ -75,8 +75,8 @@ OdysseyBytes odysseyFileBytes(const OdysseyFileSpec& spec) {
     b[0] = 1;
     b[1] = 2;
     putBigEndian(b, 2, 0x1234, 2);
-    const uint32_t words[11] = {w0, w1, w2, w3, w4, 0xAAAA, static_cast<uint32_t>(params.size()), 7, 8,
-                                spec.nameLength, 10};
+    const uint32_t words[11] = {
+        w0, w1, w2, w3, w4, 0xAAAA, static_cast<uint32_t>(params.size()), 7, 8, spec.nameLength, 10};
     for (int i = 0; i < 11; ++i)
         putBigEndian32(b, 8 + 4 * i, words[i]);
     std::memcpy(b.data() + 52, line.data(), std::min(line.size(), b.size() - 52));
@@ -93,8 +93,8 @@ OdysseyBytes odysseyFileBytes(const OdysseyFileSpec& spec) {
     }
     if (spec.coefficients)
         for (int i = 0; i < 5; ++i)
-            putBigEndian(b, f.tablesAt + spec.tableOffset + 8 * i, std::bit_cast<uint64_t>((*spec.coefficients)[i]),
-                         8);
+            putBigEndian(b, f.tablesAt + spec.tableOffset + 8 * i,
+                         std::bit_cast<uint64_t>((*spec.coefficients)[i]), 8);
     return f;
 }
 

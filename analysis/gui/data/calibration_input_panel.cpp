@@ -46,7 +46,8 @@ int UpdateCalPanel_Callback(int panel, int event, void*, int, int) {
     return 0;
 }
 
-std::optional<CalibrationInput> AskCalibrationInput(int presetCount, std::optional<int> display, double pause) {
+std::optional<CalibrationInput> AskCalibrationInput(int presetCount, std::optional<int> display,
+                                                    double pause) {
     const int panel = ui::loadPanel(0, kVuvaraziUir, UPDATECAL);
     if (panel <= 0)
         return std::nullopt;

@@ -19,4 +19,5 @@ int UpdateCalPanel_Callback(int panel, int event, void* callbackData, int eventD
 // it is not one of its counts; 0 keeps the panel's own) and, when given, the column `display`;
 // waits for OK, checking every `pause` seconds while the interface keeps running; discards the
 // panel. The answers, or nothing when the panel was closed without OK.
-std::optional<CalibrationInput> AskCalibrationInput(int presetCount, std::optional<int> display, double pause);
+std::optional<CalibrationInput> AskCalibrationInput(int presetCount, std::optional<int> display,
+                                                    double pause);

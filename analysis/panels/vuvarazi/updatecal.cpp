@@ -20,8 +20,8 @@ ui::PanelDef buildUpdatecalPanel() {
     p.sizable = false;
     p.callback = UpdateCalPanel_Callback;
 
-    p.controls.push_back(ui::makeDoubleNumeric(UPDATECAL_ACOEFF, "UPDATECAL_ACOEFF", "A Coeff", 47536770.867829,
-                                               6, 20, 20));
+    p.controls.push_back(
+        ui::makeDoubleNumeric(UPDATECAL_ACOEFF, "UPDATECAL_ACOEFF", "A Coeff", 47536770.867829, 6, 20, 20));
     p.controls.push_back(ui::makeDoubleNumeric(UPDATECAL_BCOEFF, "UPDATECAL_BCOEFF", "B Coeff",
                                                -3379711463.376564, 6, 70, 20));
     p.controls.push_back(
@@ -40,7 +40,8 @@ ui::PanelDef buildUpdatecalPanel() {
     ui::ControlDef count = ring(UPDATECAL_DATACOUNT, "UPDATECAL_DATACOUNT", "Datacount", 70, 190);
     for (int k = 10; k <= 24; ++k) {
         const int n = 1 << k;
-        count.items.push_back({n >= (1 << 20) ? std::to_string(n >> 20) + "M" : std::to_string(n >> 10) + "K", n});
+        count.items.push_back(
+            {n >= (1 << 20) ? std::to_string(n >> 20) + "M" : std::to_string(n >> 10) + "K", n});
     }
     count.value = 16384;
     p.controls.push_back(count);

@@ -103,28 +103,62 @@ TEST_F(ConvertedFiles, RefusedWoxReadsLeaveTheRecordAlone) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"another column", {good}, choice(3, DISPLAY_REAL), "Operator Error", "Wox samples"},
-        {"more points than records", {good}, choice(4, DISPLAY_WOX_SAMPLES), "File Input Error", "fewer than the 4"},
+        {"more points than records",
+         {good},
+         choice(4, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "fewer than the 4"},
         {"no points", {good}, choice(0, DISPLAY_WOX_SAMPLES), "File Input Error", "fewer than the 0"},
-        {"second file short", {good, wox("short.bin", {3, 1e-6f, 0, 0, 0}, woxRecords(2, 5))},
-         choice(3, DISPLAY_WOX_SAMPLES), "File Input Error", "short.bin"},
-        {"second file missing", {good, (dir / "none.bin").string()}, choice(3, DISPLAY_WOX_SAMPLES),
-         "File Input Error", "Can not open"},
-        {"missing", {(dir / "none.bin").string()}, choice(3, DISPLAY_WOX_SAMPLES), "File Input Error",
+        {"second file short",
+         {good, wox("short.bin", {3, 1e-6f, 0, 0, 0}, woxRecords(2, 5))},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "short.bin"},
+        {"second file missing",
+         {good, (dir / "none.bin").string()},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
          "Can not open"},
-        {"header cut", {writeBytes(dir / "cut.bin", std::vector<char>(19, 0)).string()},
-         choice(1, DISPLAY_WOX_SAMPLES), "File Input Error", "shorter than its header"},
-        {"zero interval", {wox("z.bin", {3, 0, 0, 0, 0}, woxRecords(3, 5))}, choice(3, DISPLAY_WOX_SAMPLES),
-         "File Input Error", "sampling interval"},
-        {"negative interval", {wox("n.bin", {3, -1e-6f, 0, 0, 0}, woxRecords(3, 5))},
-         choice(3, DISPLAY_WOX_SAMPLES), "File Input Error", "sampling interval"},
-        {"records of one value", {wox("one.bin", {3, 1e-6f, 1, 0, 0}, woxRecords(3, 5))},
-         choice(3, DISPLAY_WOX_SAMPLES), "File Input Error", "no sample"},
-        {"negative record length", {wox("neg.bin", {3, 1e-6f, -4, 0, 0}, woxRecords(3, 5))},
-         choice(3, DISPLAY_WOX_SAMPLES), "File Input Error", "no sample"},
-        {"record length NaN", {wox("nan.bin", {3, 1e-6f, nan, 0, 0}, woxRecords(3, 5))},
-         choice(3, DISPLAY_WOX_SAMPLES), "File Input Error", "no sample"},
-        {"record longer than the file", {wox("huge.bin", {3, 1e-6f, 3e9f, 0, 0}, woxRecords(3, 5))},
-         choice(3, DISPLAY_WOX_SAMPLES), "File Input Error", "no sample"},
+        {"missing",
+         {(dir / "none.bin").string()},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "Can not open"},
+        {"header cut",
+         {writeBytes(dir / "cut.bin", std::vector<char>(19, 0)).string()},
+         choice(1, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "shorter than its header"},
+        {"zero interval",
+         {wox("z.bin", {3, 0, 0, 0, 0}, woxRecords(3, 5))},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "sampling interval"},
+        {"negative interval",
+         {wox("n.bin", {3, -1e-6f, 0, 0, 0}, woxRecords(3, 5))},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "sampling interval"},
+        {"records of one value",
+         {wox("one.bin", {3, 1e-6f, 1, 0, 0}, woxRecords(3, 5))},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "no sample"},
+        {"negative record length",
+         {wox("neg.bin", {3, 1e-6f, -4, 0, 0}, woxRecords(3, 5))},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "no sample"},
+        {"record length NaN",
+         {wox("nan.bin", {3, 1e-6f, nan, 0, 0}, woxRecords(3, 5))},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "no sample"},
+        {"record longer than the file",
+         {wox("huge.bin", {3, 1e-6f, 3e9f, 0, 0}, woxRecords(3, 5))},
+         choice(3, DISPLAY_WOX_SAMPLES),
+         "File Input Error",
+         "no sample"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,17 +173,19 @@ TEST_F(ConvertedFiles, RefusedWoxReadsLeaveTheRecordAlone) {
 }
 
 TEST_F(ConvertedFiles, BruntoColumnsPhaseAndBandwidth) {
-    const std::string path = writeBruntoFile(dir / "b.bin", {{1000, 0, 1, 1, 5}, {2000, 0, 2, -4, 6},
-                                                            {3000, 0, 0, 3, 7}, {4000, 0, 9, 9, 9}})
-                                 .string();
+    const std::string path =
+        writeBruntoFile(dir / "b.bin",
+                        {{1000, 0, 1, 1, 5}, {2000, 0, 2, -4, 6}, {3000, 0, 0, 3, 7}, {4000, 0, 9, 9, 9}})
+            .string();
     struct Case {
         int display;
         std::vector<float> data;
     };
     const Case cases[] = {
         {DISPLAY_REAL, {1, 2, 0}},
-        {DISPLAY_PHASE, {static_cast<float>(std::numbers::pi / 4), static_cast<float>(std::atan(-2.0)),
-                         static_cast<float>(std::numbers::pi / 2)}},
+        {DISPLAY_PHASE,
+         {static_cast<float>(std::numbers::pi / 4), static_cast<float>(std::atan(-2.0)),
+          static_cast<float>(std::numbers::pi / 2)}},
         {DISPLAY_FIFTH, {5, 6, 7}},
         {DISPLAY_IMAGINARY, {1, -4, 3}},
     };
@@ -169,7 +205,8 @@ TEST_F(ConvertedFiles, BruntoColumnsPhaseAndBandwidth) {
 }
 
 TEST_F(ConvertedFiles, RefusedBruntoReadsLeaveTheRecordAlone) {
-    const std::string path = writeBruntoFile(dir / "b.bin", {{1000, 0, 1, 1, 5}, {2000, 0, 2, -4, 6}}).string();
+    const std::string path =
+        writeBruntoFile(dir / "b.bin", {{1000, 0, 1, 1, 5}, {2000, 0, 2, -4, 6}}).string();
     const std::string cut = writeBytes(dir / "cut.bin", std::vector<char>(39, 0)).string();
     struct Case {
         const char* name;
@@ -200,7 +237,8 @@ TEST_F(ConvertedFiles, RefusedBruntoReadsLeaveTheRecordAlone) {
 }
 
 TEST_F(ConvertedFiles, HandMadeFixtures) {
-    ASSERT_EQ(ReadWoxFiles({VANTORIX_FIXTURES "/wox_le.bin"}, choice(3, DISPLAY_WOX_SAMPLES), rec, report), 0);
+    ASSERT_EQ(ReadWoxFiles({VANTORIX_FIXTURES "/wox_le.bin"}, choice(3, DISPLAY_WOX_SAMPLES), rec, report),
+              0);
     EXPECT_EQ(rec.data, (std::vector<float>{0.25f, -1.5f, 8.0f}));
     EXPECT_EQ(rec.bandwidth, 1000000.0);
     SpectrumRecord b;

@@ -35,9 +35,9 @@ protected:
 OdysseyFileSpec fullSpec() {
     OdysseyFileSpec spec;
     spec.samples = {1.5f, -2.25f, 3e-7f, 65504.0f, -0.0f};
-    spec.parameters = {odysseyFloat("Signal_Bandwidth", 2.5e6f), odysseyDouble("Reference_Frequency", 123456.789),
-                       odysseyDouble("Trap_Voltage", -1.25), odysseyInt("Calib_Type", 3),
-                       odysseyInt("Heterodyne_Flag", 1, 71)};
+    spec.parameters = {odysseyFloat("Signal_Bandwidth", 2.5e6f),
+                       odysseyDouble("Reference_Frequency", 123456.789), odysseyDouble("Trap_Voltage", -1.25),
+                       odysseyInt("Calib_Type", 3), odysseyInt("Heterodyne_Flag", 1, 71)};
     spec.coefficients = std::array<double, 5>{1.0e8, -2.5e9, 3.5, -4.5e-3, 5.5e2};
     return spec;
 }
@@ -74,18 +74,38 @@ TEST_F(OdysseyReader, ParameterValuesAndTypes) {
     };
     const Case cases[] = {
         {"defaults without parameters", {}, CAL_STANDARD, DETECT_DIRECT, 1.0, 1e6},
-        {"calib type 1 is the standard law", {odysseyInt("Calib_Type", 1)}, CAL_STANDARD, DETECT_DIRECT, 1.0, 1e6},
+        {"calib type 1 is the standard law",
+         {odysseyInt("Calib_Type", 1)},
+         CAL_STANDARD,
+         DETECT_DIRECT,
+         1.0,
+         1e6},
         {"unknown calib type and flag leave them",
-         {odysseyInt("Calib_Type", 7), odysseyInt("Heterodyne_Flag", 2)}, CAL_STANDARD, DETECT_DIRECT, 1.0, 1e6},
+         {odysseyInt("Calib_Type", 7), odysseyInt("Heterodyne_Flag", 2)},
+         CAL_STANDARD,
+         DETECT_DIRECT,
+         1.0,
+         1e6},
         {"heterodyne 0 then 1, the last wins",
-         {odysseyInt("Heterodyne_Flag", 0), odysseyInt("Heterodyne_Flag", 1)}, CAL_STANDARD,
-         DETECT_NEGATIVE_HETERODYNE, 1.0, 1e6},
+         {odysseyInt("Heterodyne_Flag", 0), odysseyInt("Heterodyne_Flag", 1)},
+         CAL_STANDARD,
+         DETECT_NEGATIVE_HETERODYNE,
+         1.0,
+         1e6},
         {"int32 of type 71", {odysseyInt("Calib_Type", 3, 71)}, CAL_THREE_TERM, DETECT_DIRECT, 1.0, 1e6},
         {"a value of another type is not taken",
-         {odysseyFloat("Trap_Voltage", 9.0f), odysseyDouble("Signal_Bandwidth", 5.0), odysseyDouble("Calib_Type", 3)},
-         CAL_STANDARD, DETECT_DIRECT, 1.0, 1e6},
-        {"names are compared whole", {odysseyDouble("Trap_VoltageX", 9.0), odysseyDouble("trap_voltage", 9.0)},
-         CAL_STANDARD, DETECT_DIRECT, 1.0, 1e6},
+         {odysseyFloat("Trap_Voltage", 9.0f), odysseyDouble("Signal_Bandwidth", 5.0),
+          odysseyDouble("Calib_Type", 3)},
+         CAL_STANDARD,
+         DETECT_DIRECT,
+         1.0,
+         1e6},
+        {"names are compared whole",
+         {odysseyDouble("Trap_VoltageX", 9.0), odysseyDouble("trap_voltage", 9.0)},
+         CAL_STANDARD,
+         DETECT_DIRECT,
+         1.0,
+         1e6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,14 +151,16 @@ TEST_F(OdysseyReader, DamagedFilesAreRefusedAndLeaveTheRecordAlone) {
     };
     const Case cases[] = {
         {"empty", {}, incomplete, "This is NOT an Odyssey Data File"},
-        {"a Quarn file", with([](auto& b) { b.assign(200, 'x'); }), incomplete, "This is NOT an Odyssey Data File"},
+        {"a Quarn file", with([](auto& b) { b.assign(200, 'x'); }), incomplete,
+         "This is NOT an Odyssey Data File"},
         {"script line ends early", with([](auto& b) { b[60] = '\n'; }), incomplete,
          "This is NOT an Odyssey Data File"},
         {"script name in another case", with([](auto& b) { b[52] = 'o'; }), incomplete,
          "This is NOT an Odyssey Data File"},
         {"cut inside the samples", with([&](auto& b) { b.resize(good.samplesAt + 6); }), incomplete,
          "The file "},
-        {"cut inside the entries", with([&](auto& b) { b.resize(good.entriesAt + 20); }), incomplete, "The file "},
+        {"cut inside the entries", with([&](auto& b) { b.resize(good.entriesAt + 20); }), incomplete,
+         "The file "},
         {"cut inside the table", with([](auto& b) { b.resize(b.size() - 1); }), incomplete, "The file "},
         {"sample section far too long", with([](auto& b) { putBigEndian32(b, 16, 0xFFFFFFF0u); }), incomplete,
          "The file "},
@@ -149,15 +171,18 @@ TEST_F(OdysseyReader, DamagedFilesAreRefusedAndLeaveTheRecordAlone) {
          incomplete, "The file "},
         {"entry count far too large", with([](auto& b) { putBigEndian32(b, 32, 0x7FFFFFFFu); }), incomplete,
          "The file "},
-        {"name offset past the end", with([&](auto& b) { putBigEndian32(b, good.entriesAt + 4, 0xFFFFFF00u); }),
-         incomplete, "The file "},
+        {"name offset past the end",
+         with([&](auto& b) { putBigEndian32(b, good.entriesAt + 4, 0xFFFFFF00u); }), incomplete, "The file "},
         {"name length past the end", with([](auto& b) { putBigEndian32(b, 44, 0xFFFFFFFFu); }), incomplete,
          "The file "},
-        {"table offset past the end", with([&](auto& b) { putBigEndian32(b, good.entriesAt + 5 * 16 + 8, 1u << 30); }),
-         incomplete, "The file "},
-        {"negative table offset", with([&](auto& b) { putBigEndian32(b, good.entriesAt + 5 * 16 + 8, 0xFFFFFFF8u); }),
-         incomplete, "The file "},
-        {"no samples", odysseyFileBytes(noSamples).bytes, incomplete, "The file " + (dir / "bad.dat").string() + " holds no samples."},
+        {"table offset past the end",
+         with([&](auto& b) { putBigEndian32(b, good.entriesAt + 5 * 16 + 8, 1u << 30); }), incomplete,
+         "The file "},
+        {"negative table offset",
+         with([&](auto& b) { putBigEndian32(b, good.entriesAt + 5 * 16 + 8, 0xFFFFFFF8u); }), incomplete,
+         "The file "},
+        {"no samples", odysseyFileBytes(noSamples).bytes, incomplete,
+         "The file " + (dir / "bad.dat").string() + " holds no samples."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,12 +251,13 @@ TEST_F(OdysseyReader, ArchiverUnpacksWhatOurExtractionCannot) {
     // A stand-in archiver that "extracts" a prepared file into the folder it is given.
     const std::string source = write(fullSpec(), "prepared.dat");
     const fs::path tool = dir / "tool.sh";
-    std::ofstream(tool) << "#!/bin/sh\n[ \"$1 $2 $3\" = \"-min -e " << archive << "\" ] || exit 3\ncp '" << source
-                        << "' \"$4/ody.dat\"\n";
+    std::ofstream(tool) << "#!/bin/sh\n[ \"$1 $2 $3\" = \"-min -e " << archive << "\" ] || exit 3\ncp '"
+                        << source << "' \"$4/ody.dat\"\n";
     fs::permissions(tool, fs::perms::owner_all);
     UnzipToolPath = tool.string();
     ReadReport second;
-    ASSERT_EQ(ReadOdysseyData(archive, rec, second), 0) << (second.messages.empty() ? "" : second.messages[0].text);
+    ASSERT_EQ(ReadOdysseyData(archive, rec, second), 0)
+        << (second.messages.empty() ? "" : second.messages[0].text);
     EXPECT_EQ(rec.point_count, 5);
     EXPECT_TRUE(fs::is_empty(temp));
     EXPECT_TRUE(fs::exists(archive));

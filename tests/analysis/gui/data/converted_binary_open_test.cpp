@@ -108,7 +108,8 @@ TEST_F(UpdateCalReaders, ChoiceThatFillsNoDataIsRefusedWithAMessage) {
     EXPECT_EQ(popups->ofKind("message")[0].title, "Operator Error");
     EXPECT_TRUE(rec.data.empty());
 
-    const std::string brunto = writeBruntoFile(dir / "b.bin", {{100, 0, 1, 1, 2}, {200, 0, 2, 0, 3}}).string();
+    const std::string brunto =
+        writeBruntoFile(dir / "b.bin", {{100, 0, 1, 1, 2}, {200, 0, 2, 0, 3}}).string();
     answerPanel([](int panel) { ui::setCtrlVal(panel, UPDATECAL_DISPLAY, DISPLAY_WOX_SAMPLES); });
     EXPECT_EQ(Get_Brunto_Data(brunto, rec), -1);
     EXPECT_EQ(popups->ofKind("message").size(), 2u);

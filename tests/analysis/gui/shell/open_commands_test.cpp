@@ -68,7 +68,8 @@ TEST_F(OpenClose, OdysseyFileFromTheMenuAndDroppedOnTheWindow) {
     testsupport::OdysseyFileSpec spec;
     spec.samples.assign(32, 1.5f);
     spec.parameters = {testsupport::odysseyDouble("Trap_Voltage", 3.0)};
-    const std::string path = testsupport::writeBytes(dir / "ody.dat", testsupport::odysseyFileBytes(spec).bytes);
+    const std::string path =
+        testsupport::writeBytes(dir / "ody.dat", testsupport::odysseyFileBytes(spec).bytes);
     chooseFile(path);
     menu(PARENTMENU_FILE_OPEN_ODYSSEY);
     ASSERT_EQ(CurrentSlotIndex, 0);
