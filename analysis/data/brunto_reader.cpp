@@ -60,16 +60,6 @@ int ReadBruntoRecords(const std::string& path, const CalibrationInput& input, Sp
     for (uint64_t i = 0; i < n; ++i)
         samples[i] = columnValue(&values[i * kRecordValues], input.display);
 
-    Set_Default_Parameters(record);
-    record.domain = DOMAIN_FREQUENCY;
-    record.cal_a = input.a;
-    record.cal_b = input.b;
-    record.trap_voltage = input.trapVoltage;
-    record.point_count = input.pointCount;
-    record.data = std::move(samples);
-    record.data64.clear();
-    record.imag64.clear();
-    record.bandwidth = values[(n - 1) * kRecordValues];
-    record.y_from_zero = 0;
+    storeConvertedRead(record, DOMAIN_FREQUENCY, input, std::move(samples), values[(n - 1) * kRecordValues]);
     return 0;
 }

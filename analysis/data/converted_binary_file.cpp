@@ -28,3 +28,18 @@ int failShortFile(const std::string& path, int64_t count, ReadReport& report) {
     return report.fail("File Input Error", "The file " + path + " holds fewer than the " +
                                                std::to_string(count) + " points asked for.");
 }
+
+void storeConvertedRead(SpectrumRecord& record, int32_t domain, const CalibrationInput& input,
+                        std::vector<float>&& samples, double bandwidth) {
+    Set_Default_Parameters(record);
+    record.domain = domain;
+    record.bandwidth = bandwidth;
+    record.cal_a = input.a;
+    record.cal_b = input.b;
+    record.trap_voltage = input.trapVoltage;
+    record.point_count = static_cast<int32_t>(samples.size());
+    record.data = std::move(samples);
+    record.data64.clear();
+    record.imag64.clear();
+    record.y_from_zero = 0;
+}

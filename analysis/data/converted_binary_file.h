@@ -2,7 +2,9 @@
 // and the messages for a file that cannot be opened or is shorter than the points asked for.
 #pragma once
 
+#include "analysis/data/calibration_input.h"
 #include "analysis/data/read_report.h"
+#include "analysis/data/spectrum_record.h"
 
 #include <cstdint>
 #include <fstream>
@@ -22,3 +24,8 @@ bool readFloats(std::ifstream& in, uint64_t count, std::vector<float>& out);
 
 // "File Input Error": the file holds fewer than `count` records (or is damaged). Returns -1.
 int failShortFile(const std::string& path, int64_t count, ReadReport& report);
+
+// Fills the record of a successful read: the default block, then the domain, the user's
+// constants, the samples and the bandwidth; the samples are shown from their own minimum.
+void storeConvertedRead(SpectrumRecord& record, int32_t domain, const CalibrationInput& input,
+                        std::vector<float>&& samples, double bandwidth);

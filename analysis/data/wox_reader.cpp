@@ -87,19 +87,10 @@ int ReadWoxFiles(const std::vector<std::string>& paths, const CalibrationInput& 
             return failShortFile(path, input.pointCount, report);
     }
 
-    Set_Default_Parameters(record);
-    record.domain = DOMAIN_TRANSIENT;
-    record.bandwidth = header.bandwidth;
-    record.cal_a = input.a;
-    record.cal_b = input.b;
-    record.trap_voltage = input.trapVoltage;
-    record.point_count = input.pointCount;
-    record.data.resize(n);
+    std::vector<float> samples(n);
     const double files = static_cast<double>(paths.size());
     for (uint64_t i = 0; i < n; ++i)
-        record.data[i] = static_cast<float>(sum[i] / files);
-    record.data64.clear();
-    record.imag64.clear();
-    record.y_from_zero = 0;
+        samples[i] = static_cast<float>(sum[i] / files);
+    storeConvertedRead(record, DOMAIN_TRANSIENT, input, std::move(samples), header.bandwidth);
     return 0;
 }
