@@ -27,14 +27,13 @@ protected:
         agree();
         UnzipToolFlag = 1;
         TempFolderPath = folder;
-        // Three packed transients of 64, 65 and 66 points, each with its peak list beside it.
-        const double times[3] = {12, 24, 36};
-        for (int i = 0; i < 3; ++i) {
+        // Four packed transients of 64 to 67 points, each with its peak list beside it.
+        for (int i = 0; i < 4; ++i) {
             const std::string name = "run" + std::to_string(i + 1) + ".dat";
             ASSERT_EQ(zip1(quarnFile(name, 64 + i), folder), 0);
             std::filesystem::remove(dir / name);
             PksSpec s;
-            s.detectedAt = times[i];
+            s.detectedAt = 12.0 * (i + 1);
             s.peaks = {{400, 1.0 + i, 1000, 250000}, {500, 10.0 * (i + 1), 1000, 200000}};
             peakLists.push_back(testsupport::writePks(dir / (name + "_Z.pks"), s));
         }
@@ -53,15 +52,15 @@ TEST_F(Chromatogram, SeriesOpensAsAChromatogramOfItsFiles) {
     const SpectrumSlot& s = panels[0];
     EXPECT_EQ(s.x_unit, XUNIT_CHROMATOGRAM);
     EXPECT_EQ(s.spectrum.domain, DOMAIN_CHROMATOGRAM);
-    EXPECT_EQ(s.spectrum.x_data, (std::vector<double>{12, 24, 36}));
-    EXPECT_EQ(s.spectrum.data, (std::vector<float>{11, 22, 33}));
+    EXPECT_EQ(s.spectrum.x_data, (std::vector<double>{12, 24, 36, 48}));
+    EXPECT_EQ(s.spectrum.data, (std::vector<float>{11, 22, 33, 44}));
     EXPECT_EQ(s.spectrum.path, (dir / "run1.dat.Z").string());
     EXPECT_TRUE(popups->ofKind("message").empty());
 }
 
 TEST_F(Chromatogram, OpenSpectrumShowSicAndShowTic) {
-    // A new window shows the chromatogram from its second entry on: the cross cursor on trace
-    // point 1 is on the third file.
+    // A new window draws the chromatogram from its second entry on: trace point 1 under the
+    // cross cursor is the third file.
     ASSERT_EQ(panels[0].shown_first, 1);
     floatMenu(FLOAT_MENU_SET_CURSOR_DEFAULT); // the cross cursor snaps to the trace's points
     cursor(0, 3, 35);
@@ -80,13 +79,13 @@ TEST_F(Chromatogram, OpenSpectrumShowSicAndShowTic) {
     cursor(1, 1, 450);
     cursor(1, 2, 650);
     floatMenu(FLOAT_MENU_SHOW_SIC);
-    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{10, 20, 30}));
+    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{10, 20, 30, 40}));
     cursor(1, 1, 300);
     cursor(1, 2, 350);
     floatMenu(FLOAT_MENU_SHOW_SIC);
-    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{0, 0, 0})) << "no peak in the window";
+    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{0, 0, 0, 0})) << "no peak in the window";
     floatMenu(FLOAT_MENU_SHOW_TIC);
-    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{11, 22, 33}));
+    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{11, 22, 33, 44}));
     EXPECT_EQ(CurrentSlotIndex, 1);
     EXPECT_TRUE(popups->ofKind("message").empty());
 }
@@ -96,7 +95,7 @@ TEST_F(Chromatogram, CommandsRefusedOnTheWrongWindow) {
     EXPECT_TRUE(popups->shown("Warning", "SIC not allowed for current data type"));
     floatMenu(FLOAT_MENU_SHOW_TIC);
     EXPECT_TRUE(popups->shown("Warning", "TIC not allowed for current data type"));
-    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{11, 22, 33}));
+    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{11, 22, 33, 44}));
 
     cursor(0, 3, 12);
     floatMenu(FLOAT_MENU_OPEN_SPECTRUM);
@@ -120,7 +119,7 @@ TEST_F(Chromatogram, TimeOnTheSpectrumLoadsItsRawTransient) {
     EXPECT_EQ(s.spectrum.data[3], 3);
     EXPECT_EQ(s.spectrum.path, (dir / "run2.dat.Z").string());
     EXPECT_EQ(s.shown_first, 1);
-    EXPECT_EQ(s.shown_last, 65);
+    EXPECT_EQ(s.home_last, 64);
     EXPECT_TRUE(popups->ofKind("message").empty());
 }
 
@@ -150,7 +149,7 @@ TEST_F(Chromatogram, MissingFilesLeaveWhatIsShown) {
     SetCurrentSlot(1);
     floatMenu(FLOAT_MENU_SHOW_TIC);
     EXPECT_EQ(popups->ofKind("message").back().title, "File Input Error");
-    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{11, 22, 33}));
+    EXPECT_EQ(panels[0].spectrum.data, (std::vector<float>{11, 22, 33, 44}));
 }
 
 } // namespace
