@@ -22,8 +22,9 @@ void check(int status, const SpectrumRecord& r, const ReadReport& report, int do
     if (status == 0) {
         if (!report.messages.empty())
             fuzzfiles::fail("a read that succeeded left a message");
-        if (r.domain != domain || r.point_count < 0 || r.data.size() != static_cast<std::size_t>(r.point_count) ||
-            r.x_data.size() != r.data.size() || r.peaks.size() != static_cast<std::size_t>(r.peak_count))
+        if (r.domain != domain || r.point_count < 0 ||
+            r.data.size() != static_cast<std::size_t>(r.point_count) || r.x_data.size() != r.data.size() ||
+            r.peaks.size() != static_cast<std::size_t>(r.peak_count))
             fuzzfiles::fail("the arrays do not match the counts");
         return;
     }

@@ -25,12 +25,13 @@ struct TofPoint {
 // Bin k (from 2 on) sums the points above (k-1)w up to kw and sits at (k - 1/2)w; bin 0 takes
 // everything up to w and bin 1 stays empty, both at w/2. The bin arithmetic is single
 // precision, as the width is.
-int binPoints(const std::vector<TofPoint>& points, double width, std::vector<double>& x, std::vector<float>& y,
-              const std::string& path, ReadReport& report) {
+int binPoints(const std::vector<TofPoint>& points, double width, std::vector<double>& x,
+              std::vector<float>& y, const std::string& path, ReadReport& report) {
     const float w = static_cast<float>(width);
     for (std::size_t i = 1; i < points.size(); ++i)
         if (points[i].mz < points[i - 1].mz)
-            return report.fail(kInputError, "The m/z values of " + path + " do not ascend, so they cannot be binned.");
+            return report.fail(kInputError,
+                               "The m/z values of " + path + " do not ascend, so they cannot be binned.");
     const double bins = std::max(std::ceil(points.back().mz / static_cast<double>(w)) + 1, 1.0);
     if (bins > kMaxBins)
         return report.fail(kInputError, "A bin width of " + std::to_string(width) +

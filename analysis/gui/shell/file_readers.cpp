@@ -53,9 +53,9 @@ int ReadPeakListFile(const std::string& path, SpectrumRecord& record) {
 
 int ReadStandingTofFile(const std::string& path, SpectrumRecord& record) {
     std::string answer;
-    const bool confirmed = ui::promptPopup("Bin data for greater signal to noise",
-                                           "Please enter m/z size (between 0.1 and 100 m/z) for each bin",
-                                           answer, 20) == 0;
+    const bool confirmed =
+        ui::promptPopup("Bin data for greater signal to noise",
+                        "Please enter m/z size (between 0.1 and 100 m/z) for each bin", answer, 20) == 0;
     ReadReport report;
     const int status = Get_Standing_TOF(path, StandingTofBinWidth(confirmed, answer), record, report);
     ShowReaderMessages(report);

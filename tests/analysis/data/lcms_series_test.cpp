@@ -47,8 +47,9 @@ TEST_F(LcmsSeries, OnePointPerFileAtItsDetectionTime) {
     EXPECT_EQ(r.file_count, 3);
     EXPECT_EQ(r.x_data, (std::vector<double>{30, 1, 90})) << "a file without a time takes its index";
     EXPECT_EQ(r.data, (std::vector<float>{30, 3.5f, 7}));
-    EXPECT_EQ(r.file_list, (std::vector<std::string>{(dir / "run1.dat.Z").string(), (dir / "run2.dat.Z").string(),
-                                                     (dir / "run3.dat.Z").string()}));
+    EXPECT_EQ(r.file_list,
+              (std::vector<std::string>{(dir / "run1.dat.Z").string(), (dir / "run2.dat.Z").string(),
+                                        (dir / "run3.dat.Z").string()}));
 }
 
 TEST_F(LcmsSeries, SelectedIonsThenTotalIonsAgain) {

@@ -42,8 +42,18 @@ TEST_F(PeakListReader, TwoPeaksMakeTwelveSticksAndTwoEntriesInEveryLayout) {
         EXPECT_EQ(r.domain, DOMAIN_EXPLICIT_X);
         EXPECT_EQ(r.path, path);
         ASSERT_EQ(r.point_count, 12);
-        const double x[12] = {399, 399 + 101.0 / 3, 399 + 202.0 / 3, 500, 500, 500,
-                              500 + 100.0 / 3, 500 + 200.0 / 3, 600, 600, 600, 701};
+        const double x[12] = {399,
+                              399 + 101.0 / 3,
+                              399 + 202.0 / 3,
+                              500,
+                              500,
+                              500,
+                              500 + 100.0 / 3,
+                              500 + 200.0 / 3,
+                              600,
+                              600,
+                              600,
+                              701};
         for (int i = 0; i < 12; ++i) {
             EXPECT_DOUBLE_EQ(r.x_data[i], x[i]) << i;
             EXPECT_EQ(r.data[i], i == 4 ? 12.5f : i == 9 ? 100.0f : 0.0f) << i;
@@ -167,17 +177,18 @@ std::string withPeaks(int count, const std::vector<PksPeak>& peaks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PeakListFailure,
-    ::testing::Values(BadPeakList{"Missing", "", true}, BadPeakList{"Empty", ""},
-                      BadPeakList{"OtherText", "QUARN Data File v3.0\nData Points: 4\n"},
-                      BadPeakList{"NegativeCount", "There were -3 Peaks found from m/z= 1.00    to m/z= 2.00.\n"},
-                      BadPeakList{"NoRange", "There were 0 Peaks found\n"},
-                      BadPeakList{"FewerRowsThanCount", withPeaks(3, {{500, 1, 1, 1}, {600, 1, 1, 1}})},
-                      BadPeakList{"HugeCount", withPeaks(2000000000, {{500, 1, 1, 1}})},
-                      BadPeakList{"EndMarkBeforeCount", withPeaks(2, {{500, 1, 1, 1}}) + "\xff\n   600 1 1 1 1\n"},
-                      BadPeakList{"RowNotAPeak", withPeaks(2, {{500, 1, 1, 1}}) + "   600.0  abc  1 1 1\n"},
-                      BadPeakList{"ShortRow", withPeaks(1, {}) + "   600.0  12.5\n"},
-                      BadPeakList{"HeightBeyondFloat", withPeaks(1, {}) + " 600 1e39 1 1 1\n"},
-                      BadPeakList{"Binary", std::string("There were 2\0\xff\x01", 15)}),
+    ::testing::Values(
+        BadPeakList{"Missing", "", true}, BadPeakList{"Empty", ""},
+        BadPeakList{"OtherText", "QUARN Data File v3.0\nData Points: 4\n"},
+        BadPeakList{"NegativeCount", "There were -3 Peaks found from m/z= 1.00    to m/z= 2.00.\n"},
+        BadPeakList{"NoRange", "There were 0 Peaks found\n"},
+        BadPeakList{"FewerRowsThanCount", withPeaks(3, {{500, 1, 1, 1}, {600, 1, 1, 1}})},
+        BadPeakList{"HugeCount", withPeaks(2000000000, {{500, 1, 1, 1}})},
+        BadPeakList{"EndMarkBeforeCount", withPeaks(2, {{500, 1, 1, 1}}) + "\xff\n   600 1 1 1 1\n"},
+        BadPeakList{"RowNotAPeak", withPeaks(2, {{500, 1, 1, 1}}) + "   600.0  abc  1 1 1\n"},
+        BadPeakList{"ShortRow", withPeaks(1, {}) + "   600.0  12.5\n"},
+        BadPeakList{"HeightBeyondFloat", withPeaks(1, {}) + " 600 1e39 1 1 1\n"},
+        BadPeakList{"Binary", std::string("There were 2\0\xff\x01", 15)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

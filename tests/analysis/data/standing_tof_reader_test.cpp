@@ -69,14 +69,14 @@ TEST_F(StandingTof, BadFilesAreRefusedAndTheRecordStays) {
         const char* text;
         std::optional<double> width;
     } cases[] = {
-        {"", std::nullopt},                      // no line
-        {"\n  \n", std::nullopt},                // blank lines only
-        {"100.2\n", std::nullopt},               // no intensity
-        {"100.2 five\n", std::nullopt},          // not a number
-        {"100.2 1e39\n", std::nullopt},          // beyond a sample
-        {"101 1\n100 2\n", 1.0},                 // binned, not ascending
-        {"1000 1\n", 1e-9},                      // binned into more bins than a spectrum holds
-        {"\xff 100 1\n", std::nullopt},          // the end mark before any line
+        {"", std::nullopt},             // no line
+        {"\n  \n", std::nullopt},       // blank lines only
+        {"100.2\n", std::nullopt},      // no intensity
+        {"100.2 five\n", std::nullopt}, // not a number
+        {"100.2 1e39\n", std::nullopt}, // beyond a sample
+        {"101 1\n100 2\n", 1.0},        // binned, not ascending
+        {"1000 1\n", 1e-9},             // binned into more bins than a spectrum holds
+        {"\xff 100 1\n", std::nullopt}, // the end mark before any line
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
