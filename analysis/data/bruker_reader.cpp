@@ -1,5 +1,6 @@
 #include "analysis/data/bruker_reader.h"
 
+#include "analysis/data/byte_order.h"
 #include "platform/text/line_reader.h"
 #include "platform/text/paths.h"
 
@@ -59,13 +60,12 @@ int readFid(const std::string& folder, int32_t count, std::vector<float>& out, R
     if (!file.read(reinterpret_cast<char*>(samples.data()), std::streamsize(bytes)))
         return report.fail(kInputError, shortText);
 
-    const bool swap = BrukerFidIsBigEndian(folder) != (std::endian::native == std::endian::big);
+    if (BrukerFidIsBigEndian(folder) != (std::endian::native == std::endian::big))
+        Flip_float(samples.data(), samples.size());
     for (float& s : samples) {
-        std::uint32_t raw;
+        std::int32_t raw;
         std::memcpy(&raw, &s, sizeof raw);
-        if (swap)
-            raw = __builtin_bswap32(raw);
-        s = static_cast<float>(static_cast<std::int32_t>(raw));
+        s = static_cast<float>(raw);
     }
     out = std::move(samples);
     return 0;
