@@ -1,5 +1,6 @@
 #include "analysis/workbench/processing/fourier_transform.h"
 
+#include "analysis/workbench/processing/cosine_sweep.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/parallel/parallel_passes.h"
 #include "platform/runtime/popups.h"
@@ -11,6 +12,8 @@
 #include <complex>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <numbers>
 
 namespace {
 
@@ -23,17 +26,63 @@ bool transformable(const SpectrumRecord& r) {
     return r.point_count >= 2 && r.data.size() >= static_cast<std::size_t>(r.point_count);
 }
 
-void realSpectrum(SpectrumRecord& record, float* buffer, std::size_t n) {
+void timed(bool timing, auto&& transform) {
     using clock = std::chrono::steady_clock;
-    const bool timing = processingSettings.FftTimingFlag != 0;
     const auto start = clock::now();
-    sig::realForwardInPlace(buffer, n); // R0, 0, R1, I1, ..., R(n/2), 0
+    transform();
     if (timing) {
         char line[64];
         std::snprintf(line, sizeof line, "The FFT took %f  seconds\n",
                       std::chrono::duration<double>(clock::now() - start).count());
         ui::consoleWrite(line);
     }
+}
+
+// The magnitude spectrum of n real samples (n even) from one complex transform of half the
+// size: the samples, read as n/2 complex values x[2t] + i x[2t+1], transform to Z, and each
+// pair of bins k and n/2 - k of the real spectrum is untangled from Z[k] and Z[n/2 - k] in the
+// same pass that takes the magnitudes. This needs no plan memory beyond the half-size complex
+// plan (a real plan of 2^26 points holds 256 MiB of twiddle factors) and leaves the transform
+// as the only pass between the shaping of the samples and the spectrum.
+void realSpectrumFromHalf(SpectrumRecord& record, float* buffer, std::size_t n) {
+    const std::size_t m = n / 2;
+    auto* z = reinterpret_cast<std::complex<float>*>(buffer);
+    timed(processingSettings.FftTimingFlag != 0, [&] { sig::complexForward(z, z, m); });
+    const float s = static_cast<float>(1e6 / static_cast<double>(n));
+    record.data.resize(m);
+    float* out = record.data.data();
+    out[0] = static_cast<float>(static_cast<double>(z[0].real()) + z[0].imag()) * s; // signed sum
+    const CosineSweep twiddle(2 * std::numbers::pi, static_cast<double>(n));
+    passes::forBlocks(1, m / 2 + 1, [&](std::size_t b, std::size_t e) {
+        double cs[CosineSweep::kRun], sn[CosineSweep::kRun];
+        for (std::size_t k0 = b; k0 < e; k0 += CosineSweep::kRun) {
+            const std::size_t run = std::min(CosineSweep::kRun, e - k0);
+            twiddle.run(static_cast<std::int64_t>(k0), run, [&](std::size_t j, double c, double si) {
+                cs[j] = c;
+                sn[j] = si;
+            });
+            for (std::size_t j = 0; j < run; ++j) {
+                const std::size_t k = k0 + j;
+                const double ar = z[k].real(), ai = z[k].imag(), br = z[m - k].real(), bi = z[m - k].imag();
+                const double er = 0.5 * (ar + br), ei = 0.5 * (ai - bi);  // even samples' spectrum
+                const double orr = 0.5 * (ai + bi), oi = -0.5 * (ar - br); // odd samples' spectrum
+                const double wr = cs[j] * orr + sn[j] * oi, wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
+                out[k] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
+                out[m - k] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
+            }
+        }
+    });
+    record.point_count = static_cast<int32_t>(m);
+}
+
+// Odd point counts (a transient neither truncated nor zero-filled to a power of two) take the
+// real transform directly.
+void realSpectrum(SpectrumRecord& record, float* buffer, std::size_t n) {
+    if (n % 2 == 0) {
+        realSpectrumFromHalf(record, buffer, n);
+        return;
+    }
+    timed(processingSettings.FftTimingFlag != 0, [&] { sig::realForwardInPlace(buffer, n); });
     const std::size_t half = n / 2;
     const float s = static_cast<float>(1e6 / static_cast<double>(n));
     record.data.resize(half);
