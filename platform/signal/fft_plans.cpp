@@ -412,7 +412,7 @@ DoublePlan planDouble(FftKind kind, std::size_t n, void* a, void* b) {
 }
 
 bool floatPlanMeasured(FftKind kind, std::size_t n, bool inPlace) {
-    return floatCache().measured(Key{kind, n, inPlace, true});
+    return floatCache().measured(Key{kind, n, inPlace, true}) || floatCache().measured(Key{kind, n, inPlace, false});
 }
 
 } // namespace sig::detail

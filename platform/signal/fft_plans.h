@@ -22,8 +22,8 @@ using DoublePlan = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
 FloatPlan planFloat(FftKind kind, std::size_t n, void* a, void* b, void* c = nullptr, void* d = nullptr);
 DoublePlan planDouble(FftKind kind, std::size_t n, void* a, void* b);
 
-// True when the cached single-precision plan for this transform was measured (made with
-// FFTW_MEASURE or taken from stored wisdom) rather than estimated.
+// True when a cached single-precision plan for this transform (for aligned or unaligned arrays)
+// was measured (made with FFTW_MEASURE or taken from stored wisdom) rather than estimated.
 bool floatPlanMeasured(FftKind kind, std::size_t n, bool inPlace);
 
 } // namespace sig::detail

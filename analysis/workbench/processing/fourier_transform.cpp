@@ -53,22 +53,35 @@ void realSpectrumFromHalf(SpectrumRecord& record, float* buffer, std::size_t n) 
     float* out = record.data.data();
     out[0] = static_cast<float>(static_cast<double>(z[0].real()) + z[0].imag()) * s; // signed sum
     const CosineSweep twiddle(2 * std::numbers::pi, static_cast<double>(n));
+    constexpr std::size_t kRun = CosineSweep::kRun;
     passes::forBlocks(1, m / 2 + 1, [&](std::size_t b, std::size_t e) {
-        double cs[CosineSweep::kRun], sn[CosineSweep::kRun];
-        for (std::size_t k0 = b; k0 < e; k0 += CosineSweep::kRun) {
-            const std::size_t run = std::min(CosineSweep::kRun, e - k0);
+        // Per run of bins: the twiddles, bins k and n/2 - k gathered into plain arrays, the
+        // untangling on those arrays alone (which the compiler turns into vector code), and
+        // the magnitudes put back in place.
+        double cs[kRun], sn[kRun], ar[kRun], ai[kRun], br[kRun], bi[kRun];
+        float up[kRun], down[kRun];
+        for (std::size_t k0 = b; k0 < e; k0 += kRun) {
+            const std::size_t run = std::min(kRun, e - k0);
             twiddle.run(static_cast<std::int64_t>(k0), run, [&](std::size_t j, double c, double si) {
                 cs[j] = c;
                 sn[j] = si;
             });
             for (std::size_t j = 0; j < run; ++j) {
-                const std::size_t k = k0 + j;
-                const double ar = z[k].real(), ai = z[k].imag(), br = z[m - k].real(), bi = z[m - k].imag();
-                const double er = 0.5 * (ar + br), ei = 0.5 * (ai - bi);  // even samples' spectrum
-                const double orr = 0.5 * (ai + bi), oi = -0.5 * (ar - br); // odd samples' spectrum
+                ar[j] = z[k0 + j].real();
+                ai[j] = z[k0 + j].imag();
+                br[j] = z[m - k0 - j].real();
+                bi[j] = z[m - k0 - j].imag();
+            }
+            for (std::size_t j = 0; j < run; ++j) {
+                const double er = 0.5 * (ar[j] + br[j]), ei = 0.5 * (ai[j] - bi[j]);  // even samples
+                const double orr = 0.5 * (ai[j] + bi[j]), oi = -0.5 * (ar[j] - br[j]); // odd samples
                 const double wr = cs[j] * orr + sn[j] * oi, wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
-                out[k] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
-                out[m - k] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
+                up[j] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
+                down[j] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
+            }
+            for (std::size_t j = 0; j < run; ++j) {
+                out[k0 + j] = up[j];
+                out[m - k0 - j] = down[j];
             }
         }
     });
