@@ -72,7 +72,7 @@ int main() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double spectrumMiB = double(2 * kPoints * sizeof(float)) / double(1 << 20);
-    std::printf("peak_mib=%.1f spectrum_mib=%.1f after_mib=%.1f\n", double(usage.ru_maxrss) / 1024.0, spectrumMiB,
-                residentMiB());
+    std::printf("peak_mib=%.1f spectrum_mib=%.1f after_mib=%.1f\n", double(usage.ru_maxrss) / 1024.0,
+                spectrumMiB, residentMiB());
     return 0;
 }

@@ -100,23 +100,13 @@ void Process_RatioToBareTransform(benchmark::State& state) {
     loadTransient(record);
     Process_Data(record);
     sig::complexForward(z, z, kPoints);
-    std::vector<double> chain, bare, ratio;
-    for (auto _ : state) {
-        loadTransient(record);
-        fillBuffer(buffer);
-        const auto t0 = clock_type::now();
-        Process_Data(record);
-        const auto t1 = clock_type::now();
-        sig::complexForward(z, z, kPoints);
-        const auto t2 = clock_type::now();
-        chain.push_back(seconds(t1 - t0));
-        bare.push_back(seconds(t2 - t1));
-        ratio.push_back(chain.back() / bare.back());
-        state.SetIterationTime(seconds(t2 - t0));
-    }
-    state.counters["chain_ms"] = 1e3 * median(chain);
-    state.counters["bare_ms"] = 1e3 * median(bare);
-    state.counters["ratio"] = median(ratio);
+    bench_support::pairedRatio(
+        state,
+        [&] {
+            loadTransient(record);
+            fillBuffer(buffer);
+        },
+        [&] { Process_Data(record); }, [&] { sig::complexForward(z, z, kPoints); }, "chain_ms", "bare_ms");
 }
 BENCHMARK(Process_RatioToBareTransform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
@@ -150,42 +140,35 @@ void Process_RatioWithWisdomToEstimate(benchmark::State& state) {
     fillBuffer(buffer);
     fftwf_execute_dft_r2c(estimate, buffer.data(), spectrum);
 
-    std::vector<double> chain, bare, ratio;
-    for (auto _ : state) {
-        loadTransient(record);
-        fillBuffer(buffer);
-        const auto t0 = clock_type::now();
-        Process_Data(record);
-        const auto t1 = clock_type::now();
-        fftwf_execute_dft_r2c(estimate, buffer.data(), spectrum);
-        const auto t2 = clock_type::now();
-        chain.push_back(seconds(t1 - t0));
-        bare.push_back(seconds(t2 - t1));
-        ratio.push_back(chain.back() / bare.back());
-        state.SetIterationTime(seconds(t2 - t0));
-    }
+    bench_support::pairedRatio(
+        state,
+        [&] {
+            loadTransient(record);
+            fillBuffer(buffer);
+        },
+        [&] { Process_Data(record); }, [&] { fftwf_execute_dft_r2c(estimate, buffer.data(), spectrum); },
+        "chain_ms", "bare_estimate_ms");
     sig::stopPlanStore();
     fftwf_destroy_plan(estimate);
     state.counters["measured_plan"] = measured ? 1 : 0;
-    state.counters["chain_ms"] = 1e3 * median(chain);
-    state.counters["bare_estimate_ms"] = 1e3 * median(bare);
-    state.counters["ratio"] = median(ratio);
 }
 BENCHMARK(Process_RatioWithWisdomToEstimate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
 // Goal: the numpy chain at least 40x slower than Process_Data. The script is found through
-// VANTORIX_NUMPY_CHAIN, else beside the repository in shared/bench.
+// VANTORIX_NUMPY_CHAIN, else beside the repository in shared/bench; it runs on the python3 of
+// the path, or VANTORIX_PYTHON (one with python3-numpy).
 void Process_NumpyChainRatio(benchmark::State& state) {
     const char* env = std::getenv("VANTORIX_NUMPY_CHAIN");
     const std::string script = env && *env ? env : VANTORIX_NUMPY_CHAIN_DEFAULT;
+    const char* pythonEnv = std::getenv("VANTORIX_PYTHON");
+    const std::string python = pythonEnv && *pythonEnv ? pythonEnv : "python3";
     useChainSettings();
     SpectrumRecord record;
     loadTransient(record);
     Process_Data(record);
     std::vector<double> chain, numpy;
     for (auto _ : state) {
-        const std::string out =
-            bench_support::capturedOutput({"python3", script, std::to_string(kPoints), "3"});
+        const std::string out = bench_support::capturedOutput({python, script, std::to_string(kPoints), "3"});
         if (out.empty()) {
             state.SkipWithError("the numpy chain could not be run (python3-numpy, VANTORIX_NUMPY_CHAIN)");
             return;
@@ -213,7 +196,8 @@ void Process_PeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         const std::string out = bench_support::capturedOutput({VANTORIX_PEAK_MEMORY_PROGRAM});
         double peak = 0, spectrum = 1, after = 0;
-        if (std::sscanf(out.c_str(), "peak_mib=%lf spectrum_mib=%lf after_mib=%lf", &peak, &spectrum, &after) != 3) {
+        if (std::sscanf(out.c_str(), "peak_mib=%lf spectrum_mib=%lf after_mib=%lf", &peak, &spectrum,
+                        &after) != 3) {
             state.SkipWithError("the peak-memory program failed");
             return;
         }

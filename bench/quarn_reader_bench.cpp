@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -112,33 +111,21 @@ void BM_QuarnPlainReadFloat32BytesHugePages(benchmark::State& s) {
 // Goal: the reader within 2x a plain read of the same bytes into a buffer already touched, timed
 // in turn within each iteration; reports the median ratio.
 void ratioToTouchedRead(benchmark::State& state, const fs::path& path) {
-    using bench_support::seconds;
-    using clock = std::chrono::steady_clock;
     std::vector<char> touched(fs::file_size(path), 1);
-    std::vector<double> reader, plain, ratio;
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        {
+    bench_support::pairedRatio(
+        state, [] {},
+        [&] {
             SpectrumRecord record;
             if (ReadQuarnFile(path.string(), record, false).status != 0)
                 state.SkipWithError("read failed");
             benchmark::DoNotOptimize(record.data.data());
-        }
-        const auto t1 = clock::now();
-        {
+        },
+        [&] {
             std::ifstream in(path, std::ios::binary);
             in.read(touched.data(), static_cast<std::streamsize>(touched.size()));
             benchmark::DoNotOptimize(touched.data());
-        }
-        const auto t2 = clock::now();
-        reader.push_back(seconds(t1 - t0));
-        plain.push_back(seconds(t2 - t1));
-        ratio.push_back(reader.back() / plain.back());
-        state.SetIterationTime(seconds(t2 - t0));
-    }
-    state.counters["reader_ms"] = 1e3 * bench_support::median(reader);
-    state.counters["plain_touched_ms"] = 1e3 * bench_support::median(plain);
-    state.counters["ratio"] = bench_support::median(ratio);
+        },
+        "reader_ms", "plain_touched_ms");
 }
 
 void BM_QuarnRatioInt16(benchmark::State& s) {

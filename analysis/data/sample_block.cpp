@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <new>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -116,7 +116,8 @@ private:
 // per task; each slice is handed to convert(first value, raw bytes, value count) while it is
 // still in the cache, so the bytes are passed over once.
 template <class Convert>
-bool readSlices(const SampleFile& f, uint64_t offset, std::size_t count, std::size_t size, Convert&& convert) {
+bool readSlices(const SampleFile& f, uint64_t offset, std::size_t count, std::size_t size,
+                Convert&& convert) {
     constexpr std::size_t kSlice = std::size_t(1) << 15; // values per task and per read
     const std::size_t slices = (count + kSlice - 1) / kSlice;
     std::atomic<bool> ok{true};

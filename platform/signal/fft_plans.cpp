@@ -14,12 +14,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <optional>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -412,7 +412,8 @@ DoublePlan planDouble(FftKind kind, std::size_t n, void* a, void* b) {
 }
 
 bool floatPlanMeasured(FftKind kind, std::size_t n, bool inPlace) {
-    return floatCache().measured(Key{kind, n, inPlace, true}) || floatCache().measured(Key{kind, n, inPlace, false});
+    return floatCache().measured(Key{kind, n, inPlace, true}) ||
+           floatCache().measured(Key{kind, n, inPlace, false});
 }
 
 } // namespace sig::detail

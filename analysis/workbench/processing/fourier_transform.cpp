@@ -7,12 +7,12 @@
 #include "platform/signal/fft.h"
 #include "platform/signal/transform_scratch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -73,9 +73,10 @@ void realSpectrumFromHalf(SpectrumRecord& record, float* buffer, std::size_t n) 
                 bi[j] = z[m - k0 - j].imag();
             }
             for (std::size_t j = 0; j < run; ++j) {
-                const double er = 0.5 * (ar[j] + br[j]), ei = 0.5 * (ai[j] - bi[j]);  // even samples
+                const double er = 0.5 * (ar[j] + br[j]), ei = 0.5 * (ai[j] - bi[j]);   // even samples
                 const double orr = 0.5 * (ai[j] + bi[j]), oi = -0.5 * (ar[j] - br[j]); // odd samples
-                const double wr = cs[j] * orr + sn[j] * oi, wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
+                const double wr = cs[j] * orr + sn[j] * oi,
+                             wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
                 up[j] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
                 down[j] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
             }

@@ -30,7 +30,7 @@ class PlanStore : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("vantorix-wisdom-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         file = (dir / "sub" / "fftw-wisdom").string();
     }
@@ -43,7 +43,8 @@ protected:
     static std::vector<std::complex<float>> transform() {
         std::vector<std::complex<float>> x(kSize);
         for (std::size_t t = 0; t < kSize; ++t)
-            x[t] = {static_cast<float>(std::cos(0.3 * double(t))), static_cast<float>(std::sin(0.01 * double(t * t)))};
+            x[t] = {static_cast<float>(std::cos(0.3 * double(t))),
+                    static_cast<float>(std::sin(0.01 * double(t * t)))};
         sig::complexForward(x.data(), x.data(), kSize);
         return x;
     }
@@ -74,7 +75,7 @@ TEST_F(PlanStore, BackgroundPlannerMeasuresTheSizeMetAndALaterSessionUsesIt) {
     EXPECT_TRUE(measured());
     const std::string stored = readFile(file);
     EXPECT_EQ(stored.rfind(sig::wisdomHeader() + "\n", 0), 0u) << stored.substr(0, 200);
-    EXPECT_NE(stored.find("fftw_wisdom"), std::string::npos);
+    EXPECT_NE(stored.find("fftwf_wisdom"), std::string::npos);
 
     const auto improved = transform();
     for (std::size_t k = 0; k < kSize; ++k) {
@@ -101,7 +102,8 @@ TEST_F(PlanStore, WisdomFromElsewhereOrUnreadableIsIgnored) {
         const char* name;
         std::string text;
     } cases[] = {
-        {"another FFTW build or machine", "Vantorix Analysis FFTW wisdom; fftw-3.3.1-sse2; Other CPU; 64 threads\n" + wisdom},
+        {"another FFTW build or machine",
+         "Vantorix Analysis FFTW wisdom; fftw-3.3.1-sse2; Other CPU; 64 threads\n" + wisdom},
         {"no header", wisdom},
         {"our header, damaged wisdom", sig::wisdomHeader() + "\n(fftw-3.3.10 fftwf_wisdom #x1234 (garbage"},
         {"empty file", ""},
