@@ -9,9 +9,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -21,14 +22,16 @@ namespace {
 
 constexpr std::size_t kPoints = std::size_t(1) << 25;
 
-double residentMiB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / double(1 << 20);
+// A line of /proc/self/status ("VmRSS:", "VmHWM:") in MiB. The high-water mark belongs to this
+// program's own address space, unlike getrusage's, which keeps the peak of the process that
+// started it across the exec.
+double statusMiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::strlen(key))) / 1024.0; // kB
+    return 0;
 }
 
 // The file is written a slice at a time, so writing it leaves no mark on the peak.
@@ -69,10 +72,8 @@ int main() {
     if (status != 0 || record.data.size() != kPoints)
         return 1;
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     const double spectrumMiB = double(2 * kPoints * sizeof(float)) / double(1 << 20);
-    std::printf("peak_mib=%.1f spectrum_mib=%.1f after_mib=%.1f\n", double(usage.ru_maxrss) / 1024.0,
-                spectrumMiB, residentMiB());
+    std::printf("peak_mib=%.1f spectrum_mib=%.1f after_mib=%.1f\n", statusMiB("VmHWM:"), spectrumMiB,
+                statusMiB("VmRSS:"));
     return 0;
 }

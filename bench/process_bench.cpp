@@ -29,6 +29,8 @@ using bench_support::seconds;
 using clock_type = std::chrono::steady_clock;
 
 constexpr std::size_t kPoints = std::size_t(1) << 24;
+// The wisdom the benchmarks measure once and reuse, in the working folder.
+const std::string kWisdomFile = "vantorix-bench-fftw-wisdom";
 
 const std::vector<float>& sampleTransient() {
     static const std::vector<float> samples = [] {
@@ -115,7 +117,7 @@ BENCHMARK(Process_RatioToBareTransform)->Unit(benchmark::kMillisecond)->UseManua
 // folder and reused by later runs.
 void Process_RatioWithWisdomToEstimate(benchmark::State& state) {
     useChainSettings();
-    const std::string wisdom = "vantorix-bench-fftw-wisdom";
+    const std::string& wisdom = kWisdomFile;
     const std::size_t n = 2 * kPoints;
     std::vector<float> buffer(n + 2);
     SpectrumRecord record;
@@ -154,24 +156,29 @@ void Process_RatioWithWisdomToEstimate(benchmark::State& state) {
 }
 BENCHMARK(Process_RatioWithWisdomToEstimate)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
 
-// Goal: the numpy chain at least 40x slower than Process_Data. The script is found through
-// VANTORIX_NUMPY_CHAIN, else beside the repository in shared/bench; it runs on the python3 of
-// the path, or VANTORIX_PYTHON (one with python3-numpy).
+// Goal: the numpy chain at least 40x slower than Process_Data, which runs as in the program:
+// on the plans stored as wisdom (measured by the benchmark above; estimated plans when the
+// file is missing). The script is found through VANTORIX_NUMPY_CHAIN, else beside the
+// repository in shared/bench; it runs on the python3 of the path, or VANTORIX_PYTHON (one
+// with python3-numpy).
 void Process_NumpyChainRatio(benchmark::State& state) {
     const char* env = std::getenv("VANTORIX_NUMPY_CHAIN");
     const std::string script = env && *env ? env : VANTORIX_NUMPY_CHAIN_DEFAULT;
     const char* pythonEnv = std::getenv("VANTORIX_PYTHON");
     const std::string python = pythonEnv && *pythonEnv ? pythonEnv : "python3";
     useChainSettings();
+    sig::usePlanStore(kWisdomFile, false);
     SpectrumRecord record;
     loadTransient(record);
     Process_Data(record);
+    state.counters["measured_plan"] =
+        sig::detail::floatPlanMeasured(sig::detail::FftKind::ComplexForward, kPoints, true) ? 1 : 0;
     std::vector<double> chain, numpy;
     for (auto _ : state) {
         const std::string out = bench_support::capturedOutput({python, script, std::to_string(kPoints), "3"});
         if (out.empty()) {
             state.SkipWithError("the numpy chain could not be run (python3-numpy, VANTORIX_NUMPY_CHAIN)");
-            return;
+            break;
         }
         numpy.push_back(std::stod(out));
         std::vector<double> runs;
@@ -184,6 +191,7 @@ void Process_NumpyChainRatio(benchmark::State& state) {
         chain.push_back(median(runs));
         state.SetIterationTime(numpy.back() + chain.back());
     }
+    sig::stopPlanStore();
     state.counters["numpy_ms"] = 1e3 * median(numpy);
     state.counters["chain_ms"] = 1e3 * median(chain);
     state.counters["numpy_over_chain"] = median(numpy) / median(chain);
