@@ -1,5 +1,8 @@
 #include "analysis/gui/shell/file_readers.h"
 
+#include "analysis/data/lcms_series.h"
+#include "analysis/data/peak_list_reader.h"
+#include "analysis/data/standing_tof_reader.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "platform/runtime/popups.h"
 
@@ -33,16 +36,30 @@ int ReadWoxFile(const std::string& path, SpectrumRecord&) {
     return RefuseUnreadableKind("Wox binary files", path);
 }
 
-int ReadLcmsSeries(const std::vector<std::string>& paths, SpectrumRecord&) {
-    return RefuseUnreadableKind("LC-MS peak-list series", paths.empty() ? std::string() : paths.front());
+int ReadLcmsSeries(const std::vector<std::string>& paths, SpectrumRecord& record) {
+    ReadReport report;
+    const int status = Get_Quarn_Lcms_Data(paths, record, report);
+    ShowReaderMessages(report);
+    return status;
 }
 
-int ReadPeakListFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Peak-list files", path);
+int ReadPeakListFile(const std::string& path, SpectrumRecord& record) {
+    ReadReport report;
+    std::string reading = path;
+    const int status = Get_Quarn_Peak_List(reading, record, report);
+    ShowReaderMessages(report);
+    return status;
 }
 
-int ReadStandingTofFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Standing TOF files", path);
+int ReadStandingTofFile(const std::string& path, SpectrumRecord& record) {
+    std::string answer;
+    const bool confirmed =
+        ui::promptPopup("Bin data for greater signal to noise",
+                        "Please enter m/z size (between 0.1 and 100 m/z) for each bin", answer, 20) == 0;
+    ReadReport report;
+    const int status = Get_Standing_TOF(path, StandingTofBinWidth(confirmed, answer), record, report);
+    ShowReaderMessages(report);
+    return status;
 }
 
 int CoaddWoxFiles(const std::vector<std::string>& paths, SpectrumRecord&) {
