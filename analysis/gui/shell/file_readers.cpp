@@ -1,8 +1,11 @@
 #include "analysis/gui/shell/file_readers.h"
 
 #include "analysis/data/lcms_series.h"
+#include "analysis/data/odyssey_reader.h"
 #include "analysis/data/peak_list_reader.h"
 #include "analysis/data/standing_tof_reader.h"
+#include "analysis/data/xcalibur_reader.h"
+#include "analysis/gui/data/converted_binary_open.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "platform/runtime/popups.h"
 
@@ -16,24 +19,24 @@ int ReadQuarnFile(const std::string& path, SpectrumRecord& record) {
     return Get_Quarn_Data(path, record);
 }
 
-int ReadOdysseyFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Odyssey data files", path);
+int ReadOdysseyFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Odyssey_Data(path, record);
 }
 
 int ReadBrukerFolder(const std::string& folder, SpectrumRecord&) {
     return RefuseUnreadableKind("Bruker data folders", folder);
 }
 
-int ReadXcaliburFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Xcalibur RAW files", path);
+int ReadXcaliburFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Xcalibur_Data(path, record, 0);
 }
 
-int ReadBruntoFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Brunto binary files", path);
+int ReadBruntoFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Brunto_Data(path, record);
 }
 
-int ReadWoxFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Wox binary files", path);
+int ReadWoxFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Wox_Data(path, record);
 }
 
 int ReadLcmsSeries(const std::vector<std::string>& paths, SpectrumRecord& record) {
@@ -62,6 +65,6 @@ int ReadStandingTofFile(const std::string& path, SpectrumRecord& record) {
     return status;
 }
 
-int CoaddWoxFiles(const std::vector<std::string>& paths, SpectrumRecord&) {
-    return RefuseUnreadableKind("Wox binary files", paths.empty() ? std::string() : paths.front());
+int CoaddWoxFiles(const std::vector<std::string>& paths, SpectrumRecord& record) {
+    return Coadd_Wox_Data(paths, static_cast<int>(paths.size()), record);
 }

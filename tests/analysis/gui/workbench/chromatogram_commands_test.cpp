@@ -59,9 +59,9 @@ TEST_F(Chromatogram, SeriesOpensAsAChromatogramOfItsFiles) {
 }
 
 TEST_F(Chromatogram, OpenSpectrumShowSicAndShowTic) {
-    // A new window draws the chromatogram from its second entry on: trace point 1 under the
-    // cross cursor is the third file.
-    ASSERT_EQ(panels[0].shown_first, 1);
+    // A new window draws every entry of the chromatogram: the point under the cross cursor at
+    // 36 s is the third file.
+    ASSERT_EQ(panels[0].shown_first, 0);
     floatMenu(FLOAT_MENU_SET_CURSOR_DEFAULT); // the cross cursor snaps to the trace's points
     cursor(0, 3, 35);
     floatMenu(FLOAT_MENU_OPEN_SPECTRUM);
