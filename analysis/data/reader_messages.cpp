@@ -2,8 +2,12 @@
 
 #include "platform/runtime/popups.h"
 
-int ShowReadReport(const ReadReport& report, int status) {
+void ShowReaderMessages(const ReadReport& report) {
     for (const ReaderMessage& m : report.messages)
         ui::messagePopup(m.title, m.text);
+}
+
+int ShowReadReport(const ReadReport& report, int status) {
+    ShowReaderMessages(report);
     return status;
 }

@@ -4,5 +4,7 @@
 
 #include "analysis/data/read_report.h"
 
-// Shows each message in order in a message popup; returns `status`.
+// Shows each message in order in a message popup.
+void ShowReaderMessages(const ReadReport& report);
+// The same, for callers that pass a reader's status on: returns `status`.
 int ShowReadReport(const ReadReport& report, int status);
