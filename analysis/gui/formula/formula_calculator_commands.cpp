@@ -9,6 +9,7 @@
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/ink_blot_callbacks.h"
 #include "analysis/gui/petro/petro_handles.h"
+#include "analysis/gui/petro/petro_sources.h"
 #include "analysis/gui/petro/petro_table_callbacks.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/formula_calculator_panels.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,6 +77,7 @@ void runBatchPass(bool noHits) {
         if (loaded(panel))
             ui::hidePanel(panel);
     const FormulaSettings settings = ReadFormulaSettings(molecal);
+    MaxDBE = settings.maxDbe;
     BatchPassOutcome outcome;
     {
         ui::WaitCursor wait;
@@ -186,6 +189,7 @@ int calc_form_single(int panel, int, int event, void*, int, int) {
         return 0;
     ui::clearListCtrl(panel, MOLECALUNO_FORMULA);
     const FormulaSettings settings = ReadFormulaSettings(panel);
+    MaxDBE = std::max(MaxDBE, settings.maxDbe);
     SingleSearchOutcome outcome;
     {
         ui::WaitCursor wait;
