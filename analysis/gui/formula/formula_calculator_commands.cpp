@@ -9,6 +9,7 @@
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/ink_blot_callbacks.h"
 #include "analysis/gui/petro/petro_handles.h"
+#include "analysis/gui/petro/petro_sources.h"
 #include "analysis/gui/petro/petro_table_callbacks.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/formula_calculator_panels.h"
@@ -75,6 +76,7 @@ void runBatchPass(bool noHits) {
         if (loaded(panel))
             ui::hidePanel(panel);
     const FormulaSettings settings = ReadFormulaSettings(molecal);
+    MaxDBE = settings.maxDbe; // the Ink Blot map's DBE limit
     BatchPassOutcome outcome;
     {
         ui::WaitCursor wait;

@@ -48,7 +48,8 @@ int ProcessPetro_Callback(int, int, int event, void*, int, int) {
     consoleDuration("Add Process Tab calc take %f s \n", start);
     Clock::time_point step = Clock::now();
     ui::consoleWrite("Started FillInProcessed.\n");
-    WritePetroTable(ProcessedPanelHandle, PROCESSED_TABLE, ProcessedTable(rows));
+    const PetroTable processed = ProcessedTable(rows);
+    WritePetroTable(ProcessedPanelHandle, PROCESSED_TABLE, processed);
     consoleDuration("Fill in Process Tab calc take %f s \n", step);
     ui::consoleWrite("FillInProcessed Done.\n");
     consoleDuration("Processed Tab calc takes %f s \n", start);
@@ -60,7 +61,7 @@ int ProcessPetro_Callback(int, int, int event, void*, int, int) {
     WritePetroTable(DbeNumPanelHandle, DBENUM_TABLE, ProcessDBENumData(rows));
     consoleDuration("DBEnum Tab calc takes %f s \n", step);
     step = Clock::now();
-    const PetroTable carbon = ProcessCarbonNumData(rows);
+    const PetroTable carbon = ProcessCarbonNumData(processed);
     WritePetroTable(CarbonNumPanelHandle, CARBONNUM_TABLE, carbon);
     char line[96];
     std::snprintf(line, sizeof line, "Numrows = %i.  Num non isotope = %i.\n", static_cast<int>(rows.size()),

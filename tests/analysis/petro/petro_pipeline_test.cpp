@@ -57,7 +57,7 @@ TEST(PetroPipeline, PeakListToTablesPlotsAndMap) {
     const PetroTable processed = ProcessedTable(rows);
     const PetroTable classes = ProcessClassData(rows);
     const PetroTable dbe = ProcessDBENumData(rows);
-    const PetroTable carbon = ProcessCarbonNumData(rows);
+    const PetroTable carbon = ProcessCarbonNumData(processed);
     EXPECT_EQ(processed.columns, 29);
     EXPECT_EQ(classes.columns, 2);
     EXPECT_EQ(dbe.columns, 14);

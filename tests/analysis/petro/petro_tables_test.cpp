@@ -98,7 +98,7 @@ TEST(PetroTables, DbeTableSeriesRowsAndIsotopeGroups) {
 }
 
 TEST(PetroTables, CarbonTableHoldsRowsWithoutIsotopes) {
-    const PetroTable t = ProcessCarbonNumData(Rows());
+    const PetroTable t = ProcessCarbonNumData(ProcessedTable(Rows()));
     ASSERT_EQ(t.columns, 20);
     std::vector<double> mz;
     for (const PetroRow& r : t.rows)
