@@ -21,6 +21,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,7 +77,7 @@ void runBatchPass(bool noHits) {
         if (loaded(panel))
             ui::hidePanel(panel);
     const FormulaSettings settings = ReadFormulaSettings(molecal);
-    MaxDBE = settings.maxDbe; // the Ink Blot map's DBE limit
+    MaxDBE = settings.maxDbe;
     BatchPassOutcome outcome;
     {
         ui::WaitCursor wait;
@@ -188,6 +189,7 @@ int calc_form_single(int panel, int, int event, void*, int, int) {
         return 0;
     ui::clearListCtrl(panel, MOLECALUNO_FORMULA);
     const FormulaSettings settings = ReadFormulaSettings(panel);
+    MaxDBE = std::max(MaxDBE, settings.maxDbe);
     SingleSearchOutcome outcome;
     {
         ui::WaitCursor wait;

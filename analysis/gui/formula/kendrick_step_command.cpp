@@ -6,7 +6,9 @@
 #include "analysis/formula/kendrick_views.h"
 #include "analysis/formula/series_ranking.h"
 #include "analysis/gui/formula/formula_panels.h"
+#include "analysis/gui/petro/kendrick_dividers.h"
 #include "analysis/gui/petro/petro_handles.h"
+#include "analysis/gui/petro/petro_sources.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/list_items.h"
 #include "analysis/gui/workbench/peak_panels.h"
@@ -157,6 +159,11 @@ void RefreshKendrickViews() {
         }
     }
     if (loaded(Kendrick2PanelHandle)) {
+        // The divider between the odd and the even rows is taken out while the entries are
+        // written and put back after.
+        int first = 0, unused = 0, dividerRow = 0;
+        RemoveDividers(&first, &unused, &dividerRow);
+        std::erase_if(table, [](const KendrickTableRow& row) { return row.divider; });
         int rows = 0;
         ui::getNumTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, rows);
         if (rows == static_cast<int>(table.size())) {
@@ -164,6 +171,7 @@ void RefreshKendrickViews() {
             writeCellStyles(table, 13);
             writeCellStyles(table, 16);
         }
+        InsertDividers(first, unused, dividerRow, Kendrick2PanelHandle, KENDRICK2_TABLE, 0);
     }
 }
 
@@ -209,6 +217,15 @@ int KendrickCalculate(int count, const SpectrumRecord& record, int show, int cal
         ui::messagePopup(outcome.title, outcome.message);
         return -1;
     }
+    // The petroleum tables read the arrays and the calculators' settings from here on.
+    SetPetroWorkspace(&KendrickWork);
+    SetPetroFormulaSettings([] {
+        if (loaded(MolecalPanelHandle))
+            return ReadFormulaSettings(MolecalPanelHandle);
+        if (loaded(MolecalunoPanelHandle))
+            return ReadFormulaSettings(MolecalunoPanelHandle);
+        return FormulaSettings{};
+    });
     FillKendrickTable();
     FillKendrickList();
     if (show == 1) {

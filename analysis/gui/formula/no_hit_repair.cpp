@@ -38,7 +38,8 @@ std::vector<NoHitScanRow> scanRows() {
     int rows = 0;
     ui::getNumTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, rows);
     std::vector<NoHitScanRow> out(static_cast<std::size_t>(std::max(rows, 0)));
-    const int divider = KendrickWork.arrays.odd.empty() ? 0 : static_cast<int>(KendrickWork.arrays.odd.size()) + 1;
+    const KendrickArrays& a = KendrickWork.arrays;
+    const int divider = a.odd.empty() || a.even.empty() ? 0 : static_cast<int>(a.odd.size()) + 1;
     for (int r = 1; r <= rows; ++r) {
         NoHitScanRow& row = out[static_cast<std::size_t>(r - 1)];
         row.divider = r == divider;

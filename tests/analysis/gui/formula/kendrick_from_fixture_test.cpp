@@ -49,10 +49,10 @@ TEST_F(KendrickFromFixture, PeakListThroughTheKendrickStep) {
 
     ASSERT_EQ(ui::callCtrlCallback(Peaklist2PanelHandle, PEAKLIST2_KENDRICK, ui::EVENT_COMMIT), 0);
     // The tones at m/z 300.03, 400.00 and 666.67 all have an odd Kendrick mass floor and no CH2
-    // neighbour: three odd series of one peak each.
+    // neighbour: three odd series of one peak each, numbered from the most abundant (4 : 2 : 1).
     ASSERT_EQ(KendrickWork.arrays.odd.size(), 3u);
     EXPECT_TRUE(KendrickWork.arrays.even.empty());
-    const double tones[] = {300.03, 400.0, 666.67};
+    const double tones[] = {666.67, 400.0, 300.03};
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(KendrickWork.arrays.odd[static_cast<std::size_t>(i)].mz, tones[i], 0.05);
         EXPECT_EQ(KendrickWork.arrays.odd[static_cast<std::size_t>(i)].series, i);

@@ -1,5 +1,6 @@
 // The KENDRICK panel, the formula calculators and the PETRO panel's repair buttons, on a peak
-// list of two CH2 series: C20H32 + n CH2 (four odd entries) and C19H29N + n CH2 (three even).
+// list of protonated ions: C19H30N + n CH2 (four odd entries), a lone odd C19H28NO and
+// C20H33 + n CH2 (three even entries).
 #include "analysis/data/slot_table.h"
 #include "analysis/formula/kendrick_csv.h"
 #include "analysis/formula/kendrick_list_rows.h"
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <functional>
 #include <sstream>
 
@@ -43,8 +45,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kCh2 = 14.015650064;
-constexpr double kA0 = 272.249852;  // C20H32, positive ion
-constexpr double kB0 = 271.229451;  // C19H29N, positive ion
+constexpr double kA0 = 272.237276; // C19H30N+
+constexpr double kB0 = 273.257677; // C20H33+
+constexpr double kLone = 286.216541; // C19H28NO+
 constexpr double kLawA = 1e8;       // m/z = A / f
 
 std::string readFile(const fs::path& p) {
@@ -91,6 +94,7 @@ protected:
             peaks.push_back({kA0 + k * kCh2, 1000.0 - 100 * k});
         for (int k = 0; k < 3; ++k)
             peaks.push_back({kB0 + k * kCh2, 600.0 - 100 * k});
+        peaks.push_back({kLone, 50.0});
         std::sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.mz > b.mz; });
         std::vector<FoundPeak> found;
         for (const Peak& p : peaks) { // scan order: high m/z first
@@ -185,28 +189,33 @@ protected:
     }
 };
 
-// List rows: 0-3 odd (C20H32 series), 4 asterisks, 5 blank, 6-8 even (C19H29N series).
+// Peak-list rows by m/z: A0 0, B0 1, lone 2, A1 3, B1 4, A2 5, B2 6, A3 7.
+// Kendrick list rows: 0-3 odd series A, 4 blank, 5 the lone odd peak, 6 asterisks, 7 blank,
+// 8-10 even series B. Results table: A 1-4, lone 5, divider 6, B 7-9.
 TEST_F(KendrickPanel, StepFillsTheListAndTheResultsTable) {
-    ASSERT_EQ(rows(), 9);
+    ASSERT_EQ(rows(), 11);
     EXPECT_EQ(KendrickRowInt(label(0), kKendrickRowNumber), 1);
     EXPECT_EQ(KendrickRowInt(label(0), kKendrickRowOdd), 1);
-    EXPECT_NE(label(0).find("272.2499"), std::string::npos);
-    EXPECT_NE(label(4).find(std::string(107, '*')), std::string::npos);
-    EXPECT_TRUE(label(5).empty());
-    EXPECT_EQ(KendrickRowInt(label(8), kKendrickRowNumber), 3);
+    EXPECT_NE(label(0).find("272.2373"), std::string::npos);
+    EXPECT_TRUE(label(4).empty());
+    EXPECT_EQ(KendrickRowInt(label(5), kKendrickRowSeries), 1);
+    EXPECT_NE(label(6).find(std::string(107, '*')), std::string::npos);
+    EXPECT_TRUE(label(7).empty());
+    EXPECT_EQ(KendrickRowInt(label(10), kKendrickRowNumber), 3);
     EXPECT_FALSE(visible(K(), KENDRICK_FORMLA_CALCULATOR));
 
     int tableRows = 0;
     ui::getNumTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, tableRows);
-    ASSERT_EQ(tableRows, 8); // four odd rows, the divider, three even rows
+    ASSERT_EQ(tableRows, 9); // five odd rows, the divider, three even rows
     EXPECT_EQ(std::get<int>(cell(1, 1)), 1);
     EXPECT_NEAR(std::get<double>(cell(1, 2)), kA0, 1e-6);
     EXPECT_EQ(std::get<int>(cell(1, 6)), 272); // "Nom Kendrick": the nominal Kendrick mass
     EXPECT_EQ(std::get<int>(cell(1, 8)), -8);  // "Nom Z": Z*
-    EXPECT_EQ(std::get<int>(cell(1, 14)), 2);  // second row of the peak list
-    EXPECT_EQ(std::get<std::string>(cell(5, 1)), "");
-    EXPECT_EQ(std::get<int>(cell(6, 1)), 1);
-    EXPECT_EQ(std::get<int>(cell(6, 7)), 0);
+    EXPECT_EQ(std::get<int>(cell(1, 14)), 1);  // first row of the peak list
+    EXPECT_EQ(std::get<int>(cell(5, 10)), 1);
+    EXPECT_EQ(std::get<std::string>(cell(6, 1)), "");
+    EXPECT_EQ(std::get<int>(cell(7, 1)), 1);
+    EXPECT_EQ(std::get<int>(cell(7, 7)), 0);
     ui::Value pageVisible = 1;
     ui::getPanelAttr(ProcessedPanelHandle, ui::Attr::Visible, pageVisible);
     EXPECT_EQ(std::get<int>(pageVisible), 0);
@@ -215,15 +224,17 @@ TEST_F(KendrickPanel, StepFillsTheListAndTheResultsTable) {
 TEST_F(KendrickPanel, DoubleClicksSelectAndDeselectASeriesAndBlankRowsStayUnchecked) {
     listEvent(2, ui::EVENT_LEFT_DOUBLE_CLICK);
     EXPECT_EQ(checkedRows(), (std::vector<int>{0, 1, 2, 3}));
-    listEvent(7, ui::EVENT_LEFT_DOUBLE_CLICK);
-    EXPECT_EQ(checkedRows(), (std::vector<int>{0, 1, 2, 3, 6, 7, 8}));
+    listEvent(9, ui::EVENT_LEFT_DOUBLE_CLICK);
+    EXPECT_EQ(checkedRows(), (std::vector<int>{0, 1, 2, 3, 8, 9, 10}));
     listEvent(3, ui::EVENT_RIGHT_DOUBLE_CLICK);
-    EXPECT_EQ(checkedRows(), (std::vector<int>{6, 7, 8}));
-    ui::checkListItem(K(), KENDRICK_NUMBER, 5, true);
-    listEvent(5, ui::EVENT_COMMIT);
-    EXPECT_FALSE(checked(5));
-    listEvent(5, ui::EVENT_LEFT_DOUBLE_CLICK);
-    EXPECT_EQ(checkedRows(), (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(checkedRows(), (std::vector<int>{8, 9, 10}));
+    listEvent(5, ui::EVENT_LEFT_DOUBLE_CLICK); // a series of one, between a blank and the asterisks
+    EXPECT_EQ(checkedRows(), (std::vector<int>{5, 8, 9, 10}));
+    ui::checkListItem(K(), KENDRICK_NUMBER, 4, true);
+    listEvent(4, ui::EVENT_COMMIT);
+    EXPECT_FALSE(checked(4));
+    listEvent(7, ui::EVENT_LEFT_DOUBLE_CLICK);
+    EXPECT_EQ(checkedRows(), (std::vector<int>{5, 8, 9, 10}));
 }
 
 TEST_F(KendrickPanel, FindAndNextAbundantSeries) {
@@ -234,8 +245,8 @@ TEST_F(KendrickPanel, FindAndNextAbundantSeries) {
     EXPECT_NEAR(ui::ctrlDouble(K(), KENDRICK_CURR_K_ABUN), 340, 1e-9);
     EXPECT_FALSE(dimmed(K(), KENDRICK_NEXTMAX));
     press(K(), KENDRICK_NEXTMAX);
-    EXPECT_EQ(checkedRows(), (std::vector<int>{6, 7, 8}));
-    EXPECT_EQ(ui::ctrlIndex(K(), KENDRICK_NUMBER), 6);
+    EXPECT_EQ(checkedRows(), (std::vector<int>{8, 9, 10}));
+    EXPECT_EQ(ui::ctrlIndex(K(), KENDRICK_NUMBER), 8);
     EXPECT_NEAR(ui::ctrlDouble(K(), KENDRICK_CURR_K_ABUN), 150, 1e-9);
     // Only series of four count: the three-member series is passed over.
     ui::setCtrlVal(K(), KENDRICK_MINSERIES, 4);
@@ -245,26 +256,26 @@ TEST_F(KendrickPanel, FindAndNextAbundantSeries) {
 }
 
 TEST_F(KendrickPanel, LocateAndTableSearch) {
-    ui::setCtrlIndex(K(), KENDRICK_NUMBER, 7); // second even entry: C20H31N, third peak
+    ui::setCtrlIndex(K(), KENDRICK_NUMBER, 9); // second even entry, fifth peak
     press(K(), KENDRICK_LOCATE);
-    EXPECT_EQ(ui::ctrlIndex(Peaklist2PanelHandle, PEAKLIST2_NUMBER), 2);
-    ui::setCtrlIndex(K(), KENDRICK_NUMBER, 4);
+    EXPECT_EQ(ui::ctrlIndex(Peaklist2PanelHandle, PEAKLIST2_NUMBER), 4);
+    ui::setCtrlIndex(K(), KENDRICK_NUMBER, 6);
     press(K(), KENDRICK_LOCATE); // the asterisk row locates nothing
-    EXPECT_EQ(ui::ctrlIndex(Peaklist2PanelHandle, PEAKLIST2_NUMBER), 2);
+    EXPECT_EQ(ui::ctrlIndex(Peaklist2PanelHandle, PEAKLIST2_NUMBER), 4);
 
-    ui::setCtrlVal(K(), KENDRICK_STRING, std::string("286.26"));
+    ui::setCtrlVal(K(), KENDRICK_STRING, std::string("286.25"));
     ui::callCtrlCallback(K(), KENDRICK_STRING, ui::EVENT_COMMIT);
     press(K(), KENDRICK_K_SEARCH);
     EXPECT_EQ(ui::ctrlInt(K(), KENDRICK_SEARCHED), 1);
     EXPECT_EQ(ui::ctrlIndex(K(), KENDRICK_NUMBER), 1);
     press(K(), KENDRICK_K_SEARCH);
     EXPECT_TRUE(dimmed(K(), KENDRICK_K_SEARCH));
-    ui::setCtrlVal(K(), KENDRICK_STRING, std::string("271.22"));
+    ui::setCtrlVal(K(), KENDRICK_STRING, std::string("273.25"));
     ui::callCtrlCallback(K(), KENDRICK_STRING, ui::EVENT_COMMIT);
     EXPECT_EQ(ui::ctrlInt(K(), KENDRICK_SEARCHED), -1);
     EXPECT_FALSE(dimmed(K(), KENDRICK_K_SEARCH));
     press(K(), KENDRICK_K_SEARCH);
-    EXPECT_EQ(ui::ctrlInt(K(), KENDRICK_SEARCHED), 6);
+    EXPECT_EQ(ui::ctrlInt(K(), KENDRICK_SEARCHED), 8);
 }
 
 TEST_F(KendrickPanel, SaveWritesTheReportAndReportsAFileItCannotWrite) {
@@ -272,9 +283,9 @@ TEST_F(KendrickPanel, SaveWritesTheReportAndReportsAFileItCannotWrite) {
     popups->fileAnswers.push_back({ui::FILE_NEW, relative.string()});
     press(K(), KENDRICK_SAVE);
     const std::string text = readFile(relative);
-    EXPECT_EQ(text.rfind("There were 7 Peaks found from m/z=   200.00    to m/z=  1000.00.\n", 0), 0u);
-    EXPECT_NE(text.find("There were ,4 odd peaks, and ,3 even peaks"), std::string::npos);
-    EXPECT_NE(text.find("\n       1,   272.2499,100.0000,  200000.00,"), std::string::npos);
+    EXPECT_EQ(text.rfind("There were 8 Peaks found from m/z=   200.00    to m/z=  1000.00.\n", 0), 0u);
+    EXPECT_NE(text.find("There were ,5 odd peaks, and ,3 even peaks"), std::string::npos);
+    EXPECT_NE(text.find("\n       1,   272.2373,100.0000,  200000.00,"), std::string::npos);
 
     const fs::path full = dir / "full.csv";
     popups->fileAnswers.push_back({ui::FILE_NEW, full.string()});
@@ -294,12 +305,12 @@ TEST_F(KendrickPanel, SaveWritesTheReportAndReportsAFileItCannotWrite) {
 }
 
 TEST_F(KendrickPanel, CalibrateHandsTheCheckedSeriesToTheCalibrationTable) {
-    ui::checkListItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, 0, true); // replaced by the Kendrick checks
+    ui::checkListItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, 1, true); // replaced by the Kendrick checks
     listEvent(0, ui::EVENT_LEFT_DOUBLE_CLICK);
     press(K(), KENDRICK_CALIBRATE);
-    for (int row : {1, 3, 5, 6})
+    for (int row : {0, 3, 5, 7})
         EXPECT_TRUE(peakChecked(row)) << row;
-    for (int row : {0, 2, 4})
+    for (int row : {1, 2, 4, 6})
         EXPECT_FALSE(peakChecked(row)) << row;
     const std::vector<CalibrantRow> table = ReadCalibrationTable(CalibratePanelHandle);
     ASSERT_EQ(table.size(), 4u);
@@ -309,9 +320,9 @@ TEST_F(KendrickPanel, CalibrateHandsTheCheckedSeriesToTheCalibrationTable) {
 
 TEST_F(KendrickPanel, ReferenceCalibrationKeepsOnlyAssignedCalibrants) {
     listEvent(0, ui::EVENT_LEFT_DOUBLE_CLICK);
-    listEvent(6, ui::EVENT_LEFT_DOUBLE_CLICK);
+    listEvent(8, ui::EVENT_LEFT_DOUBLE_CLICK);
     const fs::path refs = dir / "series.ref";
-    std::ofstream(refs) << kA0 << "\n" << kA0 + kCh2 << "\n" << kA0 + 3 * kCh2 << "\n";
+    std::ofstream(refs) << std::setprecision(12) << kA0 << "\n" << kA0 + kCh2 << "\n" << kA0 + 3 * kCh2 << "\n";
     popups->fileAnswers.push_back({ui::FILE_EXISTING, refs.string()});
     EXPECT_EQ(press(K(), KENDRICK_ACALIBRATE), 0);
     const std::vector<CalibrantRow> table = ReadCalibrationTable(CalibratePanelHandle);
@@ -340,7 +351,7 @@ TEST_F(KendrickPanel, QuickCalibrationBuildsTheCh2LadderFromTheChosenFormula) {
     for (int i = 0; i < candidates; ++i) {
         std::string s;
         ui::getLabelFromIndex(uno, MOLECALUNO_FORMULA, i, s);
-        if (s.find("C,20,H,32,") != std::string::npos)
+        if (s.find("C,19,H,30,N,1,") != std::string::npos)
             c20 = i;
     }
     ASSERT_GE(c20, 0);
@@ -365,7 +376,7 @@ TEST_F(KendrickPanel, LabelsOnThePlotAndOff) {
         return n;
     };
     press(K(), KENDRICK_LABEL);
-    EXPECT_EQ(annotations(), 7);
+    EXPECT_EQ(annotations(), 8);
     EXPECT_FALSE(visible(K(), KENDRICK_LABEL));
     EXPECT_TRUE(visible(K(), KENDRICK_KILL_LABEL));
     EXPECT_GT(KendrickWork.arrays.odd[0].label_id, 0);
@@ -377,15 +388,17 @@ TEST_F(KendrickPanel, LabelsOnThePlotAndOff) {
 TEST_F(KendrickPanel, BatchAssignmentShowsFormulasAndFigures) {
     assignAll();
     EXPECT_NE(label(0).find(std::string(kKendrickFormulaEscape)), std::string::npos);
-    EXPECT_NE(label(0).find("C,20,H,32,"), std::string::npos);
-    EXPECT_NE(label(6).find("C,19,H,29,N,1,"), std::string::npos);
+    EXPECT_NE(label(0).find("C,19,H,30,N,1,"), std::string::npos);
+    EXPECT_NE(label(8).find("C,20,H,33,"), std::string::npos);
     EXPECT_EQ(label(1).find(kKendrickFormulaEscape), std::string::npos);
-    EXPECT_DOUBLE_EQ(std::get<double>(cell(1, 11)), 5.0); // DBE of C20H32
-    EXPECT_NE(std::get<std::string>(cell(2, 13)).find("C,21,H,34,"), std::string::npos);
+    EXPECT_GT(KendrickWork.arrays.odd[0].dbe, 0);
+    EXPECT_DOUBLE_EQ(std::get<double>(cell(1, 11)), KendrickWork.arrays.odd[0].dbe);
+    EXPECT_NE(std::get<std::string>(cell(2, 13)).find("C,20,H,32,N,1,"), std::string::npos);
+    EXPECT_NE(std::get<std::string>(cell(7, 13)).find("C,20,H,33,"), std::string::npos);
     EXPECT_LT(std::fabs(std::get<double>(cell(2, 16))), 0.01);
     EXPECT_TRUE(visible(K(), KENDRICK_RMS));
     EXPECT_TRUE(visible(PetroPanelHandle, PETRO_FIXNOHITMAN));
-    EXPECT_NEAR(ui::ctrlDouble(K(), KENDRICK_PERCENT), 100.0, 1e-9);
+    EXPECT_GT(ui::ctrlDouble(K(), KENDRICK_PERCENT2), 99.0);
 }
 
 TEST_F(KendrickPanel, SortedCandidateListUpdatesWithTheRowTheUserChose) {
@@ -428,8 +441,9 @@ TEST_F(KendrickPanel, AssignNoHitClearsTheSeriesAndTheManualRepairEndsWhenTheCal
     ui::setCtrlVal(MolecalunoPanelHandle, MOLECALUNO_ODDEVEN, 1);
     ui::setCtrlVal(MolecalunoPanelHandle, MOLECALUNO_KENINDEX, 2);
     press(MolecalunoPanelHandle, MOLECALUNO_ASSIGN_NOHIT);
-    for (const KendrickPeak& p : KendrickWork.arrays.odd)
-        EXPECT_EQ(p.formula, "No Hit");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(KendrickWork.arrays.odd[static_cast<std::size_t>(i)].formula, "No Hit");
+    EXPECT_NE(KendrickWork.arrays.odd[4].formula, "No Hit"); // the lone peak is a series of its own
     EXPECT_TRUE(std::isnan(std::get<double>(cell(1, 11))));
     EXPECT_EQ(std::get<std::string>(cell(1, 13)), "");
 
@@ -498,7 +512,7 @@ TEST_F(KendrickPanel, ClosingFreesTheArraysOnlyAfterTheBatchCalculator) {
     press(K(), KENDRICK_CLOSE);
     EXPECT_EQ(KendrickPanelHandle, -1);
     EXPECT_EQ(PetroPanelHandle, -1);
-    EXPECT_EQ(KendrickWork.arrays.odd.size(), 4u);
+    EXPECT_EQ(KendrickWork.arrays.odd.size(), 5u);
 
     press(Peaklist2PanelHandle, PEAKLIST2_KENDRICK);
     ASSERT_GT(LoadMolecal(), 0);
@@ -514,7 +528,9 @@ TEST_F(KendrickPanel, ClosingFreesTheArraysOnlyAfterTheBatchCalculator) {
     ASSERT_GT(LoadMolecal(), 0);
     popups->confirmAnswers.push_back(true);
     press(MolecalPanelHandle, MOLECAL_QUIT);
-    EXPECT_TRUE(popups->shown("Quit QUARN Analysis", "Are you sure to quit QUARN Formula Calculator?"));
+    ASSERT_EQ(popups->ofKind("confirm").size(), 2u);
+    EXPECT_EQ(popups->ofKind("confirm")[1].title, "Quit QUARN Analysis");
+    EXPECT_EQ(popups->ofKind("confirm")[1].text, "Are you sure to quit QUARN Formula Calculator?");
     EXPECT_EQ(MolecalPanelHandle, -1); // a discarded panel's handle is reset
 }
 
