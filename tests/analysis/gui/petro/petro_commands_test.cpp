@@ -35,6 +35,8 @@ protected:
     void SetUp() override {
         ws.arrays = petro_fixture::Arrays();
         SetPetroWorkspace(&ws);
+        SetPetroFormulaSettings(nullptr);
+        MaxDBE = FormulaSettings{}.maxDbe;
         ASSERT_GT(LoadPetroPanel(), 0);
     }
     void TearDown() override {
