@@ -88,8 +88,9 @@ ui::PanelDef buildPetroPanel() {
         button(PETRO_SNERROR, "PETRO_SNERROR", "Pl__ot Error vs SN", lower, 890, SNError_Callback, 130)));
     p.controls.push_back(hidden(button(PETRO_MAKEEYECHART, "PETRO_MAKEEYECHART", "__Make Eye Chart", lower,
                                        1030, CallEyePanel_Callback, 120)));
-    ui::ControlDef petroCheck = ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", upper + 4,
-                                                 kPetroPanelWidth - 30, petrocheck_callback);
+    // Beside the tab control, clear of the results below.
+    ui::ControlDef petroCheck =
+        ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", 12, kPetroPanelWidth - 35, petrocheck_callback);
     p.controls.push_back(petroCheck);
     return p;
 }
