@@ -128,6 +128,12 @@ QWidget* createRing(Control& c, QWidget* parent) {
     return combo;
 }
 
+// A switch without a label of its own names the state it is in ("Absolute" / "Relative").
+QString switchStateText(const Control& c) {
+    const std::size_t state = numberOf(c.value) != 0 ? 1 : 0;
+    return state < c.def.items.size() ? QString::fromStdString(c.def.items[state].label) : QString();
+}
+
 QWidget* createCheck(Control& c, QWidget* parent) {
     auto* box = new QCheckBox(parent);
     int panel = c.panel, id = c.def.id;
@@ -311,6 +317,8 @@ void showControlValue(Control& c) {
     case CtrlKind::BinarySwitch:
     case CtrlKind::CheckBox:
         static_cast<QCheckBox*>(w)->setChecked(numberOf(c.value) != 0);
+        if (c.def.kind == CtrlKind::BinarySwitch && c.label.empty())
+            static_cast<QCheckBox*>(w)->setText(switchStateText(c));
         break;
     case CtrlKind::Led:
         w->setStyleSheet(QString("background:%1; border-radius:8px; border:1px solid #444;")
@@ -372,6 +380,8 @@ void showControlAttrs(Control& c) {
     w->setVisible(c.visible);
     w->setEnabled(!c.dimmed);
     QString label = mnemonicText(c.label);
+    if (c.def.kind == CtrlKind::BinarySwitch && c.label.empty())
+        label = switchStateText(c);
     if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(label);
     bool hot = !c.indicator;

@@ -48,7 +48,11 @@ public:
             int align = columns[i].align == 'c'   ? Qt::AlignHCenter
                         : columns[i].align == 'r' ? Qt::AlignRight
                                                   : Qt::AlignLeft;
-            painter->drawText(cell, align | Qt::AlignVCenter, QString::fromStdString(columns[i].text));
+            // A text wider than its column is shortened with an ellipsis rather than written over
+            // its neighbours; the row's tool tip shows it whole.
+            const QString text = opt.fontMetrics.elidedText(QString::fromStdString(columns[i].text),
+                                                            Qt::ElideMiddle, cell.width());
+            painter->drawText(cell, align | Qt::AlignVCenter, text);
         }
         painter->restore();
     }

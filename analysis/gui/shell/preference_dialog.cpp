@@ -4,6 +4,7 @@
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/startup.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "analysis/panels/vuvarazi/preftab.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/processing/processing_settings.h"
@@ -151,6 +152,13 @@ void apply() {
     if (spectrumCurrent()) {
         SetPlotStyle(CurrentSlotIndex, v, true);
         SetHeightCursor(CurrentSlotIndex, v.ADDCURSOR);
+        if (v.DOMASSRANGE) {
+            const MassRange cut = ZoomToMassRange(v.LEFTRANGE, v.RIGHTRANGE);
+            v.LEFTRANGE = cut.left;
+            v.RIGHTRANGE = cut.right;
+            ui::setCtrlVal(general(), PREFERENCE_LEFTRANGE, v.LEFTRANGE);
+            ui::setCtrlVal(general(), PREFERENCE_RIGHTRANGE, v.RIGHTRANGE);
+        }
     }
     ui::getCtrlString(files(), SETTINGS_TRACEPAD, preferences.PlotProgramPath);
     ui::getCtrlString(files(), SETTINGS_FILENAME, preferences.PreferenceFilePath);

@@ -77,24 +77,28 @@ void removeListed() {
 
 } // namespace
 
-int DrawAnnotation(const std::string& text, double x, double y, const ui::TextOptions& options) {
-    const int panel = PlotPanelOf(CurrentSlotIndex);
+int DrawAnnotation(const std::string& text, double x, double y, const ui::TextOptions& options, int slot) {
+    if (slot < 0)
+        slot = CurrentSlotIndex;
+    const int panel = PlotPanelOf(slot);
     if (!panel)
         return 0;
     const int plot = ui::plotText(panel, PLOTPANEL_GRAPH, x, y, text, options);
     if (plot <= 0)
         return 0;
     openTextListPanel();
-    insertItemTextList(text, x, y, plot);
+    insertItemTextList(text, x, y, plot, slot);
     return Annotations.rows().empty() || Annotations.rows().back().plot != plot ? 0 : plot;
 }
 
-void insertItemTextList(const std::string& text, double x, double y, int plot) {
+void insertItemTextList(const std::string& text, double x, double y, int plot, int slot) {
+    if (slot < 0)
+        slot = CurrentSlotIndex;
     if (Annotations.holds(text, x, y)) {
-        if (const int panel = PlotPanelOf(CurrentSlotIndex))
+        if (const int panel = PlotPanelOf(slot))
             ui::deleteGraphPlot(panel, PLOTPANEL_GRAPH, plot, true);
     } else {
-        Annotations.append(text, x, y, CurrentSlotIndex, plot);
+        Annotations.append(text, x, y, slot, plot);
     }
     updateTextList();
 }

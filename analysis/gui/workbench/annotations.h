@@ -10,12 +10,15 @@
 extern double AnnotationPosition[2]; // x, y where the next text label goes
 extern int TextListWidened;          // -1 after the list widened the main window, 0 after it closed
 
-// Draws `text` at (x, y) on the current slot's graph and records it; returns the label's plot
-// handle, or 0 when it was not kept (no window, or the same label is already there).
-int DrawAnnotation(const std::string& text, double x, double y, const ui::TextOptions& options);
-// Records label `plot` just drawn on the current slot's graph; a label with the same text at
-// the same place already recorded makes this one a duplicate, which is deleted again.
-void insertItemTextList(const std::string& text, double x, double y, int plot);
+// Draws `text` at (x, y) on the graph of `slot` (the current slot unless given) and records it;
+// returns the label's plot handle, or 0 when it was not kept (no window, or the same label is
+// already there).
+int DrawAnnotation(const std::string& text, double x, double y, const ui::TextOptions& options,
+                   int slot = -1);
+// Records label `plot` just drawn on the graph of `slot` (the current slot unless given); a label
+// with the same text at the same place already recorded makes this one a duplicate, which is
+// deleted again.
+void insertItemTextList(const std::string& text, double x, double y, int plot, int slot = -1);
 void openTextListPanel();
 void updateTextList();
 // Draws an arrow glyph at the cross cursor of the current window and records it as `label`.

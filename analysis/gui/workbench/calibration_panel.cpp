@@ -5,12 +5,14 @@
 #include "analysis/gui/workbench/apply_calibration.h"
 #include "analysis/gui/workbench/list_items.h"
 #include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/gui/workbench/stored_file_recalibration.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/calibration/calibration_files.h"
 #include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/file_output.h"
 #include "platform/ui/events.h"
@@ -26,10 +28,6 @@
 int CalibratePanelHandle = -1;
 
 namespace {
-
-// The rewrite of calibration constants in stored data files is not part of this program yet;
-// until it is, RECAL_SINGLE and RECAL_MULTIPLE stay dimmed.
-constexpr bool kStoredFileRecalibration = false;
 
 // The spectrum the table was filled from: -1 until a fill, then its slot and file.
 int TableSlot = -1;
@@ -159,7 +157,7 @@ void ShowCalibrationPanel() {
 }
 
 MassTolerance AutoCalibrationTolerance() {
-    return MassTolerance{1.0, true};
+    return MassTolerance{programSettings.AutoCalMassErrorLimit, programSettings.AutoCalUnits != 0};
 }
 
 SpectrumSlot* CalibrationSlotOrRefuse() {
@@ -214,7 +212,7 @@ void SetCalibrationColumnPrecisions(int mzDecimals, int errorDecimals, bool erro
 }
 
 void SetRecalibrationButtons(int panel, bool usable) {
-    const int dimmed = usable && kStoredFileRecalibration ? 0 : 1;
+    const int dimmed = usable ? 0 : 1;
     ui::setCtrlAttr(panel, CALIBRATE_RECAL_SINGLE, ui::Attr::Dimmed, dimmed);
     ui::setCtrlAttr(panel, CALIBRATE_RECAL_MULTIPLE, ui::Attr::Dimmed, dimmed);
 }
@@ -401,6 +399,12 @@ int Calibration_Callback(int panel, int control, int event, void*, int, int) {
         AssignTheor_toCalPanel(count, refs, tableRows(panel));
         break;
     }
+    case CALIBRATE_RECAL_SINGLE:
+        RecalibrateCurrentFile(panel);
+        break;
+    case CALIBRATE_RECAL_MULTIPLE:
+        RecalibrateChosenFiles(panel);
+        break;
     case CALIBRATE_SAVECSV:
         saveText("Select a file to save the calibration table", "*.csv",
                  FormatCalibrationTableCsv(ReadCalibrationTable(panel)));

@@ -29,8 +29,8 @@ void WriteCalibrationTable(int panel, const std::vector<CalibrantRow>& rows);
 // Precisions the peak search settings give the table: m/z columns, error column and RMS.
 void SetCalibrationColumnPrecisions(int mzDecimals, int errorDecimals, bool errorColumns);
 
-// RECAL_SINGLE and RECAL_MULTIPLE usable or not; they stay dimmed while the program cannot
-// rewrite the calibration of stored files.
+// RECAL_SINGLE and RECAL_MULTIPLE usable or not: only after the standard law was applied or the
+// automatic calibration ran, so the constants written into stored files are the fitted ones.
 void SetRecalibrationButtons(int panel, bool usable);
 
 // Fills the table from the checked rows of listPanel's list (the peak-list panel); 1, or -1

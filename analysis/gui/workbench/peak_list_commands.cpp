@@ -3,17 +3,24 @@
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/petro_sources.h"
 #include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/shell/startup.h"
+#include "analysis/gui/workbench/annotations.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
 #include "analysis/gui/workbench/list_items.h"
 #include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/gui/workbench/plot_window.h"
+#include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
+#include "analysis/panels/vuvarazi/preftab.h"
 #include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/display/annotation_table.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "analysis/workbench/peaks/peak_list_row.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
+#include "analysis/workbench/settings/preferences.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/file_output.h"
 #include "platform/ui/events.h"
@@ -27,11 +34,21 @@ std::vector<PeakLabel> PeakTextPlots;
 
 namespace {
 
-// The graph control of a plot window.
-constexpr int kPlotGraph = 2;
-// Decimals of peak labels (the graph preferences' start values).
-constexpr int kPeakLabelMzDecimals = 5;
-constexpr int kPeakLabelAbundanceDecimals = 1;
+// The font of peak labels: the typeface and size chosen on the graph preference page.
+ui::TextOptions peakLabelOptions() {
+    ui::TextOptions options;
+    options.color = 0x000000;
+    options.backColor = ui::kColorTransparent;
+    const PreferenceValues& v = preferences.values;
+    std::string label;
+    if (PrefGraphPageHandle > 0 && ui::isValidPanel(PrefGraphPageHandle)) {
+        if (ui::getLabelFromIndex(PrefGraphPageHandle, GRAPH_FONTLIST, v.TEXTFONT, label) == ui::UIE_OK)
+            options.font = label;
+        if (ui::getLabelFromIndex(PrefGraphPageHandle, GRAPH_SIZE, v.TEXTSIZE, label) == ui::UIE_OK)
+            options.pointSize = std::atoi(label.c_str());
+    }
+    return options;
+}
 
 void savePeakListAsked(bool withSn) {
     std::string path;
@@ -120,33 +137,36 @@ void LabelPeaks(int rowCount) {
     SpectrumSlot* slot = PeakListSlotOrRefuse();
     if (!slot)
         return;
-    const int plotPanel = slot->plot_panel;
+    const int slotIndex = static_cast<int>(slot - panels.data());
+    const int plotPanel = PlotPanelOf(slotIndex);
     ui::AxisScaling mode = ui::AXIS_MANUAL;
     double yMin = 0, yMax = 0;
     const bool haveGraph =
-        plotPanel > 0 && ui::getAxisRange(plotPanel, kPlotGraph, ui::Y_AXIS, mode, yMin, yMax) >= 0;
+        plotPanel > 0 && ui::getAxisRange(plotPanel, PLOTPANEL_GRAPH, ui::Y_AXIS, mode, yMin, yMax) >= 0;
+    const ui::TextOptions options = peakLabelOptions();
+    bool any = false;
     for (int i = 0; i < rowCount; ++i) {
         bool checked = false;
         ui::isListItemChecked(Peaklist2PanelHandle, PEAKLIST2_NUMBER, i, checked);
         if (!checked)
             continue;
+        any = true;
         const double x =
-            RoundedLabelMz(ListItemNumber(PeaklistPanelHandle, PEAKLIST_MZ, i), kPeakLabelMzDecimals);
+            RoundedLabelMz(ListItemNumber(PeaklistPanelHandle, PEAKLIST_MZ, i), preferences.values.PEAKMZ);
         const double y = RoundedLabelAbundance(
-            ListItemNumber(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i), kPeakLabelAbundanceDecimals);
+            ListItemNumber(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i), preferences.values.PEAKABUN);
         if (haveGraph && y >= yMax) {
             yMax = y + 20;
-            ui::setAxisRange(plotPanel, kPlotGraph, ui::Y_AXIS, mode, yMin, yMax);
+            ui::setAxisRange(plotPanel, PLOTPANEL_GRAPH, ui::Y_AXIS, mode, yMin, yMax);
         }
         const std::string text = PeakLabelText(x, y);
-        if (HoldsPeakLabel(PeakTextPlots, x, y))
+        if (Annotations.holds(text, x, y))
             continue;
-        ui::TextOptions options;
-        options.color = 0x000000;
-        options.backColor = ui::kColorTransparent;
-        const int plot = haveGraph ? ui::plotText(plotPanel, kPlotGraph, x, y, text, options) : 0;
-        PeakTextPlots.push_back({text, x, y, plot});
+        if (const int plot = DrawAnnotation(text, x, y, options, slotIndex))
+            PeakTextPlots.push_back({text, x, y, plot});
     }
+    if (any)
+        openTextListPanel();
 }
 
 int PeakIndexChangeCallback(int panel, int control, int event, void*, int, int) {

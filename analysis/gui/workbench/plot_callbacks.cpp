@@ -80,9 +80,7 @@ void layOut(int panel) {
     const int* w = std::get_if<int>(&wv);
     if (!h || !w)
         return;
-    // The window's height includes its menu bar, which sits above the controls' area.
-    constexpr int kMenuBarHeight = 26;
-    const int g = std::max(*h - kMenuBarHeight - kPlotReadoutSpace, 50);
+    const int g = std::max(*h - kPlotMenuBarHeight - kPlotReadoutSpace, 50);
     ui::setCtrlAttr(panel, PLOTPANEL_GRAPH, ui::Attr::Height, g);
     ui::setCtrlAttr(panel, PLOTPANEL_GRAPH, ui::Attr::Width, *w);
     const int b = g + 2;

@@ -17,6 +17,7 @@
 #include "analysis/workbench/display/y_scaling.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
@@ -173,13 +174,37 @@ int SetGraphAttribute(int suppress) {
     }
     if (prefs->process_quarn && suppress == 0 && ProcessCommandHook)
         ProcessCommandHook();
-    if (prefs->do_mass_range && suppress == 0 && panel) {
-        MassRangeLeft = prefs->left_range;
-        MassRangeRight = prefs->right_range;
-        MassRangeZoomRequest = 1;
-        PlotMenuCallback(ui::getPanelMenuBar(panel), PLOTMENU_ZOOM_IN, nullptr, panel);
-    }
+    if (prefs->do_mass_range && suppress == 0 && panel)
+        ZoomToMassRange(prefs->left_range, prefs->right_range);
     return status;
+}
+
+MassRange ZoomToMassRange(double left, double right) {
+    MassRangeZoomRequest = 0;
+    const int panel = CurrentSlotIndex >= 0 ? PlotPanelOf(CurrentSlotIndex) : 0;
+    if (!panel)
+        return {left, right};
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, xMin = 0, xMax = 0;
+    ui::AxisScaling scaling = ui::AXIS_MANUAL;
+    ui::getGraphCursor(panel, PLOTPANEL_GRAPH, 1, x1, y1);
+    ui::getGraphCursor(panel, PLOTPANEL_GRAPH, 2, x2, y2);
+    ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax);
+    // A range reaching outside the plot is cut to the plot's own ends.
+    if (xMin > left)
+        left = xMin;
+    if (right > xMax || xMin > right)
+        right = xMax;
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 1, left, y1);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 2, right, y2);
+    ui::callCtrlCallback(panel, PLOTPANEL_GRAPH, ui::EVENT_VAL_CHANGED);
+    MassRangeLeft = left;
+    MassRangeRight = right;
+    MassRangeZoomRequest = 1;
+    PlotMenuCallback(ui::getPanelMenuBar(panel), PLOTMENU_ZOOM_IN, nullptr, panel);
+    ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 1, xMin, y1);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 2, xMax, y2);
+    return {left, right};
 }
 
 int ShowSlotInMz(int slot) {

@@ -17,6 +17,12 @@ int Set_Plot_Attributes(const SpectrumSlot& slot, float* y, int count);
 // Applies the graph preferences to the current slot's plot; `suppress` 1 skips the automatic
 // processing and mass-range zoom. Returns -1 when no slot is current.
 int SetGraphAttribute(int suppress);
+struct MassRange {
+    double left = 0, right = 0;
+};
+// Zooms the current plot to left .. right (cursors 1 and 2 follow), after cutting the range to
+// the plot's x range; returns the range as cut, which the preferences keep.
+MassRange ZoomToMassRange(double left, double right);
 // Switches the slot's plot window to m/z, as the graph pop-up menu's m/z command does.
 int ShowSlotInMz(int slot);
 // Switches the slot's plot window to frequency, as the graph pop-up menu's Frequency command does.

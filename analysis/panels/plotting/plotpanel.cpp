@@ -31,7 +31,7 @@ ui::PanelDef buildPlotPanel() {
 
     ui::ControlDef graph = ui::makeControl(PLOTPANEL_GRAPH, "PLOTPANEL_GRAPH", ui::CtrlKind::Graph, "", 0, 0);
     graph.width = 900;
-    graph.height = 560 - kPlotReadoutSpace;
+    graph.height = 560 - kPlotMenuBarHeight - kPlotReadoutSpace;
     graph.graph = {"data point", "Signal", 4};
     graph.callback = GraphCallback;
     p.controls.push_back(graph);

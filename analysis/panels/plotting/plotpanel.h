@@ -4,6 +4,8 @@
 
 // Pixels under the graph that the three rows of read-outs take.
 inline constexpr int kPlotReadoutSpace = 80;
+// The window's height includes its menu bar, which sits above the controls' area.
+inline constexpr int kPlotMenuBarHeight = 26;
 
 enum PlotPanelControl {
     PLOTPANEL_GRAPH = 2,           // cursors 1 and 2 zoom, 3 cross, 4 height

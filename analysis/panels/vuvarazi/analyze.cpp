@@ -7,7 +7,7 @@
 namespace {
 
 ui::PanelDef buildAnalyzePanel() {
-    ui::PanelDef p = ui::makePanel(ANALYZE, "ANALYZE", "Peak Search Options", 340, 434);
+    ui::PanelDef p = ui::makePanel(ANALYZE, "ANALYZE", "Peak Search Options", 630, 434);
     p.sizable = false;
     p.controls.push_back(
         ui::makeDoubleNumeric(ANALYZE_FPSTART, "ANALYZE_FPSTART", "Find Peak from m/z:", 200, 4, 15, 20));
@@ -33,7 +33,7 @@ ui::PanelDef buildAnalyzePanel() {
     p.controls.push_back(
         ui::makeDoubleNumeric(ANALYZE_SNWIDTH, "ANALYZE_SNWIDTH", "S/N Width (m/z)", 100, 2, 240, 20));
     p.controls.push_back(
-        ui::makeCheckBox(ANALYZE_FULLWIDTH, "ANALYZE_FULLWIDTH", "Full Width", 245, 180, AnalyzeCallback));
+        ui::makeCheckBox(ANALYZE_FULLWIDTH, "ANALYZE_FULLWIDTH", "Full Width", 258, 210, AnalyzeCallback));
     p.controls.push_back(
         ui::makeIntNumeric(ANALYZE_PRECISION, "ANALYZE_PRECISION", "Decimals to display", 4, 0, 10, 285, 20));
     p.controls.push_back(
@@ -48,13 +48,13 @@ ui::PanelDef buildAnalyzePanel() {
                                         395, 20, AnalyzeCallback));
     p.controls.push_back(ui::makeButton(ANALYZE_CLOSE, "ANALYZE_CLOSE", "Close", 395, 260, AnalyzeCallback));
     p.controls.push_back(ui::makeCheckBox(ANALYZE_USEEXCLUDE, "ANALYZE_USEEXCLUDE",
-                                          "Exclude Regions from Peak Picking", 15, 360, UseExclude_callback));
+                                          "Exclude Regions from Peak Picking", 15, 390, UseExclude_callback));
     ui::ControlDef notches = ui::makeIntNumeric(ANALYZE_NOTCHNUM, "ANALYZE_NOTCHNUM",
-                                                "Number of Exclude Notches", 0, 0, 100, 50, 360);
+                                                "Number of Exclude Notches", 0, 0, 100, 50, 390);
     notches.callback = NotchNum_callback;
     p.controls.push_back(notches);
     ui::ControlDef table = ui::makeControl(ANALYZE_TABLE, "ANALYZE_TABLE", ui::CtrlKind::Table,
-                                           "Notches to Exclude from Peak Picking", 95, 360);
+                                           "Notches to Exclude from Peak Picking", 95, 390);
     table.columns = {{"Start m/z", ui::ValueType::Double, 100, 4},
                      {"End m/z", ui::ValueType::Double, 100, 4}};
     table.width = 220;

@@ -9,7 +9,8 @@ CursorReadouts FormatCursorReadouts(double x1, double x2, double crossX, double 
     CursorReadouts r;
     r.zoom = text::format("%f - %f", {a, b});
     r.difference = text::format("%f", {b - a});
-    r.rp = text::format("%f[p0]", {(a + b) / 2 / (b - a)});
+    // Cursors on one spot (as in a fresh window) resolve without limit; 0/0 would print "nan".
+    r.rp = b > a ? text::format("%f[p0]", {(a + b) / 2 / (b - a)}) : std::string("infinity");
     r.cross = FormatCross(crossX, crossY);
     r.height = text::format("%f", {heightY});
     return r;

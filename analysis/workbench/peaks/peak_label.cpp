@@ -35,10 +35,3 @@ std::string PeakLabelText(double x, double y) {
     std::snprintf(text, sizeof text, "%f, %f", x, y);
     return text;
 }
-
-bool HoldsPeakLabel(const std::vector<PeakLabel>& labels, double x, double y) {
-    for (const PeakLabel& l : labels)
-        if (l.x == x && l.y == y)
-            return true;
-    return false;
-}

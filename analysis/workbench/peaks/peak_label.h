@@ -17,6 +17,3 @@ struct PeakLabel {
     double x = 0, y = 0;
     int plot = 0; // plot handle of the text on the graph
 };
-
-// True when a label already sits exactly at (x, y).
-bool HoldsPeakLabel(const std::vector<PeakLabel>& labels, double x, double y);

@@ -2,9 +2,12 @@
 // Cancel restoring what was in effect when it opened.
 #include "shell_fixture.h"
 
+#include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/preference_dialog.h"
+#include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/preftab.h"
+#include "platform/ui/graph.h"
 
 #include <sstream>
 
@@ -72,6 +75,30 @@ TEST_F(PreferenceDialog, ApplyStoresTheValuesAndRewritesTheSettings) {
     EXPECT_EQ(back.COLOR, 0x00FF00) << "saving automatically writes the preference file";
     press(PREFTAB_CANCEL);
     EXPECT_EQ(preferences.values.COLOR, 0x00FF00) << "Cancel after Apply keeps what was applied";
+}
+
+// Apply with "Mass Range" zooms the current plot; a range reaching below the plot is cut to the
+// plot's own minimum, and that minimum is what the preferences keep.
+TEST_F(PreferenceDialog, ApplyWithMassRangeZoomsTheCurrentPlot) {
+    press(PREFTAB_CANCEL);
+    OpenDroppedFiles({quarnFile("run.dat", 256)});
+    ASSERT_GE(CurrentSlotIndex, 0);
+    const int plot = panels[CurrentSlotIndex].plot_panel;
+    ui::AxisScaling scaling = ui::AXIS_MANUAL;
+    double xMin = 0, xMax = 0;
+    ui::getAxisRange(plot, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax);
+    const double middle = (xMin + xMax) / 2;
+    menu(PARENTMENU_FILE_PREFERENCE);
+    commit(PrefOptionsPageHandle, PREFERENCE_MASSRANGE, 1);
+    ui::setCtrlVal(PrefOptionsPageHandle, PREFERENCE_LEFTRANGE, xMin - 100);
+    ui::setCtrlVal(PrefOptionsPageHandle, PREFERENCE_RIGHTRANGE, middle);
+    press(PREFTAB_APPLY);
+    double zMin = 0, zMax = 0;
+    ui::getAxisRange(plot, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, zMin, zMax);
+    EXPECT_NEAR(zMin, xMin, (xMax - xMin) * 0.01);
+    EXPECT_NEAR(zMax, middle, (xMax - xMin) * 0.01);
+    EXPECT_DOUBLE_EQ(preferences.values.LEFTRANGE, xMin);
+    EXPECT_DOUBLE_EQ(preferences.values.RIGHTRANGE, middle);
 }
 
 TEST_F(PreferenceDialog, AutomaticSaveNeedsAFileName) {

@@ -4,16 +4,21 @@
 #include "analysis/gui/workbench/hd_helper_panel.h"
 #include "analysis/gui/workbench/peak_list_commands.h"
 #include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/hdhelper.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/display/annotation_table.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
+#include "analysis/workbench/settings/preferences.h"
+#include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
+#include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -331,18 +336,96 @@ TEST_F(CalibrationCommands, HdHelperDeletesCheckedPeaks) {
     EXPECT_EQ(readFile(saved).substr(0, 13), "There were 3 ");
 }
 
-// Labels go to the graph once: a second LABEL adds only newly checked peaks.
+// Labels go to the peak list's graph and the text list once: a second LABEL adds only newly
+// checked peaks; the decimals come from the graph preferences.
 TEST_F(CalibrationCommands, LabelsAreNotRepeated) {
+    record().data.assign(static_cast<std::size_t>(record().point_count), 1.0f);
+    Initialize_Display(0, 0);
+    Update_Display(0);
+    const int plot = slot().plot_panel;
+    ASSERT_GT(plot, 0);
+    const PreferenceValues saved = preferences.values;
     press(Peaklist2PanelHandle, PEAKLIST2_LABEL);
     EXPECT_TRUE(PeakTextPlots.empty());
     check({0, 2});
     press(Peaklist2PanelHandle, PEAKLIST2_LABEL);
     press(Peaklist2PanelHandle, PEAKLIST2_LABEL);
     ASSERT_EQ(PeakTextPlots.size(), 2u);
+    EXPECT_EQ(Annotations.count(), 2);
+    preferences.values.PEAKMZ = 0;
     check({3});
     press(Peaklist2PanelHandle, PEAKLIST2_LABEL);
-    ASSERT_EQ(PeakTextPlots.size(), 3u);
-    EXPECT_EQ(PeakTextPlots[2].text, "604.400000, 200.000000");
+    ASSERT_EQ(PeakTextPlots.size(), 5u); // rounded to whole m/z every label is a new one
+    EXPECT_EQ(PeakTextPlots[4].text, "604.000000, 200.000000");
+    EXPECT_EQ(Annotations.rows().back().text, "604.000000, 200.000000");
+    EXPECT_EQ(Annotations.rows().back().slot, 0);
+    preferences.values = saved;
+    Annotations.clear();
+    ui::discardPanel(plot);
 }
 
 } // namespace
+
+// RECAL_SINGLE and RECAL_MULTIPLE: usable only after a fitted law was applied; they write
+// "<file>.new" beside each file with the panel's constants and leave the files unchanged.
+TEST_F(CalibrationCommands, RecalibrationWritesCopiesOfStoredFiles) {
+    auto dimmed = [&](int control) {
+        ui::Value v;
+        ui::getCtrlAttr(cal, control, ui::Attr::Dimmed, v);
+        return std::get<int>(v);
+    };
+    testsupport::QuarnFileSpec spec;
+    spec.header = testsupport::dataParameterLines(4, "");
+    spec.header.insert(spec.header.end(), {"Source Coeff0: 1", "Source Coeff1: 2"});
+    spec.samples = {1, 2, 3, 4};
+    testsupport::writeQuarnFile(record().path, spec);
+    testsupport::writeQuarnFile(dir / "run2.dat", spec);
+    const std::string original = readFile(record().path);
+    EXPECT_EQ(dimmed(CALIBRATE_RECAL_SINGLE), 1);
+
+    writeReferences("301.14123\n503.3\n705.5\n");
+    ASSERT_EQ(press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE_AUTO), 0);
+    EXPECT_EQ(dimmed(CALIBRATE_RECAL_SINGLE), 0);
+    EXPECT_EQ(dimmed(CALIBRATE_RECAL_MULTIPLE), 0);
+
+    press(cal, CALIBRATE_RECAL_SINGLE); // answered no: nothing written
+    EXPECT_FALSE(fs::exists(record().path + ".new"));
+    popups->confirmAnswers.push_back(true);
+    press(cal, CALIBRATE_RECAL_SINGLE);
+    ASSERT_EQ(popups->ofKind("confirm").size(), 2u);
+    EXPECT_EQ(popups->ofKind("confirm")[1].text, "Do you want to recalibrate the current file?");
+    const std::string copy = readFile(record().path + ".new");
+    const std::size_t at = copy.find("Source Coeff0:");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NEAR(std::strtod(copy.c_str() + at + 14, nullptr), kTrueA, 1e-6 * kTrueA);
+    EXPECT_EQ(readFile(record().path), original);
+
+    fs::remove(record().path + ".new");
+    popups->confirmAnswers.push_back(false);
+    popups->multiFileAnswers.push_back({(dir / "run2.dat").string()});
+    press(cal, CALIBRATE_RECAL_MULTIPLE);
+    EXPECT_EQ(popups->ofKind("multifile").at(0).title, "Select Quarn / Vantorix files to recalibrate.");
+    EXPECT_FALSE(fs::exists(record().path + ".new"));
+    EXPECT_TRUE(fs::exists(dir / "run2.dat.new"));
+
+    press(cal, CALIBRATE_CALCULATE); // a new fit must be applied before files are rewritten
+    EXPECT_EQ(dimmed(CALIBRATE_RECAL_SINGLE), 1);
+    EXPECT_EQ(dimmed(CALIBRATE_RECAL_MULTIPLE), 1);
+}
+
+// The matching tolerance comes from the site settings: the peaks sit 0.5 ppm from their
+// references, so 0.1 ppm matches none of them and 0.001 m/z all of them.
+TEST_F(CalibrationCommands, AutoCalibrationToleranceFromSiteSettings) {
+    const ProgramSettings saved = programSettings;
+    programSettings.AutoCalMassErrorLimit = 0.1;
+    programSettings.AutoCalUnits = 1;
+    writeReferences("301.14123\n503.3\n705.5\n");
+    press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE_AUTO);
+    EXPECT_TRUE(popups->shown("Operator Error", "Must check at least 2 \n peaks for calibration"));
+    programSettings.AutoCalMassErrorLimit = 0.001;
+    programSettings.AutoCalUnits = 0;
+    writeReferences("301.14123\n503.3\n705.5\n");
+    press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE_AUTO);
+    EXPECT_EQ(ReadCalibrationTable(cal).size(), 3u);
+    programSettings = saved;
+}

@@ -209,4 +209,5 @@ TEST(CursorReadouts, IntervalWidthAndResolvingPower) {
     EXPECT_EQ(r.rp, "250");
     EXPECT_EQ(r.cross, "500.250000 , 12.500000");
     EXPECT_EQ(r.height, "-3.000000");
+    EXPECT_EQ(FormatCursorReadouts(0, 0, 0, 0, 0).rp, "infinity");
 }

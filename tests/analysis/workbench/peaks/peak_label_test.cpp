@@ -19,6 +19,4 @@ TEST(PeakLabel, RoundingFollowsTheDecimalSettings) {
             << c.value << " " << c.decimals;
     }
     EXPECT_EQ(PeakLabelText(301.14124, 45.5), "301.141240, 45.500000");
-    EXPECT_TRUE(HoldsPeakLabel({{"a", 1.5, 2.0, 7}}, 1.5, 2.0));
-    EXPECT_FALSE(HoldsPeakLabel({{"a", 1.5, 2.0, 7}}, 1.5, 2.1));
 }
