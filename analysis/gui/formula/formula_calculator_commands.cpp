@@ -1,5 +1,6 @@
 #include "analysis/gui/formula/formula_calculator_commands.h"
 
+#include "analysis/data/slot_table.h"
 #include "analysis/formula/batch_passes.h"
 #include "analysis/formula/kendrick_state.h"
 #include "analysis/formula/series_repair.h"
@@ -141,6 +142,22 @@ int quit_callback(int, int, int event, void*, int, int) {
 }
 
 int set_charge(int, int, int, void*, int, int) { return 0; }
+
+int OpenBatchCalculator() {
+    const bool fresh = !loaded(MolecalPanelHandle);
+    const int panel = LoadMolecal();
+    if (panel < 0)
+        return panel;
+    if (fresh) {
+        const bool positive = CurrentSlotIndex < 0 || CurrentSlotIndex >= kSlotCount ||
+                              panels[CurrentSlotIndex].spectrum.trap_voltage > 0;
+        ui::setCtrlVal(panel, FORMCALC_POS, positive ? 1 : 0);
+        ui::setCtrlVal(panel, FORMCALC_NEU, 0);
+        ui::setCtrlVal(panel, FORMCALC_NEG, positive ? 0 : 1);
+    }
+    ui::displayPanel(panel);
+    return panel;
+}
 
 int calc_form(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT)

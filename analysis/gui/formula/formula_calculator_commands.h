@@ -6,6 +6,9 @@
 int molepanel_callback(int panel, int event, void* callbackData, int eventData1, int eventData2);
 int quit_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int set_charge(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// Opens the batch calculator (loaded once), its ion mode set from the current spectrum's trap
+// voltage. The PETRO panel's "Formula Calculator" button runs it.
+int OpenBatchCalculator();
 int calc_form(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int calc_form_nohits(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 

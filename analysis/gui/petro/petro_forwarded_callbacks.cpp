@@ -1,5 +1,6 @@
 #include "analysis/gui/petro/petro_forwarded_callbacks.h"
 
+#include "analysis/gui/formula/formula_calculator_commands.h"
 #include "analysis/gui/formula/kendrick_panel_commands.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/formula/no_hit_repair.h"
@@ -37,13 +38,14 @@ int PetroKendrickCallback(int, int control, int event, void*, int, int) {
     return 0;
 }
 
-int formulacal_callback(int, int, int, void*, int, int) {
+// The batch formula calculator has no other way in: its button opens it.
+int formulacal_callback(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        OpenBatchCalculator();
     return 0;
 }
 
-int CheckFormulaCallback(int, int, int, void*, int, int) {
-    return 0;
-}
+int CheckFormulaCallback(int, int, int, void*, int, int) { return 0; }
 
 int FixNoHitManualCallback(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT)

@@ -17,20 +17,24 @@ ui::ControlDef hidden(ui::ControlDef c) {
 }
 
 ui::PanelDef buildMolecalunoPanel() {
-    ui::PanelDef p = ui::makePanel(MOLECALUNO, "MOLECALUNO", "Molecular Formula Calculator", 860, 720);
+    ui::PanelDef p = ui::makePanel(MOLECALUNO, "MOLECALUNO", "Molecular Formula Calculator", 860, 730);
     p.callback = molepanel_single_callback;
     AddFormulaSettingsControls(p, false, set_charge2);
 
     ui::ControlDef mz = ui::makeDoubleNumeric(MOLECALUNO_MZ, "MOLECALUNO_MZ", "m/z", 0.0, 6, 40, 700);
     mz.width = 120;
     p.controls.push_back(mz);
-    ui::ControlDef list = ui::makeControl(MOLECALUNO_FORMULA, "MOLECALUNO_FORMULA", ui::CtrlKind::ListBox,
-                                          "Error (ppm)\tGroup\tMolecular Formula", 420, 10);
+    ui::ControlDef list =
+        ui::makeControl(MOLECALUNO_FORMULA, "MOLECALUNO_FORMULA", ui::CtrlKind::ListBox, "", 470, 10);
+    // The candidate rows put their columns at 1, 80, 220 and 500 pixels.
+    list.columns = {{"Error (ppm)", ui::ValueType::String, 80, 0},
+                    {"Group", ui::ValueType::String, 140, 0},
+                    {"Molecular Formula", ui::ValueType::String, 280, 0}};
     list.type = ui::ValueType::Double;
     list.width = 840;
-    list.height = 200;
+    list.height = 160;
     p.controls.push_back(list);
-    p.controls.push_back(ui::makeCheckBox(MOLECALUNO_SORT, "MOLECALUNO_SORT", "Sort", 395, 10));
+    p.controls.push_back(ui::makeCheckBox(MOLECALUNO_SORT, "MOLECALUNO_SORT", "Sort", 445, 10));
 
     int left = 700;
     int top = 80;
@@ -59,7 +63,7 @@ ui::PanelDef buildMolecalunoPanel() {
     upper.visible = false;
     p.controls.push_back(upper);
 
-    const int row = 630;
+    const int row = 645;
     const auto button = [&](int id, const char* name, const char* label, int top, int leftAt, int width,
                             ui::CtrlCallback cb, bool visible) {
         ui::ControlDef b = ui::makeButton(id, name, label, top, leftAt, cb);

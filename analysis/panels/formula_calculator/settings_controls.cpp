@@ -106,20 +106,20 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         c.push_back(textBox(FORMCALC_USER_TEXT_1 + k, name("USER_TEXT_" + n), first ? "Element" : "", u.symbol, top,
                             10, 45));
         ui::ControlDef mass = ui::makeDoubleNumeric(FORMCALC_USER_MASS_1 + k, name("USER_MASS_" + n),
-                                                    first ? "Exact Mass" : "", u.mass, 9, top, 60);
+                                                    first ? "Exact Mass" : "", u.mass, 9, top, 65);
         mass.width = 110;
         c.push_back(mass);
-        c.push_back(intBox(FORMCALC_USER_MIN_1 + k, name("USER_MIN_" + n), first ? "Min" : "", 0, 0, top, 175));
-        c.push_back(intBox(FORMCALC_USER_MAX_1 + k, name("USER_MAX_" + n), first ? "Max" : "", u.max, 0, top, 235));
+        c.push_back(intBox(FORMCALC_USER_MIN_1 + k, name("USER_MIN_" + n), first ? "Min" : "", 0, 0, top, 180));
+        c.push_back(intBox(FORMCALC_USER_MAX_1 + k, name("USER_MAX_" + n), first ? "Max" : "", u.max, 0, top, 240));
         c.push_back(intBox(FORMCALC_USER1_VALENCE + k, name("USER" + n + "_VALENCE"), first ? "Valence" : "",
-                           u.valence, 0, top, 295));
+                           u.valence, 0, top, 300));
         ui::ControlDef use = ui::makeCheckBox(FORMCALC_ISOTOPE_1 + k, name("ISOTOPE_" + n), first ? "Isotope" : "",
-                                              top, 355);
+                                              top, 360);
         use.value = batch && k < 2 ? 1 : 0;
         c.push_back(use);
         if (batch) {
             ui::ControlDef a = ui::makeDoubleNumeric(FORMCALC_USER1_ABUNDANCE + k, name("USER" + n + "_ABUNDANCE"),
-                                                     "", u.abundance, 4, top, 390);
+                                                     "", u.abundance, 4, top, 425);
             a.width = 70;
             c.push_back(a);
         }
@@ -160,13 +160,12 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
     c.push_back(caption(captionId, " Constants for Assignment Scoring", top + 4, right));
     c.push_back(caption(captionId, "(Lowest score wins just like golf.)", top + 20, right));
     top += 50;
-    left = right;
     for (auto [id, n, label, value] : {std::tuple{FORMCALC_A, "A", "Mass Error Constant", 50.0},
                                        std::tuple{FORMCALC_B, "B", "Hetero Constant", 80.0},
                                        std::tuple{FORMCALC_C, "C", "Isotope Constant", 70.0}}) {
-        ui::ControlDef w = ui::makeDoubleNumeric(id, name(n), label, value, 2, top, left);
+        ui::ControlDef w = ui::makeDoubleNumeric(id, name(n), label, value, 2, top, right);
         w.width = 70;
         c.push_back(w);
-        left += 110;
+        top += 40;
     }
 }

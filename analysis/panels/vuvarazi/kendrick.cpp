@@ -24,7 +24,7 @@ ui::ControlDef result(int id, const char* name, const char* label, int left) {
     ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, 0.0, 3, kResultRow, left);
     c.indicator = true;
     c.visible = false; // shown once a formula assignment has run
-    c.width = 80;
+    c.width = 90;
     return c;
 }
 
@@ -49,9 +49,15 @@ ui::PanelDef buildKendrickPanel() {
     sum.width = 90;
     p.controls.push_back(sum);
 
-    ui::ControlDef rows =
-        ui::makeControl(KENDRICK_NUMBER, "KENDRICK_NUMBER", ui::CtrlKind::ListBox,
-                        "Number\tm/z\tRel. Abun.\tKendrick Mass\tNom. Mass\tOdd\tZ*\tKMD\tSeries", 40, 10);
+    ui::ControlDef rows = ui::makeControl(KENDRICK_NUMBER, "KENDRICK_NUMBER", ui::CtrlKind::ListBox, "", 40, 10);
+    // Headings over the row columns, which start at 18, 80, 145, 220, 280, 325, 370, 422 and 465
+    // pixels and centre their text up to the next column; the formula follows at 500.
+    rows.columns = {{"", ui::ValueType::String, 18, 0},          {"Number", ui::ValueType::String, 62, 0},
+                    {"m/z", ui::ValueType::String, 65, 0},        {"Rel. Abun.", ui::ValueType::String, 75, 0},
+                    {"Kendrick Mass", ui::ValueType::String, 60, 0}, {"Nom. Mass", ui::ValueType::String, 45, 0},
+                    {"Odd", ui::ValueType::String, 45, 0},        {"Z*", ui::ValueType::String, 52, 0},
+                    {"KMD", ui::ValueType::String, 43, 0},        {"Series", ui::ValueType::String, 35, 0},
+                    {"Formula", ui::ValueType::String, 300, 0}};
     rows.checkMode = true;
     rows.width = kKendrickPanelWidth - 20;
     rows.height = kMiddleRow - 50;
@@ -70,10 +76,10 @@ ui::PanelDef buildKendrickPanel() {
                                                  -1, 1 << 30, kMiddleRow, 200);
     searched.width = 70;
     p.controls.push_back(searched);
-    p.controls.push_back(result(KENDRICK_RMS, "KENDRICK_RMS", "RMS error - assigned", 400));
-    p.controls.push_back(result(KENDRICK_RMS_OUTLIER, "KENDRICK_RMS_OUTLIER", "RMS outlier", 490));
-    p.controls.push_back(result(KENDRICK_PERCENT, "KENDRICK_PERCENT", "% abun assigned", 580));
-    p.controls.push_back(result(KENDRICK_PERCENT2, "KENDRICK_PERCENT2", "% abun assigned (series)", 670));
+    p.controls.push_back(result(KENDRICK_RMS, "KENDRICK_RMS", "RMS error - assigned", 300));
+    p.controls.push_back(result(KENDRICK_RMS_OUTLIER, "KENDRICK_RMS_OUTLIER", "RMS outlier", 440));
+    p.controls.push_back(result(KENDRICK_PERCENT, "KENDRICK_PERCENT", "% abun assigned", 560));
+    p.controls.push_back(result(KENDRICK_PERCENT2, "KENDRICK_PERCENT2", "% abun assigned (series)", 690));
 
     int left = 10;
     for (auto [id, name, label, width] :

@@ -497,6 +497,18 @@ TEST_F(KendrickPanel, ManualRepairMovesPastASeriesLeftWithoutFormula) {
     EXPECT_FALSE(ui::isBusy());
 }
 
+TEST_F(KendrickPanel, PetroFormulaCalculatorButtonOpensTheBatchCalculator) {
+    record().trap_voltage = -1;
+    press(PetroPanelHandle, PETRO_FORMLA_CALCULATOR);
+    ASSERT_GT(MolecalPanelHandle, 0);
+    EXPECT_EQ(ui::ctrlInt(MolecalPanelHandle, FORMCALC_NEG), 1);
+    EXPECT_EQ(ui::ctrlInt(MolecalPanelHandle, FORMCALC_POS), 0);
+    // Its ion-mode switches are independent of each other.
+    ui::setCtrlVal(MolecalPanelHandle, FORMCALC_POS, 1);
+    press(MolecalPanelHandle, FORMCALC_POS);
+    EXPECT_EQ(ui::ctrlInt(MolecalPanelHandle, FORMCALC_NEG), 1);
+}
+
 TEST_F(KendrickPanel, AutomaticRepairShowsTheNoHitPass) {
     press(PetroPanelHandle, PETRO_FIXNOHITAUTO);
     ASSERT_GT(MolecalPanelHandle, 0);
