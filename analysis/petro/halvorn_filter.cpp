@@ -13,6 +13,20 @@ struct Count {
     int value = 0;
 };
 
+// Whether the digits right before position `at` are a mass number ("34" of "S1 34S1 ", "13" of
+// "HC13C1 ") rather than the count of the element before them ("4" of "N4V1O4"): a mass
+// number stands at the start of the text, after a separator, or after the hydrocarbon mark.
+bool IsotopeLabelBefore(const std::string& text, std::size_t at) {
+    std::size_t begin = at;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1])))
+        --begin;
+    if (begin == at)
+        return false;
+    if (begin == 0 || !std::isalnum(static_cast<unsigned char>(text[begin - 1])))
+        return true;
+    return begin >= 2 && text.compare(begin - 2, 2, "HC") == 0;
+}
+
 // The first whole occurrence of `symbol` in `text` with the number after it.
 Count FindElement(const std::string& text, const std::string& symbol) {
     const std::size_t size = text.size();
@@ -24,7 +38,7 @@ Count FindElement(const std::string& text, const std::string& symbol) {
         std::size_t end = i + 1;
         if (end < size && std::islower(static_cast<unsigned char>(text[end])))
             ++end;
-        const bool isotopeLabel = i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1]));
+        const bool isotopeLabel = IsotopeLabelBefore(text, i);
         if (text.compare(i, end - i, symbol) != 0 || isotopeLabel) {
             i = end;
             continue;

@@ -8,7 +8,7 @@
 // Element counts of a class text such as "N4V1O4", "N1 O2 " or "Ni1 N4": each element symbol
 // (an upper-case letter with an optional lower-case one) is read whole with the number after
 // it, so "Ni1 N4" holds one Ni and four N atoms. An element written after a mass number (the
-// "34S" of an isotope class) is an isotope label, not that element. The first occurrence of an
+// "34S" of "S1 34S1 " or "HC34S1 ") is an isotope label, not that element. The first occurrence of an
 // element counts; an element that does not occur counts 0.
 // Returns 0, or -4, -6, -8, -10 when an O, S, V or Ni symbol carries no number (counting stops
 // there; an N without a number is skipped).

@@ -158,21 +158,19 @@ PetroTable ProcessDBENumData(const std::vector<ProcessedPeak>& rows) {
     return table;
 }
 
-PetroTable ProcessCarbonNumData(const std::vector<ProcessedPeak>& rows) {
+PetroTable ProcessCarbonNumData(const PetroTable& processed) {
+    // C column -> Processed column; column 8 stays empty.
+    static constexpr int source[20] = {1,  2,  4,  12, 13, 14, 15, 0,  16, 17,
+                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+    constexpr int kCarbon13 = 22, kSulfur34 = 23;
     PetroTable table(20);
-    for (const ProcessedPeak& p : rows) {
-        if (p.counts[kUser1] != 0 || p.counts[kUser2] != 0)
+    for (const PetroRow& p : processed.rows) {
+        if (p.divider || p.at(kCarbon13) != PetroCell(0) || p.at(kSulfur34) != PetroCell(0))
             continue;
         PetroRow& r = table.append();
-        r.at(1) = p.index;
-        r.at(2) = p.mz;
-        r.at(3) = p.rel_abundance;
-        r.at(4) = p.dbe;
-        r.at(5) = p.dbe_sum;
-        r.at(6) = p.group_sum;
-        r.at(7) = p.class_text;
-        for (int k = 0; k < 12; ++k)
-            r.at(9 + k) = p.counts[static_cast<std::size_t>(k)];
+        for (int column = 1; column <= 20; ++column)
+            if (source[column - 1] > 0)
+                r.at(column) = p.at(source[column - 1]);
     }
     return table;
 }

@@ -15,5 +15,5 @@ PetroTable ProcessClassData(const std::vector<ProcessedPeak>& rows);
 // DBE distribution: per family one row per DBE of its first class, up to three isotope classes
 // beside it, a divider above each family after the first.
 PetroTable ProcessDBENumData(const std::vector<ProcessedPeak>& rows);
-// C distribution: the rows without 13C and 34S atoms, with their atom counts.
-PetroTable ProcessCarbonNumData(const std::vector<ProcessedPeak>& rows);
+// C distribution: the Processed rows without 13C and 34S atoms, with their atom counts.
+PetroTable ProcessCarbonNumData(const PetroTable& processed);

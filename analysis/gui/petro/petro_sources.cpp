@@ -1,5 +1,9 @@
 #include "analysis/gui/petro/petro_sources.h"
 
+#include "analysis/formula/kendrick_state.h"
+#include "analysis/gui/formula/formula_panels.h"
+#include "platform/ui/panels.h"
+
 #include <utility>
 
 int MaxDBE = FormulaSettings{}.maxDbe;
@@ -17,7 +21,7 @@ void SetPetroWorkspace(FormulaWorkspace* w) {
 }
 
 FormulaWorkspace* PetroWorkspace() {
-    return workspace;
+    return workspace ? workspace : &KendrickWork;
 }
 
 void SetPetroFormulaSettings(std::function<FormulaSettings()> settings) {
@@ -25,5 +29,11 @@ void SetPetroFormulaSettings(std::function<FormulaSettings()> settings) {
 }
 
 FormulaSettings PetroFormulaSettings() {
-    return settingsSource() ? settingsSource()() : FormulaSettings{};
+    if (settingsSource())
+        return settingsSource()();
+    // The calculator that assigned the classes: the batch calculator, else the single-peak one.
+    for (const int panel : {MolecalPanelHandle, MolecalunoPanelHandle})
+        if (ui::isValidPanel(panel))
+            return ReadFormulaSettings(panel);
+    return FormulaSettings{};
 }

@@ -1,7 +1,7 @@
 // What the petroleum commands read besides their own panels: the formula workspace holding the
-// Kendrick arrays, the formula settings whose isotope symbols the class texts carry, and the
-// DBE limit of the last batch formula pass. The Kendrick step and the formula calculators
-// install them; until then the commands find no arrays and act on nothing.
+// Kendrick arrays (the program's KendrickWork unless another is set, as tests do), the formula
+// settings whose isotope symbols the class texts carry, and the DBE limit of the last batch
+// formula pass.
 #pragma once
 
 #include "analysis/formula/formula_settings.h"
@@ -9,11 +9,12 @@
 
 #include <functional>
 
-// The workspace of the current Kendrick step, or null.
+// The workspace of the current Kendrick step; null restores KendrickWork.
 void SetPetroWorkspace(FormulaWorkspace* workspace);
 FormulaWorkspace* PetroWorkspace();
 
-// The formula settings in effect (the batch calculator's when it is loaded); defaults until set.
+// The formula settings in effect: those installed, else the batch calculator's when it is
+// loaded, else the single-peak calculator's, else the defaults.
 void SetPetroFormulaSettings(std::function<FormulaSettings()> settings);
 FormulaSettings PetroFormulaSettings();
 

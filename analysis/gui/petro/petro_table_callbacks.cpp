@@ -11,6 +11,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -43,12 +44,23 @@ int ProcessPetro_Callback(int, int, int event, void*, int, int) {
     ui::WaitCursor wait;
     ui::setCtrlAttr(PetroPanelHandle, PETRO_PROCESS, ui::Attr::Dimmed, 1);
 
-    Clock::time_point start = Clock::now();
-    std::vector<ProcessedPeak> rows = ProcessPetrolData2(ws->arrays, SymbolsInEffect());
-    consoleDuration("Add Process Tab calc take %f s \n", start);
-    Clock::time_point step = Clock::now();
+    const Clock::time_point start = Clock::now();
+    Clock::time_point step = start;
+    std::vector<ProcessedPeak> rows = CopytoProcessed2(ws->arrays);
+    consoleDuration("Copy to Process Tab calc take %f s \n", step);
+    ui::consoleWrite("Finished CopytoProcessed.\n");
+    step = Clock::now();
+    double total = 0;
+    const std::vector<ClassSum> classes = AddUpProcessed(rows, total);
+    MergeSumstoProcessed(classes, total, rows, SymbolsInEffect());
+    consoleDuration("Add Process Tab calc take %f s \n", step);
+    step = Clock::now();
+    std::sort(rows.begin(), rows.end(), ProcessedCompare);
+    consoleDuration("Sort Process Tab calc take %f s \n", step);
     ui::consoleWrite("Started FillInProcessed.\n");
-    WritePetroTable(ProcessedPanelHandle, PROCESSED_TABLE, ProcessedTable(rows));
+    step = Clock::now();
+    const PetroTable processed = ProcessedTable(rows);
+    WritePetroTableCells(ProcessedPanelHandle, PROCESSED_TABLE, processed);
     consoleDuration("Fill in Process Tab calc take %f s \n", step);
     ui::consoleWrite("FillInProcessed Done.\n");
     consoleDuration("Processed Tab calc takes %f s \n", start);
@@ -60,13 +72,20 @@ int ProcessPetro_Callback(int, int, int event, void*, int, int) {
     WritePetroTable(DbeNumPanelHandle, DBENUM_TABLE, ProcessDBENumData(rows));
     consoleDuration("DBEnum Tab calc takes %f s \n", step);
     step = Clock::now();
-    const PetroTable carbon = ProcessCarbonNumData(rows);
+    const PetroTable carbon = ProcessCarbonNumData(processed);
     WritePetroTable(CarbonNumPanelHandle, CARBONNUM_TABLE, carbon);
     char line[96];
     std::snprintf(line, sizeof line, "Numrows = %i.  Num non isotope = %i.\n", static_cast<int>(rows.size()),
                   static_cast<int>(carbon.rows.size()));
     ui::consoleWrite(line);
     consoleDuration("Carbon num Tab calc takes %f s \n", step);
+    // The "DBE Sum" emphasis and the spacing between series.
+    step = Clock::now();
+    ApplyPetroCellLooks(ProcessedPanelHandle, PROCESSED_TABLE, processed);
+    consoleDuration("ChangeDBEsumText_toBlack takes %f s \n", step);
+    step = Clock::now();
+    ApplyPetroRowHeights(ProcessedPanelHandle, PROCESSED_TABLE, processed);
+    consoleDuration("Insert Divider Processed calc takes %f s \n", step);
 
     for (int page : {CarbonNumPanelHandle, ClassPanelHandle, DbeNumPanelHandle, ProcessedPanelHandle})
         ui::setPanelAttr(page, ui::Attr::Visible, 1);

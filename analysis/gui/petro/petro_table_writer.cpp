@@ -18,7 +18,7 @@ ui::Value toValue(const PetroCell& cell) {
 
 } // namespace
 
-int WritePetroTable(int panel, int control, const PetroTable& table) {
+int WritePetroTableCells(int panel, int control, const PetroTable& table) {
     std::vector<const PetroRow*> data;
     for (const PetroRow& r : table.rows)
         if (!r.divider)
@@ -57,14 +57,15 @@ int WritePetroTable(int panel, int control, const PetroTable& table) {
     }
     for (auto it = dividerAt.rbegin(); it != dividerAt.rend(); ++it)
         ui::insertTableTextRows(panel, control, *it + 1, 1);
+    return 0;
+}
 
+void ApplyPetroCellLooks(int panel, int control, const PetroTable& table) {
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         const PetroRow& row = table.rows[r];
         const int at = static_cast<int>(r) + 1;
         if (row.background >= 0)
             ui::setTableCellAttr(panel, control, at, 0, ui::CellAttr::BackColor, row.background);
-        if (row.height > 0)
-            ui::setTableRowHeight(panel, control, at, row.height);
         for (int column = 1; column <= table.columns; ++column) {
             const PetroCellLook& look = row.look(column);
             if (look.black)
@@ -73,5 +74,18 @@ int WritePetroTable(int panel, int control, const PetroTable& table) {
                 ui::setTableCellAttr(panel, control, at, column, ui::CellAttr::TextBold, 1);
         }
     }
+}
+
+void ApplyPetroRowHeights(int panel, int control, const PetroTable& table) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+        if (table.rows[r].height > 0)
+            ui::setTableRowHeight(panel, control, static_cast<int>(r) + 1, table.rows[r].height);
+}
+
+int WritePetroTable(int panel, int control, const PetroTable& table) {
+    if (int status = WritePetroTableCells(panel, control, table))
+        return status;
+    ApplyPetroCellLooks(panel, control, table);
+    ApplyPetroRowHeights(panel, control, table);
     return 0;
 }

@@ -16,6 +16,12 @@ ui::ControlDef button(int id, const char* name, const char* label, int top, int 
     return b;
 }
 
+// A control the series assignment shows once it has run.
+ui::ControlDef hidden(ui::ControlDef c) {
+    c.visible = false;
+    return c;
+}
+
 ui::ControlDef result(int id, const char* name, const char* label, int top, int left) {
     ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, 0.0, 3, top, left);
     c.indicator = true;
@@ -38,30 +44,20 @@ ui::PanelDef buildPetroPanel() {
 
     // Upper row of commands (height - 72) with the results of the series assignment beside it.
     const int upper = h - 72;
-    ui::ControlDef label = button(PETRO_LABEL, "PETRO_LABEL", "Label", upper, 10, PetroKendrickCallback, 90);
-    label.visible = false;
-    p.controls.push_back(label);
-    ui::ControlDef killLabel =
-        button(PETRO_KILL_LABEL, "PETRO_KILL_LABEL", "Labels Off", upper, 10, PetroKendrickCallback, 90);
-    killLabel.visible = false;
-    p.controls.push_back(killLabel);
-    ui::ControlDef check = button(PETRO_CHECKFORMULA, "PETRO_CHECKFORMULA", "CheckFormula", upper, 110,
-                                  CheckFormulaCallback, 110);
-    check.visible = false;
-    p.controls.push_back(check);
-    ui::ControlDef fixManual = button(PETRO_FIXNOHITMAN, "PETRO_FIXNOHITMAN", "Fix No Hits Manual", upper,
-                                      230, FixNoHitManualCallback, 140);
-    fixManual.visible = false;
-    p.controls.push_back(fixManual);
-    ui::ControlDef fixAuto = button(PETRO_FIXNOHITAUTO, "PETRO_FIXNOHITAUTO", "Fix No Hits Auto", upper, 380,
-                                    FixNoHitAutoCallback, 140);
-    fixAuto.visible = false;
-    p.controls.push_back(fixAuto);
+    p.controls.push_back(
+        hidden(button(PETRO_LABEL, "PETRO_LABEL", "Label", upper, 10, PetroKendrickCallback, 90)));
+    p.controls.push_back(hidden(
+        button(PETRO_KILL_LABEL, "PETRO_KILL_LABEL", "Labels Off", upper, 10, PetroKendrickCallback, 90)));
+    p.controls.push_back(hidden(button(PETRO_CHECKFORMULA, "PETRO_CHECKFORMULA", "CheckFormula", upper, 110,
+                                       CheckFormulaCallback, 110)));
+    p.controls.push_back(hidden(button(PETRO_FIXNOHITMAN, "PETRO_FIXNOHITMAN", "Fix No Hits Manual", upper,
+                                       230, FixNoHitManualCallback, 140)));
+    p.controls.push_back(hidden(button(PETRO_FIXNOHITAUTO, "PETRO_FIXNOHITAUTO", "Fix No Hits Auto", upper,
+                                       380, FixNoHitAutoCallback, 140)));
     ui::ControlDef minLimit =
         ui::makeIntNumeric(PETRO_MINLIMIT, "PETRO_MINLIMIT", "Min Number", 2, 0, 1000000, upper, 530);
     minLimit.width = 70;
-    minLimit.visible = false;
-    p.controls.push_back(minLimit);
+    p.controls.push_back(hidden(minLimit));
     p.controls.push_back(result(PETRO_RMS, "PETRO_RMS", "RMS error - assigned", h - 68, 615));
     p.controls.push_back(result(PETRO_RMS_OUTLIER, "PETRO_RMS_OUTLIER", "RMS outlier", h - 68, 735));
     p.controls.push_back(result(PETRO_PERCENT, "PETRO_PERCENT", "% abun assigned", h - 68, 855));
@@ -84,24 +80,17 @@ ui::PanelDef buildPetroPanel() {
                                 PetroKendrickCallback, 140));
     p.controls.push_back(button(PETRO_FORMLA_CALCULATOR, "PETRO_FORMLA_CALCULATOR", "__Formula Calculator",
                                 lower, 450, formulacal_callback, 150));
-    ui::ControlDef process =
-        button(PETRO_PROCESS, "PETRO_PROCESS", "__Process Petro", lower, 610, ProcessPetro_Callback, 120);
-    process.visible = false;
-    p.controls.push_back(process);
-    ui::ControlDef massError = button(PETRO_MASSERROR, "PETRO_MASSERROR", "Plo__t Error vs. Mass", lower, 740,
-                                      MassError_Callback, 140);
-    massError.visible = false;
-    p.controls.push_back(massError);
-    ui::ControlDef snError =
-        button(PETRO_SNERROR, "PETRO_SNERROR", "Pl__ot Error vs SN", lower, 890, SNError_Callback, 130);
-    snError.visible = false;
-    p.controls.push_back(snError);
-    ui::ControlDef eyeChart = button(PETRO_MAKEEYECHART, "PETRO_MAKEEYECHART", "__Make Eye Chart", lower,
-                                     1030, CallEyePanel_Callback, 120);
-    eyeChart.visible = false;
-    p.controls.push_back(eyeChart);
-    ui::ControlDef petroCheck = ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", upper + 4,
-                                                 kPetroPanelWidth - 30, petrocheck_callback);
+    p.controls.push_back(hidden(
+        button(PETRO_PROCESS, "PETRO_PROCESS", "__Process Petro", lower, 610, ProcessPetro_Callback, 120)));
+    p.controls.push_back(hidden(button(PETRO_MASSERROR, "PETRO_MASSERROR", "Plo__t Error vs. Mass", lower,
+                                       740, MassError_Callback, 140)));
+    p.controls.push_back(hidden(
+        button(PETRO_SNERROR, "PETRO_SNERROR", "Pl__ot Error vs SN", lower, 890, SNError_Callback, 130)));
+    p.controls.push_back(hidden(button(PETRO_MAKEEYECHART, "PETRO_MAKEEYECHART", "__Make Eye Chart", lower,
+                                       1030, CallEyePanel_Callback, 120)));
+    // Beside the tab control, clear of the results below.
+    ui::ControlDef petroCheck =
+        ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", 12, kPetroPanelWidth - 35, petrocheck_callback);
     p.controls.push_back(petroCheck);
     return p;
 }
