@@ -119,8 +119,8 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         c.push_back(use);
         if (batch) {
             ui::ControlDef a = ui::makeDoubleNumeric(FORMCALC_USER1_ABUNDANCE + k, name("USER" + n + "_ABUNDANCE"),
-                                                     "", u.abundance, 4, top, 425);
-            a.width = 70;
+                                                     "", u.abundance, 4, top, 420);
+            a.width = 60;
             c.push_back(a);
         }
     }

@@ -546,6 +546,21 @@ TEST_F(KendrickPanel, ClosingFreesTheArraysOnlyAfterTheBatchCalculator) {
     EXPECT_EQ(MolecalPanelHandle, -1); // a discarded panel's handle is reset
 }
 
+TEST_F(KendrickPanel, SingleCalculatorReopensWhereTheUserMovedIt) {
+    ASSERT_GT(LoadMolecaluno(), 0);
+    ui::setPanelAttr(MolecalunoPanelHandle, ui::Attr::Top, 140);
+    ui::setPanelAttr(MolecalunoPanelHandle, ui::Attr::Left, 220);
+    ui::callPanelCallback(MolecalunoPanelHandle, ui::EVENT_PANEL_MOVE);
+    ASSERT_GT(LoadMolecaluno(), 0);
+    ui::Value top = 0, left = 0;
+    ui::getPanelAttr(MolecalunoPanelHandle, ui::Attr::Top, top);
+    ui::getPanelAttr(MolecalunoPanelHandle, ui::Attr::Left, left);
+    EXPECT_EQ(std::get<int>(top), 140);
+    EXPECT_EQ(std::get<int>(left), 220);
+    MolecalunoPanelTop = 60;
+    MolecalunoPanelLeft = 100;
+}
+
 TEST_F(KendrickPanel, PanelsKeepTheirLayoutWhenResized) {
     ui::setPanelAttr(PetroPanelHandle, ui::Attr::Height, 500);
     ui::setPanelAttr(PetroPanelHandle, ui::Attr::Width, 900);
