@@ -37,6 +37,10 @@ targets=(
   "excite_script_fuzz|quarn|tests/fixtures"
   "experiment_script_fuzz|experiment_script|fuzz/seeds/experiment_script"
   "panel_state_fuzz||fuzz/seeds/panel_state"
+  "peak_list_text_fuzz|peak_list|tests/fixtures fuzz/seeds/peak_list_text"
+  "odyssey_reader_fuzz|odyssey|tests/fixtures"
+  "wox_reader_fuzz||tests/fixtures"
+  "brunto_reader_fuzz||tests/fixtures"
 )
 status=0
 for entry in "${targets[@]}"; do

@@ -27,6 +27,7 @@ enum VuvaraziPanel {
     ZIP = 19,
     CHANGECAL = 20,
     CHANGECAL2 = 21,
+    UPDATECAL = 22,
 };
 
 enum VuvaraziMenuBar {

@@ -106,11 +106,6 @@ int setUpSedPair(SpectrumRecord& record, QuarnRead& read) {
 
 } // namespace
 
-void ShowReaderMessages(const ReadReport& report) {
-    for (const ReaderMessage& m : report.messages)
-        ui::messagePopup(m.title, m.text);
-}
-
 int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
     SedDataFlag = 0;
     const int current = CurrentSlotIndex;

@@ -3,7 +3,7 @@
 // for manual phasing.
 #pragma once
 
-#include "analysis/data/read_report.h"
+#include "analysis/data/reader_messages.h"
 #include "analysis/data/spectrum_record.h"
 
 #include <string>
@@ -12,5 +12,3 @@
 // the failure's message.
 int Get_Quarn_Data(const std::string& path, SpectrumRecord& record);
 
-// Shows a reader's messages in order, each in a message popup.
-void ShowReaderMessages(const ReadReport& report);

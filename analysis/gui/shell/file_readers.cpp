@@ -1,5 +1,11 @@
 #include "analysis/gui/shell/file_readers.h"
 
+#include "analysis/data/lcms_series.h"
+#include "analysis/data/odyssey_reader.h"
+#include "analysis/data/peak_list_reader.h"
+#include "analysis/data/standing_tof_reader.h"
+#include "analysis/data/xcalibur_reader.h"
+#include "analysis/gui/data/converted_binary_open.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "platform/runtime/popups.h"
 
@@ -13,38 +19,52 @@ int ReadQuarnFile(const std::string& path, SpectrumRecord& record) {
     return Get_Quarn_Data(path, record);
 }
 
-int ReadOdysseyFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Odyssey data files", path);
+int ReadOdysseyFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Odyssey_Data(path, record);
 }
 
 int ReadBrukerFolder(const std::string& folder, SpectrumRecord&) {
     return RefuseUnreadableKind("Bruker data folders", folder);
 }
 
-int ReadXcaliburFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Xcalibur RAW files", path);
+int ReadXcaliburFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Xcalibur_Data(path, record, 0);
 }
 
-int ReadBruntoFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Brunto binary files", path);
+int ReadBruntoFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Brunto_Data(path, record);
 }
 
-int ReadWoxFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Wox binary files", path);
+int ReadWoxFile(const std::string& path, SpectrumRecord& record) {
+    return Get_Wox_Data(path, record);
 }
 
-int ReadLcmsSeries(const std::vector<std::string>& paths, SpectrumRecord&) {
-    return RefuseUnreadableKind("LC-MS peak-list series", paths.empty() ? std::string() : paths.front());
+int ReadLcmsSeries(const std::vector<std::string>& paths, SpectrumRecord& record) {
+    ReadReport report;
+    const int status = Get_Quarn_Lcms_Data(paths, record, report);
+    ShowReaderMessages(report);
+    return status;
 }
 
-int ReadPeakListFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Peak-list files", path);
+int ReadPeakListFile(const std::string& path, SpectrumRecord& record) {
+    ReadReport report;
+    std::string reading = path;
+    const int status = Get_Quarn_Peak_List(reading, record, report);
+    ShowReaderMessages(report);
+    return status;
 }
 
-int ReadStandingTofFile(const std::string& path, SpectrumRecord&) {
-    return RefuseUnreadableKind("Standing TOF files", path);
+int ReadStandingTofFile(const std::string& path, SpectrumRecord& record) {
+    std::string answer;
+    const bool confirmed =
+        ui::promptPopup("Bin data for greater signal to noise",
+                        "Please enter m/z size (between 0.1 and 100 m/z) for each bin", answer, 20) == 0;
+    ReadReport report;
+    const int status = Get_Standing_TOF(path, StandingTofBinWidth(confirmed, answer), record, report);
+    ShowReaderMessages(report);
+    return status;
 }
 
-int CoaddWoxFiles(const std::vector<std::string>& paths, SpectrumRecord&) {
-    return RefuseUnreadableKind("Wox binary files", paths.empty() ? std::string() : paths.front());
+int CoaddWoxFiles(const std::vector<std::string>& paths, SpectrumRecord& record) {
+    return Coadd_Wox_Data(paths, static_cast<int>(paths.size()), record);
 }

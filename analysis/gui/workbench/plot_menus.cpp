@@ -2,6 +2,7 @@
 // scaling on the current slot.
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/workbench/annotations.h"
+#include "analysis/gui/workbench/chromatogram_commands.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_window.h"
@@ -74,16 +75,26 @@ void zoomInterval(int panel, double& x1, double& x2) {
 
 void switchXUnit(int menuBar, int item, int panel) {
     const int slot = CurrentSlotIndex;
-    const XUnitSwitch sw = SwitchXUnit(panels[slot], choiceOf(item), HighMass);
+    SpectrumSlot& s = panels[slot];
+    const int unitBefore = s.x_unit, domainBefore = s.spectrum.domain;
+    const int16_t newPanelBefore = s.new_panel;
+    const double panStepBefore = s.pan_step;
+    const XUnitSwitch sw = SwitchXUnit(s, choiceOf(item), HighMass);
     if (!sw.ok) {
         if (!sw.message.empty())
             ui::messagePopup(sw.title, sw.message);
         return;
     }
     if (sw.loadRawFile) {
-        if (!RawTransientLoadHook || RawTransientLoadHook(slot) != 0)
+        if (!RawTransientLoadHook || RawTransientLoadHook(slot) != 0) {
+            // The raw file could not be read: the peak list stays as it was shown.
+            s.x_unit = unitBefore;
+            s.new_panel = newPanelBefore;
+            s.pan_step = panStepBefore;
+            s.spectrum.domain = domainBefore;
             return;
-        ResetRangesForTransient(panels[slot]);
+        }
+        ResetRangesForTransient(s);
     }
     ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::XName, sw.axisName);
     checkOnly(menuBar, item, kXUnitItems);
@@ -203,6 +214,15 @@ void FloatMenuCallback(int, int item, void* callbackData, int) {
         break;
     case FLOAT_MENU_YAXIS_GLOBAL:
         plotMenu(PLOTMENU_ATTRIB_YAXIS_GLOBAL);
+        break;
+    case FLOAT_MENU_OPEN_SPECTRUM:
+        OpenSpectrumFromChromatogram();
+        break;
+    case FLOAT_MENU_SHOW_SIC:
+        ShowSelectedIonChromatogram();
+        break;
+    case FLOAT_MENU_SHOW_TIC:
+        ShowTotalIonChromatogram();
         break;
     case FLOAT_MENU_CROSSPOS: {
         double x = 0, y = 0;

@@ -1,6 +1,7 @@
 #include "analysis/gui/workbench/plot_window_hooks.h"
 
 #include "analysis/gui/shell/menu_callback.h"
+#include "analysis/gui/workbench/chromatogram_commands.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "platform/ui/panels.h"
 
@@ -18,4 +19,6 @@ std::function<std::optional<GraphPreferences>()> GraphPreferenceSource = [] {
 
 std::function<void()> ProcessCommandHook = [] { MenuCallback(1, PARENTMENU_PROCESS_GO, nullptr, 0); };
 
-std::function<int(int)> RawTransientLoadHook;
+std::function<int(int)> RawTransientLoadHook = [](int slot) {
+    return slot >= 0 && slot < kSlotCount ? LoadLcmsEntry(slot, panels[slot].spectrum.path) : -1;
+};

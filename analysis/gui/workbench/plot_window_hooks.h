@@ -34,5 +34,5 @@ extern std::function<std::optional<GraphPreferences>()> GraphPreferenceSource;
 extern std::function<void()> ProcessCommandHook;
 
 // Loads the raw transient behind the peak list of the current slot (from a chromatogram)
-// into that slot; returns 0 on success. Default: none (the Time item then changes nothing).
+// into that slot; returns 0 on success. Default: the LC-MS entry loader on the slot's path.
 extern std::function<int(int slot)> RawTransientLoadHook;

@@ -1,5 +1,5 @@
-// The graph's pop-up menu. Open Spectrum, Show SIC and Show TIC belong to the LC-MS
-// chromatogram tools, which are not part of the program yet: they are dimmed.
+// The graph's pop-up menu: zoom, units and scaling as on the window's menu bar, the LC-MS
+// chromatogram tools, the cursors and the text annotations.
 #include "analysis/panels/plotting/float.h"
 
 #include "analysis/panels/plotting/menu_items.h"
@@ -16,9 +16,6 @@ using ui::MenuItemDef;
 
 MenuItemDef item(const char* name, const char* label, ui::MenuItemCallback cb = FloatMenuCallback) {
     return plotmenus::item(name, label, cb);
-}
-MenuItemDef dimmed(const char* name, const char* label) {
-    return plotmenus::dimmed(item(name, label));
 }
 
 ui::MenuBarDef buildFloatMenu() {
@@ -40,9 +37,9 @@ ui::MenuBarDef buildFloatMenu() {
               menu("YUNITS", "Y-Axis Units", {item("ABSOLUTE", "Absolute"), item("RELATIVE", "Relative")}),
               menu("YAXIS", "Y-Axis Scale", {item("LOCAL", "Local"), item("GLOBAL", "Global")}),
               separator("SEPARATOR_2"),
-              dimmed("OPEN_SPECTRUM", "Open Spectrum"),
-              dimmed("SHOW_SIC", "Show SIC"),
-              dimmed("SHOW_TIC", "Show TIC"),
+              item("OPEN_SPECTRUM", "Open Spectrum"),
+              item("SHOW_SIC", "Show SIC"),
+              item("SHOW_TIC", "Show TIC"),
               separator("SEPARATOR_3"),
               item("CROSSPOS", "Cross Location"),
               separator("SEPARATOR_4"),

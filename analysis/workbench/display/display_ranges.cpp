@@ -23,13 +23,15 @@ Extremes extremesOver(const SpectrumSlot& slot, long first, long last) {
 void InitializeDisplayState(SpectrumSlot& s) {
     const int n = s.spectrum.point_count;
     s.plot_handle = -1;
-    s.shown_first = s.home_first = s.previous_first = 1;
+    // A spectrum leaves out its first (DC) point; a chromatogram shows every file of its series.
+    const int first = s.spectrum.domain == DOMAIN_CHROMATOGRAM ? 0 : 1;
+    s.shown_first = s.home_first = s.previous_first = first;
     s.shown_last = s.home_last = s.previous_last = n - 1;
     s.x_unit = XUNIT_TIME_MS;
     s.y_relative = 0;
     s.y_global = 0;
     s.pan_step = 0;
-    if (n - 1 <= 1)
+    if (n - 1 <= 1 && first == 1)
         s.home_first = std::max(n - 3, 1);
     const Extremes e = ClampedBinExtremes(s.spectrum.data, s.home_first, s.home_last);
     s.y_min = e.min;
@@ -49,8 +51,10 @@ void ClampShownRange(SpectrumSlot& s) {
     } else {
         if (s.shown_first >= n || std::isnan(s.shown_first))
             s.shown_first = n - 1;
-        if (s.shown_last >= n - 1 || std::isnan(s.shown_last))
-            s.shown_last = n - 2;
+        // The last point of a spectrum is not drawn; a chromatogram's last file is.
+        const int lastDrawn = s.spectrum.domain == DOMAIN_CHROMATOGRAM ? n - 1 : n - 2;
+        if (s.shown_last > lastDrawn || std::isnan(s.shown_last))
+            s.shown_last = lastDrawn;
         if (s.shown_first < 0)
             s.shown_first = 0;
         if (s.shown_last < 0)

@@ -3,6 +3,7 @@
 
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
+#include "support/foreign_file_writers.h"
 
 #include <filesystem>
 
@@ -52,15 +53,39 @@ TEST_F(OpenClose, CancelledDialogAndFailedReadLeaveNoSpectrum) {
 }
 
 TEST_F(OpenClose, KindsWithoutAReaderSayWhichKindCannotBeRead) {
-    std::ofstream(dir / "a.dat") << "x";
-    chooseFile((dir / "a.dat").string());
-    menu(PARENTMENU_FILE_OPEN_ODYSSEY);
+    std::ofstream(dir / "a.raw") << "x";
+    chooseFile((dir / "a.raw").string());
+    menu(PARENTMENU_FILE_OPEN_XCALIBUR);
     const auto messages = popups->ofKind("message");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "File Input Error");
-    EXPECT_NE(messages[0].text.find("Odyssey data files"), std::string::npos);
+    EXPECT_NE(messages[0].text.find("Xcalibur RAW files"), std::string::npos);
     EXPECT_EQ(CurrentSlotIndex, -1);
     EXPECT_EQ(panels[0].in_use, 0);
+}
+
+TEST_F(OpenClose, OdysseyFileFromTheMenuAndDroppedOnTheWindow) {
+    testsupport::OdysseyFileSpec spec;
+    spec.samples.assign(32, 1.5f);
+    spec.parameters = {testsupport::odysseyDouble("Trap_Voltage", 3.0)};
+    const std::string path =
+        testsupport::writeBytes(dir / "ody.dat", testsupport::odysseyFileBytes(spec).bytes);
+    chooseFile(path);
+    menu(PARENTMENU_FILE_OPEN_ODYSSEY);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[0].spectrum.source_kind, SOURCE_ODYSSEY);
+    EXPECT_EQ(panels[0].spectrum.point_count, 32);
+    EXPECT_EQ(panels[0].spectrum.trap_voltage, 3.0);
+    EXPECT_EQ(panels[0].spectrum.path, path);
+    EXPECT_EQ(RecentFilePaths[0], path);
+
+    programSettings.DragDropFileKind = DROP_ODYSSEY;
+    OpenDroppedFiles({quarnFile("not_odyssey.dat"), path});
+    EXPECT_TRUE(popups->shown("Open Odyssey File Error", "This is NOT an Odyssey Data File"));
+    EXPECT_EQ(panels[1].in_use, 1);
+    EXPECT_EQ(panels[1].spectrum.source_kind, SOURCE_ODYSSEY);
+    EXPECT_EQ(panels[1].spectrum.path, path);
+    EXPECT_EQ(panels[2].in_use, 0);
 }
 
 TEST_F(OpenClose, EveryDroppedFileOpensAndAFullTableWarnsForEachOther) {

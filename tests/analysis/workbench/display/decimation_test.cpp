@@ -149,6 +149,21 @@ TEST(DisplayRanges, FreshSlotShowsOneToNMinusTwo) {
     EXPECT_EQ(s.local_y_max, 1000.0f);
 }
 
+// A chromatogram has one point per file of its series: every one of them is drawn.
+TEST(DisplayRanges, FreshChromatogramShowsEveryFile) {
+    SpectrumSlot s = makeSlot(4, XUNIT_CHROMATOGRAM, 0, 0);
+    s.spectrum.domain = DOMAIN_CHROMATOGRAM;
+    s.spectrum.x_data = {10, 20, 30, 40};
+    InitializeDisplayState(s);
+    s.x_unit = XUNIT_CHROMATOGRAM;
+    Set_Local_MinMax(s);
+    EXPECT_EQ(s.shown_first, 0);
+    EXPECT_EQ(s.shown_last, 3);
+    TracePoints t;
+    BuildDisplayTrace(s, 100, t);
+    EXPECT_EQ(t.x, (std::vector<double>{10, 20, 30, 40}));
+}
+
 TEST(DisplayRanges, ClampsKeepReadsInsideTheData) {
     struct Case {
         const char* name;

@@ -1,0 +1,98 @@
+#include "analysis/data/xcalibur_reader.h"
+
+#include "analysis/data/reader_messages.h"
+#include "platform/rawfile/raw_file.h"
+#include "platform/runtime/popups.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kMassSpectrometer = 0;
+constexpr int kFirstController = 1;
+
+// The file opened with the mass spectrometer's data selected, closed when it goes.
+class OpenRawFile {
+public:
+    bool open(const std::string& path, std::string& error) {
+        file_ = rawfile::createRawFile();
+        if (!file_->open(path, error))
+            return false;
+        opened_ = true;
+        file_->setCurrentController(kMassSpectrometer, kFirstController);
+        return true;
+    }
+    ~OpenRawFile() {
+        if (opened_)
+            file_->close();
+    }
+    rawfile::RawFile& operator*() { return *file_; }
+    rawfile::RawFile* operator->() { return file_.get(); }
+
+private:
+    std::unique_ptr<rawfile::RawFile> file_;
+    bool opened_ = false;
+};
+
+// Asks which scan to read; 0 when the user cancels.
+int chooseScan(int last, ReadReport& report) {
+    char text[64];
+    std::snprintf(text, sizeof text, "This file contains %i files. Please choose one", last);
+    std::string answer;
+    if (ui::promptPopup("Xcalibur RAW file contains Multple Files : Please Select One", text, answer, 6) != 0)
+        return 0;
+    const long chosen = std::strtol(answer.c_str(), nullptr, 10);
+    if (chosen > last || chosen < 1) {
+        report.warn("Scan Number sleceted does not exist", "Scan 1 was chosen instead.");
+        return 1;
+    }
+    return static_cast<int>(chosen);
+}
+
+} // namespace
+
+int GetNumberFilesinRaw(const std::string& path) {
+    OpenRawFile file;
+    std::string error;
+    if (!file.open(path, error))
+        return 0;
+    const int last = file->lastSpectrumNumber();
+    return last > 0 ? last : 0;
+}
+
+int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, ReadReport& report) {
+    OpenRawFile file;
+    std::string error;
+    if (!file.open(path, error))
+        return report.fail("File Input Error",
+                           "Xcalibur RAW files cannot be read on this system. " + error + "\n\n" + path);
+    const int last = file->lastSpectrumNumber();
+    if (last < 1)
+        return report.fail("File Input Error", "The file " + path + " holds no scans.");
+    if (scan == 0)
+        scan = last == 1 ? 1 : chooseScan(last, report);
+    if (scan == 0)
+        return -1;
+
+    rawfile::MassList list;
+    if (!file->massListFromScanNum(scan, list) || list.mz.empty() || list.mz.size() != list.intensity.size())
+        return report.fail("File Input Error",
+                           "Scan " + std::to_string(scan) + " of " + path + " holds no mass list.");
+
+    Set_Default_Parameters(record);
+    record.domain = DOMAIN_MASS_LIST;
+    record.point_count = static_cast<int32_t>(list.mz.size());
+    record.data.assign(list.intensity.begin(), list.intensity.end());
+    record.x_data = std::move(list.mz);
+    record.data64.clear();
+    record.imag64.clear();
+    return 0;
+}
+
+int Get_Xcalibur_Data(const std::string& path, SpectrumRecord& record, int scan) {
+    ReadReport report;
+    const int status = ReadXcaliburData(path, record, scan, report);
+    return ShowReadReport(report, status);
+}

@@ -1,0 +1,70 @@
+// Peak lists and standing TOF files opened from the File menu: the plot shows them against
+// m/z, the TOF prompt decides the binning, and a bad file opens nothing.
+#include "shell_fixture.h"
+
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "support/peak_list_writer.h"
+
+namespace {
+
+class TextListOpen : public StartedWorkbench {
+protected:
+    void SetUp() override {
+        StartedWorkbench::SetUp();
+        agree();
+    }
+    void chooseFile(const std::string& path) { popups->fileAnswers.push_back({ui::FILE_EXISTING, path}); }
+    std::string tofFile() {
+        std::ofstream(dir / "tof.txt") << "100.2 5\n100.7 3\n102.1 4\n";
+        return (dir / "tof.txt").string();
+    }
+};
+
+TEST_F(TextListOpen, PackedFileNameOpensItsPeakListAsSticks) {
+    testsupport::PksSpec s;
+    s.peaks = {{500, 50, 1000, 1}};
+    const std::string pks = testsupport::writePks(dir / "run.dat_Z.pks", s);
+    chooseFile((dir / "run.dat.Z").string());
+    menu(PARENTMENU_FILE_OPEN_QUARN_PEAK);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[0].x_unit, XUNIT_PEAK_LIST);
+    EXPECT_EQ(panels[0].spectrum.domain, DOMAIN_EXPLICIT_X);
+    EXPECT_EQ(panels[0].spectrum.source_kind, SOURCE_PEAK_LIST);
+    EXPECT_EQ(panels[0].spectrum.point_count, 7);
+    EXPECT_EQ(panels[0].spectrum.path, pks);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+}
+
+TEST_F(TextListOpen, StandingTofAsksForABinWidth) {
+    popups->promptAnswers = {"1", "\x18"};
+    chooseFile(tofFile());
+    menu(PARENTMENU_FILE_OPEN_STANDING);
+    chooseFile(tofFile());
+    menu(PARENTMENU_FILE_OPEN_STANDING);
+    const auto prompts = popups->ofKind("prompt");
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].title, "Bin data for greater signal to noise");
+    EXPECT_EQ(prompts[0].text, "Please enter m/z size (between 0.1 and 100 m/z) for each bin");
+    EXPECT_EQ(panels[0].spectrum.point_count, 104);
+    EXPECT_EQ(panels[1].spectrum.point_count, 3) << "a cancelled prompt reads without bins";
+    EXPECT_EQ(panels[1].x_unit, XUNIT_PEAK_LIST);
+    EXPECT_EQ(panels[1].spectrum.path, (dir / "tof.txt").string());
+}
+
+TEST_F(TextListOpen, BadFilesOpenNothing) {
+    std::ofstream(dir / "empty.txt") << "";
+    chooseFile((dir / "empty.txt").string());
+    menu(PARENTMENU_FILE_OPEN_STANDING);
+    chooseFile((dir / "empty.txt").string());
+    menu(PARENTMENU_FILE_OPEN_QUARN_PEAK);
+    popups->multiFileAnswers.push_back({(dir / "empty.txt").string()});
+    menu(PARENTMENU_FILE_OPEN_QUARN_LCMS);
+    const auto messages = popups->ofKind("message");
+    ASSERT_EQ(messages.size(), 3u);
+    for (const auto& m : messages)
+        EXPECT_EQ(m.title, "File Input Error");
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(panels[0].in_use, 0);
+}
+
+} // namespace
