@@ -74,14 +74,15 @@ std::string KendrickCsv(const KendrickArrays& arrays, const SpectrumRecord& reco
             const int oddFlag = odd ? 1 : 0;
             if (kind == KENDRICK_CSV_FULL) {
                 int calibrant = 0;
-                if (segment < record.segments.size() && p.peak_index + 1 == record.segments[segment].peak_number) {
+                if (segment < record.segments.size() &&
+                    p.peak_index + 1 == record.segments[segment].peak_number) {
                     calibrant = 1;
                     ++segment;
                 }
-                out += text::format(rowFormat, {number, calibrant, p.mz, p.abundance, p.frequency, p.sn,
-                                                p.theor_mz, p.ppm_error, resolvingPower(p, settings), km,
-                                                nominalMass(km), oddFlag, p.z_star, p.kmd, p.series, p.dbe,
-                                                p.class_text, p.formula});
+                out += text::format(rowFormat,
+                                    {number, calibrant, p.mz, p.abundance, p.frequency, p.sn, p.theor_mz,
+                                     p.ppm_error, resolvingPower(p, settings), km, nominalMass(km), oddFlag,
+                                     p.z_star, p.kmd, p.series, p.dbe, p.class_text, p.formula});
             } else {
                 const double abundance = kind == KENDRICK_CSV_ABSOLUTE ? p.abundance : p.rel_abundance;
                 out += text::format(rowFormat, {number, p.mz, abundance, resolvingPower(p, settings), km,

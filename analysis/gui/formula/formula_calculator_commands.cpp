@@ -28,7 +28,9 @@
 
 namespace {
 
-bool loaded(int panel) { return panel > 0 && ui::isValidPanel(panel); }
+bool loaded(int panel) {
+    return panel > 0 && ui::isValidPanel(panel);
+}
 
 void flushConsole() {
     for (const std::string& line : KendrickWork.console)
@@ -102,8 +104,9 @@ void runBatchPass(bool noHits) {
                 KENDRICK_PERCENT2},
                true);
     setVisible(PetroPanelHandle,
-               {PETRO_CHECKFORMULA, PETRO_FIXNOHITMAN, PETRO_FIXNOHITAUTO, PETRO_MINLIMIT, PETRO_LABEL, PETRO_RMS,
-                PETRO_RMS_OUTLIER, PETRO_PERCENT, PETRO_PERCENT2, PETRO_PROCESS, PETRO_MASSERROR, PETRO_SNERROR},
+               {PETRO_CHECKFORMULA, PETRO_FIXNOHITMAN, PETRO_FIXNOHITAUTO, PETRO_MINLIMIT, PETRO_LABEL,
+                PETRO_RMS, PETRO_RMS_OUTLIER, PETRO_PERCENT, PETRO_PERCENT2, PETRO_PROCESS, PETRO_MASSERROR,
+                PETRO_SNERROR},
                true);
     if (loaded(KendrickPanelHandle))
         ui::displayPanel(KendrickPanelHandle);
@@ -141,7 +144,9 @@ int quit_callback(int, int, int event, void*, int, int) {
     return 0;
 }
 
-int set_charge(int, int, int, void*, int, int) { return 0; }
+int set_charge(int, int, int, void*, int, int) {
+    return 0;
+}
 
 int OpenBatchCalculator() {
     const bool fresh = !loaded(MolecalPanelHandle);
@@ -210,8 +215,9 @@ int calc_form_single(int panel, int, int event, void*, int, int) {
     SingleSearchOutcome outcome;
     {
         ui::WaitCursor wait;
-        outcome = find_masses_single(KendrickWork, settings, ui::ctrlDouble(panel, MOLECALUNO_MZ),
-                                     settings.massAccuracy, 10000, 10000, settings.positive(), -1, false, 0, 0);
+        outcome =
+            find_masses_single(KendrickWork, settings, ui::ctrlDouble(panel, MOLECALUNO_MZ),
+                               settings.massAccuracy, 10000, 10000, settings.positive(), -1, false, 0, 0);
     }
     flushConsole();
     if (!outcome.message.empty())

@@ -39,7 +39,9 @@ int LoadMolecal() {
 
 namespace {
 
-bool loaded(int panel) { return panel > 0 && ui::isValidPanel(panel); }
+bool loaded(int panel) {
+    return panel > 0 && ui::isValidPanel(panel);
+}
 
 std::string text(int panel, int control) {
     std::string s;

@@ -4,7 +4,7 @@
 
 #include "analysis/formula/formula_settings.h"
 
-extern int MolecalPanelHandle;   // batch calculator, -1 not loaded
+extern int MolecalPanelHandle;    // batch calculator, -1 not loaded
 extern int MolecalunoPanelHandle; // single-peak calculator, -1 not loaded
 extern int MolecalunoPanelTop, MolecalunoPanelLeft;
 // Set by every command that ends a single-peak decision; the manual no-hit repair waits for it.

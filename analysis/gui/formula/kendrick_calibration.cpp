@@ -10,8 +10,8 @@
 #include "analysis/gui/formula/formula_panels.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/petro_handles.h"
-#include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/apply_calibration.h"
+#include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/formula_calculator_panels.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
@@ -28,7 +28,9 @@
 
 namespace {
 
-bool loaded(int panel) { return panel > 0 && ui::isValidPanel(panel); }
+bool loaded(int panel) {
+    return panel > 0 && ui::isValidPanel(panel);
+}
 
 // Reference lists of the Kendrick panel hold at most this many masses.
 constexpr int kReferenceCapacity = 256;
@@ -68,7 +70,9 @@ int peakOfEntryRow(int row) {
     return a[static_cast<std::size_t>(entry->index)].peak_index;
 }
 
-void runCalculate() { ui::callCtrlCallback(CalibrationPanel(), CALIBRATE_CALCULATE, ui::EVENT_COMMIT); }
+void runCalculate() {
+    ui::callCtrlCallback(CalibrationPanel(), CALIBRATE_CALCULATE, ui::EVENT_COMMIT);
+}
 
 } // namespace
 
@@ -154,7 +158,8 @@ int KendrickQuickCalibrate() {
     ui::Value processedVisible = 0;
     if (loaded(ProcessedPanelHandle))
         ui::getPanelAttr(ProcessedPanelHandle, ui::Attr::Visible, processedVisible);
-    const SpectrumSlot* slot = CurrentSlotIndex >= 0 && CurrentSlotIndex < kSlotCount ? &panels[CurrentSlotIndex] : nullptr;
+    const SpectrumSlot* slot =
+        CurrentSlotIndex >= 0 && CurrentSlotIndex < kSlotCount ? &panels[CurrentSlotIndex] : nullptr;
     const bool positive = slot == nullptr || slot->spectrum.trap_voltage > 0;
     ui::setCtrlVal(panel, MOLECALUNO_PROCESSED, std::get<int>(processedVisible) != 0 ? 1 : 0);
     ui::setCtrlVal(panel, FORMCALC_POS, positive ? 1 : 0);

@@ -46,8 +46,8 @@ void LabelKendrickPeaks() {
             const Caption caption = captionOf(p, odd);
             ui::TextOptions options;
             options.color = caption.color;
-            p.label_id = ui::addGraphAnnotation(plot, PLOTPANEL_GRAPH, p.mz, p.abundance, caption.text, options,
-                                                10, odd ? -10 : 0);
+            p.label_id = ui::addGraphAnnotation(plot, PLOTPANEL_GRAPH, p.mz, p.abundance, caption.text,
+                                                options, 10, odd ? -10 : 0);
         }
     }
 }

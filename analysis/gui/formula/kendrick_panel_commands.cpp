@@ -1,6 +1,7 @@
 #include "analysis/gui/formula/kendrick_panel_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/formula/kendrick_csv.h"
 #include "analysis/formula/kendrick_list_rows.h"
 #include "analysis/formula/kendrick_state.h"
 #include "analysis/gui/formula/formula_panels.h"
@@ -9,7 +10,6 @@
 #include "analysis/gui/petro/petro_handles.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/formula_calculator_panels.h"
-#include "analysis/formula/kendrick_csv.h"
 #include "analysis/panels/vuvarazi/kendrick.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
@@ -23,7 +23,9 @@
 
 namespace {
 
-bool loaded(int panel) { return panel > 0 && ui::isValidPanel(panel); }
+bool loaded(int panel) {
+    return panel > 0 && ui::isValidPanel(panel);
+}
 
 std::vector<std::string> listLabels(int panel) {
     int count = 0;
@@ -100,7 +102,8 @@ void locate(int panel) {
     const std::vector<KendrickPeak>& a = KendrickWork.arrays.array(entry->odd);
     if (entry->index >= static_cast<int>(a.size()) || !loaded(Peaklist2PanelHandle))
         return;
-    ui::setCtrlIndex(Peaklist2PanelHandle, PEAKLIST2_NUMBER, a[static_cast<std::size_t>(entry->index)].peak_index);
+    ui::setCtrlIndex(Peaklist2PanelHandle, PEAKLIST2_NUMBER,
+                     a[static_cast<std::size_t>(entry->index)].peak_index);
     ui::displayPanel(Peaklist2PanelHandle);
 }
 
@@ -140,9 +143,13 @@ void layout(int panel) {
 
 } // namespace
 
-int SelectKendrickSeries(int panel, int control, int row) { return checkSeries(panel, control, row, true); }
+int SelectKendrickSeries(int panel, int control, int row) {
+    return checkSeries(panel, control, row, true);
+}
 
-int DeSelectKendrickSeries(int panel, int control, int row) { return checkSeries(panel, control, row, false); }
+int DeSelectKendrickSeries(int panel, int control, int row) {
+    return checkSeries(panel, control, row, false);
+}
 
 void CloseKendrickWork() {
     // The manual no-hit repair works on the arrays and the panels until it ends.

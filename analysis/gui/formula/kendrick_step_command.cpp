@@ -35,7 +35,9 @@ int KendrickPanelHandle = -1;
 
 namespace {
 
-bool loaded(int panel) { return panel > 0 && ui::isValidPanel(panel); }
+bool loaded(int panel) {
+    return panel > 0 && ui::isValidPanel(panel);
+}
 
 KendrickParameters parametersFrom(int callerPanel) {
     KendrickParameters p; // any other panel: 1 ppm, 50 %, 50 %
@@ -98,8 +100,11 @@ void writeCellStyles(const std::vector<KendrickTableRow>& rows, int column) {
             continue;
         const CellStyle style = rows[r].cells[static_cast<std::size_t>(column - 1)].style;
         const int row = static_cast<int>(r) + 1;
-        const int colour = style == CellStyle::DarkRedBold ? 0x800000 : style == CellStyle::RedBold ? 0xFF0000 : -1;
-        ui::setTableCellAttr(Kendrick2PanelHandle, KENDRICK2_TABLE, row, column, ui::CellAttr::TextColor, colour);
+        const int colour = style == CellStyle::DarkRedBold ? 0x800000
+                           : style == CellStyle::RedBold   ? 0xFF0000
+                                                           : -1;
+        ui::setTableCellAttr(Kendrick2PanelHandle, KENDRICK2_TABLE, row, column, ui::CellAttr::TextColor,
+                             colour);
         ui::setTableCellAttr(Kendrick2PanelHandle, KENDRICK2_TABLE, row, column, ui::CellAttr::TextBold,
                              style == CellStyle::Plain ? 0 : 1);
     }
@@ -137,7 +142,8 @@ void FillKendrickTable() {
     writeTableColumns(rows, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15});
     for (std::size_t r = 0; r < rows.size(); ++r)
         if (rows[r].height > 0)
-            ui::setTableRowHeight(Kendrick2PanelHandle, KENDRICK2_TABLE, static_cast<int>(r) + 1, rows[r].height);
+            ui::setTableRowHeight(Kendrick2PanelHandle, KENDRICK2_TABLE, static_cast<int>(r) + 1,
+                                  rows[r].height);
 }
 
 void RefreshKendrickViews() {
@@ -154,7 +160,8 @@ void RefreshKendrickViews() {
                 continue;
             bool checked = false;
             ui::isListItemChecked(KendrickPanelHandle, KENDRICK_NUMBER, static_cast<int>(r), checked);
-            ui::replaceListItem(KendrickPanelHandle, KENDRICK_NUMBER, static_cast<int>(r), list[r].label, 555);
+            ui::replaceListItem(KendrickPanelHandle, KENDRICK_NUMBER, static_cast<int>(r), list[r].label,
+                                555);
             ui::checkListItem(KendrickPanelHandle, KENDRICK_NUMBER, static_cast<int>(r), checked);
         }
     }

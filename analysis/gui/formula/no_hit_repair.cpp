@@ -18,7 +18,9 @@
 
 namespace {
 
-bool loaded(int panel) { return panel > 0 && ui::isValidPanel(panel); }
+bool loaded(int panel) {
+    return panel > 0 && ui::isValidPanel(panel);
+}
 
 constexpr int kNumberColumn = 1, kOddEvenColumn = 7, kSeriesColumn = 10, kDbeColumn = 11;
 
@@ -115,12 +117,11 @@ int FixNoHitManual() {
         SingleCalcDoneFlag = 0;
         FixNoHit();
         const int panel = MolecalunoPanelHandle;
-        busy.allowStop(panel, 0)
-            .allowStop(panel, MOLECALUNO_UPDATE_KENDRICK)
-            .allowStop(panel, MOLECALUNO_ASSIGN_NOHIT)
-            .allowStop(panel, MOLECALUNO_CLOSE)
-            .allowStop(panel, MOLECALUNO_FORMULA)
-            .allowStop(panel, MOLECALUNO_SORT);
+        // The calculator's own commands stay usable: search again, choose, decide, close.
+        for (const int control :
+             {0, int(MOLECALUNO_CALC_FORM), int(MOLECALUNO_UPDATE_KENDRICK), int(MOLECALUNO_ASSIGN_NOHIT),
+              int(MOLECALUNO_CLOSE), int(FORMCALC_NEG), int(FORMCALC_NEU), int(FORMCALC_POS)})
+            busy.allowStop(panel, control);
         // The calculator going away in any way ends the wait as well as a decision does.
         while (SingleCalcDoneFlag == 0 && loaded(panel))
             ui::delay(0.05);
@@ -170,11 +171,11 @@ void PetroLayout(int panel) {
         tabHeight = h - 135;
         rows = static_cast<int>(std::floor((h - 139) / 19.5));
     }
-    for (const int c : {PETRO_CLOSE, PETRO_SAVE, PETRO_CALIBRATE, PETRO_ACALIBRATE, PETRO_FORMLA_CALCULATOR,
-                        PETRO_PROCESS})
+    for (const int c :
+         {PETRO_CLOSE, PETRO_SAVE, PETRO_CALIBRATE, PETRO_ACALIBRATE, PETRO_FORMLA_CALCULATOR, PETRO_PROCESS})
         ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 35);
-    for (const int c : {PETRO_LABEL, PETRO_KILL_LABEL, PETRO_CHECKFORMULA, PETRO_FIXNOHITMAN, PETRO_FIXNOHITAUTO,
-                        PETRO_MINLIMIT})
+    for (const int c : {PETRO_LABEL, PETRO_KILL_LABEL, PETRO_CHECKFORMULA, PETRO_FIXNOHITMAN,
+                        PETRO_FIXNOHITAUTO, PETRO_MINLIMIT})
         ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 72);
     for (const int c : {PETRO_RMS, PETRO_RMS_OUTLIER, PETRO_PERCENT, PETRO_PERCENT2})
         ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 68);

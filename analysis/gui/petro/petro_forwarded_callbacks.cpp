@@ -45,7 +45,9 @@ int formulacal_callback(int, int, int event, void*, int, int) {
     return 0;
 }
 
-int CheckFormulaCallback(int, int, int, void*, int, int) { return 0; }
+int CheckFormulaCallback(int, int, int, void*, int, int) {
+    return 0;
+}
 
 int FixNoHitManualCallback(int, int, int event, void*, int, int) {
     if (event == ui::EVENT_COMMIT)

@@ -48,17 +48,18 @@ ui::PanelDef buildMolecalunoPanel() {
     }
     p.controls.push_back(hidden(ui::makeCheckBox(MOLECALUNO_QUICK, "MOLECALUNO_QUICK", "Quick", 190, 700)));
     p.controls.push_back(hidden(ui::makeCheckBox(MOLECALUNO_HIDE, "MOLECALUNO_HIDE", "Hide", 190, 760)));
-    p.controls.push_back(hidden(ui::makeCheckBox(MOLECALUNO_PROCESSED, "MOLECALUNO_PROCESSED", "Processed", 215, 700)));
-    ui::ControlDef process = ui::makeControl(MOLECALUNO_PROCESS, "MOLECALUNO_PROCESS", ui::CtrlKind::BinarySwitch,
-                                             "Process Petro", 240, 700);
+    p.controls.push_back(
+        hidden(ui::makeCheckBox(MOLECALUNO_PROCESSED, "MOLECALUNO_PROCESSED", "Processed", 215, 700)));
+    ui::ControlDef process = ui::makeControl(MOLECALUNO_PROCESS, "MOLECALUNO_PROCESS",
+                                             ui::CtrlKind::BinarySwitch, "Process Petro", 240, 700);
     p.controls.push_back(process);
-    ui::ControlDef theor =
-        ui::makeDoubleNumeric(MOLECALUNO_THEORMASS, "MOLECALUNO_THEORMASS", "Theoretical Mass", -1.0, 6, 275, 700);
+    ui::ControlDef theor = ui::makeDoubleNumeric(MOLECALUNO_THEORMASS, "MOLECALUNO_THEORMASS",
+                                                 "Theoretical Mass", -1.0, 6, 275, 700);
     theor.width = 120;
     theor.indicator = true;
     p.controls.push_back(theor);
-    ui::ControlDef upper =
-        ui::makeDoubleNumeric(MOLECALUNO_UPMASS, "MOLECALUNO_UPMASS", "Upper Mass for Recal", 1000.0, 4, 315, 700);
+    ui::ControlDef upper = ui::makeDoubleNumeric(MOLECALUNO_UPMASS, "MOLECALUNO_UPMASS",
+                                                 "Upper Mass for Recal", 1000.0, 4, 315, 700);
     upper.width = 120;
     upper.visible = false;
     p.controls.push_back(upper);
@@ -71,13 +72,14 @@ ui::PanelDef buildMolecalunoPanel() {
         b.visible = visible;
         p.controls.push_back(b);
     };
-    button(MOLECALUNO_CALC_FORM, "MOLECALUNO_CALC_FORM", "__Calculate Formula", row, 10, 140, calc_form_single, true);
+    button(MOLECALUNO_CALC_FORM, "MOLECALUNO_CALC_FORM", "__Calculate Formula", row, 10, 140,
+           calc_form_single, true);
     button(MOLECALUNO_UPDATE_KENDRICK, "MOLECALUNO_UPDATE_KENDRICK", "__Update  Assignment", row, 160, 140,
            update_kendrick_callback, false);
     button(MOLECALUNO_ASSIGN_NOHIT, "MOLECALUNO_ASSIGN_NOHIT", "Assign __No Hit", row, 310, 120,
            nohit_kendrick_callback, false);
-    button(MOLECALUNO_RECAL, "MOLECALUNO_RECAL", "__Build Cal List and Recal", row, 440, 170, RecalKendrick_callback,
-           false);
+    button(MOLECALUNO_RECAL, "MOLECALUNO_RECAL", "__Build Cal List and Recal", row, 440, 170,
+           RecalKendrick_callback, false);
     button(MOLECALUNO_RECAL_2, "MOLECALUNO_RECAL_2", "__Make Cal List, Recal, & Apply", row + 35, 440, 200,
            RecalKendrick_callback, false);
     button(MOLECALUNO_CLOSE, "MOLECALUNO_CLOSE", "__Exit", row, 780, 70, Close_calc_form_single, true);

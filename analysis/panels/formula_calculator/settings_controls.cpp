@@ -39,8 +39,8 @@ ui::ControlDef intBox(int id, const std::string& name, const std::string& label,
     return c;
 }
 
-ui::ControlDef textBox(int id, const std::string& name, const std::string& label, const std::string& value, int top,
-                       int left, int width) {
+ui::ControlDef textBox(int id, const std::string& name, const std::string& label, const std::string& value,
+                       int top, int left, int width) {
     ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::String, label, top, left);
     c.type = ui::ValueType::String;
     c.value = value;
@@ -70,15 +70,19 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         const int top = 40 + 28 * e;
         const std::string s = row.symbol;
         const bool first = e == 0;
-        c.push_back(intBox(FORMCALC_C_MIN + 2 * e, name(s + "_MIN"), first ? "Min" : "", row.min, 0, top, 40));
-        c.push_back(intBox(FORMCALC_C_MAX + 2 * e, name(s + "_MAX"), first ? "Max" : "", row.max, -1, top, 100));
+        c.push_back(
+            intBox(FORMCALC_C_MIN + 2 * e, name(s + "_MIN"), first ? "Min" : "", row.min, 0, top, 40));
+        c.push_back(
+            intBox(FORMCALC_C_MAX + 2 * e, name(s + "_MAX"), first ? "Max" : "", row.max, -1, top, 100));
         c.push_back(intBox(FORMCALC_C_VALENCE + e, name(s + (s == "H" ? "_Valence" : "_VALENCE")),
                            first ? "Valence" : "", row.valence, 0, top, 160));
-        c.push_back(textBox(FORMCALC_MASS_C + e, name("MASS_" + s), first ? "Exact Mass" : "", row.mass, top, 220, 100));
+        c.push_back(textBox(FORMCALC_MASS_C + e, name("MASS_" + s), first ? "Exact Mass" : "", row.mass, top,
+                            220, 100));
         c.push_back(caption(captionId, s, top, 10));
         if (batch) {
-            ui::ControlDef a = ui::makeDoubleNumeric(FORMCALC_C_ABUNDANCE + e, name(s + "_ABUNDANCE"),
-                                                     first ? "Natural Abundance" : "", row.abundance, 4, top, 330);
+            ui::ControlDef a =
+                ui::makeDoubleNumeric(FORMCALC_C_ABUNDANCE + e, name(s + "_ABUNDANCE"),
+                                      first ? "Natural Abundance" : "", row.abundance, 4, top, 330);
             a.width = 80;
             c.push_back(a);
         }
@@ -103,37 +107,40 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         const std::string n = std::to_string(k + 1);
         const int top = userTop + 28 * k;
         const bool first = k == 0;
-        c.push_back(textBox(FORMCALC_USER_TEXT_1 + k, name("USER_TEXT_" + n), first ? "Element" : "", u.symbol, top,
-                            10, 45));
+        c.push_back(textBox(FORMCALC_USER_TEXT_1 + k, name("USER_TEXT_" + n), first ? "Element" : "",
+                            u.symbol, top, 10, 45));
         ui::ControlDef mass = ui::makeDoubleNumeric(FORMCALC_USER_MASS_1 + k, name("USER_MASS_" + n),
                                                     first ? "Exact Mass" : "", u.mass, 9, top, 65);
         mass.width = 110;
         c.push_back(mass);
-        c.push_back(intBox(FORMCALC_USER_MIN_1 + k, name("USER_MIN_" + n), first ? "Min" : "", 0, 0, top, 180));
-        c.push_back(intBox(FORMCALC_USER_MAX_1 + k, name("USER_MAX_" + n), first ? "Max" : "", u.max, 0, top, 240));
+        c.push_back(
+            intBox(FORMCALC_USER_MIN_1 + k, name("USER_MIN_" + n), first ? "Min" : "", 0, 0, top, 180));
+        c.push_back(
+            intBox(FORMCALC_USER_MAX_1 + k, name("USER_MAX_" + n), first ? "Max" : "", u.max, 0, top, 240));
         c.push_back(intBox(FORMCALC_USER1_VALENCE + k, name("USER" + n + "_VALENCE"), first ? "Valence" : "",
                            u.valence, 0, top, 300));
-        ui::ControlDef use = ui::makeCheckBox(FORMCALC_ISOTOPE_1 + k, name("ISOTOPE_" + n), first ? "Isotope" : "",
-                                              top, 360);
+        ui::ControlDef use =
+            ui::makeCheckBox(FORMCALC_ISOTOPE_1 + k, name("ISOTOPE_" + n), first ? "Isotope" : "", top, 360);
         use.value = batch && k < 2 ? 1 : 0;
         c.push_back(use);
         if (batch) {
-            ui::ControlDef a = ui::makeDoubleNumeric(FORMCALC_USER1_ABUNDANCE + k, name("USER" + n + "_ABUNDANCE"),
-                                                     "", u.abundance, 4, top, 425);
-            a.width = 70;
+            ui::ControlDef a = ui::makeDoubleNumeric(
+                FORMCALC_USER1_ABUNDANCE + k, name("USER" + n + "_ABUNDANCE"), "", u.abundance, 4, top, 420);
+            a.width = 60;
             c.push_back(a);
         }
     }
 
     // Tolerance, ion mode, limits, options and scoring on the right.
     const int right = 490;
-    ui::ControlDef accuracy =
-        ui::makeDoubleNumeric(FORMCALC_MASS_ACCURACY, name("MASS_ACCURACY"), "Mass Accuracy (ppm)", 1.0, 3, 40, right);
+    ui::ControlDef accuracy = ui::makeDoubleNumeric(FORMCALC_MASS_ACCURACY, name("MASS_ACCURACY"),
+                                                    "Mass Accuracy (ppm)", 1.0, 3, 40, right);
     accuracy.width = 80;
     c.push_back(accuracy);
     int left = right;
-    for (auto [id, n, label, on] : {std::tuple{FORMCALC_NEG, "NEG", "-", 0}, std::tuple{FORMCALC_NEU, "NEU", "Neu", 0},
-                                    std::tuple{FORMCALC_POS, "POS", "+", 1}}) {
+    for (auto [id, n, label, on] :
+         {std::tuple{FORMCALC_NEG, "NEG", "-", 0}, std::tuple{FORMCALC_NEU, "NEU", "Neu", 0},
+          std::tuple{FORMCALC_POS, "POS", "+", 1}}) {
         ui::ControlDef s = ui::makeCheckBox(id, name(n), label, 75, left, ionModeCallback);
         s.value = on;
         c.push_back(s);
@@ -154,7 +161,8 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         top += 24;
     }
     if (batch) {
-        c.push_back(ui::makeCheckBox(FORMCALC_TOPDOWN, name("TOPDOWN"), "Isotope assigned top down only", top, right));
+        c.push_back(ui::makeCheckBox(FORMCALC_TOPDOWN, name("TOPDOWN"), "Isotope assigned top down only", top,
+                                     right));
         top += 24;
     }
     c.push_back(caption(captionId, " Constants for Assignment Scoring", top + 4, right));

@@ -35,7 +35,8 @@ ui::PanelDef buildKendrickPanel() {
 
     // Series selection and the quick calibration.
     p.controls.push_back(button(KENDRICK_FINDMAX, "KENDRICK_FINDMAX", "__Find Abund Kendrick", 8, 10, 130));
-    ui::ControlDef nextMax = button(KENDRICK_NEXTMAX, "KENDRICK_NEXTMAX", "__Next Abund Kendrick", 8, 145, 130);
+    ui::ControlDef nextMax =
+        button(KENDRICK_NEXTMAX, "KENDRICK_NEXTMAX", "__Next Abund Kendrick", 8, 145, 130);
     nextMax.dimmed = true;
     p.controls.push_back(nextMax);
     p.controls.push_back(
@@ -44,19 +45,26 @@ ui::PanelDef buildKendrickPanel() {
         ui::makeIntNumeric(KENDRICK_MINSERIES, "KENDRICK_MINSERIES", "MinNum", 4, 1, 100000, 8, 500);
     minSeries.width = 50;
     p.controls.push_back(minSeries);
-    ui::ControlDef sum = ui::makeDoubleNumeric(KENDRICK_CURR_K_ABUN, "KENDRICK_CURR_K_ABUN", "", 0.0, 4, 8, 600);
+    ui::ControlDef sum =
+        ui::makeDoubleNumeric(KENDRICK_CURR_K_ABUN, "KENDRICK_CURR_K_ABUN", "", 0.0, 4, 8, 600);
     sum.indicator = true;
     sum.width = 90;
     p.controls.push_back(sum);
 
-    ui::ControlDef rows = ui::makeControl(KENDRICK_NUMBER, "KENDRICK_NUMBER", ui::CtrlKind::ListBox, "", 40, 10);
+    ui::ControlDef rows =
+        ui::makeControl(KENDRICK_NUMBER, "KENDRICK_NUMBER", ui::CtrlKind::ListBox, "", 40, 10);
     // Headings over the row columns, which start at 18, 80, 145, 220, 280, 325, 370, 422 and 465
     // pixels and centre their text up to the next column; the formula follows at 500.
-    rows.columns = {{"", ui::ValueType::String, 18, 0},          {"Number", ui::ValueType::String, 62, 0},
-                    {"m/z", ui::ValueType::String, 65, 0},        {"Rel. Abun.", ui::ValueType::String, 75, 0},
-                    {"Kendrick Mass", ui::ValueType::String, 60, 0}, {"Nom. Mass", ui::ValueType::String, 45, 0},
-                    {"Odd", ui::ValueType::String, 45, 0},        {"Z*", ui::ValueType::String, 52, 0},
-                    {"KMD", ui::ValueType::String, 43, 0},        {"Series", ui::ValueType::String, 35, 0},
+    rows.columns = {{"", ui::ValueType::String, 18, 0},
+                    {"Number", ui::ValueType::String, 62, 0},
+                    {"m/z", ui::ValueType::String, 65, 0},
+                    {"Rel. Abun.", ui::ValueType::String, 75, 0},
+                    {"Kendrick Mass", ui::ValueType::String, 60, 0},
+                    {"Nom. Mass", ui::ValueType::String, 45, 0},
+                    {"Odd", ui::ValueType::String, 45, 0},
+                    {"Z*", ui::ValueType::String, 52, 0},
+                    {"KMD", ui::ValueType::String, 43, 0},
+                    {"Series", ui::ValueType::String, 35, 0},
                     {"Formula", ui::ValueType::String, 300, 0}};
     rows.checkMode = true;
     rows.width = kKendrickPanelWidth - 20;
@@ -64,16 +72,17 @@ ui::PanelDef buildKendrickPanel() {
     rows.callback = KendrickCallback;
     p.controls.push_back(rows);
 
-    ui::ControlDef check =
-        button(KENDRICK_CHECKFORMULA, "KENDRICK_CHECKFORMULA", "CheckFormula", kMiddleRow, 100, 90, CheckFormulaCallback);
+    ui::ControlDef check = button(KENDRICK_CHECKFORMULA, "KENDRICK_CHECKFORMULA", "CheckFormula", kMiddleRow,
+                                  100, 90, CheckFormulaCallback);
     check.visible = false;
     p.controls.push_back(check);
-    ui::ControlDef kill = button(KENDRICK_KILL_LABEL, "KENDRICK_KILL_LABEL", "Labels Off", kMiddleRow, 10, 80);
+    ui::ControlDef kill =
+        button(KENDRICK_KILL_LABEL, "KENDRICK_KILL_LABEL", "Labels Off", kMiddleRow, 10, 80);
     kill.visible = false;
     p.controls.push_back(kill);
     p.controls.push_back(button(KENDRICK_LABEL, "KENDRICK_LABEL", "Label", kMiddleRow, 10, 80));
-    ui::ControlDef searched = ui::makeIntNumeric(KENDRICK_SEARCHED, "KENDRICK_SEARCHED", "Search Start Index", -1,
-                                                 -1, 1 << 30, kMiddleRow, 200);
+    ui::ControlDef searched = ui::makeIntNumeric(KENDRICK_SEARCHED, "KENDRICK_SEARCHED", "Search Start Index",
+                                                 -1, -1, 1 << 30, kMiddleRow, 200);
     searched.width = 70;
     p.controls.push_back(searched);
     p.controls.push_back(result(KENDRICK_RMS, "KENDRICK_RMS", "RMS error - assigned", 300));
@@ -97,15 +106,15 @@ ui::PanelDef buildKendrickPanel() {
                                     "__Formula Calculator", kBottomRow, left, 120, formulacal_callback);
     formula.visible = false; // the Kendrick step hides it
     p.controls.push_back(formula);
-    ui::ControlDef text =
-        ui::makeControl(KENDRICK_STRING, "KENDRICK_STRING", ui::CtrlKind::String, "SearchText", kBottomRow, left);
+    ui::ControlDef text = ui::makeControl(KENDRICK_STRING, "KENDRICK_STRING", ui::CtrlKind::String,
+                                          "SearchText", kBottomRow, left);
     text.type = ui::ValueType::String;
     text.value = std::string();
     text.width = 120;
     text.callback = k_string_callback;
     p.controls.push_back(text);
-    p.controls.push_back(button(KENDRICK_K_SEARCH, "KENDRICK_K_SEARCH", "__Table Search", kBottomRow, left + 125,
-                                100, k_search_callback));
+    p.controls.push_back(button(KENDRICK_K_SEARCH, "KENDRICK_K_SEARCH", "__Table Search", kBottomRow,
+                                left + 125, 100, k_search_callback));
     return p;
 }
 

@@ -34,8 +34,9 @@ struct CsvFixture {
     KendrickCsvSettings settings;
 
     CsvFixture() {
-        arrays.odd = {Entry(300.2, 1000, 50, 0, -8, 135, 5, ",N1", ",C,20,H,30", 150000.5, 12.5f, 300.19985, 0.5),
-                      Entry(314.2157, 500, 25, 2, -8, 135, 5, ",N1", ",C,21,H,32", 140000.25, 6.25f, 314.2155, 0.6)};
+        arrays.odd = {
+            Entry(300.2, 1000, 50, 0, -8, 135, 5, ",N1", ",C,20,H,30", 150000.5, 12.5f, 300.19985, 0.5),
+            Entry(314.2157, 500, 25, 2, -8, 135, 5, ",N1", ",C,21,H,32", 140000.25, 6.25f, 314.2155, 0.6)};
         arrays.even = {Entry(301.21, 250, 12.5, 1, -7, 126, 0, "", "", 149000.0, 3.0f, -1.0, 1000.0)};
         record.peak_count = 3;
         record.trap_voltage = 1.5;
@@ -131,7 +132,7 @@ TEST(KendrickCsv, DerivedNamesKeepTheWholeFileName) {
         {3, "/data/run1.dat", "/data/run1_save3.csv"},
         {2, "/data/run1.Z", "/data/run1_processed.csv"},
         {2, "/data/longname", "/data/longname_processed.csv"}, // no extension: nothing is cut
-        {2, "/da.ta/run", "/da.ta/run_processed.csv"},          // a dot in a folder is no extension
+        {2, "/da.ta/run", "/da.ta/run_processed.csv"},         // a dot in a folder is no extension
         {2, "/data/.hidden", "/data/.hidden_processed.csv"},
         {0, "/data/run1.dat", ""},
     };

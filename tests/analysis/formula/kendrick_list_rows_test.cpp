@@ -22,8 +22,8 @@ KendrickPeak Peak(double mz, double rel, int series, int index) {
 std::vector<std::string> Labels() {
     KendrickArrays a;
     a.odd = {Peak(300, 10, 0, 0), Peak(314, 10, 0, 1), Peak(328, 10, 0, 2), Peak(331, 50, 1, 3)};
-    a.even = {Peak(301, 20, 0, 4), Peak(315, 15, 0, 5), Peak(302, 5, 1, 6), Peak(316, 5, 1, 7),
-              Peak(330, 5, 1, 8), Peak(344, 5, 1, 9)};
+    a.even = {Peak(301, 20, 0, 4), Peak(315, 15, 0, 5), Peak(302, 5, 1, 6),
+              Peak(316, 5, 1, 7),  Peak(330, 5, 1, 8),  Peak(344, 5, 1, 9)};
     std::vector<std::string> labels;
     for (const KendrickListRow& row : KendrickListRows(a, 4))
         labels.push_back(row.label);

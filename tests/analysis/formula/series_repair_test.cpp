@@ -47,8 +47,9 @@ TEST(SeriesRepair, NoHitClearsTheWholeSeriesOnly) {
 
 TEST(SeriesRepair, FindsRunsOfMissingFormulasOfTheMinimumLength) {
     // rows 1-3 odd series 0 (NaN), divider, rows 5-6 even series 0 (NaN), row 7-8 even series 1 (assigned)
-    const std::vector<NoHitScanRow> rows = {{false, 0, kNaN}, {false, 0, kNaN}, {false, 0, kNaN}, {true, 0, 0},
-                                            {false, 0, kNaN}, {false, 0, kNaN}, {false, 1, 3},    {false, 1, 3}};
+    const std::vector<NoHitScanRow> rows = {{false, 0, kNaN}, {false, 0, kNaN}, {false, 0, kNaN},
+                                            {true, 0, 0},     {false, 0, kNaN}, {false, 0, kNaN},
+                                            {false, 1, 3},    {false, 1, 3}};
     int row = 1, end = 0;
     ASSERT_EQ(FindNoHitSeries(rows, row, 2, &end), 0);
     EXPECT_EQ(row, 2); // seen on the run's second row

@@ -12,6 +12,7 @@
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/petro/petro_pages.h"
 #include "analysis/panels/vuvarazi/kendrick.h"
+#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
@@ -72,7 +73,23 @@ TEST_F(KendrickFromFixture, PeakListThroughTheKendrickStep) {
     ASSERT_EQ(tableRows, 3); // no even rows, so no divider
     ui::Value nominal;
     ui::getTableCellVal(Kendrick2PanelHandle, KENDRICK2_TABLE, 2, 6, nominal);
-    EXPECT_EQ(std::get<int>(nominal), static_cast<int>(std::lround(KendrickWork.arrays.odd[1].mz / 1.0011177)));
+    EXPECT_EQ(std::get<int>(nominal),
+              static_cast<int>(std::lround(KendrickWork.arrays.odd[1].mz / 1.0011177)));
+}
+
+TEST_F(KendrickFromFixture, PetroSwitchShowsTheMainPanelsMarker) {
+    agree();
+    const auto markerVisible = [] {
+        ui::Value v = 0;
+        ui::getCtrlAttr(ParentPanelHandle, PARENT_PTEXT, ui::Attr::Visible, v);
+        return std::get<int>(v) != 0;
+    };
+    ui::setCtrlVal(ParentPanelHandle, PARENT_PETRO, 1);
+    ui::callCtrlCallback(ParentPanelHandle, PARENT_PETRO, ui::EVENT_COMMIT);
+    EXPECT_TRUE(markerVisible());
+    ui::setCtrlVal(ParentPanelHandle, PARENT_PETRO, 0);
+    ui::callCtrlCallback(ParentPanelHandle, PARENT_PETRO, ui::EVENT_COMMIT);
+    EXPECT_FALSE(markerVisible());
 }
 
 } // namespace

@@ -36,8 +36,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
 #include <functional>
+#include <iomanip>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -45,10 +45,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kCh2 = 14.015650064;
-constexpr double kA0 = 272.237276; // C19H30N+
-constexpr double kB0 = 273.257677; // C20H33+
+constexpr double kA0 = 272.237276;   // C19H30N+
+constexpr double kB0 = 273.257677;   // C20H33+
 constexpr double kLone = 286.216541; // C19H28NO+
-constexpr double kLawA = 1e8;       // m/z = A / f
+constexpr double kLawA = 1e8;        // m/z = A / f
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);
@@ -135,7 +135,9 @@ protected:
         fs::remove_all(dir);
     }
 
-    static int press(int panel, int control) { return ui::callCtrlCallback(panel, control, ui::EVENT_COMMIT); }
+    static int press(int panel, int control) {
+        return ui::callCtrlCallback(panel, control, ui::EVENT_COMMIT);
+    }
     int rows() const {
         int n = 0;
         ui::getNumListItems(K(), KENDRICK_NUMBER, n);
@@ -322,7 +324,9 @@ TEST_F(KendrickPanel, ReferenceCalibrationKeepsOnlyAssignedCalibrants) {
     listEvent(0, ui::EVENT_LEFT_DOUBLE_CLICK);
     listEvent(8, ui::EVENT_LEFT_DOUBLE_CLICK);
     const fs::path refs = dir / "series.ref";
-    std::ofstream(refs) << std::setprecision(12) << kA0 << "\n" << kA0 + kCh2 << "\n" << kA0 + 3 * kCh2 << "\n";
+    std::ofstream(refs) << std::setprecision(12) << kA0 << "\n"
+                        << kA0 + kCh2 << "\n"
+                        << kA0 + 3 * kCh2 << "\n";
     popups->fileAnswers.push_back({ui::FILE_EXISTING, refs.string()});
     EXPECT_EQ(press(K(), KENDRICK_ACALIBRATE), 0);
     const std::vector<CalibrantRow> table = ReadCalibrationTable(CalibratePanelHandle);
@@ -481,8 +485,7 @@ TEST_F(KendrickPanel, ManualRepairMovesPastASeriesLeftWithoutFormula) {
     std::vector<double> offered;
     QObject context;
     std::function<void()> answer = [&] {
-        if (MolecalunoPanelHandle > 0 && ui::isValidPanel(MolecalunoPanelHandle) &&
-            SingleCalcDoneFlag == 0) {
+        if (MolecalunoPanelHandle > 0 && ui::isValidPanel(MolecalunoPanelHandle) && SingleCalcDoneFlag == 0) {
             offered.push_back(ui::ctrlDouble(MolecalunoPanelHandle, MOLECALUNO_MZ));
             press(MolecalunoPanelHandle, MOLECALUNO_ASSIGN_NOHIT);
         }
@@ -544,6 +547,21 @@ TEST_F(KendrickPanel, ClosingFreesTheArraysOnlyAfterTheBatchCalculator) {
     EXPECT_EQ(popups->ofKind("confirm")[1].title, "Quit QUARN Analysis");
     EXPECT_EQ(popups->ofKind("confirm")[1].text, "Are you sure to quit QUARN Formula Calculator?");
     EXPECT_EQ(MolecalPanelHandle, -1); // a discarded panel's handle is reset
+}
+
+TEST_F(KendrickPanel, SingleCalculatorReopensWhereTheUserMovedIt) {
+    ASSERT_GT(LoadMolecaluno(), 0);
+    ui::setPanelAttr(MolecalunoPanelHandle, ui::Attr::Top, 140);
+    ui::setPanelAttr(MolecalunoPanelHandle, ui::Attr::Left, 220);
+    ui::callPanelCallback(MolecalunoPanelHandle, ui::EVENT_PANEL_MOVE);
+    ASSERT_GT(LoadMolecaluno(), 0);
+    ui::Value top = 0, left = 0;
+    ui::getPanelAttr(MolecalunoPanelHandle, ui::Attr::Top, top);
+    ui::getPanelAttr(MolecalunoPanelHandle, ui::Attr::Left, left);
+    EXPECT_EQ(std::get<int>(top), 140);
+    EXPECT_EQ(std::get<int>(left), 220);
+    MolecalunoPanelTop = 60;
+    MolecalunoPanelLeft = 100;
 }
 
 TEST_F(KendrickPanel, PanelsKeepTheirLayoutWhenResized) {
