@@ -12,7 +12,10 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 int MassErrorPlotPanelHandle = -1;
 int SNErrorPlotPanelHandle = -1;
@@ -34,6 +37,19 @@ PlotText TextOf(ErrorPlotKind kind) {
     return {"Signal to Noise", "Signal to Noise vs.PPM Error", PPLOTPANEL_SAVESN, PPLOTPANEL_SAVEMZ};
 }
 
+void ShowWithMargin(int panel, ui::Axis axis, const std::vector<double>& values) {
+    double lo = INFINITY, hi = -INFINITY;
+    for (double v : values)
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    if (!(lo <= hi))
+        return;
+    const double margin = hi > lo ? (hi - lo) * 0.05 : (lo != 0 ? std::abs(lo) * 0.05 : 1.0);
+    ui::setAxisRange(panel, PPLOTPANEL_GRAPH, axis, ui::AXIS_MANUAL, lo - margin, hi + margin);
+}
+
 int ShowErrorPlot(ErrorPlotKind kind, int& handle) {
     const FormulaWorkspace* ws = PetroWorkspace();
     const ErrorPoints points = ws ? CollectErrorPoints(ws->arrays, kind) : ErrorPoints{};
@@ -50,6 +66,9 @@ int ShowErrorPlot(ErrorPlotKind kind, int& handle) {
         options.color = kBlue;
         ui::plotXY(panel, PPLOTPANEL_GRAPH, points.x.data(), points.y.data(),
                    static_cast<int>(points.x.size()), options);
+        // A margin around the points, so none sits on the frame of the plot area.
+        ShowWithMargin(panel, ui::X_AXIS, points.x);
+        ShowWithMargin(panel, ui::Y_AXIS, points.y);
     }
     const PlotText text = TextOf(kind);
     ui::setGraphAttr(panel, PPLOTPANEL_GRAPH, ui::GraphAttr::XName, std::string(text.xName));

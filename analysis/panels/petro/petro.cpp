@@ -26,7 +26,7 @@ ui::ControlDef result(int id, const char* name, const char* label, int top, int 
     ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, 0.0, 3, top, left);
     c.indicator = true;
     c.visible = false;
-    c.width = 110;
+    c.width = 100;
     return c;
 }
 
@@ -58,14 +58,14 @@ ui::PanelDef buildPetroPanel() {
         ui::makeIntNumeric(PETRO_MINLIMIT, "PETRO_MINLIMIT", "Min Number", 2, 0, 1000000, upper, 530);
     minLimit.width = 70;
     p.controls.push_back(hidden(minLimit));
-    p.controls.push_back(result(PETRO_RMS, "PETRO_RMS", "RMS error - assigned", h - 68, 615));
+    p.controls.push_back(result(PETRO_RMS, "PETRO_RMS", "RMS error - assigned", h - 68, 610));
     p.controls.push_back(result(PETRO_RMS_OUTLIER, "PETRO_RMS_OUTLIER", "RMS outlier", h - 68, 735));
-    p.controls.push_back(result(PETRO_PERCENT, "PETRO_PERCENT", "% abun assigned", h - 68, 855));
-    p.controls.push_back(result(PETRO_PERCENT2, "PETRO_PERCENT2", "% abun assigned (series)", h - 68, 975));
+    p.controls.push_back(result(PETRO_PERCENT, "PETRO_PERCENT", "% abun assigned", h - 68, 840));
+    p.controls.push_back(result(PETRO_PERCENT2, "PETRO_PERCENT2", "% abun assigned (series)", h - 68, 960));
     ui::ControlDef assigned =
-        ui::makeIntNumeric(PETRO_ASSIGNED, "PETRO_ASSIGNED", "Number Assigned", 0, 0, 1 << 30, h - 68, 1095);
+        ui::makeIntNumeric(PETRO_ASSIGNED, "PETRO_ASSIGNED", "Number Assigned", 0, 0, 1 << 30, h - 68, 1115);
     assigned.indicator = true;
-    assigned.width = 70;
+    assigned.width = 50;
     p.controls.push_back(assigned);
 
     // Lower row (height - 35): exit, save, calibration and the petroleum commands.
@@ -89,8 +89,8 @@ ui::PanelDef buildPetroPanel() {
     p.controls.push_back(hidden(button(PETRO_MAKEEYECHART, "PETRO_MAKEEYECHART", "__Make Eye Chart", lower,
                                        1030, CallEyePanel_Callback, 120)));
     // Beside the tab control, clear of the results below.
-    ui::ControlDef petroCheck =
-        ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", 12, kPetroPanelWidth - 35, petrocheck_callback);
+    ui::ControlDef petroCheck = ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", 12,
+                                                 kPetroPanelWidth - 35, petrocheck_callback);
     p.controls.push_back(petroCheck);
     return p;
 }

@@ -112,3 +112,25 @@ TEST(PetroTables, CarbonTableHoldsRowsWithoutIsotopes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PetroTables, DbeTableHasRoomForThreeIsotopeGroups) {
+    // S2 with four isotope classes that all fold back into it.
+    using petro_fixture::Peak;
+    KendrickArrays a;
+    a.even = {Peak(0, 400, 100, ",S2 ", 5, {25, 40, 0, 0, 2}),
+              Peak(1, 401, 40, ",S2 13C1 ", 5, {24, 40, 0, 0, 2, 0, 1}),
+              Peak(2, 402, 30, ",S1 34S1 ", 5, {25, 40, 0, 0, 1, 0, 0, 1}),
+              Peak(3, 403, 20, ",S2 13C2 ", 5, {23, 40, 0, 0, 2, 0, 2}),
+              Peak(4, 404, 10, ",S1 13C1 34S1 ", 5, {24, 40, 0, 0, 1, 0, 1, 1})};
+    const PetroTable t = ProcessDBENumData(ProcessPetrolData2(a, UserSymbols{"13C", "34S", "", "", "", ""}));
+    ASSERT_EQ(t.rows.size(), 1u);
+    const PetroRow& s2 = t.rows[0];
+    EXPECT_EQ(Cell<std::string>(s2, 7), ",S2 13C1 ");
+    EXPECT_EQ(Cell<std::string>(s2, 10), ",S1 34S1 ");
+    EXPECT_EQ(Cell<std::string>(s2, 13), ",S2 13C2 ");
+    EXPECT_DOUBLE_EQ(Cell<double>(s2, 14), 1.0) << "a fourth group leaves the family total alone";
+}
+
+} // namespace
