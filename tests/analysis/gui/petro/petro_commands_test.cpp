@@ -198,6 +198,24 @@ TEST_F(PetroCommands, InkBlotWindowsDrawTheirOwnSelection) {
     EXPECT_TRUE(ui::isValidPanel(first));
 }
 
+TEST_F(PetroCommands, SulfurOxygenSwitchFindsTheClassAsWritten) {
+    process();
+    // A row of the class the assignment writes for one S and two O atoms.
+    ui::insertTableRows(CarbonNumPanelHandle, CARBONNUM_TABLE, -1, 1);
+    int row = 0;
+    ui::getNumTableRows(CarbonNumPanelHandle, CARBONNUM_TABLE, row);
+    ui::setTableCellVal(CarbonNumPanelHandle, CARBONNUM_TABLE, row, 3, 12.5);
+    ui::setTableCellVal(CarbonNumPanelHandle, CARBONNUM_TABLE, row, 4, 3.0);
+    ui::setTableCellVal(CarbonNumPanelHandle, CARBONNUM_TABLE, row, 7, std::string(",O2 S1 "));
+    ui::setTableCellVal(CarbonNumPanelHandle, CARBONNUM_TABLE, row, 9, 17);
+    CallEyePanel_Callback(PetroPanelHandle, PETRO_MAKEEYECHART, ui::EVENT_COMMIT, nullptr, 0, 0);
+    ui::setCtrlVal(EyechartPanelHandle, EYECHART_SO2, 1);
+    ui::callCtrlCallback(EyechartPanelHandle, EYECHART_SO2, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::callCtrlCallback(EyechartPanelHandle, EYECHART_REDRAW, ui::EVENT_COMMIT), 0);
+    EXPECT_EQ(ui::ctrlInt(EyechartPanelHandle, EYECHART_MAXCN), 17);
+    EXPECT_EQ(ui::ctrlInt(EyechartPanelHandle, EYECHART_MAXDBE), 3);
+}
+
 TEST_F(PetroCommands, InkBlotNotesRowsOutsideTheMap) {
     MaxDBE = 5;
     process();
