@@ -299,6 +299,7 @@ int defaultCtrl(int panel, int control) {
     c->items = fresh.items;
     c->index = fresh.index;
     c->cells = fresh.cells;
+    c->rowLooks.clear();
     detail::showControlItems(*c);
     detail::showControlValue(*c);
     return UIE_OK;

@@ -114,6 +114,13 @@ int plotLine(int panel, int control, double x1, double y1, double x2, double y2,
                      [&](GraphWidget& g) { return g.plotLine(x1, y1, x2, y2, color, lineStyle); });
 }
 
+int plotIntensity(int panel, int control, const double* z, int xPoints, int yPoints,
+                  const std::vector<ColorMapEntry>& colors, int aboveColor, bool interpolateColors) {
+    return withGraph(panel, control, [&](GraphWidget& g) {
+        return g.plotIntensity(z, xPoints, yPoints, colors, aboveColor, interpolateColors);
+    });
+}
+
 int plotPoint(int panel, int control, double x, double y, int pointStyle, int color) {
     return withGraph(panel, control, [&](GraphWidget& g) { return g.plotPoint(x, y, pointStyle, color); });
 }

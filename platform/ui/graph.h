@@ -73,7 +73,7 @@ struct TextOptions {
     int backColor = kColorTransparent;
 };
 
-enum class PlotKind { Trace, Text, Line, Point, Annotation };
+enum class PlotKind { Trace, Text, Line, Point, Annotation, Intensity };
 
 // What a graph holds, for lists and tests.
 struct PlotInfo {
@@ -93,6 +93,17 @@ int plotXY(int panel, int control, const double* x, const double* y, int n, cons
 int plotXY(int panel, int control, const double* x, const float* y, int n, const PlotOptions& options = {});
 int plotXY(int panel, int control, const float* x, const float* y, int n, const PlotOptions& options = {});
 int plotXY(int panel, int control, const float* x, const double* y, int n, const PlotOptions& options = {});
+// One entry of an intensity plot's colour map: cells of `value` are drawn in `color`.
+struct ColorMapEntry {
+    double value = 0;
+    int color = 0;
+};
+// An intensity map of `xPoints` columns by `yPoints` rows, cell (c, r) = z[r * xPoints + c]
+// centred on (c, r). Colours come from `colors` (ascending values), blended between entries
+// when `interpolateColors`; cells above the last entry are drawn in `aboveColor`, cells below
+// the first in the first entry's colour. Cells are drawn as blocks, never smoothed.
+int plotIntensity(int panel, int control, const double* z, int xPoints, int yPoints,
+                  const std::vector<ColorMapEntry>& colors, int aboveColor, bool interpolateColors);
 // Text with its bottom-left corner at (x, y).
 int plotText(int panel, int control, double x, double y, const std::string& text,
              const TextOptions& options = {});

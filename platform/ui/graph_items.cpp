@@ -4,6 +4,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 using namespace graph_detail;
@@ -87,6 +90,61 @@ int GraphWidget::plotPoint(double x, double y, int pointStyle, int color) {
     p.graph = d->plot->addGraph();
     p.graph->setData(QVector<double>{x}, QVector<double>{y}, true);
     d->applyTraceStyle(p);
+    return d->add(std::move(p));
+}
+
+int GraphWidget::plotIntensity(const double* z, int xPoints, int yPoints,
+                               const std::vector<ColorMapEntry>& colors, int aboveColor,
+                               bool interpolateColors) {
+    if (!z || xPoints < 1 || yPoints < 1 || colors.empty() || !validColor(aboveColor))
+        return UIE_INVALID_ARGUMENT;
+    for (std::size_t k = 0; k < colors.size(); ++k)
+        if (!validColor(colors[k].color) || (k > 0 && colors[k].value < colors[k - 1].value))
+            return UIE_INVALID_ARGUMENT;
+    double top = colors.back().value;
+    for (int i = 0; i < xPoints * yPoints; ++i)
+        if (std::isfinite(z[i]))
+            top = std::max(top, z[i]);
+    const double bottom = colors.front().value;
+    const double span = top > bottom ? top - bottom : 1.0;
+
+    // The entries as gradient stops over [bottom, top]; above the last entry a step to
+    // `aboveColor` that no blending reaches.
+    QCPColorGradient gradient;
+    gradient.setColorInterpolation(QCPColorGradient::ciRGB);
+    QMap<double, QColor> stops;
+    for (std::size_t k = 0; k < colors.size(); ++k) {
+        const double at = (colors[k].value - bottom) / span;
+        const QColor c = toQColor(colors[k].color);
+        if (!interpolateColors && k > 0) // a step: the previous colour up to this entry
+            stops[std::nextafter(at, 0.0)] = toQColor(colors[k - 1].color);
+        stops[at] = c;
+    }
+    const double last = (colors.back().value - bottom) / span;
+    if (last < 1.0) {
+        stops[std::nextafter(last, 1.0)] = toQColor(aboveColor);
+        stops[1.0] = toQColor(aboveColor);
+    }
+    gradient.setColorStops(stops);
+    gradient.setLevelCount(1000);
+
+    auto* map = new QCPColorMap(d->plot->xAxis, d->plot->yAxis); // owned by the plot
+    map->data()->setSize(xPoints, yPoints);
+    map->data()->setRange(QCPRange(0, xPoints - 1), QCPRange(0, yPoints - 1));
+    for (int r = 0; r < yPoints; ++r)
+        for (int c = 0; c < xPoints; ++c)
+            map->data()->setCell(c, r, z[static_cast<std::size_t>(r) * xPoints + c]);
+    map->setGradient(gradient);
+    map->setDataRange(QCPRange(bottom, bottom + span));
+    map->setInterpolate(false);
+    map->setTightBoundary(false);
+    Plot p;
+    p.kind = PlotKind::Intensity;
+    p.colorMap = map;
+    p.options.color = colors.front().color;
+    p.hasKeys = p.hasValues = true;
+    p.keys = QCPRange(-0.5, xPoints - 0.5);
+    p.values = QCPRange(-0.5, yPoints - 0.5);
     return d->add(std::move(p));
 }
 

@@ -61,7 +61,7 @@ void GraphWidget::Impl::autoscale() {
         bool any = false;
         QCPRange range;
         for (const auto& [handle, p] : plots) {
-            if (!p.graph)
+            if (!p.graph && !p.colorMap)
                 continue;
             if (!(a == X_AXIS ? p.hasKeys : p.hasValues))
                 continue;
@@ -88,6 +88,8 @@ void GraphWidget::Impl::redraw() {
 void GraphWidget::Impl::removePlot(Plot& p) {
     if (p.graph)
         plot->removeGraph(p.graph);
+    if (p.colorMap)
+        plot->removePlottable(p.colorMap);
     for (QCPAbstractItem* item : p.items)
         plot->removeItem(item);
 }
@@ -227,7 +229,9 @@ std::vector<PlotInfo> GraphWidget::plots() const {
         info.x = p.x;
         info.y = p.y;
         info.color = p.options.color;
-        info.pointCount = p.graph ? p.graph->data()->size() : 0;
+        info.pointCount = p.graph      ? p.graph->data()->size()
+                          : p.colorMap ? p.colorMap->data()->keySize() * p.colorMap->data()->valueSize()
+                                       : 0;
         out.push_back(std::move(info));
     }
     return out;

@@ -36,6 +36,8 @@ public:
     int plotText(double x, double y, const std::string& text, const TextOptions& options);
     int plotLine(double x1, double y1, double x2, double y2, int color, int lineStyle);
     int plotPoint(double x, double y, int pointStyle, int color);
+    int plotIntensity(const double* z, int xPoints, int yPoints, const std::vector<ColorMapEntry>& colors,
+                      int aboveColor, bool interpolateColors);
     int addAnnotation(double x, double y, const std::string& text, const TextOptions& options,
                       int offsetX = 30, int offsetY = -30);
     int deletePlot(int plot, bool immediateRedraw); // -1: every plot

@@ -52,6 +52,7 @@ protected:
 struct Plot {
     PlotKind kind = PlotKind::Trace;
     QCPGraph* graph = nullptr;           // traces and points
+    QCPColorMap* colorMap = nullptr;     // intensity plots
     std::vector<QCPAbstractItem*> items; // texts, lines, annotations
     std::vector<int> order;              // sorted position -> plotting index; empty: identity
     PlotOptions options;

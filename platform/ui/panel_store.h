@@ -29,6 +29,20 @@ struct ListItem {
     bool checked = false;
 };
 
+// How one table cell is drawn beyond its value.
+struct CellLook {
+    int textColor = -1, backColor = -1; // 0xRRGGBB, -1: the style's own
+    bool bold = false;
+};
+
+// A table row's explicit height (0: the table's default), whether its cells hold text whatever
+// their column's type, and the looks of its cells (empty until one is set).
+struct RowLook {
+    int height = 0;
+    bool text = false;
+    std::vector<CellLook> cells;
+};
+
 struct Control {
     ControlDef def;                        // the resource definition (defaults)
     int panel = 0;                         // owning panel handle
@@ -37,6 +51,7 @@ struct Control {
     std::vector<ListItem> items;           // rings and list boxes
     int index = -1;                        // selected item of a ring or list box
     std::vector<std::vector<Value>> cells; // table rows of cells
+    std::vector<RowLook> rowLooks;         // table rows' looks; may be shorter than cells
     int activeRow = 1, activeColumn = 1;
     std::vector<int> pages; // tab pages: panel handles
     int activePage = 0;
@@ -122,6 +137,10 @@ QWidget* createTable(Panel& panel, Control& control, QWidget* parent);
 void showTableCells(Control& control);
 QWidget* createTabControl(Panel& panel, Control& control, QWidget* parent);
 void showTabPage(Control& control);
+// A tab page's tab shown or hidden; false when the panel is not a page of a tab control.
+bool setTabPageShown(Panel& page, bool shown);
+// 1 when a tab page's tab is shown, 0 when hidden, -1 when the panel is not a tab page.
+int tabPageShown(const Panel& page);
 
 // Menu bars (menu_bars.cpp): detaches every menu bar of a discarded panel.
 void discardPanelMenuBars(int panel);

@@ -107,6 +107,8 @@ int displayPanel(int panel) {
     Panel* p = detail::findPanel(panel);
     if (!p || !p->window)
         return UIE_INVALID_PANEL;
+    if (p->tabPage && detail::setTabPageShown(*p, true))
+        return UIE_OK;
     ++p->suppressEvents;
     if (!p->shownOnce && !p->frame && p->window->isWindow()) {
         p->window->setGeometry(QRect(detail::panelOrigin(*p) + p->place, p->window->size()));
@@ -124,6 +126,8 @@ int hidePanel(int panel) {
     Panel* p = detail::findPanel(panel);
     if (!p || !p->window)
         return UIE_INVALID_PANEL;
+    if (p->tabPage && detail::setTabPageShown(*p, false))
+        return UIE_OK;
     detail::panelFrame(*p)->hide();
     return UIE_OK;
 }
@@ -268,7 +272,10 @@ int getPanelAttr(int panel, Attr attr, Value& out) {
         out = p->window->height();
         return UIE_OK;
     case Attr::Visible:
-        out = frame->isHidden() ? 0 : 1;
+        if (int shown = detail::tabPageShown(*p); shown >= 0)
+            out = shown;
+        else
+            out = frame->isHidden() ? 0 : 1;
         return UIE_OK;
     case Attr::Dimmed:
         out = p->window->isEnabled() ? 0 : 1;

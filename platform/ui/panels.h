@@ -138,10 +138,26 @@ int setActiveTableCell(int panel, int control, int row, int column);
 // Sorts rows [firstRow, lastRow] by `column`, ascending or descending.
 int sortTableCells(int panel, int control, int firstRow, int lastRow, int column, bool descending);
 
+// Cell looks. Colours are 0xRRGGBB, -1 the style's own; TextBold is 0 or 1. Column 0 sets
+// every column of the row.
+enum class CellAttr { TextColor, BackColor, TextBold };
+int setTableCellAttr(int panel, int control, int row, int column, CellAttr attr, int value);
+int getTableCellAttr(int panel, int control, int row, int column, CellAttr attr, int& value);
+// Explicit row height in pixels; 0 returns the row to the table's default height.
+int setTableRowHeight(int panel, int control, int row, int height);
+int getTableRowHeight(int panel, int control, int row, int& height);
+// Inserts rows whose cells hold text whatever their column's type (empty at first), such as
+// the divider rows between groups of a table.
+int insertTableTextRows(int panel, int control, int beforeRow, int count);
+// Writes `values` down `column` from `firstRow` in one pass (the rows must exist).
+int setTableColumnVals(int panel, int control, int column, int firstRow, const std::vector<Value>& values);
+
 // --- tab controls ------------------------------------------------------------------------
 int getPanelHandleFromTabPage(int panel, int control, int pageIndex, int& pagePanel);
 int deleteTabPage(int panel, int control, int pageIndex, int count);
 int getNumTabPages(int panel, int control, int& count);
+// A tab page's panel hidden with setPanelAttr(page, Attr::Visible, 0) or hidePanel loses its tab
+// until it is made visible again; getPanelAttr(page, Attr::Visible) reports whether it has one.
 
 // --- panel state -------------------------------------------------------------------------
 // Saves every control value of the panel (list items, checks and table cells included) under

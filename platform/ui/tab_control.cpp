@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace ui::detail {
 
 QWidget* createTabControl(Panel& panel, Control& c, QWidget* parent) {
@@ -34,6 +36,39 @@ QWidget* createTabControl(Panel& panel, Control& c, QWidget* parent) {
         fireCtrl(handle, id, EVENT_ACTIVE_TAB_CHANGE, index);
     });
     return tabs;
+}
+
+namespace {
+// The tab control hosting a page, and the page's index on it.
+QTabWidget* hostOf(const Panel& page, int& index) {
+    Panel* parent = page.tabPage ? findPanel(page.parent) : nullptr;
+    if (!parent)
+        return nullptr;
+    for (auto& [id, control] : parent->controls) {
+        auto it = std::find(control->pages.begin(), control->pages.end(), page.handle);
+        if (it != control->pages.end()) {
+            index = static_cast<int>(it - control->pages.begin());
+            return qobject_cast<QTabWidget*>(control->widget.data());
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+bool setTabPageShown(Panel& page, bool shown) {
+    int index = -1;
+    QTabWidget* tabs = hostOf(page, index);
+    if (!tabs)
+        return false;
+    QSignalBlocker block(tabs);
+    tabs->setTabVisible(index, shown);
+    return true;
+}
+
+int tabPageShown(const Panel& page) {
+    int index = -1;
+    QTabWidget* tabs = hostOf(page, index);
+    return tabs ? (tabs->isTabVisible(index) ? 1 : 0) : -1;
 }
 
 void showTabPage(Control& c) {

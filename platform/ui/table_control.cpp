@@ -4,11 +4,14 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 
+#include <QBrush>
+#include <QFont>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <numeric>
 
 namespace ui::detail {
 
@@ -34,6 +37,10 @@ Value emptyCell(ValueType type) {
     }
 }
 
+QColor rgb(int color) {
+    return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+}
+
 QTableWidget* tableOf(Control& c) {
     return qobject_cast<QTableWidget*>(c.widget.data());
 }
@@ -55,11 +62,23 @@ void showCell(Control& c, int row, int column) {
     item->setFlags(flags);
     if (c.def.columns[column].type != ValueType::String)
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CellLook look;
+    if (row < static_cast<int>(c.rowLooks.size()) && column < static_cast<int>(c.rowLooks[row].cells.size()))
+        look = c.rowLooks[row].cells[column];
+    item->setForeground(look.textColor < 0 ? QBrush() : QBrush(rgb(look.textColor)));
+    item->setBackground(look.backColor < 0 ? QBrush() : QBrush(rgb(look.backColor)));
+    QFont font = table->font();
+    font.setBold(look.bold);
+    item->setFont(font);
 }
 
 void showRow(Control& c, int row) {
     for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column)
         showCell(c, row, column);
+    if (QTableWidget* table = tableOf(c)) {
+        const int height = row < static_cast<int>(c.rowLooks.size()) ? c.rowLooks[row].height : 0;
+        table->setRowHeight(row, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
+    }
 }
 
 void showActiveCell(Control& c) {
@@ -186,7 +205,9 @@ bool lessThan(const Value& a, const Value& b) {
 
 } // namespace
 
-int insertTableRows(int panel, int control, int beforeRow, int count) {
+namespace {
+
+int insertRows(int panel, int control, int beforeRow, int count, bool text) {
     Control* c = nullptr;
     if (int status = tableControl(panel, control, c))
         return status;
@@ -196,9 +217,16 @@ int insertTableRows(int panel, int control, int beforeRow, int count) {
         return UIE_INDEX_OUT_OF_RANGE;
     std::vector<Value> empty;
     for (const ColumnDef& column : c->def.columns)
-        empty.push_back(detail::emptyCell(column.type));
+        empty.push_back(text ? Value(std::string()) : detail::emptyCell(column.type));
     int at = beforeRow - 1;
     c->cells.insert(c->cells.begin() + at, count, empty);
+    if (text && static_cast<int>(c->rowLooks.size()) < at)
+        c->rowLooks.resize(at);
+    if (static_cast<int>(c->rowLooks.size()) >= at) {
+        detail::RowLook look;
+        look.text = text;
+        c->rowLooks.insert(c->rowLooks.begin() + at, count, look);
+    }
     if (QTableWidget* table = detail::tableOf(*c)) {
         QSignalBlocker block(table);
         for (int i = 0; i < count; ++i)
@@ -207,6 +235,27 @@ int insertTableRows(int panel, int control, int beforeRow, int count) {
     for (int row = at; row < at + count; ++row)
         detail::showRow(*c, row);
     return UIE_OK;
+}
+
+// The look of a row, growing the looks to reach it.
+detail::RowLook& rowLook(Control& c, int row) {
+    if (static_cast<int>(c.rowLooks.size()) <= row)
+        c.rowLooks.resize(row + 1);
+    return c.rowLooks[row];
+}
+
+bool isTextRow(const Control& c, int row) {
+    return row < static_cast<int>(c.rowLooks.size()) && c.rowLooks[row].text;
+}
+
+} // namespace
+
+int insertTableRows(int panel, int control, int beforeRow, int count) {
+    return insertRows(panel, control, beforeRow, count, false);
+}
+
+int insertTableTextRows(int panel, int control, int beforeRow, int count) {
+    return insertRows(panel, control, beforeRow, count, true);
 }
 
 int deleteTableRows(int panel, int control, int row, int count) {
@@ -218,6 +267,10 @@ int deleteTableRows(int panel, int control, int row, int count) {
     if (count < 0 || row - 1 + count > rowCount(*c))
         count = rowCount(*c) - (row - 1);
     c->cells.erase(c->cells.begin() + (row - 1), c->cells.begin() + (row - 1 + count));
+    if (static_cast<int>(c->rowLooks.size()) > row - 1) {
+        const int end = std::min(row - 1 + count, static_cast<int>(c->rowLooks.size()));
+        c->rowLooks.erase(c->rowLooks.begin() + (row - 1), c->rowLooks.begin() + end);
+    }
     if (QTableWidget* table = detail::tableOf(*c)) {
         QSignalBlocker block(table);
         for (int i = 0; i < count; ++i)
@@ -250,11 +303,104 @@ int setTableCellVal(int panel, int control, int row, int column, const Value& va
     if (!validCell(*c, row, column))
         return UIE_INDEX_OUT_OF_RANGE;
     bool ok = true;
-    Value stored = detail::convertTo(c->def.columns[column - 1].type, value, ok);
+    const ValueType type = isTextRow(*c, row - 1) ? ValueType::String : c->def.columns[column - 1].type;
+    Value stored = detail::convertTo(type, value, ok);
     if (!ok)
         return UIE_TYPE_MISMATCH;
     c->cells[row - 1][column - 1] = stored;
     detail::showCell(*c, row - 1, column - 1);
+    return UIE_OK;
+}
+
+int setTableColumnVals(int panel, int control, int column, int firstRow, const std::vector<Value>& values) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    const int count = static_cast<int>(values.size());
+    if (count == 0)
+        return validCell(*c, std::max(firstRow, 1), column) || rowCount(*c) == 0 ? UIE_OK
+                                                                                 : UIE_INDEX_OUT_OF_RANGE;
+    if (!validCell(*c, firstRow, column) || !validCell(*c, firstRow + count - 1, column))
+        return UIE_INDEX_OUT_OF_RANGE;
+    std::vector<Value> stored(values.size());
+    for (int i = 0; i < count; ++i) {
+        bool ok = true;
+        const int row = firstRow - 1 + i;
+        const ValueType type = isTextRow(*c, row) ? ValueType::String : c->def.columns[column - 1].type;
+        stored[i] = detail::convertTo(type, values[i], ok);
+        if (!ok)
+            return UIE_TYPE_MISMATCH;
+    }
+    for (int i = 0; i < count; ++i) {
+        c->cells[firstRow - 1 + i][column - 1] = std::move(stored[i]);
+        detail::showCell(*c, firstRow - 1 + i, column - 1);
+    }
+    return UIE_OK;
+}
+
+int setTableCellAttr(int panel, int control, int row, int column, CellAttr attr, int value) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (!validCell(*c, row, column == 0 ? 1 : column))
+        return UIE_INDEX_OUT_OF_RANGE;
+    detail::RowLook& look = rowLook(*c, row - 1);
+    look.cells.resize(c->def.columns.size());
+    const int first = column == 0 ? 0 : column - 1;
+    const int last = column == 0 ? columnCount(*c) - 1 : column - 1;
+    for (int k = first; k <= last; ++k) {
+        detail::CellLook& cell = look.cells[k];
+        switch (attr) {
+        case CellAttr::TextColor:
+            cell.textColor = value;
+            break;
+        case CellAttr::BackColor:
+            cell.backColor = value;
+            break;
+        case CellAttr::TextBold:
+            cell.bold = value != 0;
+            break;
+        }
+        detail::showCell(*c, row - 1, k);
+    }
+    return UIE_OK;
+}
+
+int getTableCellAttr(int panel, int control, int row, int column, CellAttr attr, int& value) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (!validCell(*c, row, column))
+        return UIE_INDEX_OUT_OF_RANGE;
+    detail::CellLook cell;
+    if (row - 1 < static_cast<int>(c->rowLooks.size()) &&
+        column - 1 < static_cast<int>(c->rowLooks[row - 1].cells.size()))
+        cell = c->rowLooks[row - 1].cells[column - 1];
+    value = attr == CellAttr::TextColor   ? cell.textColor
+            : attr == CellAttr::BackColor ? cell.backColor
+                                          : cell.bold;
+    return UIE_OK;
+}
+
+int setTableRowHeight(int panel, int control, int row, int height) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (row < 1 || row > rowCount(*c) || height < 0)
+        return UIE_INDEX_OUT_OF_RANGE;
+    rowLook(*c, row - 1).height = height;
+    if (QTableWidget* table = detail::tableOf(*c))
+        table->setRowHeight(row - 1, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
+    return UIE_OK;
+}
+
+int getTableRowHeight(int panel, int control, int row, int& height) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (row < 1 || row > rowCount(*c))
+        return UIE_INDEX_OUT_OF_RANGE;
+    height = row - 1 < static_cast<int>(c->rowLooks.size()) ? c->rowLooks[row - 1].height : 0;
     return UIE_OK;
 }
 
@@ -308,10 +454,25 @@ int sortTableCells(int panel, int control, int firstRow, int lastRow, int column
     if (!validCell(*c, firstRow, column) || !validCell(*c, lastRow, column) || lastRow < firstRow)
         return UIE_INDEX_OUT_OF_RANGE;
     int k = column - 1;
-    std::stable_sort(c->cells.begin() + (firstRow - 1), c->cells.begin() + lastRow,
-                     [k, descending](const std::vector<Value>& a, const std::vector<Value>& b) {
-                         return descending ? lessThan(b[k], a[k]) : lessThan(a[k], b[k]);
-                     });
+    // Rows move with their looks: sort an order of row indices, then apply it to both.
+    std::vector<int> order(lastRow - firstRow + 1);
+    std::iota(order.begin(), order.end(), firstRow - 1);
+    std::stable_sort(order.begin(), order.end(), [c, k, descending](int a, int b) {
+        return descending ? lessThan(c->cells[b][k], c->cells[a][k])
+                          : lessThan(c->cells[a][k], c->cells[b][k]);
+    });
+    if (static_cast<int>(c->rowLooks.size()) > firstRow - 1)
+        rowLook(*c, lastRow - 1);
+    std::vector<std::vector<Value>> cells;
+    std::vector<detail::RowLook> looks;
+    for (int from : order) {
+        cells.push_back(std::move(c->cells[from]));
+        if (from < static_cast<int>(c->rowLooks.size()))
+            looks.push_back(std::move(c->rowLooks[from]));
+    }
+    std::move(cells.begin(), cells.end(), c->cells.begin() + (firstRow - 1));
+    std::move(looks.begin(), looks.end(),
+              c->rowLooks.begin() + std::min<int>(firstRow - 1, c->rowLooks.size()));
     for (int row = firstRow - 1; row < lastRow; ++row)
         detail::showRow(*c, row);
     return UIE_OK;

@@ -1,5 +1,7 @@
 #include "analysis/gui/workbench/peak_list_commands.h"
 
+#include "analysis/gui/formula/kendrick_step_command.h"
+#include "analysis/gui/petro/petro_sources.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/gui/workbench/annotations.h"
@@ -211,6 +213,11 @@ int PeakList2Callback(int panel, int control, int event, void*, int, int) {
         break;
     case PEAKLIST2_HDHELP:
         HDHelp(ListItemCount(panel, PEAKLIST2_NUMBER));
+        break;
+    case PEAKLIST2_KENDRICK:
+        MaxDBE = 0;
+        if (SpectrumSlot* slot = PeakListSlotOrRefuse())
+            KendrickCalculate(ListItemCount(panel, PEAKLIST2_NUMBER), slot->spectrum, 1, panel);
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "analysis/panels/vuvarazi/parent.h"
 
+#include "analysis/gui/formula/kendrick_panel_commands.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/resource_builders.h"
@@ -33,6 +34,7 @@ ui::PanelDef buildParentPanel() {
     p.controls.push_back(text(PARENT_NPTEXT, "NPTEXT", "", p.height - 12, p.width - 15));
     p.controls.push_back(text(PARENT_PTEXT, "PTEXT", "P", p.height - 12, p.width - 20));
     p.controls.push_back(toggle(PARENT_PETRO, "PETRO", "Petro", true));
+    p.controls.back().callback = PetroCheckCallback;
     // The fourteen P switches are read by nothing the user sees; they stay out of sight.
     static const char* const names[] = {"P",   "P_2", "P_3",  "P_4",  "P_5",  "P_6",  "P_7",
                                         "P_8", "P_9", "P_10", "P_11", "P_12", "P_13", "P_14"};

@@ -51,10 +51,6 @@ ui::PanelDef buildPeaklist2Panel() {
     p.controls.push_back(percent(PEAKLIST2_KENFIT, "PEAKLIST2_KENFIT", "Kendrick Fit (ppm)", 0.50, 10));
     p.controls.push_back(percent(PEAKLIST2_ABUNHI, "PEAKLIST2_ABUNHI", "Abun Fit Hi (%)", 50.00, 160));
     p.controls.push_back(percent(PEAKLIST2_ABUNLO, "PEAKLIST2_ABUNLO", "Abun Fit Lo (%)", 50.00, 310));
-    // The Kendrick step is not part of this program yet.
-    for (ui::ControlDef& c : p.controls)
-        if (c.id == PEAKLIST2_KENDRICK)
-            c.dimmed = true;
     return p;
 }
 

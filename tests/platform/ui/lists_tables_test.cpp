@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,77 @@ TEST_F(ListsTablesTest, TableCellsRowsActiveCellAndSort) {
     ui::getNumTableRows(panel, TP_TABLE, rows);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(table->rowCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class TableLooksTest : public ::testing::Test {
+protected:
+    void SetUp() override { panel = ui::loadPanel(0, kTestUir, TP_MAIN); }
+    void TearDown() override { ui::discardPanel(panel); }
+    int panel = 0;
+};
+
+TEST_F(TableLooksTest, CellLooksAndRowHeightsTravelWithTheirRows) {
+    ui::insertTableRows(panel, TP_TABLE, -1, 2); // 4 rows
+    ASSERT_EQ(ui::setTableColumnVals(panel, TP_TABLE, 1, 1, {4, 3, 2, 1}), ui::UIE_OK);
+    EXPECT_EQ(ui::setTableColumnVals(panel, TP_TABLE, 1, 3, {1, 2, 3}), ui::UIE_INDEX_OUT_OF_RANGE);
+    EXPECT_EQ(ui::setTableColumnVals(panel, TP_TABLE, 3, 1, {1}), ui::UIE_TYPE_MISMATCH);
+    ASSERT_EQ(ui::setTableCellAttr(panel, TP_TABLE, 1, 2, ui::CellAttr::TextBold, 1), ui::UIE_OK);
+    ASSERT_EQ(ui::setTableCellAttr(panel, TP_TABLE, 1, 0, ui::CellAttr::BackColor, 0xC0C0C0), ui::UIE_OK);
+    ASSERT_EQ(ui::setTableRowHeight(panel, TP_TABLE, 1, 45), ui::UIE_OK);
+
+    ui::insertTableRows(panel, TP_TABLE, 1, 1); // the styled row moves to row 2
+    int value = 0;
+    ui::getTableCellAttr(panel, TP_TABLE, 2, 2, ui::CellAttr::TextBold, value);
+    EXPECT_EQ(value, 1);
+    ui::getTableCellAttr(panel, TP_TABLE, 2, 3, ui::CellAttr::BackColor, value);
+    EXPECT_EQ(value, 0xC0C0C0);
+    ui::getTableRowHeight(panel, TP_TABLE, 2, value);
+    EXPECT_EQ(value, 45);
+    ui::getTableRowHeight(panel, TP_TABLE, 1, value);
+    EXPECT_EQ(value, 0);
+    auto* table = qobject_cast<QTableWidget*>(ui::detail::controlWidget(panel, TP_TABLE));
+    EXPECT_TRUE(table->item(1, 1)->font().bold());
+    EXPECT_EQ(table->rowHeight(1), 45);
+
+    ui::sortTableCells(panel, TP_TABLE, 1, 5, 1, false); // charges 0, 4, 3, 2, 1 -> 0, 1, 2, 3, 4
+    ui::getTableRowHeight(panel, TP_TABLE, 5, value);
+    EXPECT_EQ(value, 45) << "the row holding 4 keeps its height";
+    ui::getTableCellAttr(panel, TP_TABLE, 5, 2, ui::CellAttr::TextBold, value);
+    EXPECT_EQ(value, 1);
+    ui::deleteTableRows(panel, TP_TABLE, 5, 1);
+    ui::insertTableRows(panel, TP_TABLE, -1, 1);
+    ui::getTableRowHeight(panel, TP_TABLE, 5, value);
+    EXPECT_EQ(value, 0) << "a deleted row takes its looks along";
+}
+
+TEST_F(TableLooksTest, TextRowsHoldTextInNumericColumns) {
+    ASSERT_EQ(ui::insertTableTextRows(panel, TP_TABLE, 2, 1), ui::UIE_OK);
+    ui::Value v;
+    ui::getTableCellVal(panel, TP_TABLE, 2, 1, v);
+    EXPECT_EQ(v, ui::Value(std::string()));
+    EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 2, 2, std::string("divider")), ui::UIE_OK);
+    EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 3, 2, std::string("x")), ui::UIE_TYPE_MISMATCH)
+        << "the rows around it keep their column types";
+}
+
+TEST_F(TableLooksTest, HiddenTabPageLosesItsTabUntilShownAgain) {
+    int page = 0;
+    ui::getPanelHandleFromTabPage(panel, TP_TAB, 0, page);
+    ui::Value visible;
+    ui::getPanelAttr(page, ui::Attr::Visible, visible);
+    EXPECT_EQ(visible, ui::Value(1));
+    ASSERT_EQ(ui::setPanelAttr(page, ui::Attr::Visible, 0), ui::UIE_OK);
+    ui::getPanelAttr(page, ui::Attr::Visible, visible);
+    EXPECT_EQ(visible, ui::Value(0));
+    auto* tabs = qobject_cast<QTabWidget*>(ui::detail::controlWidget(panel, TP_TAB));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->isTabVisible(0));
+    ui::displayPanel(page);
+    EXPECT_TRUE(tabs->isTabVisible(0));
 }
 
 } // namespace

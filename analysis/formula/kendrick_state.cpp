@@ -1,0 +1,3 @@
+#include "analysis/formula/kendrick_state.h"
+
+FormulaWorkspace KendrickWork;

@@ -1,0 +1,33 @@
+// The PETRO panel ("Petro Panels") of "petro.uir": the tab control with the Kendrick results
+// and the four petroleum tables, the commands that fill and plot them, the no-hit repair and
+// the buttons forwarded to the Kendrick panel.
+#pragma once
+
+// Size the panel keeps: the width is fixed, the height never drops below the minimum.
+inline constexpr int kPetroPanelWidth = 1175;
+inline constexpr int kPetroPanelMinHeight = 665;
+
+enum PetroControl {
+    PETRO_TAB = 2, // pages CARBONNUM, CLASS, DBENUM, PROCESSED, KENDRICK2
+    PETRO_PROCESS = 3,
+    PETRO_MASSERROR = 4,
+    PETRO_SNERROR = 5,
+    PETRO_MAKEEYECHART = 6, // shown once the tables are filled
+    PETRO_SAVE = 7,         // undimmed once the tables are filled
+    PETRO_FORMLA_CALCULATOR = 8,
+    PETRO_CHECKFORMULA = 9,
+    PETRO_FIXNOHITMAN = 10,
+    PETRO_FIXNOHITAUTO = 11,
+    PETRO_MINLIMIT = 12, // "Min Number"
+    PETRO_LABEL = 13,
+    PETRO_CLOSE = 14,
+    PETRO_CALIBRATE = 15,
+    PETRO_ACALIBRATE = 16,
+    PETRO_KILL_LABEL = 17,
+    PETRO_RMS = 18,
+    PETRO_PERCENT = 19,
+    PETRO_PERCENT2 = 20,
+    PETRO_RMS_OUTLIER = 21,
+    PETRO_ASSIGNED = 22,
+    PETRO_PETROCHECK = 23,
+};
