@@ -1,6 +1,7 @@
 // Vantorix Analysis: start-up (title, panels, settings files, consent panel), the event loop
 // until File > Exit, a confirmed close or the consent panel's Exit, and shutdown.
 #include "analysis/gui/shell/startup.h"
+#include "platform/signal/fft_wisdom.h"
 #include "platform/text/paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups_qt.h"
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantorix Analysis");
     ui::setPopupResponder(ui::qtPopupResponder());
+    // Transforms use the plans measured on this machine before, and better plans for the sizes
+    // met are measured in the background.
+    sig::usePlanStore(sig::defaultWisdomPath(), true);
     StartWorkbench(text::programFolder().string());
     ui::runUserInterface();
     ShutDown();

@@ -102,8 +102,12 @@ void CheckIdentical(benchmark::State& state) {
     state.counters["identical m/z"] = static_cast<double>(mz.size());
 }
 
-void BM_CompositionSearch(benchmark::State& state) { Search<false>(state, MzValues().size()); }
-void BM_CompositionSearchPlain(benchmark::State& state) { Search<true>(state, 2000); }
+void BM_CompositionSearch(benchmark::State& state) {
+    Search<false>(state, MzValues().size());
+}
+void BM_CompositionSearchPlain(benchmark::State& state) {
+    Search<true>(state, 2000);
+}
 
 // A petroleum-like list: CH2 ladders of 20 members for 12 classes and 20 DBE values each,
 // with the 13C partner of every member: 9,600 peaks through the Kendrick step and the batch

@@ -1,6 +1,8 @@
 // Reading a 2^25-point transient from a Quarn data file (int16 and float32 storage), next to a
 // plain read of the same file's bytes into memory.
+#include "analysis/data/quarn_reader.h"
 #include "analysis/gui/data/quarn_open.h"
+#include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,8 +108,37 @@ void BM_QuarnPlainReadFloat32BytesHugePages(benchmark::State& s) {
     readPlain(s, files().float32File, true);
 }
 
+// Goal: the reader within 2x a plain read of the same bytes into a buffer already touched, timed
+// in turn within each iteration; reports the median ratio.
+void ratioToTouchedRead(benchmark::State& state, const fs::path& path) {
+    std::vector<char> touched(fs::file_size(path), 1);
+    bench_support::pairedRatio(
+        state, [] {},
+        [&] {
+            SpectrumRecord record;
+            if (ReadQuarnFile(path.string(), record, false).status != 0)
+                state.SkipWithError("read failed");
+            benchmark::DoNotOptimize(record.data.data());
+        },
+        [&] {
+            std::ifstream in(path, std::ios::binary);
+            in.read(touched.data(), static_cast<std::streamsize>(touched.size()));
+            benchmark::DoNotOptimize(touched.data());
+        },
+        "reader_ms", "plain_touched_ms");
+}
+
+void BM_QuarnRatioInt16(benchmark::State& s) {
+    ratioToTouchedRead(s, files().int16File);
+}
+void BM_QuarnRatioFloat32(benchmark::State& s) {
+    ratioToTouchedRead(s, files().float32File);
+}
+
 } // namespace
 
+BENCHMARK(BM_QuarnRatioInt16)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_QuarnRatioFloat32)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_QuarnReadInt16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarnPlainReadInt16Bytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarnPlainReadInt16BytesHugePages)->Unit(benchmark::kMillisecond);

@@ -88,7 +88,7 @@ int readSedPair(std::istream& file, SpectrumRecord& record, const QuarnHeaderSta
         if (int status = seekSecondMarker(file, badLine); status != HEADER_OK)
             return failHeader(status, record, badLine, read);
         if (int status = ReadSampleBlock(file, FileSizeOnDisk(reading.path), st.storage, record.point_count,
-                                         record.stored_points, st.voltageScale, read.second);
+                                         record.stored_points, st.voltageScale, read.second, reading.path);
             status != BLOCK_OK)
             return failBlock(status, record, read);
         if (st.storage == STORAGE_FLOAT64) {
@@ -134,7 +134,7 @@ int readVersion3or4(std::ifstream& file, SpectrumRecord& record, QuarnVersion ve
 
     SampleBlock block;
     if (int s = ReadSampleBlock(file, FileSizeOnDisk(reading.path), st.storage, record.point_count,
-                                record.stored_points, st.voltageScale, block);
+                                record.stored_points, st.voltageScale, block, reading.path);
         s != BLOCK_OK)
         return failBlock(s, record, read);
     if (st.sed)
@@ -156,7 +156,7 @@ int readFloatFile(std::ifstream& file, QuarnVersion version, const std::string& 
         return status;
     SampleBlock block;
     if (int s = ReadSampleBlock(file, FileSizeOnDisk(reading.path), STORAGE_FLOAT32, record.point_count, 0,
-                                1.0, block);
+                                1.0, block, reading.path);
         s != BLOCK_OK)
         return failBlock(s, record, read);
     record.data = std::move(block.data);

@@ -1,14 +1,19 @@
 #include "analysis/data/sample_block.h"
 
 #include "analysis/data/quarn_header.h"
+#include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "sample blocks are read as little-endian values");
 
@@ -26,9 +31,12 @@ uint64_t bytesLeft(std::istream& file, uint64_t fileSize) {
     return fileSize - static_cast<uint64_t>(at);
 }
 
-// Sizes the array without a second pass over fresh memory: large arrays are asked to be backed
-// by huge pages before they are first touched, which cuts the page faults of a 2^25-point
-// transient by a factor of 512 where the system allows it.
+// Sizes the array. Large arrays are asked to be backed by huge pages before they are first
+// touched, which cuts the page faults of a 2^25-point transient by a factor of 512 where the
+// system allows it, and their pages are faulted in by the worker pool, a slice each, so that
+// the system clears them on every core rather than on the one that sizes the array. (The
+// elements of the reserved array are floats, which need no construction before they are
+// written.)
 template <typename T> void sizeArray(std::vector<T>& v, std::size_t n) {
     constexpr std::uintptr_t kHuge = 2u << 20;
     v.reserve(n);
@@ -37,6 +45,12 @@ template <typename T> void sizeArray(std::vector<T>& v, std::size_t n) {
     const std::uintptr_t last = (begin + n * sizeof(T)) & ~(kHuge - 1);
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    constexpr std::size_t kPage = 4096 / sizeof(T);
+    T* p = v.data();
+    passes::forBlocks(0, n, [p](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; i += kPage)
+            p[i] = T();
+    });
     v.resize(n);
 }
 
@@ -67,10 +81,109 @@ bool readInt16Into(std::istream& file, std::vector<float>& out, std::size_t k, f
     return true;
 }
 
+// A file opened for reading at given offsets (pread), which several threads may do at once.
+class SampleFile {
+public:
+    explicit SampleFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~SampleFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SampleFile(const SampleFile&) = delete;
+    SampleFile& operator=(const SampleFile&) = delete;
+    bool ok() const { return fd_ >= 0; }
+
+    bool readAt(uint64_t offset, void* to, std::size_t bytes) const {
+        auto* p = static_cast<char*>(to);
+        while (bytes > 0) {
+            const ssize_t got = ::pread(fd_, p, bytes, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            p += got;
+            offset += static_cast<uint64_t>(got);
+            bytes -= static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+// Reads `count` values of `size` bytes from `offset` on the worker pool, one slice of the file
+// per task; each slice is handed to convert(first value, raw bytes, value count) while it is
+// still in the cache, so the bytes are passed over once.
+template <class Convert>
+bool readSlices(const SampleFile& f, uint64_t offset, std::size_t count, std::size_t size,
+                Convert&& convert) {
+    constexpr std::size_t kSlice = std::size_t(1) << 15; // values per task and per read
+    const std::size_t slices = (count + kSlice - 1) / kSlice;
+    std::atomic<bool> ok{true};
+    passes::runTasks(static_cast<int>(slices), [&](int t) {
+        thread_local std::vector<unsigned char> raw;
+        const std::size_t first = static_cast<std::size_t>(t) * kSlice;
+        const std::size_t m = std::min(kSlice, count - first);
+        raw.resize(m * size);
+        if (!ok.load(std::memory_order_relaxed) || !f.readAt(offset + first * size, raw.data(), m * size)) {
+            ok = false;
+            return;
+        }
+        convert(first, raw.data(), m);
+    });
+    return ok;
+}
+
+// The samples of the block from the file itself, `offset` bytes in.
+bool readBlockAt(const std::string& path, uint64_t offset, int storage, std::size_t k, float scale,
+                 SampleBlock& block) {
+    const SampleFile f(path);
+    if (!f.ok())
+        return false;
+    switch (storage) {
+    case STORAGE_INT16:
+        return readSlices(f, offset, k, 2, [&](std::size_t first, const unsigned char* raw, std::size_t m) {
+            float* dst = block.data.data() + first;
+            for (std::size_t i = 0; i < m; ++i) {
+                int16_t v;
+                std::memcpy(&v, raw + 2 * i, 2);
+                dst[i] = static_cast<float>(v) * scale;
+            }
+        });
+    case STORAGE_FLOAT64:
+        return readSlices(f, offset, k, 8, [&](std::size_t first, const unsigned char* raw, std::size_t m) {
+            std::memcpy(block.data64.data() + first, raw, 8 * m);
+            for (std::size_t i = 0; i < m; ++i)
+                block.data[first + i] = static_cast<float>(block.data64[first + i]);
+        });
+    default:
+        return readSlices(f, offset, k, 4, [&](std::size_t first, const unsigned char* raw, std::size_t m) {
+            std::memcpy(block.data.data() + first, raw, 4 * m);
+        });
+    }
+}
+
+// The samples of the block through the stream.
+bool readBlockFromStream(std::istream& file, int storage, std::size_t k, float scale, SampleBlock& block) {
+    switch (storage) {
+    case STORAGE_INT16:
+        return readInt16Into(file, block.data, k, scale);
+    case STORAGE_FLOAT64:
+        if (!readBytes(file, block.data64.data(), 8 * k))
+            return false;
+        std::transform(block.data64.begin(), block.data64.end(), block.data.begin(),
+                       [](double v) { return static_cast<float>(v); });
+        return true;
+    default:
+        return readBytes(file, block.data.data(), 4 * k);
+    }
+}
+
 } // namespace
 
 int ReadSampleBlock(std::istream& file, uint64_t fileSize, int storage, int32_t count, int32_t stored,
-                    double scale, SampleBlock& out) {
+                    double scale, SampleBlock& out, const std::string& path) {
     if (count <= 0)
         return BLOCK_SHORT;
     const std::size_t n = static_cast<std::size_t>(count);
@@ -93,21 +206,15 @@ int ReadSampleBlock(std::istream& file, uint64_t fileSize, int storage, int32_t 
         return BLOCK_NO_MEMORY;
     }
 
-    switch (storage) {
-    case STORAGE_INT16:
-        if (!readInt16Into(file, block.data, k, static_cast<float>(scale)))
+    const auto scale32 = static_cast<float>(scale);
+    if (path.empty()) {
+        if (!readBlockFromStream(file, storage, k, scale32, block))
             return BLOCK_SHORT;
-        break;
-    case STORAGE_FLOAT64:
-        if (!readBytes(file, block.data64.data(), 8 * k))
+    } else {
+        const auto at = static_cast<uint64_t>(file.tellg());
+        if (!readBlockAt(path, at, storage, k, scale32, block))
             return BLOCK_SHORT;
-        std::transform(block.data64.begin(), block.data64.end(), block.data.begin(),
-                       [](double v) { return static_cast<float>(v); });
-        break;
-    default:
-        if (!readBytes(file, block.data.data(), 4 * k))
-            return BLOCK_SHORT;
-        break;
+        file.seekg(static_cast<std::streamoff>(at + k * size)); // on to what follows the block
     }
     out = std::move(block);
     return BLOCK_OK;

@@ -23,8 +23,10 @@ struct SampleBlock {
 // `count` values whose tail is 0. `fileSize` is the file's size on disk. `count` must be
 // positive and at most the next power of two of the samples read (the zero padding of a long
 // transient). Nothing is allocated when the file is too short or the count too large.
+// With the `path` of the file the stream reads, the samples are read from the file itself at the
+// stream's position and converted on the worker pool, and the stream is left after the block.
 int ReadSampleBlock(std::istream& file, uint64_t fileSize, int storage, int32_t count, int32_t stored,
-                    double scale, SampleBlock& out);
+                    double scale, SampleBlock& out, const std::string& path = {});
 
 // The size on disk of the file at `path`; 0 when it cannot be had.
 uint64_t FileSizeOnDisk(const std::string& path);

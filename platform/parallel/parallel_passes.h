@@ -38,18 +38,45 @@ template <class Body> void forBlocks(std::size_t begin, std::size_t end, Body&& 
     });
 }
 
-// Sum of f(i) for i in [begin, end), in double, added block by block in block order.
+// Sum of f(i) for i in [begin, end), in double: each block summed in index order from 0, the
+// block sums added in block order. A task sums several blocks side by side, which keeps
+// exactly that order within each block while the additions of different blocks overlap
+// instead of waiting for one another.
 template <class Term> double orderedSum(std::size_t begin, std::size_t end, Term&& term) {
     if (end <= begin)
         return 0.0;
-    const std::size_t blocks = (end - begin + kBlock - 1) / kBlock;
+    constexpr std::size_t kLanes = 8;
+    const std::size_t count = end - begin;
+    const std::size_t blocks = (count + kBlock - 1) / kBlock;
     std::vector<double> partial(blocks, 0.0);
-    forBlocks(begin, end, [&](std::size_t b, std::size_t e) {
-        double s = 0;
-        for (std::size_t i = b; i < e; ++i)
-            s += term(i);
-        partial[(b - begin) / kBlock] = s;
-    });
+    auto sumGroup = [&](std::size_t group) {
+        const std::size_t first = group * kLanes, lanes = std::min(kLanes, blocks - first);
+        const std::size_t base = begin + first * kBlock;
+        // Every block of the group but the data's last is full.
+        const std::size_t shortest = std::min(kBlock, count - (first + lanes - 1) * kBlock);
+        double s[kLanes] = {};
+        if (lanes == kLanes) {
+            for (std::size_t i = 0; i < shortest; ++i)
+                for (std::size_t l = 0; l < kLanes; ++l)
+                    s[l] += term(base + l * kBlock + i);
+        } else {
+            for (std::size_t i = 0; i < shortest; ++i)
+                for (std::size_t l = 0; l < lanes; ++l)
+                    s[l] += term(base + l * kBlock + i);
+        }
+        for (std::size_t l = 0; l + 1 < lanes; ++l)
+            for (std::size_t i = shortest; i < kBlock; ++i)
+                s[l] += term(base + l * kBlock + i);
+        for (std::size_t l = 0; l < lanes; ++l)
+            partial[first + l] = s[l];
+    };
+    const std::size_t groups = (blocks + kLanes - 1) / kLanes;
+    if (count < kParallelMinimum || groups == 1) {
+        for (std::size_t g = 0; g < groups; ++g)
+            sumGroup(g);
+    } else {
+        runTasks(static_cast<int>(groups), [&](int g) { sumGroup(static_cast<std::size_t>(g)); });
+    }
     double total = 0;
     for (double s : partial)
         total += s;

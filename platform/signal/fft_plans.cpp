@@ -1,16 +1,31 @@
-// Plans are made with FFTW_ESTIMATE (instant, and the arrays are left untouched) and kept per
-// (kind, size, in-place, aligned). A plan made for SIMD-aligned arrays may only run on aligned
-// arrays, so buffers that are not aligned get their own FFTW_UNALIGNED plan. The FFTW planner
-// is not thread-safe, so planning happens under one lock per precision; running a plan with
-// the new-array execute functions is thread-safe and happens outside it.
+// Plans are kept per (kind, size, in-place, aligned). A plan made for SIMD-aligned arrays may
+// only run on aligned arrays, so buffers that are not aligned get their own FFTW_UNALIGNED plan.
+// Plans are made with FFTW_ESTIMATE (instant, and the arrays are left untouched) unless the
+// plan store (fft_wisdom.h) holds wisdom for the transform; single-precision plans are then
+// measured again on a background thread and replace the estimated ones.
+//
+// The FFTW planner is not thread-safe: every planner call (making and destroying plans,
+// wisdom) happens under one lock. Running a plan with the new-array execute functions is
+// thread-safe and happens outside it, on a shared handle that keeps the plan alive.
 #include "platform/signal/fft_plans.h"
 
+#include "platform/signal/fft_wisdom.h"
+#include "platform/signal/wisdom_file.h"
+
+#include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace sig::detail {
 namespace {
@@ -18,12 +33,64 @@ namespace {
 // Sizes from which a transform is split over all hardware threads.
 constexpr std::size_t kThreadedSize = std::size_t(1) << 18;
 
+std::mutex& plannerMutex() {
+    static auto* m = new std::mutex; // never destroyed: a background measurement may outlive exit
+    return *m;
+}
+
+// Plans whose last user let go while another thread held the planner; destroyed by the next
+// holder of the planner lock, so that finishing a transform never waits for a measurement.
+struct Graveyard {
+    std::mutex m;
+    std::vector<std::pair<void (*)(void*), void*>> plans;
+};
+Graveyard& graveyard() {
+    static auto* g = new Graveyard;
+    return *g;
+}
+
+// The planner lock; on release it destroys the plans left in the graveyard.
+class PlannerLock {
+public:
+    PlannerLock() : lock_(plannerMutex()) {}
+    explicit PlannerLock(std::try_to_lock_t) : lock_(plannerMutex(), std::try_to_lock) {}
+    ~PlannerLock() {
+        if (!lock_)
+            return;
+        std::vector<std::pair<void (*)(void*), void*>> dead;
+        {
+            std::lock_guard g(graveyard().m);
+            dead.swap(graveyard().plans);
+        }
+        for (auto& [destroy, plan] : dead)
+            destroy(plan);
+    }
+    explicit operator bool() const { return lock_.owns_lock(); }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+};
+
+struct Key {
+    FftKind kind;
+    std::size_t n;
+    bool inPlace;
+    bool aligned;
+    bool operator<(const Key& o) const {
+        return std::tie(kind, n, inPlace, aligned) < std::tie(o.kind, o.n, o.inPlace, o.aligned);
+    }
+};
+
 struct FloatApi {
     using Plan = fftwf_plan;
+    using Real = float;
+    static constexpr bool kStored = true;
     static int alignmentOf(void* p) { return fftwf_alignment_of(static_cast<float*>(p)); }
     static void initThreads() { fftwf_init_threads(); }
     static void planWithThreads(int k) { fftwf_plan_with_nthreads(k); }
-    static void destroy(Plan p) { fftwf_destroy_plan(p); }
+    static void destroy(void* p) { fftwf_destroy_plan(static_cast<Plan>(p)); }
+    static void* alloc(std::size_t bytes) { return fftwf_malloc(bytes); }
+    static void release(void* p) { fftwf_free(p); }
     static Plan make(FftKind kind, int n, void* a, void* b, void* c, void* d, unsigned flags) {
         auto* ra = static_cast<float*>(a);
         auto* rb = static_cast<float*>(b);
@@ -50,10 +117,14 @@ struct FloatApi {
 
 struct DoubleApi {
     using Plan = fftw_plan;
+    using Real = double;
+    static constexpr bool kStored = false;
     static int alignmentOf(void* p) { return fftw_alignment_of(static_cast<double*>(p)); }
     static void initThreads() { fftw_init_threads(); }
     static void planWithThreads(int k) { fftw_plan_with_nthreads(k); }
-    static void destroy(Plan p) { fftw_destroy_plan(p); }
+    static void destroy(void* p) { fftw_destroy_plan(static_cast<Plan>(p)); }
+    static void* alloc(std::size_t bytes) { return fftw_malloc(bytes); }
+    static void release(void* p) { fftw_free(p); }
     static Plan make(FftKind kind, int n, void* a, void* b, void*, void*, unsigned flags) {
         auto* ca = static_cast<fftw_complex*>(a);
         auto* cb = static_cast<fftw_complex*>(b);
@@ -73,19 +144,89 @@ struct DoubleApi {
     }
 };
 
+// Arrays of their own for planning a transform without touching the caller's data. They are
+// only written by a measurement; untouched, they cost address space only.
+template <typename Api> class ProblemArrays {
+public:
+    void *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    explicit ProblemArrays(const Key& key) {
+        const std::size_t bytes = (2 * key.n + 4) * sizeof(typename Api::Real);
+        a = take(bytes);
+        b = key.inPlace ? a : take(bytes);
+        if (key.kind == FftKind::SplitForward) {
+            c = take(bytes);
+            d = key.inPlace ? c : take(bytes);
+        }
+    }
+    ~ProblemArrays() {
+        for (void* p : owned_)
+            Api::release(p);
+    }
+    ProblemArrays(const ProblemArrays&) = delete;
+    ProblemArrays& operator=(const ProblemArrays&) = delete;
+
+private:
+    void* take(std::size_t bytes) {
+        void* p = Api::alloc(bytes);
+        if (!p)
+            throw std::bad_alloc();
+        owned_.push_back(p);
+        return p;
+    }
+    std::vector<void*> owned_;
+};
+
+// Makes a plan; the planner lock is held.
+template <typename Api>
+typename Api::Plan makeLocked(const Key& key, void* a, void* b, void* c, void* d, unsigned flags) {
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    Api::planWithThreads(key.n >= kThreadedSize ? int(threads) : 1);
+    return Api::make(key.kind, int(key.n), a, b, c, d, flags | (key.aligned ? 0u : unsigned(FFTW_UNALIGNED)));
+}
+
+template <typename Api> std::shared_ptr<std::remove_pointer_t<typename Api::Plan>> own(typename Api::Plan p) {
+    return {p, [](typename Api::Plan plan) {
+                PlannerLock lock(std::try_to_lock);
+                if (lock) {
+                    Api::destroy(plan);
+                    return;
+                }
+                std::lock_guard g(graveyard().m);
+                graveyard().plans.emplace_back(&Api::destroy, plan);
+            }};
+}
+
+// The background planner's state (single precision only).
+struct Store {
+    std::mutex m;
+    std::condition_variable wake, idle;
+    std::string path;
+    bool active = false, improving = false, stop = false, working = false;
+    std::deque<Key> queue;
+    std::set<Key> queued;
+    std::thread thread;
+};
+
 template <typename Api> class PlanCache {
 public:
     using Plan = typename Api::Plan;
+    using Handle = std::shared_ptr<std::remove_pointer_t<Plan>>;
 
-    PlanCache() { Api::initThreads(); }
+    PlanCache() {
+        PlannerLock lock;
+        Api::initThreads();
+    }
     ~PlanCache() {
-        for (auto& entry : plans_)
-            Api::destroy(entry.second);
+        std::map<Key, Entry> plans;
+        {
+            std::lock_guard g(mapMutex_);
+            plans.swap(plans_);
+        }
     }
     PlanCache(const PlanCache&) = delete;
     PlanCache& operator=(const PlanCache&) = delete;
 
-    Plan get(FftKind kind, std::size_t n, void* a, void* b, void* c, void* d) {
+    Handle get(FftKind kind, std::size_t n, void* a, void* b, void* c, void* d) {
         if (n > std::size_t(INT_MAX))
             throw std::length_error("FFT size too large");
         bool aligned = true;
@@ -93,44 +234,241 @@ public:
             if (p && Api::alignmentOf(p) != 0)
                 aligned = false;
         const Key key{kind, n, a == b, aligned};
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = plans_.find(key);
-        if (it != plans_.end())
-            return it->second;
-        const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-        Api::planWithThreads(n >= kThreadedSize ? int(threads) : 1);
-        const unsigned flags = FFTW_ESTIMATE | (aligned ? 0u : unsigned(FFTW_UNALIGNED));
-        Plan plan = Api::make(kind, int(n), a, b, c, d, flags);
-        if (!plan)
-            throw std::runtime_error("FFTW could not plan the transform");
-        plans_.emplace(key, plan);
-        return plan;
+        if (Handle found = find(key))
+            return found;
+        Handle made;
+        bool measured = false;
+        {
+            PlannerLock lock;
+            if (Handle found = find(key)) // made by another thread meanwhile
+                return found;
+            Plan plan = nullptr;
+            if constexpr (Api::kStored) {
+                if (storeActive()) {
+                    ProblemArrays<Api> arrays(key);
+                    plan = makeLocked<Api>(key, arrays.a, arrays.b, arrays.c, arrays.d,
+                                           FFTW_MEASURE | FFTW_WISDOM_ONLY);
+                    measured = plan != nullptr;
+                }
+            }
+            if (!plan)
+                plan = makeLocked<Api>(key, a, b, c, d, FFTW_ESTIMATE);
+            if (!plan)
+                throw std::runtime_error("FFTW could not plan the transform");
+            made = own<Api>(plan);
+            std::lock_guard g(mapMutex_);
+            plans_[key] = Entry{made, measured};
+        }
+        if constexpr (Api::kStored)
+            if (!measured)
+                enqueue(key);
+        return made;
     }
 
+    bool measured(const Key& key) {
+        std::lock_guard g(mapMutex_);
+        auto it = plans_.find(key);
+        return it != plans_.end() && it->second.measured;
+    }
+
+    // Puts a measured plan in place of the cached one; the old one lives on while in use.
+    void replace(const Key& key, Handle plan) {
+        Handle old;
+        std::lock_guard g(mapMutex_);
+        Entry& e = plans_[key];
+        old = std::exchange(e.plan, std::move(plan));
+        e.measured = true;
+    }
+
+    void clear() {
+        std::map<Key, Entry> plans;
+        std::lock_guard g(mapMutex_);
+        plans.swap(plans_);
+    }
+
+    Store store;
+
 private:
-    struct Key {
-        FftKind kind;
-        std::size_t n;
-        bool inPlace;
-        bool aligned;
-        bool operator<(const Key& o) const {
-            return std::tie(kind, n, inPlace, aligned) < std::tie(o.kind, o.n, o.inPlace, o.aligned);
+    struct Entry {
+        Handle plan;
+        bool measured = false;
+    };
+
+    Handle find(const Key& key) {
+        std::lock_guard g(mapMutex_);
+        auto it = plans_.find(key);
+        return it == plans_.end() ? Handle() : it->second.plan;
+    }
+    bool storeActive() {
+        std::lock_guard g(store.m);
+        return store.active;
+    }
+    void enqueue(const Key& key) {
+        {
+            std::lock_guard g(store.m);
+            if (!store.improving || !store.queued.insert(key).second)
+                return;
+            store.queue.push_back(key);
+        }
+        store.wake.notify_all();
+    }
+
+    std::mutex mapMutex_;
+    std::map<Key, Entry> plans_;
+};
+
+// The single-precision cache lives until exit; when a measurement is still running then, it is
+// left in place (the process is ending) rather than pulled from under the planner thread.
+PlanCache<FloatApi>& floatCache() {
+    struct Owner {
+        PlanCache<FloatApi>* cache = new PlanCache<FloatApi>;
+        ~Owner() {
+            Store& s = cache->store;
+            bool busy;
+            {
+                std::lock_guard g(s.m);
+                s.stop = true;
+                busy = s.working;
+            }
+            s.wake.notify_all();
+            if (s.thread.joinable()) {
+                if (busy) {
+                    s.thread.detach();
+                    return;
+                }
+                s.thread.join();
+            }
+            delete cache;
         }
     };
-    std::mutex mutex_;
-    std::map<Key, Plan> plans_;
-};
+    static Owner owner;
+    return *owner.cache;
+}
+
+// One measurement: plans `key` with FFTW_MEASURE on arrays of its own, puts the plan in the
+// cache and stores the wisdom.
+void improve(const Key& key) {
+    PlanCache<FloatApi>& cache = floatCache();
+    ProblemArrays<FloatApi> arrays(key);
+    fftwf_plan plan = nullptr;
+    std::string wisdom;
+    {
+        PlannerLock lock;
+        plan = makeLocked<FloatApi>(key, arrays.a, arrays.b, arrays.c, arrays.d, FFTW_MEASURE);
+        if (plan) {
+            if (char* text = fftwf_export_wisdom_to_string()) {
+                wisdom = text;
+                std::free(text);
+            }
+        }
+    }
+    if (!plan)
+        return;
+    FloatPlan measured = own<FloatApi>(plan);
+    std::string path;
+    {
+        std::lock_guard g(cache.store.m);
+        if (cache.store.stop) // stopping: the plan is not wanted any more
+            return;
+        path = cache.store.path;
+    }
+    cache.replace(key, std::move(measured));
+    if (!path.empty() && !wisdom.empty())
+        writeWisdomFile(path, wisdom);
+}
+
+void serve(Store& s) {
+    for (;;) {
+        Key key;
+        {
+            std::unique_lock l(s.m);
+            s.wake.wait(l, [&] { return s.stop || !s.queue.empty(); });
+            if (s.stop)
+                return;
+            key = s.queue.front();
+            s.queue.pop_front();
+            s.working = true;
+        }
+        try {
+            improve(key);
+        } catch (...) { // no memory for the measurement: the estimated plan stays
+        }
+        std::lock_guard g(s.m);
+        s.working = false;
+        if (s.queue.empty())
+            s.idle.notify_all();
+    }
+}
 
 } // namespace
 
-fftwf_plan planFloat(FftKind kind, std::size_t n, void* a, void* b, void* c, void* d) {
-    static PlanCache<FloatApi> cache;
-    return cache.get(kind, n, a, b, c, d);
+FloatPlan planFloat(FftKind kind, std::size_t n, void* a, void* b, void* c, void* d) {
+    return floatCache().get(kind, n, a, b, c, d);
 }
 
-fftw_plan planDouble(FftKind kind, std::size_t n, void* a, void* b) {
+DoublePlan planDouble(FftKind kind, std::size_t n, void* a, void* b) {
     static PlanCache<DoubleApi> cache;
     return cache.get(kind, n, a, b, nullptr, nullptr);
 }
 
+bool floatPlanMeasured(FftKind kind, std::size_t n, bool inPlace) {
+    return floatCache().measured(Key{kind, n, inPlace, true}) ||
+           floatCache().measured(Key{kind, n, inPlace, false});
+}
+
 } // namespace sig::detail
+
+namespace sig {
+
+using namespace detail;
+
+void stopPlanStore() {
+    PlanCache<FloatApi>& cache = floatCache();
+    Store& s = cache.store;
+    {
+        std::lock_guard g(s.m);
+        s.stop = true;
+    }
+    s.wake.notify_all();
+    if (s.thread.joinable())
+        s.thread.join();
+    {
+        std::lock_guard g(s.m);
+        s.stop = s.active = s.improving = false;
+        s.queue.clear();
+        s.queued.clear();
+        s.path.clear();
+    }
+    {
+        PlannerLock lock;
+        fftwf_forget_wisdom();
+    }
+    cache.clear();
+}
+
+void usePlanStore(const std::string& path, bool improveInBackground) {
+    stopPlanStore();
+    PlanCache<FloatApi>& cache = floatCache();
+    Store& s = cache.store;
+    if (std::optional<std::string> wisdom = readWisdomFile(path)) {
+        PlannerLock lock;
+        if (!fftwf_import_wisdom_from_string(wisdom->c_str()))
+            fftwf_forget_wisdom(); // not FFTW's wisdom after all: plan as if there were none
+    }
+    std::lock_guard g(s.m);
+    s.path = path;
+    s.active = true;
+    s.improving = improveInBackground;
+    if (improveInBackground)
+        s.thread = std::thread([&s] { serve(s); });
+}
+
+bool waitForImprovedPlans(std::chrono::milliseconds limit) {
+    Store& s = floatCache().store;
+    std::unique_lock l(s.m);
+    if (!s.improving)
+        return false;
+    return s.idle.wait_for(l, limit, [&] { return s.queue.empty() && !s.working; });
+}
+
+} // namespace sig

@@ -2,16 +2,28 @@
 // The plan cache behind fft.h (internal to the signal folder).
 #include <cstddef>
 #include <fftw3.h>
+#include <memory>
+#include <type_traits>
 
 namespace sig::detail {
 
 enum class FftKind { RealForward, RealInverse, ComplexForward, ComplexInverse, SplitForward };
 
+// A cached plan, held for as long as a transform runs on it: a better plan made in the
+// background replaces the cached one, and the old one is destroyed once its last transform
+// has ended.
+using FloatPlan = std::shared_ptr<std::remove_pointer_t<fftwf_plan>>;
+using DoublePlan = std::shared_ptr<std::remove_pointer_t<fftw_plan>>;
+
 // Returns the cached plan for a transform of n points of the given kind, making it on first use.
 // The arrays are those the caller will run the plan on; they tell the cache whether the
 // transform is in place and which alignment class it needs, and are never read or written.
 // Split transforms pass their real and imaginary input in a and c, output in b and d.
-fftwf_plan planFloat(FftKind kind, std::size_t n, void* a, void* b, void* c = nullptr, void* d = nullptr);
-fftw_plan planDouble(FftKind kind, std::size_t n, void* a, void* b);
+FloatPlan planFloat(FftKind kind, std::size_t n, void* a, void* b, void* c = nullptr, void* d = nullptr);
+DoublePlan planDouble(FftKind kind, std::size_t n, void* a, void* b);
+
+// True when a cached single-precision plan for this transform (for aligned or unaligned arrays)
+// was measured (made with FFTW_MEASURE or taken from stored wisdom) rather than estimated.
+bool floatPlanMeasured(FftKind kind, std::size_t n, bool inPlace);
 
 } // namespace sig::detail

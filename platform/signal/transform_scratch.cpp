@@ -43,6 +43,11 @@ struct TransformScratch::Buffer {
             throw std::bad_alloc();
         capacity = count;
     }
+    void release() {
+        std::free(data);
+        data = nullptr;
+        capacity = 0;
+    }
     ~Buffer() { std::free(data); }
 };
 
@@ -72,6 +77,9 @@ TransformScratch::TransformScratch(std::size_t count) {
 }
 
 TransformScratch::~TransformScratch() {
-    if (shared_)
-        sharedMutex.unlock();
+    if (!shared_)
+        return;
+    if (sharedBuffer()->capacity * sizeof(float) > kKeptBytes)
+        sharedBuffer()->release();
+    sharedMutex.unlock();
 }

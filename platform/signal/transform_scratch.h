@@ -1,6 +1,8 @@
-// Working memory of the transforms. Faulting in fresh pages for a 2^25-point buffer costs
-// more than the transform itself, so one aligned buffer is kept for the life of the process
-// and reused by every transform; a second concurrent user gets a private buffer.
+// Working memory of the transforms. Faulting in fresh pages for a large buffer costs a good
+// part of the transform itself, so one aligned buffer is shared by the transforms and kept
+// between commands while it holds at most kKeptBytes (a 2^25-point transform); a larger one is
+// given back to the system when its transform ends. A second concurrent user gets a private
+// buffer.
 //
 // A buffer larger than the machine's physical memory is refused up front with std::bad_alloc:
 // the system would hand it out and then end the program once the pages are touched, with the
@@ -18,6 +20,8 @@ public:
     TransformScratch(const TransformScratch&) = delete;
     TransformScratch& operator=(const TransformScratch&) = delete;
     float* data() const { return data_; }
+
+    static constexpr std::size_t kKeptBytes = ((std::size_t(1) << 25) + 2) * sizeof(float);
 
     // The largest buffer, in bytes, that is taken (the physical memory unless set); returns
     // the previous limit. Tests lower it to meet a transform that cannot get its memory.

@@ -15,14 +15,13 @@ void subtractOnly(const float* in, float* out, std::size_t count, float offset) 
         out[j] = in[j] - offset;
 }
 
-// a - b * cos(2 pi k / (n - 1)) over the window.
-void raisedCosine(double a, double b, std::size_t n, const float* in, float* out, std::size_t k0,
-                  std::size_t count, float offset) {
+// a - b * cos(2 pi k / (n - 1)) over the window; `sweep` steps cos(2 pi k / (n - 1)).
+void raisedCosine(double a, double b, std::size_t n, const CosineSweep& sweep, const float* in, float* out,
+                  std::size_t k0, std::size_t count, float offset) {
     if (n < 2) { // a one-point window has no defined weight: left unweighted
         subtractOnly(in, out, count, offset);
         return;
     }
-    const CosineSweep sweep(kTwoPi, static_cast<double>(n - 1));
     sweep.run(static_cast<std::int64_t>(k0), count, [&](std::size_t j, double c, double) {
         out[j] = static_cast<float>(static_cast<double>(in[j] - offset) * (a - b * c));
     });
@@ -55,7 +54,8 @@ void quarterSine(std::size_t n, const float* in, float* out, std::size_t k0, std
 
 } // namespace
 
-WindowShape::WindowShape(int kind, std::size_t n) : kind_(kind), n_(n) {}
+WindowShape::WindowShape(int kind, std::size_t n)
+    : kind_(kind), n_(n), raised_(kTwoPi, static_cast<double>(n > 1 ? n - 1 : 1)) {}
 
 void WindowShape::apply(const float* in, float* out, std::size_t k0, std::size_t count, float offset) const {
     switch (kind_) {
@@ -63,10 +63,10 @@ void WindowShape::apply(const float* in, float* out, std::size_t k0, std::size_t
         quarterSine(n_, in, out, k0, count, offset);
         break;
     case APODIZE_HAMMING:
-        raisedCosine(0.54, 0.46, n_, in, out, k0, count, offset);
+        raisedCosine(0.54, 0.46, n_, raised_, in, out, k0, count, offset);
         break;
     case APODIZE_HANNING:
-        raisedCosine(0.5, 0.5, n_, in, out, k0, count, offset);
+        raisedCosine(0.5, 0.5, n_, raised_, in, out, k0, count, offset);
         break;
     default:
         subtractOnly(in, out, count, offset);

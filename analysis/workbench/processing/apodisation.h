@@ -2,6 +2,8 @@
 // Every weight is computed in double and each product rounded once to float.
 #pragma once
 
+#include "analysis/workbench/processing/cosine_sweep.h"
+
 #include <cstddef>
 
 enum ApodizationKind {
@@ -24,6 +26,7 @@ public:
 private:
     int kind_;
     std::size_t n_;
+    CosineSweep raised_; // cos(2 pi k / (n - 1)) of the raised-cosine windows
 };
 
 // The windows on n values in place (the chain applies them through WindowShape).

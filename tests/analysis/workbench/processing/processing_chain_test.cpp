@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <new>
@@ -238,6 +239,35 @@ TEST_F(ProcessingChain, RealSpectrumScaleAndLayout) {
         for (int t = 0; t < 2 * n; ++t)
             acc += static_cast<double>(shaped.data[t]) * std::polar(1.0, -2 * pi * k * t / (2 * n));
         EXPECT_NEAR(r.data[k], std::abs(acc) * s, std::abs(acc) * s * 1e-4 + 1e-2) << "bin " << k;
+    }
+}
+
+TEST_F(ProcessingChain, RealSpectrumMatchesADirectTransformAtEveryBin) {
+    // Even counts go through the half-size complex transform (2: a single pair; 6 and 1002: an
+    // odd number of complex values; 4096: the bin paired with itself), odd counts through the
+    // real transform.
+    for (int n : {2, 6, 999, 1002, 4096}) {
+        SCOPED_TRACE(n);
+        SpectrumRecord r = transient(n);
+        const std::vector<float> x = r.data;
+        ASSERT_EQ(Fourier_Transform(r), 0);
+        ASSERT_EQ(r.point_count, n / 2);
+        ASSERT_EQ(r.data.size(), static_cast<std::size_t>(n / 2));
+        const double s = static_cast<float>(1e6 / n);
+        double sum = 0;
+        for (float v : x)
+            sum += v;
+        EXPECT_NEAR(r.data[0], sum * s, std::fabs(sum * s) * 1e-5 + 1e-2); // signed
+        std::vector<double> want(n / 2);
+        for (int k = 1; k < n / 2; ++k) {
+            std::complex<double> acc = 0;
+            for (int t = 0; t < n; ++t)
+                acc += static_cast<double>(x[t]) * std::polar(1.0, -2 * pi * double(k) * t / n);
+            want[k] = std::abs(acc) * s;
+        }
+        const double peak = *std::max_element(want.begin(), want.end());
+        for (int k = 1; k < n / 2; ++k) // within single-precision rounding of the largest bin
+            ASSERT_NEAR(r.data[k], want[k], want[k] * 1e-5 + peak * 2e-6) << "bin " << k;
     }
 }
 

@@ -1,0 +1,55 @@
+// Helpers shared by the benchmark programs: medians of paired timings and the output of a
+// program run beside the benchmark.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace bench_support {
+
+inline double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+inline double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
+// Each iteration calls prepare(), then times first() and second() in turn, so that the load of
+// the machine affects both alike; reports the medians of both times (in ms, as `firstName` and
+// `secondName`) and of their ratio.
+template <class Prepare, class First, class Second>
+void pairedRatio(benchmark::State& state, Prepare&& prepare, First&& first, Second&& second,
+                 const char* firstName, const char* secondName) {
+    using clock = std::chrono::steady_clock;
+    std::vector<double> a, b, ratio;
+    for (auto _ : state) {
+        prepare();
+        const auto t0 = clock::now();
+        first();
+        const auto t1 = clock::now();
+        second();
+        const auto t2 = clock::now();
+        a.push_back(seconds(t1 - t0));
+        b.push_back(seconds(t2 - t1));
+        ratio.push_back(a.back() / b.back());
+        state.SetIterationTime(seconds(t2 - t0));
+    }
+    state.counters[firstName] = 1e3 * median(a);
+    state.counters[secondName] = 1e3 * median(b);
+    state.counters["ratio"] = median(ratio);
+}
+
+// Runs `argv` (no shell) and returns what it wrote on standard output; empty when it could not
+// be run or failed.
+std::string capturedOutput(const std::vector<std::string>& argv);
+
+} // namespace bench_support

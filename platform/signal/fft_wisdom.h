@@ -1,0 +1,39 @@
+#pragma once
+// Stored FFTW wisdom and the background planner of the single-precision transforms.
+//
+// Transforms start on FFTW_ESTIMATE plans, which are made at once. With the plan store in use,
+// a transform whose plan is already stored as wisdom (from an earlier session on this machine)
+// gets the measured plan straight away, and every other size met is planned again with
+// FFTW_MEASURE on a background thread; the better plan replaces the estimated one as soon as it
+// exists and the wisdom file is rewritten. Commands never wait for a measurement, except that
+// making the first plan of a new size waits while a measurement holds the FFTW planner (the
+// planner is not thread-safe; running a plan is).
+//
+// The file starts with a header naming the FFTW build and the machine; wisdom written by another
+// FFTW build or on another machine, or that FFTW does not accept, is ignored.
+#include <chrono>
+#include <string>
+
+namespace sig {
+
+// The wisdom file in the user's configuration folder: $XDG_CONFIG_HOME (or ~/.config)
+// /vantorix-analysis/fftw-wisdom. Empty when neither variable is set.
+std::string defaultWisdomPath();
+
+// Uses the wisdom stored at `path` (read now, when the header matches) and, with
+// `improveInBackground`, measures better plans for the sizes met and stores them there.
+// Replaces an earlier store (see stopPlanStore).
+void usePlanStore(const std::string& path, bool improveInBackground);
+
+// Stops the background planner (waiting for a measurement in progress), forgets the wisdom and
+// drops the cached single-precision plans, so later transforms plan afresh with FFTW_ESTIMATE.
+void stopPlanStore();
+
+// Waits until every size met so far has its measured plan; false when `limit` passes first or
+// no background planner runs.
+bool waitForImprovedPlans(std::chrono::milliseconds limit);
+
+// The header line naming this FFTW build and machine, as written into the wisdom file.
+std::string wisdomHeader();
+
+} // namespace sig

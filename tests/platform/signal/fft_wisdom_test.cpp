@@ -1,0 +1,145 @@
+// The plan store: the background planner measures the sizes met and stores its wisdom under a
+// header naming the FFTW build and machine; a later session plans from it at once; wisdom from
+// elsewhere, or that FFTW refuses, is ignored. Every test stops the store, so the other tests
+// keep their estimated plans.
+#include "platform/signal/fft.h"
+#include "platform/signal/fft_plans.h"
+#include "platform/signal/fft_wisdom.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using sig::detail::FftKind;
+using sig::detail::floatPlanMeasured;
+
+constexpr std::size_t kSize = 256;
+
+class PlanStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vantorix-wisdom-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        file = (dir / "sub" / "fftw-wisdom").string();
+    }
+    void TearDown() override {
+        sig::stopPlanStore();
+        fs::remove_all(dir);
+    }
+
+    // A complex transform of kSize points in place; its spectrum.
+    static std::vector<std::complex<float>> transform() {
+        std::vector<std::complex<float>> x(kSize);
+        for (std::size_t t = 0; t < kSize; ++t)
+            x[t] = {static_cast<float>(std::cos(0.3 * double(t))),
+                    static_cast<float>(std::sin(0.01 * double(t * t)))};
+        sig::complexForward(x.data(), x.data(), kSize);
+        return x;
+    }
+    static bool measured() { return floatPlanMeasured(FftKind::ComplexForward, kSize, true); }
+
+    static void writeFile(const std::string& path, const std::string& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+    std::string file;
+};
+
+TEST_F(PlanStore, BackgroundPlannerMeasuresTheSizeMetAndALaterSessionUsesIt) {
+    const auto estimated = transform(); // before any store: an estimated plan
+    EXPECT_FALSE(measured());
+
+    sig::usePlanStore(file, true);
+    const auto first = transform(); // starts on the estimated plan
+    ASSERT_TRUE(sig::waitForImprovedPlans(std::chrono::seconds(120)));
+    EXPECT_TRUE(measured());
+    const std::string stored = readFile(file);
+    EXPECT_EQ(stored.rfind(sig::wisdomHeader() + "\n", 0), 0u) << stored.substr(0, 200);
+    EXPECT_NE(stored.find("fftwf_wisdom"), std::string::npos);
+
+    const auto improved = transform();
+    for (std::size_t k = 0; k < kSize; ++k) {
+        ASSERT_EQ(first[k], estimated[k]) << k; // the same plan kind gives the same bits
+        ASSERT_NEAR(std::abs(improved[k] - estimated[k]), 0.0, 1e-4 * (1 + std::abs(estimated[k]))) << k;
+    }
+
+    sig::stopPlanStore(); // a new session, without the background planner
+    EXPECT_FALSE(measured());
+    sig::usePlanStore(file, false);
+    transform();
+    EXPECT_TRUE(measured()); // straight from the stored wisdom
+}
+
+TEST_F(PlanStore, WisdomFromElsewhereOrUnreadableIsIgnored) {
+    sig::usePlanStore(file, true);
+    transform();
+    ASSERT_TRUE(sig::waitForImprovedPlans(std::chrono::seconds(120)));
+    const std::string good = readFile(file);
+    const std::string wisdom = good.substr(good.find('\n') + 1);
+    sig::stopPlanStore();
+
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"another FFTW build or machine",
+         "Vantorix Analysis FFTW wisdom; fftw-3.3.1-sse2; Other CPU; 64 threads\n" + wisdom},
+        {"no header", wisdom},
+        {"our header, damaged wisdom", sig::wisdomHeader() + "\n(fftw-3.3.10 fftwf_wisdom #x1234 (garbage"},
+        {"empty file", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, c.text);
+        sig::usePlanStore(file, false);
+        const auto x = transform(); // plans afresh and works
+        EXPECT_FALSE(measured());
+        EXPECT_GT(std::abs(x[0]), 0.0f);
+        sig::stopPlanStore();
+    }
+    sig::usePlanStore((dir / "missing" / "fftw-wisdom").string(), false); // no file at all
+    transform();
+    EXPECT_FALSE(measured());
+}
+
+TEST(PlanStorePath, ConfigurationFolderOfTheUser) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+
+    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(sig::defaultWisdomPath(), "/tmp/cfg/vantorix-analysis/fftw-wisdom");
+    ::setenv("XDG_CONFIG_HOME", "", 1);
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(sig::defaultWisdomPath(), "/home/someone/.config/vantorix-analysis/fftw-wisdom");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(sig::defaultWisdomPath(), "");
+
+    if (xdg)
+        ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+} // namespace
