@@ -368,6 +368,21 @@ TEST_F(KendrickPanel, QuickCalibrationBuildsTheCh2LadderFromTheChosenFormula) {
     EXPECT_NEAR(table[1].theoretical, table[0].theoretical + kCh2, 1e-9);
 }
 
+TEST_F(KendrickPanel, QuickCalibrationCanFitAndApply) {
+    listEvent(0, ui::EVENT_LEFT_DOUBLE_CLICK);
+    record().cal_a = kLawA * (1 + 0.5e-6); // half a ppm off, within the matching tolerance
+    press(K(), KENDRICK_QUICKCAL);
+    const int uno = MolecalunoPanelHandle;
+    ASSERT_GT(uno, 0);
+    ui::setCtrlIndex(uno, MOLECALUNO_FORMULA, 0);
+    ui::setCtrlVal(uno, MOLECALUNO_UPMASS, 330.0);
+    press(uno, MOLECALUNO_RECAL_2);
+    const std::vector<CalibrantRow> table = ReadCalibrationTable(CalibratePanelHandle);
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_LT(ui::ctrlDouble(CalibratePanelHandle, CALIBRATE_RMS), 0.01);
+    EXPECT_NEAR(record().cal_a, kLawA, kLawA * 1e-7); // applied to the spectrum
+}
+
 TEST_F(KendrickPanel, LabelsOnThePlotAndOff) {
     record().data.assign(static_cast<std::size_t>(record().point_count), 1.0f);
     Initialize_Display(0, 0);
@@ -513,6 +528,15 @@ TEST_F(KendrickPanel, PetroFormulaCalculatorButtonOpensTheBatchCalculator) {
 }
 
 TEST_F(KendrickPanel, AutomaticRepairShowsTheNoHitPass) {
+    assignAll();
+    ASSERT_GT(LoadMolecaluno(), 0);
+    ui::setCtrlVal(MolecalunoPanelHandle, MOLECALUNO_ODDEVEN, 1);
+    ui::setCtrlVal(MolecalunoPanelHandle, MOLECALUNO_KENINDEX, 0);
+    press(MolecalunoPanelHandle, MOLECALUNO_ASSIGN_NOHIT);
+    ASSERT_EQ(KendrickWork.arrays.odd[0].formula, "No Hit");
+    press(MolecalunoPanelHandle, MOLECALUNO_CLOSE);
+    EXPECT_EQ(MolecalunoPanelHandle, -1);
+
     press(PetroPanelHandle, PETRO_FIXNOHITAUTO);
     ASSERT_GT(MolecalPanelHandle, 0);
     EXPECT_FALSE(visible(MolecalPanelHandle, MOLECAL_CALC_FORM));
@@ -521,6 +545,9 @@ TEST_F(KendrickPanel, AutomaticRepairShowsTheNoHitPass) {
     press(MolecalPanelHandle, MOLECAL_CALC_NOHITS);
     EXPECT_TRUE(visible(MolecalPanelHandle, MOLECAL_CALC_FORM));
     EXPECT_FALSE(visible(MolecalPanelHandle, MOLECAL_CALC_NOHITS));
+    // The no-hit pass gave the cleared series its formula again.
+    EXPECT_NE(KendrickWork.arrays.odd[0].formula.find("C,19,H,30,N,1,"), std::string::npos);
+    EXPECT_NE(label(0).find("C,19,H,30,N,1,"), std::string::npos);
 }
 
 TEST_F(KendrickPanel, ClosingFreesTheArraysOnlyAfterTheBatchCalculator) {
