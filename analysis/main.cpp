@@ -11,6 +11,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantorix Analysis");
+    // The program ends only through its own exit paths (which ask and shut down in order), never
+    // because the last of its windows happened to close.
+    QApplication::setQuitOnLastWindowClosed(false);
     ui::setPopupResponder(ui::qtPopupResponder());
     // Transforms use the plans measured on this machine before, and better plans for the sizes
     // met are measured in the background.
