@@ -2,7 +2,6 @@
 
 #include "analysis/data/archiver_unpack.h"
 #include "analysis/data/odyssey_layout.h"
-#include "analysis/data/reader_messages.h"
 #include "analysis/data/unpacked_archive.h"
 #include "analysis/workbench/settings/program_settings.h"
 
@@ -135,10 +134,4 @@ int ReadOdysseyData(const std::string& path, SpectrumRecord& record, ReadReport&
         samples[i] = odyssey::bigEndianFloat(bytes, layout.samplesAt + 4 * i);
     store(values, std::move(samples), record);
     return 0;
-}
-
-int Get_Odyssey_Data(const std::string& path, SpectrumRecord& record) {
-    ReadReport report;
-    const int status = ReadOdysseyData(path, record, report);
-    return ShowReadReport(report, status);
 }

@@ -13,6 +13,3 @@
 // gives. Returns 0, or -1 with the failure's message in `report`; a refused file leaves the
 // record as it was.
 int ReadOdysseyData(const std::string& path, SpectrumRecord& record, ReadReport& report);
-
-// The same, with its messages shown in message popups. 0 or -1.
-int Get_Odyssey_Data(const std::string& path, SpectrumRecord& record);

@@ -1,6 +1,5 @@
 #include "analysis/data/xcalibur_reader.h"
 
-#include "analysis/data/reader_messages.h"
 #include "platform/rawfile/raw_file.h"
 #include "platform/runtime/popups.h"
 
@@ -89,10 +88,4 @@ int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, 
     record.data64.clear();
     record.imag64.clear();
     return 0;
-}
-
-int Get_Xcalibur_Data(const std::string& path, SpectrumRecord& record, int scan) {
-    ReadReport report;
-    const int status = ReadXcaliburData(path, record, scan, report);
-    return ShowReadReport(report, status);
 }

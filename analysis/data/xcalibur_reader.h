@@ -16,6 +16,3 @@ int GetNumberFilesinRaw(const std::string& path);
 // more than one. Returns 0, or -1 with the failure's message in `report` (-1 without a message
 // when the user cancels the choice); a refused file leaves the record as it was.
 int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, ReadReport& report);
-
-// The same, with its messages shown in message popups. 0 or -1.
-int Get_Xcalibur_Data(const std::string& path, SpectrumRecord& record, int scan);

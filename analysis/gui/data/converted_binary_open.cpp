@@ -1,7 +1,7 @@
 #include "analysis/gui/data/converted_binary_open.h"
 
 #include "analysis/data/brunto_reader.h"
-#include "analysis/data/reader_messages.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/data/wox_reader.h"
 #include "analysis/gui/data/calibration_input_panel.h"
 

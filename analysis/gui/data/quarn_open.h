@@ -3,7 +3,7 @@
 // for manual phasing.
 #pragma once
 
-#include "analysis/data/reader_messages.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/data/spectrum_record.h"
 
 #include <string>

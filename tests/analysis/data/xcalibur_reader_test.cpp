@@ -122,8 +122,10 @@ TEST(XcaliburOnLinux, EveryRawFileIsRefusedWithAMessage) {
     ui::ScopedScriptedResponder popups;
     SpectrumRecord rec;
     rec.data = {7.0f};
-    EXPECT_EQ(Get_Xcalibur_Data("/data/run.raw", rec, 0), -1);
-    const auto messages = popups->ofKind("message");
+    ReadReport report;
+    EXPECT_EQ(ReadXcaliburData("/data/run.raw", rec, 0, report), -1);
+    EXPECT_TRUE(popups->records.empty());
+    const auto& messages = report.messages;
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, "File Input Error");
     EXPECT_NE(messages[0].text.find("Xcalibur RAW files cannot be read on this system"), std::string::npos);
