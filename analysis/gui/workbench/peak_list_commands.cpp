@@ -16,7 +16,6 @@
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi/preftab.h"
 #include "analysis/workbench/calibration/conversions.h"
-#include "analysis/workbench/display/annotation_table.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "analysis/workbench/peaks/peak_list_row.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
@@ -159,9 +158,8 @@ void LabelPeaks(int rowCount) {
             yMax = y + 20;
             ui::setAxisRange(plotPanel, PLOTPANEL_GRAPH, ui::Y_AXIS, mode, yMin, yMax);
         }
+        // The label list keeps a peak from being labelled twice: DrawAnnotation then keeps nothing.
         const std::string text = PeakLabelText(x, y);
-        if (Annotations.holds(text, x, y))
-            continue;
         if (const int plot = DrawAnnotation(text, x, y, options, slotIndex))
             PeakTextPlots.push_back({text, x, y, plot});
     }
