@@ -121,8 +121,4 @@ void runOnWorkers(int count, TaskRef task) {
     pool().run(count, task);
 }
 
-int workerThreadCount() {
-    return pool().workers();
-}
-
 } // namespace passes

@@ -34,7 +34,4 @@ private:
 // the exceptions is rethrown.
 void runOnWorkers(int count, TaskRef task);
 
-// The number of worker threads besides the caller (0 on a single-core machine).
-int workerThreadCount();
-
 } // namespace passes

@@ -244,10 +244,10 @@ public:
                 return found;
             Plan plan = nullptr;
             if constexpr (Api::kStored) {
+                // Planning from wisdom alone leaves the arrays untouched, like FFTW_ESTIMATE, so
+                // the caller's arrays serve and nothing is allocated for it.
                 if (storeActive()) {
-                    ProblemArrays<Api> arrays(key);
-                    plan = makeLocked<Api>(key, arrays.a, arrays.b, arrays.c, arrays.d,
-                                           FFTW_MEASURE | FFTW_WISDOM_ONLY);
+                    plan = makeLocked<Api>(key, a, b, c, d, FFTW_MEASURE | FFTW_WISDOM_ONLY);
                     measured = plan != nullptr;
                 }
             }

@@ -10,12 +10,6 @@
 #include "analysis/gui/data/quarn_open.h"
 #include "platform/runtime/popups.h"
 
-int RefuseUnreadableKind(const std::string& kind, const std::string& path) {
-    ui::messagePopup("File Input Error",
-                     kind + " cannot be read by this version of Vantorix Analysis yet.\n\n" + path);
-    return -1;
-}
-
 int ReadQuarnFile(const std::string& path, SpectrumRecord& record) {
     return Get_Quarn_Data(path, record);
 }
@@ -26,9 +20,7 @@ int ReadOdysseyFile(const std::string& path, SpectrumRecord& record) {
 
 int ReadBrukerFolder(const std::string& folder, SpectrumRecord& record) {
     ReadReport report;
-    const int status = Get_Bruker_Data(folder, record, report);
-    ShowReaderMessages(report);
-    return status;
+    return ShowReadReport(report, Get_Bruker_Data(folder, record, report));
 }
 
 int ReadXcaliburFile(const std::string& path, SpectrumRecord& record) {
@@ -45,17 +37,13 @@ int ReadWoxFile(const std::string& path, SpectrumRecord& record) {
 
 int ReadLcmsSeries(const std::vector<std::string>& paths, SpectrumRecord& record) {
     ReadReport report;
-    const int status = Get_Quarn_Lcms_Data(paths, record, report);
-    ShowReaderMessages(report);
-    return status;
+    return ShowReadReport(report, Get_Quarn_Lcms_Data(paths, record, report));
 }
 
 int ReadPeakListFile(const std::string& path, SpectrumRecord& record) {
     ReadReport report;
     std::string reading = path;
-    const int status = Get_Quarn_Peak_List(reading, record, report);
-    ShowReaderMessages(report);
-    return status;
+    return ShowReadReport(report, Get_Quarn_Peak_List(reading, record, report));
 }
 
 int ReadStandingTofFile(const std::string& path, SpectrumRecord& record) {
@@ -64,9 +52,8 @@ int ReadStandingTofFile(const std::string& path, SpectrumRecord& record) {
         ui::promptPopup("Bin data for greater signal to noise",
                         "Please enter m/z size (between 0.1 and 100 m/z) for each bin", answer, 20) == 0;
     ReadReport report;
-    const int status = Get_Standing_TOF(path, StandingTofBinWidth(confirmed, answer), record, report);
-    ShowReaderMessages(report);
-    return status;
+    return ShowReadReport(report,
+                          Get_Standing_TOF(path, StandingTofBinWidth(confirmed, answer), record, report));
 }
 
 int CoaddWoxFiles(const std::vector<std::string>& paths, SpectrumRecord& record) {

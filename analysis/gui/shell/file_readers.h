@@ -1,6 +1,4 @@
-// The readers the open commands call, one per file kind. Kinds whose reader is not part of the
-// program yet answer with a message naming the kind; each is one function here, replaced by the
-// reader's own call when it is added.
+// The readers the open commands call, one per file kind, each showing its reader's messages.
 #pragma once
 
 #include "analysis/data/spectrum_record.h"
@@ -20,5 +18,3 @@ int ReadPeakListFile(const std::string& path, SpectrumRecord& record);
 int ReadStandingTofFile(const std::string& path, SpectrumRecord& record);
 int CoaddWoxFiles(const std::vector<std::string>& paths, SpectrumRecord& record);
 
-// The message a kind without a reader gives; returns -1.
-int RefuseUnreadableKind(const std::string& kind, const std::string& path);

@@ -24,12 +24,8 @@ namespace {
 
 int loadPeakListView(int slot, const std::string& path) {
     SpectrumSlot& s = panels[slot];
-    ReadReport report;
-    std::string peakList = LcmsPeakListName(path);
     SpectrumRecord read = s.spectrum;
-    const int status = Get_Quarn_Peak_List(peakList, read, report);
-    ShowReaderMessages(report);
-    if (status != 0)
+    if (ReadPeakListFile(LcmsPeakListName(path), read) != 0)
         return -1;
     s.spectrum = std::move(read);
     Initialize_Display(slot, ui::mainPanel());
