@@ -23,6 +23,9 @@ int WritePetroTableCells(int panel, int control, const PetroTable& table) {
     for (const PetroRow& r : table.rows)
         if (!r.divider)
             data.push_back(&r);
+    // The control shows this table alone: rows of an earlier Process Petro (before a no-hit
+    // repair, say) go first.
+    ui::deleteTableRows(panel, control, 1, -1);
     if (data.empty() && table.rows.empty())
         return 0;
     if (int status = ui::insertTableRows(panel, control, 1, static_cast<int>(data.size())))

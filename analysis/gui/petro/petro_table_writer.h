@@ -3,7 +3,7 @@
 
 #include "analysis/petro/petro_table.h"
 
-// Inserts the table's rows at the top of the control (one range write per column), then its
+// Replaces the control's rows with the table's rows (one range write per column), then its
 // divider rows. Returns 0 or a run-time status.
 int WritePetroTableCells(int panel, int control, const PetroTable& table);
 // The cell looks (text colour, bold, divider background) and the row heights of a table

@@ -101,6 +101,13 @@ TEST_F(PetroCommands, ProcessPetroFillsTheFourTables) {
     EXPECT_EQ(attr(PetroPanelHandle, PETRO_MAKEEYECHART, ui::Attr::Visible), 1);
     EXPECT_EQ(attr(PetroPanelHandle, PETRO_SAVE, ui::Attr::Dimmed), 0);
     EXPECT_NE(popups->consoleOutput.find("Processing done.\n"), std::string::npos);
+
+    // Processing again (after a no-hit repair made the button usable) replaces the tables.
+    process();
+    EXPECT_EQ(rows(ProcessedPanelHandle, PROCESSED_TABLE), 11);
+    EXPECT_EQ(rows(ClassPanelHandle, CLASS_TABLE), 6);
+    EXPECT_EQ(rows(DbeNumPanelHandle, DBENUM_TABLE), 7);
+    EXPECT_EQ(rows(CarbonNumPanelHandle, CARBONNUM_TABLE), 8);
 }
 
 TEST_F(PetroCommands, ErrorPlotWindowsAndTheirCsv) {
