@@ -2,6 +2,7 @@
 
 #include "analysis/data/exact_real.h"
 #include "analysis/data/header_text.h"
+#include "analysis/data/quarn_header.h"
 #include "analysis/data/rewritten_copy.h"
 #include "analysis/data/unpacked_archive.h"
 
@@ -46,10 +47,6 @@ struct HeaderScan {
     int bytesPerSample = 2;
     int64_t count = 0;
 };
-
-bool isMarker(std::string_view line, bool v4) {
-    return v4 ? line.substr(0, 5) == "Data:" : hasCase(line, "Data:");
-}
 
 // The bytes of the sample blocks as the reader of the file's version will take them.
 void noteStorage(std::string_view line, HeaderScan& scan) {
@@ -104,7 +101,7 @@ WriteResult Change_QUARN_Calibration_Go(const std::string& source, std::string& 
         if (hasNoCase(text, "Source Coeff1:"))
             text = "Source Coeff1:" + exactReal(b);
         header += text + line.end;
-        if (isMarker(line.text, scan.v4) && !line.end.empty()) {
+        if (IsQuarnDataMarker(line.text, scan.v4) && !line.end.empty()) {
             marker = true;
             break;
         }

@@ -401,13 +401,11 @@ void applyVersion4Keys(std::string_view line, Ctx& c) {
             return;
 }
 
-bool isMarker(std::string_view line, QuarnVersion v) {
-    if (v == QuarnVersion::V40)
-        return line.substr(0, kMarker.size()) == kMarker;
-    return hasCase(line, kMarker);
-}
-
 } // namespace
+
+bool IsQuarnDataMarker(std::string_view line, bool v4) {
+    return v4 ? line.substr(0, kMarker.size()) == kMarker : hasCase(line, kMarker);
+}
 
 int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string& firstLine,
                     SpectrumRecord& record, QuarnHeaderState& state, std::string* badLine) {
@@ -442,7 +440,7 @@ int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string&
         }
         if (c.status != HEADER_OK)
             return c.status;
-        if (isMarker(line, version))
+        if (IsQuarnDataMarker(line, version == QuarnVersion::V40))
             return HEADER_OK;
     }
 }

@@ -9,6 +9,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 enum class QuarnVersion { Unversioned, V20, V30, V40 };
 
@@ -43,6 +44,10 @@ enum HeaderStatus {
 // HEADER_LINE_TOO_LONG.
 int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string& firstLine,
                     SpectrumRecord& record, QuarnHeaderState& state, std::string* badLine = nullptr);
+
+// True for the line that ends a header: a version 4 file's line starting with "Data:", any line
+// holding "Data:" in older files.
+bool IsQuarnDataMarker(std::string_view line, bool v4);
 
 // The mantissa and exponent the manual phasing panel shows for a first-order term:
 // e = round(floor(log10(|value|))), mantissa = value / 10^e (0 and 0 for a value of 0).

@@ -2,6 +2,7 @@
 
 #include "analysis/data/exact_real.h"
 #include "analysis/data/header_text.h"
+#include "analysis/data/quarn_header.h"
 #include "platform/text/line_reader.h"
 
 #include <string_view>
@@ -31,11 +32,6 @@ struct LineSource {
 // The data marker as the reader of each version finds it: version 4 headers end only at a line
 // that begins with "Data:", older ones at any line holding it. The copy ends where the reader
 // will end it, so its samples never land inside the header.
-bool isMarker(std::string_view line, bool v4) {
-    constexpr std::string_view kMarker = "Data:";
-    return v4 ? line.substr(0, kMarker.size()) == kMarker : hasCase(line, kMarker);
-}
-
 int rewrite(std::istream& source, std::string& header, bool sed, bool v4, const SpectrumRecord& r,
             int32_t count) {
     header.clear();
@@ -47,7 +43,7 @@ int rewrite(std::istream& source, std::string& header, bool sed, bool v4, const 
     int n = src.next();
     for (; n > 0; n = src.next()) {
         const std::string& line = src.line;
-        if (isMarker(line, v4)) {
+        if (IsQuarnDataMarker(line, v4)) {
             // Without a storage line the reader would take the float samples for int16.
             if (!storageSeen)
                 header += storageLine + "\n";
