@@ -42,10 +42,14 @@ std::string defaultWisdomPath() {
 }
 
 std::string wisdomHeader() {
-    std::ostringstream header;
-    header << "Vantorix Analysis FFTW wisdom; " << fftwf_version << "; " << processorName() << "; "
-           << std::thread::hardware_concurrency() << " threads";
-    return header.str();
+    // The build and the machine do not change while the program runs: read the processor once.
+    static const std::string header = [] {
+        std::ostringstream text;
+        text << "Vantorix Analysis FFTW wisdom; " << fftwf_version << "; " << processorName() << "; "
+             << std::thread::hardware_concurrency() << " threads";
+        return text.str();
+    }();
+    return header;
 }
 
 namespace detail {
