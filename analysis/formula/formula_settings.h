@@ -54,4 +54,11 @@ struct FormulaSettings {
     }
     // The symbol a formula shows for user element k (0-based): "??" when empty.
     std::string userSymbol(std::size_t k) const { return user[k].symbol.empty() ? "??" : user[k].symbol; }
+    // The six symbols formulas and class texts show.
+    std::array<std::string, 6> userSymbols() const {
+        std::array<std::string, 6> s;
+        for (std::size_t k = 0; k < s.size(); ++k)
+            s[k] = userSymbol(k);
+        return s;
+    }
 };

@@ -16,15 +16,8 @@ std::string ListLabel(double error, const std::string& classText, const std::str
     char buffer[512];
     const int n = std::snprintf(buffer, sizeof buffer, "\033p1l%.4f\033p80l%s\033p220l%s\033p500l%f ", error,
                                 classText.c_str(), formula.c_str(), dbe);
-    return std::string(buffer, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
-}
-
-std::array<std::string, 6> Symbols(const FormulaSettings& s) {
-    std::array<std::string, 6> out;
-    for (std::size_t k = 0; k < 6; ++k) {
-        out[k] = s.userSymbol(k);
-    }
-    return out;
+    return std::string(buffer,
+                       static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
 }
 
 } // namespace
@@ -48,9 +41,9 @@ int SortSingleFormCalc(std::vector<FormulaListItem>& list) {
     return 0;
 }
 
-SingleSearchOutcome find_masses_single(FormulaWorkspace& ws, const FormulaSettings& settings, double mz, double ppm,
-                                       int limit_user1, int limit_user2, bool positive, int pick, bool odd,
-                                       int peak_index, int list_size) {
+SingleSearchOutcome find_masses_single(FormulaWorkspace& ws, const FormulaSettings& settings, double mz,
+                                       double ppm, int limit_user1, int limit_user2, bool positive, int pick,
+                                       bool odd, int peak_index, int list_size) {
     SingleSearchOutcome out;
     if (auto problem = CheckSearchInput(settings, mz, ppm)) {
         out.result = -2;
@@ -65,15 +58,16 @@ SingleSearchOutcome find_masses_single(FormulaWorkspace& ws, const FormulaSettin
     const CompositionResult found =
         SearchCompositions(settings, SearchCall{mz, ppm, limit_user1, limit_user2, positive, false});
     out.cut = found.cut;
-    const std::array<std::string, 6> symbols = Symbols(settings);
+    const std::array<std::string, 6> symbols = settings.userSymbols();
     int number = 0;
     for (const FoundCandidate& f : found.candidates) {
         if (!f.accepted) {
             continue;
         }
         if (pick < 0) {
-            out.list.push_back({ListLabel(f.ppmError, ClassText(f.counts, symbols), FormulaText(f.counts, symbols), f.dbe),
-                                std::fabs(f.ppmError)});
+            out.list.push_back(
+                {ListLabel(f.ppmError, ClassText(f.counts, symbols), FormulaText(f.counts, symbols), f.dbe),
+                 std::fabs(f.ppmError)});
         } else if (number == pick) {
             std::vector<KendrickPeak>& a = ws.arrays.array(odd);
             if (peak_index < 0 || peak_index >= static_cast<int>(a.size())) {
@@ -109,10 +103,11 @@ SingleSearchOutcome find_masses_single(FormulaWorkspace& ws, const FormulaSettin
     }
     if (out.cut && out.message.empty()) {
         char text[300];
-        std::snprintf(text, sizeof text,
-                      "The search stopped at Max Iterations (%i): the candidate list was cut and more formulas "
-                      "may fit this m/z.",
-                      settings.maxIter);
+        std::snprintf(
+            text, sizeof text,
+            "The search stopped at Max Iterations (%i): the candidate list was cut and more formulas "
+            "may fit this m/z.",
+            settings.maxIter);
         out.title = "Warning";
         out.message = text;
     }

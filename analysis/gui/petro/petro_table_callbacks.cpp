@@ -26,11 +26,7 @@ void consoleDuration(const char* format, Clock::time_point since) {
 }
 
 UserSymbols SymbolsInEffect() {
-    const FormulaSettings settings = PetroFormulaSettings();
-    UserSymbols symbols;
-    for (std::size_t k = 0; k < symbols.size(); ++k)
-        symbols[k] = settings.userSymbol(k);
-    return symbols;
+    return PetroFormulaSettings().userSymbols();
 }
 
 } // namespace
