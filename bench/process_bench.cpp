@@ -53,7 +53,7 @@ void useChainSettings() {
 void loadTransient(SpectrumRecord& record) {
     record.domain = DOMAIN_TRANSIENT;
     record.point_count = static_cast<int32_t>(kPoints);
-    record.data = sampleTransient();
+    record.data.assign(sampleTransient().begin(), sampleTransient().end());
 }
 
 // The zero-filled transient in a transform buffer, as the chain hands it to the transform.

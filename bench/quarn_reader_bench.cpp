@@ -109,11 +109,17 @@ void BM_QuarnPlainReadFloat32BytesHugePages(benchmark::State& s) {
 }
 
 // Goal: the reader within 2x a plain read of the same bytes into a buffer already touched, timed
-// in turn within each iteration; reports the median ratio.
-void ratioToTouchedRead(benchmark::State& state, const fs::path& path) {
+// in turn within each iteration; reports the median ratio. As in a batch, each read's array
+// reuses the memory of the one before; with `freshMemory` the kept arrays are given back first,
+// so that every read pays for faulting in fresh pages (a first read).
+void ratioToTouchedRead(benchmark::State& state, const fs::path& path, bool freshMemory = false) {
     std::vector<char> touched(fs::file_size(path), 1);
     bench_support::pairedRatio(
-        state, [] {},
+        state,
+        [&] {
+            if (freshMemory)
+                ReleaseCachedSamples();
+        },
         [&] {
             SpectrumRecord record;
             if (ReadQuarnFile(path.string(), record, false).status != 0)
@@ -134,11 +140,19 @@ void BM_QuarnRatioInt16(benchmark::State& s) {
 void BM_QuarnRatioFloat32(benchmark::State& s) {
     ratioToTouchedRead(s, files().float32File);
 }
+void BM_QuarnRatioInt16FreshMemory(benchmark::State& s) {
+    ratioToTouchedRead(s, files().int16File, true);
+}
+void BM_QuarnRatioFloat32FreshMemory(benchmark::State& s) {
+    ratioToTouchedRead(s, files().float32File, true);
+}
 
 } // namespace
 
 BENCHMARK(BM_QuarnRatioInt16)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_QuarnRatioFloat32)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_QuarnRatioInt16FreshMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_QuarnRatioFloat32FreshMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_QuarnReadInt16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarnPlainReadInt16Bytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuarnPlainReadInt16BytesHugePages)->Unit(benchmark::kMillisecond);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzfiles::fail("one data file per point");
         // The member has no "_Z.pks" name, so its entry names the peak list itself: the total
         // ion chromatogram computed again is the one the series reader made.
-        const std::vector<float> total = r.data;
+        const auto total = r.data;
         if (status == 0 && (RecalculateChromatogram(r, std::nullopt, report) != 0 || r.data != total))
             fuzzfiles::fail("the TIC differs from the series reader's");
     }

@@ -34,7 +34,7 @@ int byteOrderOf(const std::string& line) {
 
 // Reads `count` int32 values of the folder's fid into `out` as floats. The file's size is
 // checked before anything is allocated, so a short file costs no memory.
-int readFid(const std::string& folder, int32_t count, std::vector<float>& out, ReadReport& report) {
+int readFid(const std::string& folder, int32_t count, SampleArray& out, ReadReport& report) {
     const std::string path = BrukerFidPath(folder);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
@@ -48,7 +48,7 @@ int readFid(const std::string& folder, int32_t count, std::vector<float>& out, R
     if (ec || size < bytes)
         return report.fail(kInputError, shortText);
 
-    std::vector<float> samples;
+    SampleArray samples;
     try {
         samples.resize(std::size_t(count));
     } catch (const std::bad_alloc&) {
@@ -96,7 +96,7 @@ bool BrukerFidIsBigEndian(const std::string& folder) {
 }
 
 int Get_Bruker_Data(const std::string& folder, SpectrumRecord& record, ReadReport& report) {
-    std::vector<float> samples;
+    SampleArray samples;
     if (readFid(folder, kBrukerFidPoints, samples, report) != 0)
         return -1;
     SpectrumRecord& r = record;
@@ -120,7 +120,7 @@ int Get_Bruker_Data(const std::string& folder, SpectrumRecord& record, ReadRepor
 }
 
 int Get_Bruker2_Data(const std::string& folder, int, SpectrumRecord& record, ReadReport& report) {
-    std::vector<float> samples;
+    SampleArray samples;
     if (readFid(folder, record.point_count, samples, report) != 0)
         return -1;
     record.data = std::move(samples);

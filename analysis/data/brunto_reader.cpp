@@ -56,7 +56,7 @@ int ReadBruntoRecords(const std::string& path, const CalibrationInput& input, Sp
     if (!readFloats(file.in, n * kRecordValues, values))
         return failShortFile(path, input.pointCount, report);
 
-    std::vector<float> samples(n);
+    SampleArray samples(n);
     for (uint64_t i = 0; i < n; ++i)
         samples[i] = columnValue(&values[i * kRecordValues], input.display);
 

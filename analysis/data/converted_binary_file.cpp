@@ -30,7 +30,7 @@ int failShortFile(const std::string& path, int64_t count, ReadReport& report) {
 }
 
 void storeConvertedRead(SpectrumRecord& record, int32_t domain, const CalibrationInput& input,
-                        std::vector<float>&& samples, double bandwidth) {
+                        SampleArray&& samples, double bandwidth) {
     Set_Default_Parameters(record);
     record.domain = domain;
     record.bandwidth = bandwidth;

@@ -28,4 +28,4 @@ int failShortFile(const std::string& path, int64_t count, ReadReport& report);
 // Fills the record of a successful read: the default block, then the domain, the user's
 // constants, the samples and the bandwidth; the samples are shown from their own minimum.
 void storeConvertedRead(SpectrumRecord& record, int32_t domain, const CalibrationInput& input,
-                        std::vector<float>&& samples, double bandwidth);
+                        SampleArray&& samples, double bandwidth);

@@ -60,7 +60,7 @@ int Get_Quarn_Lcms_Data(const std::vector<std::string>& paths, SpectrumRecord& r
         return report.fail("File Input Error", "No peak lists were chosen.");
     const int count = static_cast<int>(paths.size());
     std::vector<double> x(count);
-    std::vector<float> y(count);
+    SampleArray y(count);
     for (int i = 0; i < count; ++i) {
         ChromatogramPoint point;
         if (readPoint(paths[i], i, std::nullopt, point, report) != 0)
@@ -88,7 +88,7 @@ int RecalculateChromatogram(SpectrumRecord& r, const std::optional<MzWindow>& wi
     if (r.domain != DOMAIN_CHROMATOGRAM || count < 0 || r.file_list.size() < static_cast<std::size_t>(count))
         return report.fail("Warning", "The spectrum is not an LC-MS chromatogram.");
     std::vector<double> x(count);
-    std::vector<float> y(count);
+    SampleArray y(count);
     for (int i = 0; i < count; ++i) {
         ChromatogramPoint point;
         if (readPoint(LcmsPeakListName(r.file_list[i]), i, window, point, report) != 0)

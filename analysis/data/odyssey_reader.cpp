@@ -62,7 +62,7 @@ bool readParameters(const std::vector<char>& b, const odyssey::Layout& layout, O
     return true;
 }
 
-void store(const OdysseyValues& v, std::vector<float>&& samples, SpectrumRecord& r) {
+void store(const OdysseyValues& v, SampleArray&& samples, SpectrumRecord& r) {
     Set_Default_Parameters(r);
     r.point_count = static_cast<int32_t>(samples.size());
     r.data = std::move(samples);
@@ -129,7 +129,7 @@ int ReadOdysseyData(const std::string& path, SpectrumRecord& record, ReadReport&
     if (count == 0)
         return report.fail(odyssey::kErrorTitle, "The file " + path + " holds no samples.");
 
-    std::vector<float> samples(count);
+    SampleArray samples(count);
     for (uint64_t i = 0; i < count; ++i)
         samples[i] = odyssey::bigEndianFloat(bytes, layout.samplesAt + 4 * i);
     store(values, std::move(samples), record);

@@ -26,7 +26,7 @@ int Get_Quarn_Peak_List(std::string& path, SpectrumRecord& record, ReadReport& r
     const int points = 5 * n + 2;
     const double low = c.lowMz - 1, high = c.highMz + 1;
     std::vector<double> x(points, 0.0);
-    std::vector<float> y(points, 0.0f);
+    SampleArray y(points, 0.0f);
     std::vector<PeakEntry> peaks(n);
     x[0] = low;
     x[points - 1] = high;

@@ -73,8 +73,8 @@ WriteResult rewrittenHeader(const std::string& source, int sed, const SpectrumRe
     return {};
 }
 
-template <typename T>
-bool writeValues(text::ReplacingFile& file, const std::vector<T>& values, int32_t count) {
+template <typename T, typename A>
+bool writeValues(text::ReplacingFile& file, const std::vector<T, A>& values, int32_t count) {
     return file.write(values.data(), static_cast<std::size_t>(count) * sizeof(T));
 }
 

@@ -31,25 +31,33 @@ uint64_t bytesLeft(std::istream& file, uint64_t fileSize) {
     return fileSize - static_cast<uint64_t>(at);
 }
 
-// Sizes the array. Large arrays are asked to be backed by huge pages before they are first
-// touched, which cuts the page faults of a 2^25-point transient by a factor of 512 where the
-// system allows it, and their pages are faulted in by the worker pool, a slice each, so that
-// the system clears them on every core rather than on the one that sizes the array. (The
-// elements of the reserved array are floats, which need no construction before they are
-// written.)
-template <typename T> void sizeArray(std::vector<T>& v, std::size_t n) {
+// Sizes the sample array to n values of which the reader writes the first k: only the zero tail
+// is written here, on the worker pool; the rest is written by the conversion, slice by slice on
+// the pool (where fresh pages are faulted in on the core that fills them), and nothing clears
+// the array a second time.
+void sizeSamples(SampleArray& v, std::size_t n, std::size_t k) {
+    resizeForOverwrite(v, n);
+    float* p = v.data();
+    passes::forBlocks(std::min(k, n), n,
+                      [p](std::size_t b, std::size_t e) { std::memset(p + b, 0, (e - b) * sizeof(float)); });
+}
+
+// The float64 copy of the samples, zero-filled. It is asked to be backed by huge pages before it
+// is first touched, and its pages are faulted in by the worker pool, a slice each, so that the
+// system clears them on every core rather than on the one that sizes it.
+void sizeDoubles(std::vector<double>& v, std::size_t n) {
     constexpr std::uintptr_t kHuge = 2u << 20;
     v.reserve(n);
     const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
     const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + n * sizeof(T)) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + n * sizeof(double)) & ~(kHuge - 1);
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    constexpr std::size_t kPage = 4096 / sizeof(T);
-    T* p = v.data();
+    constexpr std::size_t kPage = 4096 / sizeof(double);
+    double* p = v.data();
     passes::forBlocks(0, n, [p](std::size_t b, std::size_t e) {
         for (std::size_t i = b; i < e; i += kPage)
-            p[i] = T();
+            p[i] = 0.0;
     });
     v.resize(n);
 }
@@ -62,7 +70,7 @@ bool readBytes(std::istream& file, void* to, std::size_t bytes) {
 // int16 samples are read into the upper end of the float array itself and widened in place
 // from the front, a chunk at a time: each chunk's floats end before the int16 values still
 // unread, so no second array is needed.
-bool readInt16Into(std::istream& file, std::vector<float>& out, std::size_t k, float scale) {
+bool readInt16Into(std::istream& file, SampleArray& out, std::size_t k, float scale) {
     const std::size_t n = out.size();
     auto* bytes = reinterpret_cast<unsigned char*>(out.data());
     const std::size_t offset = 4 * n - 2 * k;
@@ -199,9 +207,9 @@ int ReadSampleBlock(std::istream& file, uint64_t fileSize, int storage, int32_t 
 
     SampleBlock block;
     try {
-        sizeArray(block.data, n);
+        sizeSamples(block.data, n, k);
         if (storage == STORAGE_FLOAT64)
-            sizeArray(block.data64, n);
+            sizeDoubles(block.data64, n);
     } catch (const std::bad_alloc&) {
         return BLOCK_NO_MEMORY;
     }

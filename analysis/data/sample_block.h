@@ -2,6 +2,8 @@
 // with one array read per block, converted to the float32 samples of a record.
 #pragma once
 
+#include "analysis/data/sample_array.h"
+
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -14,7 +16,7 @@ enum SampleBlockStatus {
 };
 
 struct SampleBlock {
-    std::vector<float> data;    // `count` float32 samples, zero beyond the stored ones
+    SampleArray data;           // `count` float32 samples, zero beyond the stored ones
     std::vector<double> data64; // float64 storage only: the samples as stored, zero-padded alike
 };
 

@@ -11,8 +11,8 @@ namespace {
 WalkingSwitchResetHook walkingSwitchReset = nullptr;
 
 // Gives the vector's memory back, not only its elements.
-template <typename T> void release(std::vector<T>& v) {
-    std::vector<T>().swap(v);
+template <typename T, typename A> void release(std::vector<T, A>& v) {
+    std::vector<T, A>().swap(v);
 }
 } // namespace
 

@@ -3,6 +3,8 @@
 // conversions, peak picking, calibration and phasing read and change it.
 #pragma once
 
+#include "analysis/data/sample_array.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,7 +89,7 @@ inline void setBoundedText(std::string& field, const std::string& text, std::siz
 }
 
 struct SpectrumRecord {
-    std::vector<float> data;      // point_count samples: transient or spectrum intensities
+    SampleArray data;             // point_count samples: transient or spectrum intensities
     std::vector<float> alt_data;  // deconvolution tools' working samples (use_alt_data 1)
     std::vector<double> x_data;   // explicit x per point (domains 3, 4, 5)
     std::vector<PeakEntry> peaks; // peak_count entries

@@ -26,7 +26,7 @@ struct TofPoint {
 // everything up to w and bin 1 stays empty, both at w/2. The bin arithmetic is single
 // precision, as the width is.
 int binPoints(const std::vector<TofPoint>& points, double width, std::vector<double>& x,
-              std::vector<float>& y, const std::string& path, ReadReport& report) {
+              SampleArray& y, const std::string& path, ReadReport& report) {
     const float w = static_cast<float>(width);
     for (std::size_t i = 1; i < points.size(); ++i)
         if (points[i].mz < points[i - 1].mz)
@@ -93,7 +93,7 @@ int Get_Standing_TOF(const std::string& path, const std::optional<double>& binWi
         return report.fail(kInputError, "The file " + path + " holds no m/z and intensity lines.");
 
     std::vector<double> x;
-    std::vector<float> y;
+    SampleArray y;
     if (binWidth) {
         if (binPoints(points, *binWidth, x, y, path, report) != 0)
             return -1;

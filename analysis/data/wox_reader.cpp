@@ -87,7 +87,7 @@ int ReadWoxFiles(const std::vector<std::string>& paths, const CalibrationInput& 
             return failShortFile(path, input.pointCount, report);
     }
 
-    std::vector<float> samples(n);
+    SampleArray samples(n);
     const double files = static_cast<double>(paths.size());
     for (uint64_t i = 0; i < n; ++i)
         samples[i] = static_cast<float>(sum[i] / files);

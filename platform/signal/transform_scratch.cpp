@@ -1,5 +1,6 @@
 #include "platform/signal/transform_scratch.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <utility>
 
 namespace {
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
 std::size_t physicalMemory() {
     const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || size <= 0)
@@ -37,10 +40,16 @@ struct TransformScratch::Buffer {
         std::free(data);
         data = nullptr;
         capacity = 0;
-        const std::size_t bytes = ((count * sizeof(float) + 63) / 64) * 64;
-        data = static_cast<float*>(std::aligned_alloc(64, bytes));
+        // Large buffers are aligned to huge pages and asked to be backed by them: a transform
+        // of 2^25 points strides over 128 MiB, and with 4 KiB pages much of its time goes to
+        // address translation.
+        const std::size_t align = count * sizeof(float) >= kHugePage ? kHugePage : 64;
+        const std::size_t bytes = ((count * sizeof(float) + align - 1) / align) * align;
+        data = static_cast<float*>(std::aligned_alloc(align, bytes));
         if (!data)
             throw std::bad_alloc();
+        if (align == kHugePage)
+            madvise(data, bytes, MADV_HUGEPAGE);
         capacity = count;
     }
     void release() {

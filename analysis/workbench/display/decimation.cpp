@@ -8,12 +8,6 @@
 
 namespace {
 
-float sampleAt(const std::vector<float>& data, long i) {
-    if (data.empty())
-        return 0.0f;
-    return data[static_cast<std::size_t>(std::clamp<long>(i, 0, static_cast<long>(data.size()) - 1))];
-}
-
 // The shown range as the local extremes read it: n values from index s, inside the data.
 IndexRange shownRange(const SpectrumSlot& slot) {
     const long size = static_cast<long>(slot.spectrum.data.size());
@@ -53,7 +47,7 @@ void pointByPoint(const SpectrumSlot& slot, TracePoints& out, auto&& xOf) {
     out.y.resize(n);
     for (int c = 0; c < n; ++c) {
         out.x[c] = xOf(span.s + c);
-        out.y[c] = sampleAt(slot.spectrum.data, static_cast<long>(span.s) + c);
+        out.y[c] = ClampedSampleAt(slot.spectrum.data, static_cast<long>(span.s) + c);
     }
 }
 

@@ -9,12 +9,6 @@
 
 namespace {
 
-float sampleAt(const std::vector<float>& data, long i) {
-    if (data.empty())
-        return 0.0f;
-    return data[static_cast<std::size_t>(std::clamp<long>(i, 0, static_cast<long>(data.size()) - 1))];
-}
-
 // Data-point bins shared by the point, time and frequency exports: W bins of n/W points;
 // `binX` gives the two x values of a bin from its ends.
 template <class BinX, class PointX>
@@ -34,7 +28,7 @@ void pointBins(const SpectrumSlot& s, int w, TracePoints& out, BinX&& binX, Poin
     }
     for (int c = 0; c < span.n; ++c) {
         out.x.push_back(pointX(s.shown_first + c));
-        out.y.push_back(sampleAt(s.spectrum.data, static_cast<long>(span.s) + c));
+        out.y.push_back(ClampedSampleAt(s.spectrum.data, static_cast<long>(span.s) + c));
     }
 }
 
@@ -56,7 +50,7 @@ void massBins(const SpectrumSlot& s, int w, TracePoints& out) {
     }
     for (int c = 0; c < span.n; ++c) {
         out.x.push_back(PointToMass(s.shown_first + c, r));
-        out.y.push_back(sampleAt(r.data, static_cast<long>(span.s) + c));
+        out.y.push_back(ClampedSampleAt(r.data, static_cast<long>(span.s) + c));
     }
 }
 

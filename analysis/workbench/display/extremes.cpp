@@ -71,14 +71,20 @@ IndexRange ClampedBin(std::size_t size, double lo, double hi) {
     return {start, std::max(end, start)};
 }
 
-Extremes ClampedBinExtremes(const std::vector<float>& data, double lo, double hi) {
+float ClampedSampleAt(std::span<const float> data, long i) {
+    if (data.empty())
+        return 0.0f;
+    return data[static_cast<std::size_t>(std::clamp<long>(i, 0, static_cast<long>(data.size()) - 1))];
+}
+
+Extremes ClampedBinExtremes(std::span<const float> data, double lo, double hi) {
     if (data.empty())
         return {};
     const IndexRange r = ClampedBin(data.size(), lo, hi);
     return RangeExtremes(data.data() + r.first, static_cast<std::size_t>(r.last - r.first + 1));
 }
 
-std::vector<Extremes> RangesExtremes(const std::vector<float>& data, const std::vector<IndexRange>& ranges) {
+std::vector<Extremes> RangesExtremes(std::span<const float> data, const std::vector<IndexRange>& ranges) {
     // Cut points: every range is the run of pieces between its first index and one past its last.
     std::vector<long> cuts;
     cuts.reserve(2 * ranges.size());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 struct Extremes {
@@ -15,9 +16,13 @@ Extremes RangeExtremes(const float* v, std::size_t count);
 // Extremes of the bin between the fractional indices lo and hi, clamped to the data as every
 // decimation does: a = (int)lo, b = (int)hi; the bin runs from min(a, b) (at least 0, N-2 when
 // at or past the end) to max(a, b) (N-1 when at or past the end). An empty data set gives (0, 0).
-Extremes ClampedBinExtremes(const std::vector<float>& data, double lo, double hi);
+Extremes ClampedBinExtremes(std::span<const float> data, double lo, double hi);
 
 // A closed index range [first, last] inside the data.
+// The sample at index i, clamped to the data (0 for no data): the value a plot column shows
+// when it holds less than one sample.
+float ClampedSampleAt(std::span<const float> data, long i);
+
 struct IndexRange {
     long first = 0, last = 0;
 };
@@ -26,4 +31,4 @@ IndexRange ClampedBin(std::size_t size, double lo, double hi);
 // Extremes of every range (each inside the data) in one pass over the samples they cover:
 // the ranges are cut at each other's ends and every piece is read once, so overlapping
 // ranges (the bins of a trace and the whole shown range) cost one pass, not two.
-std::vector<Extremes> RangesExtremes(const std::vector<float>& data, const std::vector<IndexRange>& ranges);
+std::vector<Extremes> RangesExtremes(std::span<const float> data, const std::vector<IndexRange>& ranges);

@@ -49,7 +49,7 @@ void realSpectrumFromHalf(SpectrumRecord& record, float* buffer, std::size_t n) 
     auto* z = reinterpret_cast<std::complex<float>*>(buffer);
     timed(processingSettings.FftTimingFlag != 0, [&] { sig::complexForward(z, z, m); });
     const float s = static_cast<float>(1e6 / static_cast<double>(n));
-    record.data.resize(m);
+    resizeForOverwrite(record.data, m);
     float* out = record.data.data();
     out[0] = static_cast<float>(static_cast<double>(z[0].real()) + z[0].imag()) * s; // signed sum
     const CosineSweep twiddle(2 * std::numbers::pi, static_cast<double>(n));
@@ -99,7 +99,7 @@ void realSpectrum(SpectrumRecord& record, float* buffer, std::size_t n) {
     timed(processingSettings.FftTimingFlag != 0, [&] { sig::realForwardInPlace(buffer, n); });
     const std::size_t half = n / 2;
     const float s = static_cast<float>(1e6 / static_cast<double>(n));
-    record.data.resize(half);
+    resizeForOverwrite(record.data, half);
     float* out = record.data.data();
     out[0] = buffer[0] * s; // the signed zero-frequency term
     passes::forBlocks(1, half, [&](std::size_t b, std::size_t e) {
@@ -114,7 +114,7 @@ void complexSpectrum(SpectrumRecord& record, float* buffer, std::size_t n) {
     auto* x = reinterpret_cast<std::complex<float>*>(buffer);
     sig::complexForward(x, x, m);
     const float s = static_cast<float>(1e6 / static_cast<double>(m));
-    record.data.resize(m);
+    resizeForOverwrite(record.data, m);
     float* out = record.data.data();
     const std::size_t centre = m / 2;
     // Centred order: bin k goes to (k + m/2) mod m, so zero frequency lands at m/2.

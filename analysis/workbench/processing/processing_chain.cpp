@@ -215,7 +215,7 @@ int runChain(SpectrumRecord& record, ReadReport& report) {
         filled *= 2;
     const bool transforming = s.TransformModeSetting == TRANSFORM_FFT_MAGNITUDE;
     std::optional<TransformScratch> scratch;
-    std::vector<float> zeroFilled;
+    SampleArray zeroFilled;
     if (transforming) {
         scratch.emplace(static_cast<std::size_t>(filled) + 2);
         record.data.reserve(static_cast<std::size_t>(filled / 2)); // the magnitude spectrum

@@ -38,8 +38,8 @@ int SplitCentredSpectrum(SpectrumRecord& current, SpectrumRecord& fresh, int cur
         halve(*r, DOMAIN_FREQUENCY, c, bandwidth);
         r->detect_mode = DETECT_DIRECT;
     }
-    const std::vector<float> old = std::move(current.data);
-    std::vector<float> lower(c), upper(c);
+    const SampleArray old = std::move(current.data);
+    SampleArray lower(c), upper(c);
     for (int j = 0; j < c; ++j) {
         lower[j] = old[c - 1 - j];
         upper[j] = old[c - 1 + j];
@@ -62,8 +62,8 @@ int SplitComplexRecord(SpectrumRecord& current, SpectrumRecord& fresh, int curre
         halve(*r, DOMAIN_TRANSIENT, half, bandwidth);
         r->detect_mode = mode;
     }
-    const std::vector<float> old = std::move(current.data);
-    std::vector<float> re(half), im(half);
+    const SampleArray old = std::move(current.data);
+    SampleArray re(half), im(half);
     for (int j = 0; j < half; ++j) {
         re[j] = old[2 * j];
         im[j] = old[2 * j + 1];

@@ -55,7 +55,7 @@ TEST_F(LcmsSeries, OnePointPerFileAtItsDetectionTime) {
 TEST_F(LcmsSeries, SelectedIonsThenTotalIonsAgain) {
     SpectrumRecord r;
     ASSERT_EQ(Get_Quarn_Lcms_Data(series(), r, report), 0);
-    const std::vector<float> total = r.data;
+    const auto total = r.data;
     ASSERT_EQ(RecalculateChromatogram(r, MzWindow{550, 450}, report), 0);
     EXPECT_EQ(r.data, (std::vector<float>{20, 0, 7})) << "a window without a peak of the file gives 0";
     EXPECT_EQ(r.x_data, (std::vector<double>{30, 1, 90}));

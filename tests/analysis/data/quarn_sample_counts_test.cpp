@@ -1,10 +1,15 @@
 // Sample counts the header states against the samples the file holds: a count the file cannot
 // back is refused before anything is allocated for it.
 #include "analysis/data/quarn_reader.h"
+#include "analysis/data/sample_block.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +106,46 @@ TEST_F(QuarnSampleCounts, PhasedCountUpToThePaddedLengthOpens) {
     EXPECT_EQ(rec.point_count, 16777216);
     EXPECT_EQ(rec.stored_points, 16000000);
     EXPECT_EQ(rec.data.size(), 16777216u);
+}
+
+// The points past the stored samples of a long transient read as zeros whatever the memory
+// held before: the reader writes the samples itself and clears only that tail. Memory just
+// freed with other values in it is offered first to the arrays the reads make.
+TEST_F(QuarnSampleCounts, PaddingBeyondTheStoredSamplesIsZero) {
+    for (int storage : {STORAGE_FLOAT32, STORAGE_INT16, STORAGE_FLOAT64})
+        for (std::size_t stored : {std::size_t(5), std::size_t(200000)})
+            for (bool fromPath : {false, true}) {
+                SCOPED_TRACE(std::to_string(storage) + " " + std::to_string(stored) + (fromPath ? " path" : " stream"));
+                const std::size_t size = storage == STORAGE_INT16 ? 2 : storage == STORAGE_FLOAT64 ? 8 : 4;
+                const std::size_t padded = std::bit_ceil(stored);
+                std::string body(stored * size, '\0');
+                for (std::size_t i = 0; i < stored; ++i) {
+                    const auto v = static_cast<int16_t>(i % 1000 + 1);
+                    const float vf = v;
+                    const double vd = v;
+                    std::memcpy(&body[i * size], size == 2 ? static_cast<const void*>(&v)
+                                                 : size == 4 ? static_cast<const void*>(&vf)
+                                                             : static_cast<const void*>(&vd),
+                                size);
+                }
+                const std::string path = file(body);
+                { // leave freed memory full of non-zero values behind
+                    std::vector<float> dirty(padded, 7.0f);
+                    std::vector<double> dirty64(padded, 7.0);
+                }
+                std::ifstream in(path, std::ios::binary);
+                SampleBlock block;
+                ASSERT_EQ(ReadSampleBlock(in, body.size(), storage, static_cast<int32_t>(padded),
+                                          static_cast<int32_t>(stored), 1.0, block, fromPath ? path : ""),
+                          BLOCK_OK);
+                ASSERT_EQ(block.data.size(), padded);
+                bool samplesRight = true;
+                for (std::size_t i = 0; i < stored; ++i)
+                    samplesRight = samplesRight && block.data[i] == float(i % 1000 + 1);
+                EXPECT_TRUE(samplesRight);
+                EXPECT_EQ(std::count(block.data.begin() + std::ptrdiff_t(stored), block.data.end(), 0.0f),
+                          std::ptrdiff_t(padded - stored));
+            }
 }
 
 } // namespace

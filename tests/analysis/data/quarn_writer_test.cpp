@@ -45,7 +45,7 @@ protected:
     SpectrumRecord transient(std::vector<float> samples, int expCount = 1) {
         SpectrumRecord r;
         r.point_count = static_cast<int32_t>(samples.size());
-        r.data = std::move(samples);
+        r.data.assign(samples.begin(), samples.end());
         r.exp_count = expCount;
         r.storage_mode = 3;
         return r;

@@ -22,7 +22,7 @@ SpectrumRecord record(int domain, std::vector<float> data, double bandwidth) {
     SpectrumRecord r;
     r.domain = domain;
     r.point_count = static_cast<int32_t>(data.size());
-    r.data = std::move(data);
+    r.data.assign(data.begin(), data.end());
     r.bandwidth = bandwidth;
     return r;
 }

@@ -29,7 +29,7 @@ const std::vector<float> kFixtureSamples = {1.0f,     -2.0f,        0.5f,    0.0
 SpectrumRecord transient(std::vector<float> samples) {
     SpectrumRecord r;
     r.point_count = static_cast<int32_t>(samples.size());
-    r.data = std::move(samples);
+    r.data.assign(samples.begin(), samples.end());
     return r;
 }
 

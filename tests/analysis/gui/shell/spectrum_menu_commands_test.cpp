@@ -66,7 +66,7 @@ TEST_F(SpectrumMenu, CommandsRefuseWithoutASuitableSpectrum) {
     EXPECT_TRUE(popups_->shown("Operator Error", "Zero Out Only Allowed\n for Data Point Display"));
 
     r.domain = DOMAIN_FREQUENCY;
-    const std::vector<float> before = r.data;
+    const auto before = r.data;
     menu(PARENTMENU_PROCESS_GO);
     EXPECT_TRUE(popups_->shown("Operator Error", "Transform of Frequency Domain\n Spectrum Not Allowed"));
     EXPECT_EQ(r.data, before);
@@ -99,7 +99,7 @@ TEST_F(SpectrumMenu, ATransformWithoutMemoryIsReportedAndChangesNothing) {
     SpectrumRecord& r = openTransient();
     processingSettings.ZeroFillCount = 4; // a 16384-point buffer, above a limit of 16 KB
     processingSettings.TruncationCount = 0;
-    const std::vector<float> before = r.data;
+    const auto before = r.data;
     const int main = ui::loadPanel(0, kVuvaraziUir, PARENT);
     const std::size_t limit = TransformScratch::setLimit(16 * 1024);
     EXPECT_EQ(ui::callMenuCallback(ui::getPanelMenuBar(main), PARENTMENU_PROCESS_GO, main),

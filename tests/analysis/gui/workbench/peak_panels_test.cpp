@@ -165,7 +165,7 @@ TEST_F(PeakPanels, ClosingTheSpectrumWhileTheSearchRunsIsRefused) {
         if (action->data().toInt() == PARENTMENU_FILE_CLOSE)
             close = action;
     ASSERT_NE(close, nullptr);
-    const std::vector<float> before = record().data;
+    const auto before = record().data;
     g_closes = 0;
     bool chosen = false;
     // The user chooses Close while the search lets the interface run.

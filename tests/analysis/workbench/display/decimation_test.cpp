@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -28,7 +29,7 @@ SpectrumSlot makeSlot(int n, int unit, double first, double last) {
 }
 
 // Brute-force extremes over the clamped inclusive bin, the oracle for every decimated pair.
-std::pair<float, float> oracle(const std::vector<float>& d, double lo, double hi) {
+std::pair<float, float> oracle(std::span<const float> d, double lo, double hi) {
     long a = static_cast<long>(lo), b = static_cast<long>(hi);
     long start = std::max(std::min(a, b), 0L), end = std::min<long>(std::max(a, b), d.size() - 1);
     auto [mn, mx] = std::minmax_element(d.begin() + start, d.begin() + end + 1);

@@ -58,7 +58,7 @@ SpectrumRecord inverseMassRecord(std::vector<float> data, double a = 1e6) {
     r.cal_a = a;
     r.cal_b = 0;
     r.cal_c = 0;
-    r.data = std::move(data);
+    r.data.assign(data.begin(), data.end());
     return r;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace {
@@ -12,7 +13,7 @@ constexpr double pi = std::numbers::pi;
 
 // Every value equals the expected one, or differs by one unit in the last place of float
 // (the weights of long windows are stepped, not each taken from libm).
-void expectWithinOneUlp(const std::vector<float>& got, const std::vector<float>& want) {
+void expectWithinOneUlp(std::span<const float> got, const std::vector<float>& want) {
     ASSERT_EQ(got.size(), want.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < got.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <complex>
 #include <new>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace {
@@ -83,7 +84,7 @@ std::vector<float> referenceShaping(SpectrumRecord r, const ProcessingSettings& 
     return x;
 }
 
-void expectClose(const std::vector<float>& got, const std::vector<float>& want) {
+void expectClose(std::span<const float> got, const std::vector<float>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i)
         ASSERT_NEAR(got[i], want[i], std::fabs(want[i]) * 1.2e-7 + 1e-30) << "index " << i;
@@ -249,7 +250,7 @@ TEST_F(ProcessingChain, RealSpectrumMatchesADirectTransformAtEveryBin) {
     for (int n : {2, 6, 999, 1002, 4096}) {
         SCOPED_TRACE(n);
         SpectrumRecord r = transient(n);
-        const std::vector<float> x = r.data;
+        const auto x = r.data;
         ASSERT_EQ(Fourier_Transform(r), 0);
         ASSERT_EQ(r.point_count, n / 2);
         ASSERT_EQ(r.data.size(), static_cast<std::size_t>(n / 2));

@@ -1,0 +1,165 @@
+#include "analysis/data/sample_array.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kKeptBlocks = 2;
+
+// Kept arrays are marked unaddressable for the address sanitizer while they wait, so a use of an
+// array after it was freed is still caught in the sanitizer builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTORIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VANTORIX_ASAN 1
+#endif
+#endif
+#ifdef VANTORIX_ASAN
+extern "C" void __asan_poison_memory_region(void const volatile* addr, std::size_t size);
+extern "C" void __asan_unpoison_memory_region(void const volatile* addr, std::size_t size);
+void markKept(void* p, std::size_t bytes) {
+    __asan_poison_memory_region(p, bytes);
+}
+void markInUse(void* p, std::size_t bytes) {
+    __asan_unpoison_memory_region(p, bytes);
+}
+#else
+void markKept(void*, std::size_t) {}
+void markInUse(void*, std::size_t) {}
+#endif
+
+std::size_t keptLimit() {
+    static const std::size_t limit = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || size <= 0)
+            return std::size_t(0);
+        return std::min(kSampleCacheBytes, static_cast<std::size_t>(pages) * static_cast<std::size_t>(size) / 8);
+    }();
+    return limit;
+}
+
+struct Block {
+    void* p = nullptr;
+    std::size_t bytes = 0; // as allocated: a multiple of the huge page
+};
+
+struct LargeArrays {
+    std::mutex mutex;
+    std::unordered_map<void*, std::size_t> live; // array -> allocated bytes
+    std::vector<Block> kept;                     // freed arrays, ready for reuse
+    std::size_t keptBytes = 0;
+
+    // A kept block that holds `bytes` without wasting more than half of itself.
+    bool takeKept(std::size_t bytes, Block& out) {
+        auto best = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (it->bytes >= bytes && it->bytes / 2 <= bytes && (best == kept.end() || it->bytes < best->bytes))
+                best = it;
+        if (best == kept.end())
+            return false;
+        out = *best;
+        keptBytes -= best->bytes;
+        kept.erase(best);
+        return true;
+    }
+
+    // Frees kept blocks, oldest first, until `room` more bytes fit under the limit.
+    std::vector<Block> makeRoom(std::size_t room) {
+        std::vector<Block> dropped;
+        while (!kept.empty() && (kept.size() >= kKeptBlocks || keptBytes + room > keptLimit())) {
+            dropped.push_back(kept.front());
+            keptBytes -= kept.front().bytes;
+            kept.erase(kept.begin());
+        }
+        return dropped;
+    }
+};
+
+LargeArrays& large() {
+    static LargeArrays* arrays = new LargeArrays; // outlives every static array
+    return *arrays;
+}
+
+void freeAll(const std::vector<Block>& blocks) {
+    for (const Block& b : blocks) {
+        markInUse(b.p, b.bytes);
+        std::free(b.p);
+    }
+}
+
+} // namespace
+
+namespace samples_detail {
+
+void* allocateLarge(std::size_t bytes) {
+    LargeArrays& a = large();
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    {
+        const std::lock_guard lock(a.mutex);
+        Block b;
+        if (a.takeKept(rounded, b)) {
+            markInUse(b.p, b.bytes);
+            a.live.emplace(b.p, b.bytes);
+            return b.p;
+        }
+    }
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p)
+        throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);
+    try {
+        const std::lock_guard lock(a.mutex);
+        a.live.emplace(p, rounded);
+    } catch (...) {
+        std::free(p);
+        throw;
+    }
+    return p;
+}
+
+void deallocateLarge(void* p, std::size_t) {
+    if (!p)
+        return;
+    LargeArrays& a = large();
+    std::vector<Block> dropped;
+    {
+        const std::lock_guard lock(a.mutex);
+        const auto it = a.live.find(p);
+        const Block b{p, it == a.live.end() ? 0 : it->second};
+        if (it != a.live.end())
+            a.live.erase(it);
+        if (b.bytes > 0 && b.bytes <= keptLimit()) {
+            dropped = a.makeRoom(b.bytes);
+            try {
+                a.kept.push_back(b);
+                a.keptBytes += b.bytes;
+                markKept(b.p, b.bytes);
+            } catch (...) {
+                dropped.push_back(b);
+            }
+        } else {
+            dropped.push_back(b);
+        }
+    }
+    freeAll(dropped);
+}
+
+} // namespace samples_detail
+
+void ReleaseCachedSamples() {
+    LargeArrays& a = large();
+    std::vector<Block> dropped;
+    {
+        const std::lock_guard lock(a.mutex);
+        dropped.swap(a.kept);
+        a.keptBytes = 0;
+    }
+    freeAll(dropped);
+}
