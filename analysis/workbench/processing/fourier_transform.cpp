@@ -38,6 +38,22 @@ void timed(bool timing, auto&& transform) {
     }
 }
 
+// Bins k and n/2 - k of the real spectrum from Z[k] = a and Z[n/2 - k] = b and the twiddle
+// exp(-2 pi i k/n), as magnitudes scaled by s. The machine's widest vectors are used where it
+// has them; the arithmetic is the same plain IEEE additions, products and square roots (no
+// fused multiply-adds), so every machine gets the same bits.
+__attribute__((target_clones("avx2", "default"))) void
+untangleRun(const double* cs, const double* sn, const double* ar, const double* ai, const double* br,
+            const double* bi, float* up, float* down, std::size_t run, float s) {
+    for (std::size_t j = 0; j < run; ++j) {
+        const double er = 0.5 * (ar[j] + br[j]), ei = 0.5 * (ai[j] - bi[j]);   // even samples
+        const double orr = 0.5 * (ai[j] + bi[j]), oi = -0.5 * (ar[j] - br[j]); // odd samples
+        const double wr = cs[j] * orr + sn[j] * oi, wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
+        up[j] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
+        down[j] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
+    }
+}
+
 // The magnitude spectrum of n real samples (n even) from one complex transform of half the
 // size: the samples, read as n/2 complex values x[2t] + i x[2t+1], transform to Z, and each
 // pair of bins k and n/2 - k of the real spectrum is untangled from Z[k] and Z[n/2 - k] in the
@@ -72,14 +88,7 @@ void realSpectrumFromHalf(SpectrumRecord& record, float* buffer, std::size_t n) 
                 br[j] = z[m - k0 - j].real();
                 bi[j] = z[m - k0 - j].imag();
             }
-            for (std::size_t j = 0; j < run; ++j) {
-                const double er = 0.5 * (ar[j] + br[j]), ei = 0.5 * (ai[j] - bi[j]);   // even samples
-                const double orr = 0.5 * (ai[j] + bi[j]), oi = -0.5 * (ar[j] - br[j]); // odd samples
-                const double wr = cs[j] * orr + sn[j] * oi,
-                             wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
-                up[j] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
-                down[j] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
-            }
+            untangleRun(cs, sn, ar, ai, br, bi, up, down, run, s);
             for (std::size_t j = 0; j < run; ++j) {
                 out[k0 + j] = up[j];
                 out[m - k0 - j] = down[j];
