@@ -110,7 +110,7 @@ void Process_RatioToBareTransform(benchmark::State& state) {
         },
         [&] { Process_Data(record); }, [&] { sig::complexForward(z, z, kPoints); }, "chain_ms", "bare_ms");
 }
-BENCHMARK(Process_RatioToBareTransform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(Process_RatioToBareTransform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 // Goal: with stored wisdom, the chain within 0.8x a bare FFTW_ESTIMATE real transform of the
 // same size. The wisdom is measured once (this takes a while) into a file in the working

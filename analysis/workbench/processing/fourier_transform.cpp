@@ -6,6 +6,7 @@
 #include "platform/runtime/popups.h"
 #include "platform/signal/fft.h"
 #include "platform/signal/transform_scratch.h"
+#include "platform/signal/widest_vectors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,19 +39,39 @@ void timed(bool timing, auto&& transform) {
     }
 }
 
-// Bins k and n/2 - k of the real spectrum from Z[k] = a and Z[n/2 - k] = b and the twiddle
-// exp(-2 pi i k/n), as magnitudes scaled by s. The machine's widest vectors are used where it
-// has them; the arithmetic is the same plain IEEE additions, products and square roots (no
-// fused multiply-adds), so every machine gets the same bits.
-__attribute__((target_clones("avx2", "default"))) void
-untangleRun(const double* cs, const double* sn, const double* ar, const double* ai, const double* br,
-            const double* bi, float* up, float* down, std::size_t run, float s) {
-    for (std::size_t j = 0; j < run; ++j) {
-        const double er = 0.5 * (ar[j] + br[j]), ei = 0.5 * (ai[j] - bi[j]);   // even samples
-        const double orr = 0.5 * (ai[j] + bi[j]), oi = -0.5 * (ar[j] - br[j]); // odd samples
-        const double wr = cs[j] * orr + sn[j] * oi, wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
-        up[j] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
-        down[j] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
+// Bins k and n/2 - k of the real spectrum for k in [b, e), from Z[k] and Z[m - k] (m = n/2) and
+// the twiddles exp(-2 pi i k/n), as magnitudes scaled by s, put in place in `out`. Per run of
+// bins: the twiddles, bins k and m - k gathered into plain arrays, the untangling on those
+// arrays alone (which the compiler turns into vector code), and the magnitudes put back.
+WIDEST_VECTORS void untangleBins(const std::complex<float>* z, float* out, std::size_t m, std::size_t b, std::size_t e,
+             const CosineSweep& twiddle, float s) {
+    constexpr std::size_t kRun = CosineSweep::kRun;
+    double cs[kRun], sn[kRun], ar[kRun], ai[kRun], br[kRun], bi[kRun];
+    float up[kRun], down[kRun];
+    for (std::size_t k0 = b; k0 < e; k0 += kRun) {
+        const std::size_t run = std::min(kRun, e - k0);
+        twiddle.run(static_cast<std::int64_t>(k0), run, [&](std::size_t j, double c, double si) {
+            cs[j] = c;
+            sn[j] = si;
+        });
+        for (std::size_t j = 0; j < run; ++j) {
+            ar[j] = z[k0 + j].real();
+            ai[j] = z[k0 + j].imag();
+            br[j] = z[m - k0 - j].real();
+            bi[j] = z[m - k0 - j].imag();
+        }
+        for (std::size_t j = 0; j < run; ++j) {
+            const double er = 0.5 * (ar[j] + br[j]), ei = 0.5 * (ai[j] - bi[j]);   // even samples
+            const double orr = 0.5 * (ai[j] + bi[j]), oi = -0.5 * (ar[j] - br[j]); // odd samples
+            const double wr = cs[j] * orr + sn[j] * oi,
+                         wi = cs[j] * oi - sn[j] * orr; // x exp(-2 pi i k/n)
+            up[j] = static_cast<float>(std::sqrt((er + wr) * (er + wr) + (ei + wi) * (ei + wi))) * s;
+            down[j] = static_cast<float>(std::sqrt((er - wr) * (er - wr) + (ei - wi) * (ei - wi))) * s;
+        }
+        for (std::size_t j = 0; j < run; ++j) {
+            out[k0 + j] = up[j];
+            out[m - k0 - j] = down[j];
+        }
     }
 }
 
@@ -69,32 +90,7 @@ void realSpectrumFromHalf(SpectrumRecord& record, float* buffer, std::size_t n) 
     float* out = record.data.data();
     out[0] = static_cast<float>(static_cast<double>(z[0].real()) + z[0].imag()) * s; // signed sum
     const CosineSweep twiddle(2 * std::numbers::pi, static_cast<double>(n));
-    constexpr std::size_t kRun = CosineSweep::kRun;
-    passes::forBlocks(1, m / 2 + 1, [&](std::size_t b, std::size_t e) {
-        // Per run of bins: the twiddles, bins k and n/2 - k gathered into plain arrays, the
-        // untangling on those arrays alone (which the compiler turns into vector code), and
-        // the magnitudes put back in place.
-        double cs[kRun], sn[kRun], ar[kRun], ai[kRun], br[kRun], bi[kRun];
-        float up[kRun], down[kRun];
-        for (std::size_t k0 = b; k0 < e; k0 += kRun) {
-            const std::size_t run = std::min(kRun, e - k0);
-            twiddle.run(static_cast<std::int64_t>(k0), run, [&](std::size_t j, double c, double si) {
-                cs[j] = c;
-                sn[j] = si;
-            });
-            for (std::size_t j = 0; j < run; ++j) {
-                ar[j] = z[k0 + j].real();
-                ai[j] = z[k0 + j].imag();
-                br[j] = z[m - k0 - j].real();
-                bi[j] = z[m - k0 - j].imag();
-            }
-            untangleRun(cs, sn, ar, ai, br, bi, up, down, run, s);
-            for (std::size_t j = 0; j < run; ++j) {
-                out[k0 + j] = up[j];
-                out[m - k0 - j] = down[j];
-            }
-        }
-    });
+    passes::forBlocks(1, m / 2 + 1, [&](std::size_t b, std::size_t e) { untangleBins(z, out, m, b, e, twiddle, s); });
     record.point_count = static_cast<int32_t>(m);
 }
 
