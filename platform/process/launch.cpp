@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -25,11 +27,13 @@ std::vector<char*> argumentVector(const std::string& program, const std::vector<
     return argv;
 }
 
-// Starts the program directly (never through a shell); the child's pid, or -1.
-pid_t spawn(const std::string& program, const std::vector<std::string>& arguments) {
+// Starts the program directly (never through a shell); the child's pid, or -1. With `actions`,
+// they set up the child's files first.
+pid_t spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const posix_spawn_file_actions_t* actions = nullptr) {
     std::vector<char*> argv = argumentVector(program, arguments);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, program.c_str(), actions, nullptr, argv.data(), environ) != 0)
         return -1;
     return pid;
 }
@@ -43,6 +47,34 @@ int reap(pid_t pid, int options, bool& ended) {
     } while (r < 0 && errno == EINTR);
     ended = r == pid;
     return status;
+}
+
+// Waits for the started child until the deadline, killing it then; `whileRunning(pauseMs)` is
+// called between polls and may wait up to that long itself.
+template <class WhileRunning>
+void finish(pid_t pid, std::chrono::steady_clock::time_point deadline, RunResult& result, WhileRunning&& whileRunning) {
+    result.started = true;
+    bool ended = false;
+    int status = 0;
+    for (auto pause = std::chrono::microseconds(200);;) {
+        status = reap(pid, WNOHANG, ended);
+        if (ended || std::chrono::steady_clock::now() >= deadline)
+            break;
+        whileRunning(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        reap(pid, 0, ended);
+        return;
+    }
+    result.finished = true;
+    if (WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+}
+
+std::chrono::steady_clock::time_point deadlineIn(int timeoutMs) {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
 } // namespace
@@ -68,28 +100,60 @@ RunResult runAndWait(const std::string& program, const std::vector<std::string>&
     RunResult result;
     if (program.empty())
         return result;
+    const auto deadline = deadlineIn(timeoutMs);
     const pid_t pid = spawn(program, arguments);
     if (pid < 0)
         return result;
-    result.started = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    bool ended = false;
-    int status = 0;
-    for (auto pause = std::chrono::microseconds(200);;) {
-        status = reap(pid, WNOHANG, ended);
-        if (ended || std::chrono::steady_clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(20000));
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        reap(pid, 0, ended);
+    finish(pid, deadline, result, [](std::chrono::microseconds pause) { std::this_thread::sleep_for(pause); });
+    return result;
+}
+
+CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs) {
+    CapturedRun result;
+    if (program.empty())
+        return result;
+    const auto deadline = deadlineIn(timeoutMs);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    const pid_t pid = spawn(program, arguments, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
         return result;
     }
-    result.finished = true;
-    if (WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
+    // The output is drained while the program runs, so that it never blocks on a full pipe.
+    bool open = true;
+    auto drain = [&](int waitMs) {
+        if (!open)
+            return;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, waitMs) > 0) {
+            char buf[4096];
+            const ssize_t got = read(fds[0], buf, sizeof buf);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                open = false;
+                return;
+            }
+            result.output.append(buf, static_cast<std::size_t>(got));
+            waitMs = 0;
+        }
+    };
+    finish(pid, deadline, result, [&](std::chrono::microseconds pause) {
+        if (open)
+            drain(static_cast<int>(std::max<long>(1, pause.count() / 1000)));
+        else
+            std::this_thread::sleep_for(pause);
+    });
+    if (result.finished)
+        drain(0); // what was left in the pipe when it ended
+    close(fds[0]);
     return result;
 }
 

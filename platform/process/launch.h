@@ -18,4 +18,12 @@ struct RunResult {
 // Runs `program` and waits up to timeoutMs for it to end.
 RunResult runAndWait(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs);
 
+struct CapturedRun : RunResult {
+    std::string output; // what it wrote on its standard output
+};
+
+// Runs `program` with its standard output read into `output`, waiting up to timeoutMs for it to
+// end (it is killed otherwise).
+CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs);
+
 } // namespace launch

@@ -9,17 +9,22 @@
 // thread-safe and happens outside it, on a shared handle that keeps the plan alive.
 #include "platform/signal/fft_plans.h"
 
+#include "platform/process/launch.h"
 #include "platform/signal/fft_wisdom.h"
 #include "platform/signal/wisdom_file.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -345,22 +350,75 @@ PlanCache<FloatApi>& floatCache() {
     return *owner.cache;
 }
 
-// One measurement: plans `key` with FFTW_MEASURE on arrays of its own, puts the plan in the
-// cache and stores the wisdom.
+std::string exportedWisdom() {
+    std::string wisdom;
+    if (char* text = fftwf_export_wisdom_to_string()) {
+        wisdom = text;
+        std::free(text);
+    }
+    return wisdom;
+}
+
+std::mutex helperMutex;
+std::optional<std::string> helperOverride;
+
+// The measuring program: beside this program's own executable, else where the build put it.
+std::string helperProgram() {
+    {
+        std::lock_guard g(helperMutex);
+        if (helperOverride)
+            return *helperOverride;
+    }
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path beside = self.parent_path() / "vantorix-fft-measure";
+        if (access(beside.c_str(), X_OK) == 0)
+            return beside.string();
+    }
+#ifdef VANTORIX_FFT_MEASURE_PROGRAM
+    if (access(VANTORIX_FFT_MEASURE_PROGRAM, X_OK) == 0)
+        return VANTORIX_FFT_MEASURE_PROGRAM;
+#endif
+    return {};
+}
+
+// FFTW_MEASURE planning runs the candidate transforms for seconds (about 15 s for 2^24 complex
+// points) under the planner lock, and FFTW's planner is global to the process: every other
+// thread that needs a new plan meanwhile would wait. So the measurement runs in a program of its
+// own, which hands back the wisdom; turning that wisdom into the plan here takes a moment.
+// Returns the plan, or null when the program is missing or fails.
+fftwf_plan measureInHelper(const Key& key, ProblemArrays<FloatApi>& arrays, std::string& wisdom) {
+    const std::string program = helperProgram();
+    if (program.empty())
+        return nullptr;
+    const launch::CapturedRun run = launch::runAndCapture(
+        program, {std::to_string(int(key.kind)), std::to_string(key.n), key.inPlace ? "1" : "0", key.aligned ? "1" : "0"},
+        60 * 60 * 1000);
+    if (!run.finished || run.exitCode != 0 || run.output.empty())
+        return nullptr;
+    PlannerLock lock;
+    if (!fftwf_import_wisdom_from_string(run.output.c_str()))
+        return nullptr;
+    fftwf_plan plan = makeLocked<FloatApi>(key, arrays.a, arrays.b, arrays.c, arrays.d, FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    if (plan)
+        wisdom = exportedWisdom();
+    return plan;
+}
+
+// One measurement: plans `key` with FFTW_MEASURE on arrays of its own (in the measuring program
+// when there is one, else here under the planner lock), puts the plan in the cache and stores
+// the wisdom.
 void improve(const Key& key) {
     PlanCache<FloatApi>& cache = floatCache();
     ProblemArrays<FloatApi> arrays(key);
-    fftwf_plan plan = nullptr;
     std::string wisdom;
-    {
+    fftwf_plan plan = measureInHelper(key, arrays, wisdom);
+    if (!plan) {
         PlannerLock lock;
         plan = makeLocked<FloatApi>(key, arrays.a, arrays.b, arrays.c, arrays.d, FFTW_MEASURE);
-        if (plan) {
-            if (char* text = fftwf_export_wisdom_to_string()) {
-                wisdom = text;
-                std::free(text);
-            }
-        }
+        if (plan)
+            wisdom = exportedWisdom();
     }
     if (!plan)
         return;
@@ -401,6 +459,25 @@ void serve(Store& s) {
 }
 
 } // namespace
+
+std::optional<std::string> measureWisdom(FftKind kind, std::size_t n, bool inPlace, bool aligned) {
+    if (n == 0 || n > std::size_t(INT_MAX))
+        return std::nullopt;
+    floatCache(); // FFTW's threads set up
+    const Key key{kind, n, inPlace, aligned};
+    ProblemArrays<FloatApi> arrays(key);
+    PlannerLock lock;
+    fftwf_plan plan = makeLocked<FloatApi>(key, arrays.a, arrays.b, arrays.c, arrays.d, FFTW_MEASURE);
+    if (!plan)
+        return std::nullopt;
+    fftwf_destroy_plan(plan);
+    return exportedWisdom();
+}
+
+void setMeasuringProgram(std::optional<std::string> program) {
+    std::lock_guard g(helperMutex);
+    helperOverride = std::move(program);
+}
 
 FloatPlan planFloat(FftKind kind, std::size_t n, void* a, void* b, void* c, void* d) {
     return floatCache().get(kind, n, a, b, c, d);

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <fftw3.h>
 #include <memory>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 namespace sig::detail {
@@ -25,5 +27,14 @@ DoublePlan planDouble(FftKind kind, std::size_t n, void* a, void* b);
 // True when a cached single-precision plan for this transform (for aligned or unaligned arrays)
 // was measured (made with FFTW_MEASURE or taken from stored wisdom) rather than estimated.
 bool floatPlanMeasured(FftKind kind, std::size_t n, bool inPlace);
+
+// The measuring program's work: plans the transform with FFTW_MEASURE in this process and returns
+// the wisdom FFTW then holds; nothing when it cannot be planned.
+std::optional<std::string> measureWisdom(FftKind kind, std::size_t n, bool inPlace, bool aligned);
+
+// The program the background planner runs to measure (see fft_wisdom.h): a given path (empty:
+// measure within this process), or with nothing the one found beside the executable or in the
+// build.
+void setMeasuringProgram(std::optional<std::string> program);
 
 } // namespace sig::detail

@@ -5,9 +5,11 @@
 // a transform whose plan is already stored as wisdom (from an earlier session on this machine)
 // gets the measured plan straight away, and every other size met is planned again with
 // FFTW_MEASURE on a background thread; the better plan replaces the estimated one as soon as it
-// exists and the wisdom file is rewritten. Commands never wait for a measurement, except that
-// making the first plan of a new size waits while a measurement holds the FFTW planner (the
-// planner is not thread-safe; running a plan is).
+// exists and the wisdom file is rewritten. Commands never wait for a measurement: it runs in a
+// program of its own (vantorix-fft-measure), whose wisdom turns into the plan here in a moment,
+// because FFTW's planner is global to a process and a measurement would hold it for seconds.
+// Only without that program is the measurement made in this process, where the first plan of
+// a new size then waits while a measurement holds the planner.
 //
 // The file starts with a header naming the FFTW build and the machine; wisdom written by another
 // FFTW build or on another machine, or that FFTW does not accept, is ignored.

@@ -29,6 +29,21 @@ TEST(Launch, ArgumentsAreNeverSeenByAShell) {
     fs::remove_all(dir);
 }
 
+TEST(Launch, RunAndCaptureReadsTheWholeOutput) {
+    // More than a pipe holds, so the program only ends if its output is read while it runs.
+    const auto big = launch::runAndCapture("/bin/sh", {"-c", "head -c 300000 /dev/zero | tr '\\0' x; echo"}, 30000);
+    EXPECT_TRUE(big.finished);
+    EXPECT_EQ(big.exitCode, 0);
+    EXPECT_EQ(big.output, std::string(300000, 'x') + "\n");
+    const auto no = launch::runAndCapture("/bin/false", {}, 10000);
+    EXPECT_EQ(no.exitCode, 1);
+    EXPECT_TRUE(no.output.empty());
+    EXPECT_FALSE(launch::runAndCapture("/no/such/program", {}, 10000).started);
+    const auto slow = launch::runAndCapture("/bin/sh", {"-c", "echo early; exec sleep 20"}, 300);
+    EXPECT_TRUE(slow.started);
+    EXPECT_FALSE(slow.finished);
+}
+
 TEST(Launch, StartDetached) {
     EXPECT_TRUE(launch::startDetached("/bin/true", {}));
     EXPECT_FALSE(launch::startDetached("/no/such/program", {"a"}));

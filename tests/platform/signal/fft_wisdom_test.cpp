@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,6 +122,53 @@ TEST_F(PlanStore, WisdomFromElsewhereOrUnreadableIsIgnored) {
     sig::usePlanStore((dir / "missing" / "fftw-wisdom").string(), false); // no file at all
     transform();
     EXPECT_FALSE(measured());
+}
+
+// The measurement runs in the measuring program; without it, or when it fails, in this process.
+TEST_F(PlanStore, MeasuresWithOrWithoutTheMeasuringProgram) {
+    const struct {
+        const char* name;
+        std::optional<std::string> program;
+    } cases[] = {{"the measuring program", std::nullopt},
+                 {"in this process", std::string()},
+                 {"a program that fails", std::string("/bin/false")},
+                 {"a missing program", (dir / "no-such-program").string()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sig::detail::setMeasuringProgram(c.program);
+        sig::usePlanStore(file, true);
+        transform();
+        ASSERT_TRUE(sig::waitForImprovedPlans(std::chrono::seconds(120)));
+        EXPECT_TRUE(measured());
+        sig::stopPlanStore();
+        fs::remove(file);
+    }
+    sig::detail::setMeasuringProgram(std::nullopt);
+}
+
+// While the measuring program runs, a transform of another size is planned and run at once: the
+// planner is not held for the measurement. The stand-in program waits for a gate file and then
+// fails, after which the size is measured in this process.
+TEST_F(PlanStore, ATransformOfAnotherSizeNeedNotWaitForAMeasurement) {
+    const fs::path gate = dir / "gate", program = dir / "slow-measure";
+    std::ofstream(program) << "#!/bin/sh\nwhile [ ! -e '" << gate.string() << "' ]; do sleep 0.05; done\nexit 1\n";
+    fs::permissions(program, fs::perms::owner_all);
+    sig::detail::setMeasuringProgram(program.string());
+    sig::usePlanStore(file, true);
+    transform(); // starts the measurement of kSize points
+    auto other = std::async(std::launch::async, [] {
+        std::vector<std::complex<float>> x(3 * kSize, {1.0f, 0.0f});
+        sig::complexForward(x.data(), x.data(), x.size());
+        return x[0];
+    });
+    // A hang guard only: held by the measurement, the plan would wait until the gate opens.
+    const bool done = other.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    std::ofstream(gate.string()) << "open";
+    ASSERT_TRUE(done);
+    EXPECT_EQ(other.get(), std::complex<float>(3.0f * kSize, 0.0f));
+    ASSERT_TRUE(sig::waitForImprovedPlans(std::chrono::seconds(120)));
+    EXPECT_TRUE(measured());
+    sig::detail::setMeasuringProgram(std::nullopt);
 }
 
 TEST(PlanStorePath, ConfigurationFolderOfTheUser) {
