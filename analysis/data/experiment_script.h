@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,15 +116,20 @@ extern int HpDigitizerFlag, TekDigitizerFlag, NiDigitizerFlag;
 extern int Bits160Flag, Bits96Flag, Bits32Flag;
 extern int OldTrapDacFlag; // a trap-DAC selection has been taken from this script
 
+// Given the path of a script that cannot be opened, names another file to try; nullopt (or an
+// empty path) gives up, and the read fails without a message.
+using ScriptLocator = std::function<std::optional<std::string>(const std::string& missingPath)>;
+
 // Reads the script of a data file (".Z" archives are unpacked to a temporary copy first) or of
 // an ".exp" file. With `version_only` set, only the version, the digitizer and the sequencer
 // width of a data file are read; otherwise the whole tree is built into ExperimentRoot (label
 // sections only when `version` is above 3). Returns 0, or -1 with the failure's message last in
-// `report`; a missing file is asked about on the spot (the user may browse for another).
-int LoadQuarnScript(const std::string& path, double& version, int version_only, ReadReport& report);
-// The same on a plain file. When it cannot be opened the user may browse for another one;
-// `path` then names the file chosen.
-int Open_Experiment(std::string& path, double& version, int version_only, ReadReport& report);
+// `report`. When the file cannot be opened, `locate` (if given) may name another to read instead.
+int LoadQuarnScript(const std::string& path, double& version, int version_only, ReadReport& report,
+                    const ScriptLocator& locate = {});
+// The same on a plain file; `path` then names the file `locate` chose.
+int Open_Experiment(std::string& path, double& version, int version_only, ReadReport& report,
+                    const ScriptLocator& locate = {});
 // The version of the record's source file (3.0 when the file gives none).
 double FindQuarnVersion(const SpectrumRecord& record);
 // Releases the tree of the last parse.

@@ -4,7 +4,6 @@
 #include "analysis/data/script_blocks.h"
 #include "analysis/data/unpacked_archive.h"
 #include "analysis/workbench/settings/program_settings.h"
-#include "platform/runtime/popups.h"
 
 #include <fstream>
 
@@ -170,19 +169,16 @@ int fullPass(ScriptLineReader& file, bool dataFile, const std::string& path, dou
     return 0;
 }
 
-// Opens the script, letting the user browse for another when it cannot be found.
-bool openScript(std::string& path, std::ifstream& in) {
+// Opens the script; while it cannot be opened, `locate` may name another file to try.
+bool openScript(std::string& path, std::ifstream& in, const ScriptLocator& locate) {
     for (;;) {
         in.open(path, std::ios::binary);
         if (in)
             return true;
-        if (!ui::confirmPopup("Can't find old experiment!", "Would you like to browse for an existing file?"))
+        std::optional<std::string> chosen = locate ? locate(path) : std::nullopt;
+        if (!chosen || chosen->empty())
             return false;
-        const ui::FileRequest request{"Select Experiment File", "", "*.exp", "*.exp;*.dat", ui::BUTTON_OK};
-        std::string chosen;
-        if (ui::fileSelectPopup(request, chosen) == ui::FILE_CANCELLED || chosen.empty())
-            return false;
-        path = chosen;
+        path = std::move(*chosen);
         in.clear();
     }
 }
@@ -288,10 +284,11 @@ int Read_Events(ScriptLineReader& file, ExperimentRecord& root) {
     return count;
 }
 
-int Open_Experiment(std::string& path, double& version, int version_only, ReadReport& report) {
+int Open_Experiment(std::string& path, double& version, int version_only, ReadReport& report,
+                    const ScriptLocator& locate) {
     OldTrapDacFlag = 0;
     std::ifstream in;
-    if (!openScript(path, in))
+    if (!openScript(path, in, locate))
         return -1;
     std::string magic;
     ScriptLineReader script(in, false, report);
@@ -320,12 +317,13 @@ int Open_Experiment(std::string& path, double& version, int version_only, ReadRe
     return fullPass(script, dataFile, path, version);
 }
 
-int LoadQuarnScript(const std::string& path, double& version, int version_only, ReadReport& report) {
+int LoadQuarnScript(const std::string& path, double& version, int version_only, ReadReport& report,
+                    const ScriptLocator& locate) {
     std::string parsePath;
     UnpackedArchive unpacked;
     if (!unpackIfArchive(path, unpacked, parsePath))
         return report.fail("Error", "Cannot unzip file!");
-    return Open_Experiment(parsePath, version, version_only, report);
+    return Open_Experiment(parsePath, version, version_only, report, locate);
 }
 
 double FindQuarnVersion(const SpectrumRecord& record) {

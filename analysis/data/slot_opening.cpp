@@ -1,13 +1,11 @@
 #include "analysis/data/slot_opening.h"
 
-#include "platform/runtime/popups.h"
 
-int ClaimSlotForOpen(OpenPreset preset, int sourceKind) {
+int ClaimSlotForOpen(OpenPreset preset, int sourceKind, ReadReport& report) {
     const int slot = Get_New_Panel(panels);
     if (slot < 0) {
         SetCurrentSlot(-1);
-        ui::messagePopup("Warning", "Too many files open, close some files and reload.");
-        return -1;
+        return report.fail("Warning", "Too many files open, close some files and reload.");
     }
     SetCurrentSlot(slot);
     SpectrumSlot& s = panels[slot];

@@ -2,6 +2,7 @@
 // values a slot starts with for each way of opening. The reader and the plot window follow.
 #pragma once
 
+#include "analysis/data/read_report.h"
 #include "analysis/data/slot_table.h"
 
 // The ways a file is opened; each writes its own presets into the slot.
@@ -14,9 +15,9 @@ enum class OpenPreset {
 };
 
 // Finds the first free slot, makes it current and writes the presets for `preset` with
-// `sourceKind`. When every slot is in use: no spectrum is current, the user is told ("Too many
-// files open ...") and -1 is returned; no slot changes.
-int ClaimSlotForOpen(OpenPreset preset, int sourceKind);
+// `sourceKind`. When every slot is in use: no spectrum is current, -1 is returned with the
+// message for the user ("Too many files open ...") in `report`; no slot changes.
+int ClaimSlotForOpen(OpenPreset preset, int sourceKind, ReadReport& report);
 
 // After a failed read: the slot stays free and no spectrum is current.
 void AbandonOpen();

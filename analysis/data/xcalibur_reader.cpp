@@ -1,10 +1,7 @@
 #include "analysis/data/xcalibur_reader.h"
 
 #include "platform/rawfile/raw_file.h"
-#include "platform/runtime/popups.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -35,19 +32,16 @@ private:
     bool opened_ = false;
 };
 
-// Asks which scan to read; 0 when the user cancels.
-int chooseScan(int last, ReadReport& report) {
-    char text[64];
-    std::snprintf(text, sizeof text, "This file contains %i files. Please choose one", last);
-    std::string answer;
-    if (ui::promptPopup("Xcalibur RAW file contains Multple Files : Please Select One", text, answer, 6) != 0)
+// The scan the caller's chooser names; 0 when the choice is cancelled (or nobody can choose).
+int chooseScan(int last, const ScanChooser& choose, ReadReport& report) {
+    const std::optional<long> chosen = choose ? choose(last) : std::nullopt;
+    if (!chosen)
         return 0;
-    const long chosen = std::strtol(answer.c_str(), nullptr, 10);
-    if (chosen > last || chosen < 1) {
+    if (*chosen > last || *chosen < 1) {
         report.warn("Scan Number sleceted does not exist", "Scan 1 was chosen instead.");
         return 1;
     }
-    return static_cast<int>(chosen);
+    return static_cast<int>(*chosen);
 }
 
 } // namespace
@@ -61,7 +55,8 @@ int GetNumberFilesinRaw(const std::string& path) {
     return last > 0 ? last : 0;
 }
 
-int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, ReadReport& report) {
+int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, const ScanChooser& choose,
+                     ReadReport& report) {
     OpenRawFile file;
     std::string error;
     if (!file.open(path, error))
@@ -71,7 +66,7 @@ int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, 
     if (last < 1)
         return report.fail("File Input Error", "The file " + path + " holds no scans.");
     if (scan == 0)
-        scan = last == 1 ? 1 : chooseScan(last, report);
+        scan = last == 1 ? 1 : chooseScan(last, choose, report);
     if (scan == 0)
         return -1;
 

@@ -7,12 +7,20 @@
 #include "analysis/data/read_report.h"
 #include "analysis/data/spectrum_record.h"
 
+#include <functional>
+#include <optional>
 #include <string>
+
+// Asks which of the file's scans 1..`last` to read: the number given (checked by the reader),
+// nullopt when the choice is cancelled.
+using ScanChooser = std::function<std::optional<long>(int last)>;
 
 // The number of the file's last scan; 0 when the file cannot be read.
 int GetNumberFilesinRaw(const std::string& path);
 
-// Reads scan `scan` (from 1) into `record`; with `scan` 0 the user chooses when the file holds
-// more than one. Returns 0, or -1 with the failure's message in `report` (-1 without a message
-// when the user cancels the choice); a refused file leaves the record as it was.
-int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, ReadReport& report);
+// Reads scan `scan` (from 1) into `record`; with `scan` 0 `choose` names it when the file holds
+// more than one (a number out of range reads scan 1 with a warning). Returns 0, or -1 with the
+// failure's message in `report` (-1 without a message when the choice is cancelled or `choose` is
+// empty); a refused file leaves the record as it was.
+int ReadXcaliburData(const std::string& path, SpectrumRecord& record, int scan, const ScanChooser& choose,
+                     ReadReport& report);

@@ -1,7 +1,6 @@
 #include "analysis/formula/batch_search.h"
 
 #include "analysis/formula/composition_search.h"
-#include "analysis/formula/large_tolerance.h"
 #include "analysis/formula/nearest_integer.h"
 #include "analysis/formula/series_spreading.h"
 
@@ -80,7 +79,7 @@ BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& sett
     }
     if (mz * ppm / 1000000.0 >= 1.0) {
         if (!ws.largeToleranceGoOn) {
-            ws.largeToleranceGoOn = AskLargeTolerance(false) == 0;
+            ws.largeToleranceGoOn = ws.goOnWithLargeTolerance && ws.goOnWithLargeTolerance(false);
         }
         if (!*ws.largeToleranceGoOn) {
             out.result = -1;

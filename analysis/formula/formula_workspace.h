@@ -25,6 +25,9 @@ struct FormulaWorkspace {
     std::optional<unsigned> ranksGeneration;
     NoiseAt noiseAt;
     std::vector<std::string> console;
+    // Asked before a search whose tolerance reaches 1 Da: true to go on with the slower search,
+    // false to quit. `singlePanel` is set for the single-peak calculator. Unset: the search quits.
+    std::function<bool(bool singlePanel)> goOnWithLargeTolerance;
     // The answer to the large-tolerance question, kept for the rest of one batch pass.
     std::optional<bool> largeToleranceGoOn;
 };

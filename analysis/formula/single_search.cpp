@@ -3,7 +3,6 @@
 #include "analysis/formula/batch_search.h"
 #include "analysis/formula/composition_search.h"
 #include "analysis/formula/formula_text.h"
-#include "analysis/formula/large_tolerance.h"
 #include "analysis/formula/series_spreading.h"
 
 #include <algorithm>
@@ -51,7 +50,7 @@ SingleSearchOutcome find_masses_single(FormulaWorkspace& ws, const FormulaSettin
         out.message = problem->second;
         return out;
     }
-    if (mz * ppm / 1000000.0 >= 1.0 && AskLargeTolerance(true) < 0) {
+    if (mz * ppm / 1000000.0 >= 1.0 && !(ws.goOnWithLargeTolerance && ws.goOnWithLargeTolerance(true))) {
         out.result = -1;
         return out;
     }

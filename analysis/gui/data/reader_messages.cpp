@@ -5,9 +5,30 @@
 
 #include "platform/runtime/popups.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The scan the user types in; nullopt when the prompt is cancelled.
+std::optional<long> askXcaliburScan(int last) {
+    char text[64];
+    std::snprintf(text, sizeof text, "This file contains %i files. Please choose one", last);
+    std::string answer;
+    if (ui::promptPopup("Xcalibur RAW file contains Multple Files : Please Select One", text, answer, 6) != 0)
+        return std::nullopt;
+    return std::strtol(answer.c_str(), nullptr, 10);
+}
+
+} // namespace
+
+void ShowReaderMessage(const ReaderMessage& message) {
+    ui::messagePopup(message.title, message.text);
+}
+
 void ShowReaderMessages(const ReadReport& report) {
     for (const ReaderMessage& m : report.messages)
-        ui::messagePopup(m.title, m.text);
+        ShowReaderMessage(m);
 }
 
 int ShowReadReport(const ReadReport& report, int status) {
@@ -23,6 +44,6 @@ int Get_Odyssey_Data(const std::string& path, SpectrumRecord& record) {
 
 int Get_Xcalibur_Data(const std::string& path, SpectrumRecord& record, int scan) {
     ReadReport report;
-    const int status = ReadXcaliburData(path, record, scan, report);
+    const int status = ReadXcaliburData(path, record, scan, askXcaliburScan, report);
     return ShowReadReport(report, status);
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+// Shows one message in a message popup (also fit for ReadReport::showAtOnce).
+void ShowReaderMessage(const ReaderMessage& message);
 // Shows each message in order in a message popup.
 void ShowReaderMessages(const ReadReport& report);
 // The same, for callers that pass a reader's status on: returns `status`.

@@ -173,6 +173,17 @@ int buttonPage(int event, int menuItem) {
     return 0;
 }
 
+// A script that cannot be found: the user may browse for an existing one instead.
+std::optional<std::string> browseForScript(const std::string& /*missingPath*/) {
+    if (!ui::confirmPopup("Can't find old experiment!", "Would you like to browse for an existing file?"))
+        return std::nullopt;
+    const ui::FileRequest request{"Select Experiment File", "", "*.exp", "*.exp;*.dat", ui::BUTTON_OK};
+    std::string chosen;
+    if (ui::fileSelectPopup(request, chosen) == ui::FILE_CANCELLED)
+        return std::nullopt;
+    return chosen;
+}
+
 } // namespace
 
 void ViewScript(const SpectrumRecord& record) {
@@ -184,7 +195,7 @@ void ViewScript(const SpectrumRecord& record) {
     ScriptVersion = 3.0;
     SetScriptCalibration(record);
     ReadReport versionReport;
-    const int versionRead = LoadQuarnScript(record.path, ScriptVersion, 1, versionReport);
+    const int versionRead = LoadQuarnScript(record.path, ScriptVersion, 1, versionReport, browseForScript);
     ShowReaderMessages(versionReport);
 
     showPlotWindows(false);
@@ -201,7 +212,7 @@ void ViewScript(const SpectrumRecord& record) {
     Free_All();
     applySequencerWidth();
     ReadReport report;
-    const int parsed = LoadQuarnScript(record.path, ScriptVersion, 0, report);
+    const int parsed = LoadQuarnScript(record.path, ScriptVersion, 0, report, browseForScript);
     ShowReaderMessages(report);
     if (parsed != 0)
         return;

@@ -8,6 +8,7 @@
 #include "analysis/formula/spectrum_noise.h"
 #include "analysis/gui/formula/formula_panels.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
+#include "analysis/gui/formula/large_tolerance.h"
 #include "analysis/gui/petro/ink_blot_callbacks.h"
 #include "analysis/gui/petro/petro_handles.h"
 #include "analysis/gui/petro/petro_sources.h"
@@ -27,6 +28,12 @@
 #include <string>
 
 namespace {
+
+// The Kendrick workspace, with the large-tolerance question put to the user.
+FormulaWorkspace& askingWorkspace() {
+    KendrickWork.goOnWithLargeTolerance = AskLargeTolerance;
+    return KendrickWork;
+}
 
 bool loaded(int panel) {
     return panel > 0 && ui::isValidPanel(panel);
@@ -86,7 +93,7 @@ void runBatchPass(bool noHits) {
         ui::WaitCursor wait;
         SpectrumSlot* slot = PeakListSlotOrRefuse();
         KendrickWork.noiseAt = slot ? SpectrumNoise(slot->spectrum) : NoiseAt{};
-        outcome = noHits ? calcform4(KendrickWork, settings) : calcform3(KendrickWork, settings);
+        outcome = noHits ? calcform4(askingWorkspace(), settings) : calcform3(askingWorkspace(), settings);
         KendrickWork.noiseAt = NoiseAt{};
         KendrickWork.largeToleranceGoOn.reset();
     }
@@ -216,7 +223,7 @@ int calc_form_single(int panel, int, int event, void*, int, int) {
     {
         ui::WaitCursor wait;
         outcome =
-            find_masses_single(KendrickWork, settings, ui::ctrlDouble(panel, MOLECALUNO_MZ),
+            find_masses_single(askingWorkspace(), settings, ui::ctrlDouble(panel, MOLECALUNO_MZ),
                                settings.massAccuracy, 10000, 10000, settings.positive(), -1, false, 0, 0);
     }
     flushConsole();
@@ -257,7 +264,7 @@ int PickCandidate(int panel, int chosen) {
     const FormulaSettings settings = ReadFormulaSettings(panel);
     const bool odd = ui::ctrlInt(panel, MOLECALUNO_ODDEVEN) != 0;
     const SingleSearchOutcome outcome = find_masses_single(
-        KendrickWork, settings, ui::ctrlDouble(panel, MOLECALUNO_MZ), settings.massAccuracy, 10000, 10000,
+        askingWorkspace(), settings, ui::ctrlDouble(panel, MOLECALUNO_MZ), settings.massAccuracy, 10000, 10000,
         ui::ctrlInt(panel, FORMCALC_POS) != 0, chosen, odd, ui::ctrlInt(panel, MOLECALUNO_KENINDEX), rows);
     flushConsole();
     if (!outcome.message.empty())

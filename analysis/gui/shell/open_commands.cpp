@@ -1,6 +1,7 @@
 #include "analysis/gui/shell/open_commands.h"
 
 #include "analysis/data/slot_opening.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/shell/current_slot_guard.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/file_readers.h"
@@ -148,8 +149,14 @@ void showNewSlot(int slot, Showing showing, int graphSuppress) {
     }
 }
 
+// A slot claimed for a file being opened; -1 after telling the user that every slot is in use.
+int claimSlot(OpenPreset preset, int sourceKind) {
+    ReadReport report;
+    return ShowReadReport(report, ClaimSlotForOpen(preset, sourceKind, report));
+}
+
 void runOpen(const OpenCommand& c, const std::vector<std::string>& paths) {
-    const int slot = ClaimSlotForOpen(c.preset, c.sourceKind);
+    const int slot = claimSlot(c.preset, c.sourceKind);
     if (slot < 0)
         return;
     SpectrumRecord& r = panels[slot].spectrum;
@@ -168,7 +175,7 @@ void runOpen(const OpenCommand& c, const std::vector<std::string>& paths) {
 }
 
 bool readDropped(int kind, const std::string& path, int& slot) {
-    slot = ClaimSlotForOpen(OpenPreset::Dropped, kind == DROP_QUARN ? SOURCE_QUARN : kind);
+    slot = claimSlot(OpenPreset::Dropped, kind == DROP_QUARN ? SOURCE_QUARN : kind);
     if (slot < 0)
         return false;
     SpectrumRecord& r = panels[slot].spectrum;
@@ -229,7 +236,7 @@ void openFileList(int /*menuBar*/, int itemId, void* /*callbackData*/, int /*pan
         return;
     }
     WaitCursor wait;
-    const int slot = ClaimSlotForOpen(OpenPreset::RecentFile, SOURCE_QUARN);
+    const int slot = claimSlot(OpenPreset::RecentFile, SOURCE_QUARN);
     if (slot < 0)
         return;
     SpectrumRecord& r = panels[slot].spectrum;

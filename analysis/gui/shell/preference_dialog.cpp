@@ -1,6 +1,7 @@
 #include "analysis/gui/shell/preference_dialog.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/startup.h"
@@ -15,6 +16,16 @@
 #include "platform/ui/panels.h"
 
 namespace {
+
+// The preference file read or written, with a failure's message shown.
+int loadPreferenceFile(const std::string& path) {
+    ReadReport report;
+    return ShowReadReport(report, LoadPreferenceFile(path, report));
+}
+int writePreferenceFile(const std::string& path, const PreferenceValues& values) {
+    ReadReport report;
+    return ShowReadReport(report, WritePreferenceFile(path, values, report));
+}
 
 // What Cancel restores: the values and switches in effect when the dialog opened.
 struct OpenedState {
@@ -165,7 +176,7 @@ void apply() {
     preferences.AutoLoadFlag = ui::ctrlInt(files(), SETTINGS_DEFAULTLOAD);
     preferences.AutoSaveFlag = ui::ctrlInt(files(), SETTINGS_AUTOSAVE);
     if (preferences.AutoSaveFlag && !preferences.PreferenceFilePath.empty())
-        WritePreferenceFile(preferences.PreferenceFilePath, v);
+        writePreferenceFile(preferences.PreferenceFilePath, v);
     CreatePreference(ProjectDirPath, programSettings.DragDropFileKind);
     // What is applied is what a later Cancel keeps.
     opened = {preferences, programSettings};
@@ -188,7 +199,7 @@ void loadSavedPreference() {
         ui::FILE_EXISTING)
         return;
     ui::setWaitCursor(true);
-    if (LoadPreferenceFile(path)) {
+    if (loadPreferenceFile(path)) {
         ui::setCtrlVal(files(), SETTINGS_FILENAME, path);
         fillGraphPage(preferences.values);
         fillGeneralSwitches(preferences.values);
@@ -206,7 +217,7 @@ void saveCurrentPreference() {
     ui::setCtrlVal(files(), SETTINGS_FILENAME, path);
     PreferenceValues v = preferences.values;
     readDialogInto(v);
-    if (WritePreferenceFile(path, v) == 0)
+    if (writePreferenceFile(path, v) == 0)
         preferences.values = v;
     ui::setWaitCursor(false);
 }
@@ -234,7 +245,7 @@ void ShowPreferenceDialog() {
         return;
     enableApply(false);
     if (!preferences.PreferenceFilePath.empty())
-        LoadPreferenceFile(preferences.PreferenceFilePath);
+        loadPreferenceFile(preferences.PreferenceFilePath);
     OpenPreference(ProjectDirPath, programSettings.DragDropFileKind);
     PreferenceValues& v = preferences.values;
     int addCursor = v.ADDCURSOR;

@@ -1,11 +1,13 @@
 #include "analysis/gui/shell/startup.h"
 
 #include "analysis/gui/data/acquisition_comment.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
+#include "analysis/gui/shell/site_settings_questions.h"
 #include "analysis/gui/workbench/panel_pictures.h"
 #include "analysis/gui/workbench/plot_window_hooks.h"
 #include "analysis/gui/workbench/trace_server.h"
@@ -16,7 +18,6 @@
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
-#include "analysis/workbench/settings/site_settings.h"
 #include "analysis/workbench/settings/startup_defaults.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
@@ -110,7 +111,7 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
-    if (ReadINI(ProjectDirPath, programSettings, &hideTitle) != 0)
+    if (ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle) != 0)
         ui::quitUserInterface(-1);
     processingSettings.FftTimingFlag = programSettings.FftTimingFlag;
     // The site settings also preset the matching switches of the Preference dialog.
@@ -120,7 +121,9 @@ void Initialize() {
 }
 
 int SetupPreferences() {
-    SettlePreferenceFiles(ProjectDirPath);
+    ReadReport report;
+    SettlePreferenceFiles(ProjectDirPath, report);
+    ShowReaderMessages(report);
     ShowRecentFiles(FileList(ProjectDirPath));
     return 0;
 }
@@ -152,7 +155,9 @@ namespace {
 // The graph preferences a new plot window takes: the preference file's values while
 // automatic loading is on, none otherwise.
 std::optional<GraphPreferences> graphPreferences() {
-    const PreferenceValues* v = PreferencesForNewPlot();
+    ReadReport report;
+    const PreferenceValues* v = PreferencesForNewPlot(report);
+    ShowReaderMessages(report);
     if (!v)
         return std::nullopt;
     GraphPreferences g;

@@ -1,7 +1,6 @@
 #include "analysis/workbench/settings/preferences.h"
 
 #include "analysis/workbench/settings/setting_lines.h"
-#include "platform/runtime/popups.h"
 #include "platform/text/paths.h"
 #include "platform/text/replacing_file.h"
 
@@ -115,15 +114,15 @@ void TakeRestoreCopies(Preferences& prefs) {
     r.DOMASSRANGE = v.DOMASSRANGE;
 }
 
-int LoadPreferenceFile(const std::string& path) {
+int LoadPreferenceFile(const std::string& path, ReadReport& report) {
     std::ifstream in(path);
     if (!in) {
-        ui::messagePopup("ERROR!", "Sorry! Error occurs when loading preference file.");
+        report.warn("ERROR!", "Sorry! Error occurs when loading preference file.");
         return 0;
     }
     PreferenceValues loaded = preferences.values;
     if (ReadPreferenceValues(in, loaded) != PreferenceRead::Loaded) {
-        ui::messagePopup("Invalid File", "Sorry! Invalid preference file.");
+        report.warn("Invalid File", "Sorry! Invalid preference file.");
         return 0;
     }
     preferences.values = loaded;
@@ -131,29 +130,33 @@ int LoadPreferenceFile(const std::string& path) {
     return 1;
 }
 
-const PreferenceValues* PreferencesForNewPlot() {
-    if (!preferences.AutoLoadFlag || LoadPreferenceFile(preferences.PreferenceFilePath) != 1)
+const PreferenceValues* PreferencesForNewPlot(ReadReport& report) {
+    if (!preferences.AutoLoadFlag || LoadPreferenceFile(preferences.PreferenceFilePath, report) != 1)
         return nullptr;
     return &preferences.values;
 }
 
-int WritePreferenceFile(const std::string& path, const PreferenceValues& values) {
+namespace {
+
+// Writes the values to `path`; 0, or -1 with the failure's message.
+int writePreferenceText(const std::string& path, const PreferenceValues& values, bool saved,
+                        ReadReport& report) {
     std::ostringstream text;
-    WritePreferenceValues(text, values, true);
+    WritePreferenceValues(text, values, saved);
     if (writeReplacing(path, text.str()))
         return 0;
-    ui::messagePopup("ERROR!", "Sorry! The preference file could not be written:\n" + path);
-    return -1;
+    return report.fail("ERROR!", "Sorry! The preference file could not be written:\n" + path);
 }
 
-int CreatePreferenceFile(const std::string& programFolder) {
-    std::ostringstream text;
-    WritePreferenceValues(text, PreferenceValues{}, false);
-    const std::string path = text::joinPath(programFolder, kDefaultPreferenceFile);
-    if (writeReplacing(path, text.str()))
-        return 0;
-    ui::messagePopup("ERROR!", "Sorry! The preference file could not be written:\n" + path);
-    return -1;
+} // namespace
+
+int WritePreferenceFile(const std::string& path, const PreferenceValues& values, ReadReport& report) {
+    return writePreferenceText(path, values, true, report);
+}
+
+int CreatePreferenceFile(const std::string& programFolder, ReadReport& report) {
+    return writePreferenceText(text::joinPath(programFolder, kDefaultPreferenceFile), PreferenceValues{}, false,
+                               report);
 }
 
 void ReadPreferenceIni(std::istream& in, PreferenceIni& ini) {

@@ -3,6 +3,8 @@
 // unless the user saved another) holds the nineteen plot and dialog values.
 #pragma once
 
+#include "analysis/data/read_report.h"
+
 #include <istream>
 #include <ostream>
 #include <string>
@@ -59,18 +61,19 @@ PreferenceRead ReadPreferenceValues(std::istream& in, PreferenceValues& values);
 // Writes the header, the comment line (the saved form's when `saved`) and the nineteen keys.
 void WritePreferenceValues(std::ostream& out, const PreferenceValues& values, bool saved);
 
-// Loads the file into the process-wide values and their restore copies, with the failure's
-// message. Returns 1 loaded, 0 not opened or not a preference file (nothing changed).
-int LoadPreferenceFile(const std::string& path);
+// Loads the file into the process-wide values and their restore copies. Returns 1 loaded, 0 not
+// opened or not a preference file (nothing changed, the failure's message in `report`).
+int LoadPreferenceFile(const std::string& path, ReadReport& report);
 // Writes `values` to `path` as a saved preference file, beside the target and then renamed so
-// a failure leaves no half-written file. Returns 0, or -1 after a message.
-int WritePreferenceFile(const std::string& path, const PreferenceValues& values);
-// Writes "default.txt" in the program folder with the default values. Returns 0 or -1.
-int CreatePreferenceFile(const std::string& programFolder);
+// a failure leaves no half-written file. Returns 0, or -1 with the failure's message in `report`.
+int WritePreferenceFile(const std::string& path, const PreferenceValues& values, ReadReport& report);
+// Writes "default.txt" in the program folder with the default values. Returns 0, or -1 with the
+// failure's message in `report`.
+int CreatePreferenceFile(const std::string& programFolder, ReadReport& report);
 // The values a newly opened plot takes: with automatic loading on, the preference file is read
 // again and its values (now the process-wide ones) returned; off, or when the file cannot be
-// read, null (the plot keeps its own style).
-const PreferenceValues* PreferencesForNewPlot();
+// read, null (the plot keeps its own style; the failure's message in `report`).
+const PreferenceValues* PreferencesForNewPlot(ReadReport& report);
 // The restore copies the dialog's Cancel uses, taken from the current values.
 void TakeRestoreCopies(Preferences& prefs);
 

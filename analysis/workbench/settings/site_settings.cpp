@@ -1,7 +1,6 @@
 #include "analysis/workbench/settings/site_settings.h"
 
 #include "analysis/workbench/settings/setting_lines.h"
-#include "platform/runtime/popups.h"
 #include "platform/text/paths.h"
 
 #include <filesystem>
@@ -35,33 +34,18 @@ bool folderWritable(const std::string& folder) {
 }
 
 // Returns false when the program must end.
-bool settleTempFolder(const std::string& folder, void (*beforeQuestion)()) {
+bool settleTempFolder(const std::string& folder, const SiteSettingsQuestions& ask, ReadReport& report) {
     if (folderWritable(folder))
         return true;
-    if (beforeQuestion)
-        beforeQuestion();
-    const std::string question = "Temp Folder '" + folder +
-                                 "' not found.\nPlease create the folder -OR-\nChange the folder setting by "
-                                 "editting vuvarazi.INI file.\n\nDo you want to create this folder ('" +
-                                 folder + "')?";
-    if (!ui::confirmPopup("Error in vuvarazi.INI file", question))
+    if (!ask.createTempFolder || !ask.createTempFolder(folder))
         return false;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !folderWritable(folder)) {
-        ui::messagePopup("", "Create Temp Folder Failed.");
+        report.warn("", "Create Temp Folder Failed.");
         return false;
     }
     return true;
-}
-
-double askHighMass() {
-    std::string answer;
-    if (ui::promptPopup("There was no Highest Mass value found in your VUVARAZI.INI file ",
-                        "Do you want to select a highest mass to be viewed when opening the mass domain",
-                        answer, 31) != 0)
-        return 0;
-    return answer.empty() ? 0 : SettingReal(answer);
 }
 
 } // namespace
@@ -104,18 +88,19 @@ SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFold
     return notes;
 }
 
-int ReadINI(const std::string& programFolder, ProgramSettings& settings, void (*beforeQuestion)()) {
+int ReadINI(const std::string& programFolder, ProgramSettings& settings, const SiteSettingsQuestions& ask,
+            ReadReport& report) {
     std::ifstream in(text::joinPath(programFolder, kSiteSettingsFile));
     if (!in) {
-        ui::messagePopup("Vuvarazi.ini not found.", "Unable to locate vuvarazi.ini.");
+        report.warn("Vuvarazi.ini not found.", "Unable to locate vuvarazi.ini.");
         return 0;
     }
     const SiteFileNotes notes = ParseSiteSettings(in, programFolder, settings);
     int status = 0;
     if (notes.tempGiven && !settings.TempFolderPath.empty() &&
-        !settleTempFolder(settings.TempFolderPath, beforeQuestion))
+        !settleTempFolder(settings.TempFolderPath, ask, report))
         status = -1;
     if (notes.highMassMissing)
-        settings.HighMass = askHighMass();
+        settings.HighMass = ask.highestMass ? ask.highestMass() : 0;
     return status;
 }

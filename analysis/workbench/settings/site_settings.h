@@ -1,8 +1,10 @@
 // "vuvarazi.ini", the site settings file in the program folder, read once at start-up.
 #pragma once
 
+#include "analysis/data/read_report.h"
 #include "analysis/workbench/settings/program_settings.h"
 
+#include <functional>
 #include <istream>
 #include <string>
 
@@ -19,9 +21,19 @@ struct SiteFileNotes {
 SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFolder,
                                 ProgramSettings& settings);
 
-// Reads "vuvarazi.ini" from `programFolder` over `settings`. A missing file is reported and
-// changes nothing. The TEMP folder is tested by writing a file into it; when that fails the
-// user is asked to have it created (`beforeQuestion`, when given, runs first, e.g. to hide the
-// title panel). An empty HIGHMASS asks for the highest mass. Returns 0, or -1 when the
-// temporary folder is unusable and the program must end.
-int ReadINI(const std::string& programFolder, ProgramSettings& settings, void (*beforeQuestion)() = nullptr);
+// The questions a read of "vuvarazi.ini" may have to ask; an unset one is answered No / 0.
+struct SiteSettingsQuestions {
+    // The TEMP folder `folder` cannot be written to: true to have it created.
+    std::function<bool(const std::string& folder)> createTempFolder;
+    // HIGHMASS is empty: the highest mass to view when the mass domain opens (0: none).
+    std::function<double()> highestMass;
+};
+
+// Reads "vuvarazi.ini" from `programFolder` over `settings`. A missing file is reported in
+// `report` and changes nothing. The TEMP folder is tested by writing a file into it; when that
+// fails `ask.createTempFolder` decides whether it is created (a failed creation is reported).
+// An empty HIGHMASS takes `ask.highestMass`. Returns 0, or -1 when the temporary folder is
+// unusable and the program must end. A caller that shows the messages between the questions
+// sets `report.showAtOnce`.
+int ReadINI(const std::string& programFolder, ProgramSettings& settings, const SiteSettingsQuestions& ask,
+            ReadReport& report);

@@ -21,7 +21,7 @@ void ApplyStartupDefaults() {
     SetCurrentSlot(-1);
 }
 
-void SettlePreferenceFiles(const std::string& programFolder) {
+void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report) {
     OpenPreference(programFolder, programSettings.DragDropFileKind);
     std::error_code ec;
     const std::string& named = preferences.PreferenceFilePath;
@@ -29,7 +29,7 @@ void SettlePreferenceFiles(const std::string& programFolder) {
         return;
     const std::string fallback = text::joinPath(programFolder, kDefaultPreferenceFile);
     if (!std::filesystem::exists(fallback, ec))
-        CreatePreferenceFile(programFolder);
+        CreatePreferenceFile(programFolder, report);
     preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
     preferences.PreferenceFilePath = fallback;
     preferences.AutoLoadFlag = 1;

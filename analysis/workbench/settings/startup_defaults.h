@@ -2,6 +2,8 @@
 // read. The values themselves are the start values of each settings record.
 #pragma once
 
+#include "analysis/data/read_report.h"
+
 #include <string>
 
 // Writes the start values: processing and peak-search settings, site settings, the reference
@@ -12,5 +14,5 @@ void ApplyStartupDefaults();
 // when the preference file it names does not exist, writes a default "default.txt", takes it as
 // the preference file with "tracepad" beside the program as the plot program, switches automatic loading and
 // saving on, sets the drop kind to Quarn and rewrites "preference.ini". An existing preference
-// file is never overwritten.
-void SettlePreferenceFiles(const std::string& programFolder);
+// file is never overwritten. A failed write of "default.txt" leaves its message in `report`.
+void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report);

@@ -2,7 +2,6 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/data/zip_archive.h"
 #include "analysis/workbench/settings/program_settings.h"
-#include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -444,22 +443,27 @@ TEST(ExperimentScript, LabelSections) {
 }
 
 TEST(ExperimentScript, MissingFileMayBeReplacedByAnotherAndIsNeverDeleted) {
-    ui::ScopedScriptedResponder popups;
     ScriptFile other(kScript, "other.exp");
+    const std::string missing = (other.dir / "missing.dat").string();
     double version = 4.0;
-    popups->confirmAnswers = {true};
-    popups->fileAnswers = {{ui::FILE_EXISTING, other.path}};
+    std::vector<std::string> asked;
+    const auto locating = [&](std::optional<std::string> answer) -> ScriptLocator {
+        return [&asked, answer](const std::string& path) {
+            asked.push_back(path);
+            return answer;
+        };
+    };
     ReadReport report;
-    ASSERT_EQ(LoadQuarnScript((other.dir / "missing.dat").string(), version, 0, report), 0);
-    ASSERT_EQ(popups->ofKind("confirm").size(), 1u);
-    EXPECT_EQ(popups->ofKind("confirm")[0].title, "Can't find old experiment!");
-    EXPECT_EQ(popups->ofKind("file").at(0).title, "Select Experiment File");
+    ASSERT_EQ(LoadQuarnScript(missing, version, 0, report, locating(other.path)), 0);
+    EXPECT_EQ(asked, std::vector<std::string>{missing});
     EXPECT_EQ(ExperimentRoot->path, other.path);
     EXPECT_TRUE(fs::exists(other.path));
 
-    popups->confirmAnswers = {false};
-    EXPECT_EQ(LoadQuarnScript((other.dir / "missing.dat").string(), version, 0, report), -1);
-    EXPECT_TRUE(report.messages.empty());
+    // Giving up, an empty answer or nobody to ask: the read fails without a message.
+    for (const ScriptLocator& locate : {locating(std::nullopt), locating(std::string()), ScriptLocator{}}) {
+        EXPECT_EQ(LoadQuarnScript(missing, version, 0, report, locate), -1);
+        EXPECT_TRUE(report.messages.empty());
+    }
 }
 
 TEST(ExperimentScript, ArchivesAreReadFromATemporaryCopy) {

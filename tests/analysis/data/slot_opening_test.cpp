@@ -1,14 +1,12 @@
 #include "analysis/data/slot_opening.h"
 
-#include "platform/runtime/popups.h"
-
 #include <gtest/gtest.h>
 
 namespace {
 
 class SlotOpening : public ::testing::Test {
 protected:
-    ui::ScopedScriptedResponder popups;
+    ReadReport report;
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
@@ -25,7 +23,7 @@ TEST_F(SlotOpening, ClaimMakesTheFirstFreeSlotCurrentWithItsPresets) {
     panels[1].spectrum.parent_slot = 4;
     panels[1].spectrum.parent_mass = 9;
     panels[1].pan_step = 3;
-    EXPECT_EQ(ClaimSlotForOpen(OpenPreset::QuarnFile, SOURCE_QUARN), 1);
+    EXPECT_EQ(ClaimSlotForOpen(OpenPreset::QuarnFile, SOURCE_QUARN, report), 1);
     EXPECT_EQ(CurrentSlotIndex, 1);
     EXPECT_EQ(CurrentSpectrum, &panels[1].spectrum);
     EXPECT_EQ(panels[1].in_use, 0) << "the plot window marks the slot used";
@@ -39,16 +37,16 @@ TEST_F(SlotOpening, ClaimMakesTheFirstFreeSlotCurrentWithItsPresets) {
 TEST_F(SlotOpening, PresetsDifferByWayOfOpening) {
     panels[0].pan_step = 3;
     panels[0].spectrum.parent_mass = 9;
-    ClaimSlotForOpen(OpenPreset::Series, SOURCE_PEAK_LIST);
+    ClaimSlotForOpen(OpenPreset::Series, SOURCE_PEAK_LIST, report);
     EXPECT_EQ(panels[0].pan_step, 3) << "series keep the slot's display presets";
     EXPECT_EQ(panels[0].spectrum.source_kind, SOURCE_PEAK_LIST);
     EXPECT_EQ(panels[0].spectrum.parent_mass, 9);
 
     panels[0].x_unit = XUNIT_MZ;
-    ClaimSlotForOpen(OpenPreset::Dropped, SOURCE_QUARN);
+    ClaimSlotForOpen(OpenPreset::Dropped, SOURCE_QUARN, report);
     EXPECT_EQ(panels[0].x_unit, XUNIT_TIME_MS);
     panels[0].x_unit = XUNIT_MZ;
-    ClaimSlotForOpen(OpenPreset::Dropped, SOURCE_ODYSSEY);
+    ClaimSlotForOpen(OpenPreset::Dropped, SOURCE_ODYSSEY, report);
     EXPECT_EQ(panels[0].x_unit, XUNIT_MZ);
 }
 
@@ -56,10 +54,12 @@ TEST_F(SlotOpening, FullTableWarnsAndLeavesNoSpectrumCurrent) {
     for (auto& s : panels)
         s.in_use = 1;
     SetCurrentSlot(5);
-    EXPECT_EQ(ClaimSlotForOpen(OpenPreset::OtherFile, SOURCE_ODYSSEY), -1);
+    EXPECT_EQ(ClaimSlotForOpen(OpenPreset::OtherFile, SOURCE_ODYSSEY, report), -1);
     EXPECT_EQ(CurrentSlotIndex, -1);
     EXPECT_EQ(CurrentSpectrum, nullptr);
-    EXPECT_TRUE(popups->shown("Warning", "Too many files open, close some files and reload."));
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].title, "Warning");
+    EXPECT_EQ(report.messages[0].text, "Too many files open, close some files and reload.");
     EXPECT_EQ(panels[5].spectrum.source_kind, SOURCE_QUARN);
 }
 

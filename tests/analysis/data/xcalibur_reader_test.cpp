@@ -1,66 +1,33 @@
-// The Xcalibur reader over a stand-in raw-file back end (the calls it makes, the scan choice,
+// The Xcalibur reader over a stand-in raw-file back end (the calls it makes, the scan chooser,
 // the mass list as the record), and over the system's own back end, which refuses every file.
 #include "analysis/data/xcalibur_reader.h"
-#include "platform/rawfile/raw_file.h"
 #include "platform/runtime/popups.h"
+#include "support/fake_raw_file.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// What the stand-in back end holds and what was asked of it.
-struct FakeRaw {
-    int lastScan = 1;
-    std::size_t entries = 3;
-    std::vector<std::string> calls;
-    int scanRead = 0;
-};
-FakeRaw fake;
-
-class FakeRawFile : public rawfile::RawFile {
-public:
-    bool open(const std::string& path, std::string&) override {
-        fake.calls.push_back("open " + path);
-        return true;
-    }
-    bool setCurrentController(int type, int number) override {
-        fake.calls.push_back("controller " + std::to_string(type) + " " + std::to_string(number));
-        return true;
-    }
-    int lastSpectrumNumber() override { return fake.lastScan; }
-    bool massListFromScanNum(int scan, rawfile::MassList& out) override {
-        fake.scanRead = scan;
-        for (std::size_t i = 0; i < fake.entries; ++i) {
-            out.mz.push_back(100.0 + 0.001 * static_cast<double>(i) + scan);
-            out.intensity.push_back(1e6 + static_cast<double>(i) + 0.25);
-        }
-        return true;
-    }
-    void close() override { fake.calls.push_back("close"); }
-};
-
-std::unique_ptr<rawfile::RawFile> makeFake() {
-    return std::make_unique<FakeRawFile>();
-}
-
 class XcaliburReader : public ::testing::Test {
 protected:
-    ui::ScopedScriptedResponder popups;
+    ScopedFakeRawFiles rawFiles;
     SpectrumRecord rec;
     ReadReport report;
-    rawfile::Factory previous = nullptr;
-
-    void SetUp() override {
-        fake = FakeRaw{};
-        previous = rawfile::setRawFileFactory(&makeFake);
+    std::vector<int> asked; // the `last` each chooser call was given
+    // A chooser giving `answer` (nullopt: cancelled) and noting that it was asked.
+    ScanChooser answering(std::optional<long> answer) {
+        return [this, answer](int last) {
+            asked.push_back(last);
+            return answer;
+        };
     }
-    void TearDown() override { rawfile::setRawFileFactory(previous); }
+    FakeRaw& fake = fakeRaw;
 };
 
 TEST_F(XcaliburReader, OneScanOpensWithoutAPromptAsAMassList) {
     fake.entries = 1200;
-    ASSERT_EQ(ReadXcaliburData("/data/run.raw", rec, 0, report), 0);
-    EXPECT_TRUE(popups->records.empty());
+    ASSERT_EQ(ReadXcaliburData("/data/run.raw", rec, 0, answering(2), report), 0);
+    EXPECT_TRUE(asked.empty());
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"open /data/run.raw", "controller 0 1", "close"}));
     EXPECT_EQ(fake.scanRead, 1);
     EXPECT_EQ(rec.domain, DOMAIN_MASS_LIST);
@@ -73,22 +40,18 @@ TEST_F(XcaliburReader, OneScanOpensWithoutAPromptAsAMassList) {
 TEST_F(XcaliburReader, TheUserChoosesAmongSeveralScans) {
     fake.lastScan = 5;
     struct Case {
-        const char* answer;
+        long answer;
         int scan;
         bool warned;
     };
-    const Case cases[] = {{"3", 3, false}, {"5", 5, false}, {"0", 1, true}, {"6", 1, true}, {"abc", 1, true}};
+    const Case cases[] = {{3, 3, false}, {5, 5, false}, {0, 1, true}, {6, 1, true}, {-2, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        popups->records.clear();
-        popups->promptAnswers.push_back(c.answer);
+        asked.clear();
         ReadReport rep;
-        ASSERT_EQ(ReadXcaliburData("run.raw", rec, 0, rep), 0);
+        ASSERT_EQ(ReadXcaliburData("run.raw", rec, 0, answering(c.answer), rep), 0);
         EXPECT_EQ(fake.scanRead, c.scan);
-        const auto prompts = popups->ofKind("prompt");
-        ASSERT_EQ(prompts.size(), 1u);
-        EXPECT_EQ(prompts[0].title, "Xcalibur RAW file contains Multple Files : Please Select One");
-        EXPECT_EQ(prompts[0].text, "This file contains 5 files. Please choose one");
+        EXPECT_EQ(asked, std::vector<int>{5});
         ASSERT_EQ(rep.messages.size(), c.warned ? 1u : 0u);
         if (c.warned) {
             EXPECT_EQ(rep.messages[0].title, "Scan Number sleceted does not exist");
@@ -96,23 +59,24 @@ TEST_F(XcaliburReader, TheUserChoosesAmongSeveralScans) {
         }
     }
     // A batch run names the scan itself.
-    popups->records.clear();
-    ASSERT_EQ(ReadXcaliburData("run.raw", rec, 4, report), 0);
+    asked.clear();
+    ASSERT_EQ(ReadXcaliburData("run.raw", rec, 4, answering(2), report), 0);
     EXPECT_EQ(fake.scanRead, 4);
-    EXPECT_TRUE(popups->records.empty());
+    EXPECT_TRUE(asked.empty());
     EXPECT_EQ(GetNumberFilesinRaw("run.raw"), 5);
 }
 
 TEST_F(XcaliburReader, CancelledChoiceAndEmptyScanLeaveTheRecordAlone) {
     fake.lastScan = 2;
     rec.data = {7.0f};
-    popups->promptAnswers.push_back("\x18");
-    EXPECT_EQ(ReadXcaliburData("run.raw", rec, 0, report), -1);
+    EXPECT_EQ(ReadXcaliburData("run.raw", rec, 0, answering(std::nullopt), report), -1);
     EXPECT_TRUE(report.messages.empty());
     EXPECT_EQ(fake.calls.back(), "close");
+    EXPECT_EQ(ReadXcaliburData("run.raw", rec, 0, ScanChooser{}, report), -1) << "nobody to choose";
+    EXPECT_TRUE(report.messages.empty());
 
     fake.entries = 0;
-    EXPECT_EQ(ReadXcaliburData("run.raw", rec, 2, report), -1);
+    EXPECT_EQ(ReadXcaliburData("run.raw", rec, 2, ScanChooser{}, report), -1);
     ASSERT_EQ(report.messages.size(), 1u);
     EXPECT_EQ(report.messages[0].text, "Scan 2 of run.raw holds no mass list.");
     EXPECT_EQ(rec.data, std::vector<float>{7.0f});
@@ -123,7 +87,7 @@ TEST(XcaliburOnLinux, EveryRawFileIsRefusedWithAMessage) {
     SpectrumRecord rec;
     rec.data = {7.0f};
     ReadReport report;
-    EXPECT_EQ(ReadXcaliburData("/data/run.raw", rec, 0, report), -1);
+    EXPECT_EQ(ReadXcaliburData("/data/run.raw", rec, 0, ScanChooser{}, report), -1);
     EXPECT_TRUE(popups->records.empty());
     const auto& messages = report.messages;
     ASSERT_EQ(messages.size(), 1u);

@@ -1,6 +1,5 @@
 #include "analysis/formula/composition_search.h"
 #include "analysis/formula/single_search.h"
-#include "platform/runtime/popups.h"
 
 #include <gtest/gtest.h>
 
@@ -252,27 +251,24 @@ TEST(CompositionSearch, ToleranceOfOneDaltonAsksFirst) {
     FormulaWorkspace ws;
     FormulaSettings s = Petroleum();
     s.n.max = s.o.max = s.s.max = 0;
-    {
-        ui::ScopedScriptedResponder popups;
-        popups->confirmAnswers = {true}; // Quit
-        const SingleSearchOutcome out = find_masses_single(ws, s, 500.0, 2000.0, 10000, 10000, true, -1, false, 0, 0);
-        EXPECT_EQ(out.result, -1);
-        ASSERT_EQ(popups->ofKind("confirm").size(), 1u);
-        EXPECT_EQ(popups->ofKind("confirm")[0].title, " Error Limit Warning - User Defined Error of Greater than 1 Dalton");
-    }
-    {
-        ui::ScopedScriptedResponder popups;
-        popups->confirmAnswers = {false}; // go on, after the note
-        const SingleSearchOutcome out = find_masses_single(ws, s, 500.0, 2000.0, 10000, 10000, true, -1, false, 0, 0);
-        EXPECT_GT(out.result, 0);
-        EXPECT_TRUE(popups->shown("Sorry this error requires an alternate and much slower technique",
-                                  "Please lower the error or talk to Quelm staff."));
-    }
-    {
-        ui::ScopedScriptedResponder popups; // just below 1 Da: no question
-        find_masses_single(ws, s, 500.0, 1999.0, 10000, 10000, true, -1, false, 0, 0);
-        EXPECT_TRUE(popups->records.empty());
-    }
+    std::vector<bool> asked; // the singlePanel flag of each question
+    bool goOn = false;
+    ws.goOnWithLargeTolerance = [&](bool singlePanel) {
+        asked.push_back(singlePanel);
+        return goOn;
+    };
+    EXPECT_EQ(find_masses_single(ws, s, 500.0, 2000.0, 10000, 10000, true, -1, false, 0, 0).result, -1) << "quit";
+    EXPECT_EQ(asked, std::vector<bool>{true});
+
+    goOn = true;
+    EXPECT_GT(find_masses_single(ws, s, 500.0, 2000.0, 10000, 10000, true, -1, false, 0, 0).result, 0);
+    EXPECT_EQ(asked.size(), 2u);
+
+    find_masses_single(ws, s, 500.0, 1999.0, 10000, 10000, true, -1, false, 0, 0); // just below 1 Da
+    EXPECT_EQ(asked.size(), 2u) << "no question";
+
+    ws.goOnWithLargeTolerance = nullptr; // nobody to ask: the search quits
+    EXPECT_EQ(find_masses_single(ws, s, 500.0, 2000.0, 10000, 10000, true, -1, false, 0, 0).result, -1);
 }
 
 TEST(CompositionSearch, FastEnumerationMatchesThePlainNestedLoops) {

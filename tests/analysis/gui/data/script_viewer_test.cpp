@@ -204,6 +204,26 @@ TEST_F(ScriptViewer, DisplayUnitsSwitchesLabelsAndValues) {
     EXPECT_EQ(item, "Not Used");
 }
 
+TEST_F(ScriptViewer, AMissingScriptMayBeReplacedByOneTheUserBrowsesFor) {
+    const std::string other = (dir_ / "other.dat").string();
+    std::ofstream(other, std::ios::binary) << script("HP_DIGITIZER");
+    panels[0].in_use = 1;
+    panels[0].spectrum.path = (dir_ / "missing.dat").string();
+    SetCurrentSlot(0);
+    // Asked once for the version pass and once for the full pass.
+    popups_->confirmAnswers = {true, true};
+    popups_->fileAnswers = {{ui::FILE_EXISTING, other}, {ui::FILE_EXISTING, other}};
+    ASSERT_EQ(ViewScriptCommand(), 0);
+    const auto confirms = popups_->ofKind("confirm");
+    ASSERT_EQ(confirms.size(), 2u);
+    EXPECT_EQ(confirms[0].title, "Can't find old experiment!");
+    EXPECT_EQ(confirms[0].text, "Would you like to browse for an existing file?");
+    EXPECT_EQ(popups_->ofKind("file").at(0).title, "Select Experiment File");
+    int count = -1;
+    ui::getNumListItems(AcqPanelHandle, ACQ_LOOP, count);
+    EXPECT_EQ(count, 2) << "the chosen file's loops are listed";
+}
+
 TEST_F(ScriptViewer, RefusalsFailuresAndClosing) {
     SetCurrentSlot(-1);
     EXPECT_EQ(ViewScriptCommand(), -1);

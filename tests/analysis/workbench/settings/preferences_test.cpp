@@ -2,7 +2,6 @@
 
 #include "analysis/workbench/settings/program_settings.h"
 #include "analysis/workbench/settings/startup_defaults.h"
-#include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,7 @@ std::string slurp(const fs::path& p) {
 class PreferenceFiles : public ::testing::Test {
 protected:
     ScratchDir dir;
-    ui::ScopedScriptedResponder popups;
+    ReadReport report;
     std::string folder = dir.path().string();
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
@@ -37,7 +36,7 @@ protected:
 };
 
 TEST_F(PreferenceFiles, DefaultFileReadsBackWithEveryDefault) {
-    ASSERT_EQ(CreatePreferenceFile(folder), 0);
+    ASSERT_EQ(CreatePreferenceFile(folder, report), 0);
     const std::string text = slurp(dir / "default.txt");
     EXPECT_EQ(text.substr(0, text.find('\n')), "[Preference File]");
     EXPECT_NE(text.find("\n[DO NOT attempt"), std::string::npos);
@@ -45,7 +44,7 @@ TEST_F(PreferenceFiles, DefaultFileReadsBackWithEveryDefault) {
 
     preferences.values.COLOR = 5;
     preferences.values.TEXTSIZE = 0;
-    ASSERT_EQ(LoadPreferenceFile((dir / "default.txt").string()), 1);
+    ASSERT_EQ(LoadPreferenceFile((dir / "default.txt").string(), report), 1);
     EXPECT_EQ(preferences.values, PreferenceValues{});
     EXPECT_EQ(preferences.values.TEXTSIZE, 3);
     EXPECT_EQ(preferences.restore.COLOR, 0xFF0000) << "the restore copies follow a load";
@@ -60,7 +59,7 @@ TEST_F(PreferenceFiles, SavedValuesRoundTripInKeyOrder) {
     v.LEFTRANGE = 200.25;
     v.RIGHTRANGE = 1200.5;
     v.PEAKMZ = 4;
-    ASSERT_EQ(WritePreferenceFile((dir / "mine.txt").string(), v), 0);
+    ASSERT_EQ(WritePreferenceFile((dir / "mine.txt").string(), v, report), 0);
     const std::string text = slurp(dir / "mine.txt");
     EXPECT_NE(text.find("\n[Warning! DO NOT"), std::string::npos);
     EXPECT_LT(text.find("DOMASSRANGE="), text.find("LEFTRANGE="));
@@ -77,21 +76,35 @@ TEST_F(PreferenceFiles, SavedValuesRoundTripInKeyOrder) {
 TEST_F(PreferenceFiles, NewPlotsTakeTheFileOnlyWithAutomaticLoading) {
     std::ofstream(dir / "mine.txt") << "[Preference File]\nCOLOR=7\n";
     preferences.PreferenceFilePath = (dir / "mine.txt").string();
-    EXPECT_EQ(PreferencesForNewPlot(), nullptr);
+    EXPECT_EQ(PreferencesForNewPlot(report), nullptr);
     EXPECT_EQ(preferences.values.COLOR, 0xFF0000);
     preferences.AutoLoadFlag = 1;
-    ASSERT_NE(PreferencesForNewPlot(), nullptr);
+    ASSERT_NE(PreferencesForNewPlot(report), nullptr);
     EXPECT_EQ(preferences.values.COLOR, 7);
 }
 
 TEST_F(PreferenceFiles, RefusedFilesChangeNothing) {
     std::ofstream(dir / "blank.txt") << "[Preference File] \nCOLOR=1\n";
     preferences.values.COLOR = 42;
-    EXPECT_EQ(LoadPreferenceFile((dir / "blank.txt").string()), 0);
-    EXPECT_TRUE(popups->shown("Invalid File", "Sorry! Invalid preference file."));
-    EXPECT_EQ(LoadPreferenceFile((dir / "absent.txt").string()), 0);
-    EXPECT_TRUE(popups->shown("ERROR!", "Sorry! Error occurs when loading preference file."));
+    EXPECT_EQ(LoadPreferenceFile((dir / "blank.txt").string(), report), 0);
+    EXPECT_EQ(LoadPreferenceFile((dir / "absent.txt").string(), report), 0);
+    ASSERT_EQ(report.messages.size(), 2u);
+    EXPECT_EQ(report.messages[0].title, "Invalid File");
+    EXPECT_EQ(report.messages[0].text, "Sorry! Invalid preference file.");
+    EXPECT_EQ(report.messages[1].title, "ERROR!");
+    EXPECT_EQ(report.messages[1].text, "Sorry! Error occurs when loading preference file.");
     EXPECT_EQ(preferences.values.COLOR, 42);
+}
+
+TEST_F(PreferenceFiles, AFileThatCannotBeWrittenIsReported) {
+    const std::string path = (dir / "no-such-folder" / "mine.txt").string();
+    EXPECT_EQ(WritePreferenceFile(path, PreferenceValues{}, report), -1);
+    EXPECT_EQ(CreatePreferenceFile((dir / "no-such-folder").string(), report), -1);
+    ASSERT_EQ(report.messages.size(), 2u);
+    EXPECT_EQ(report.messages[0].title, "ERROR!");
+    EXPECT_EQ(report.messages[0].text, "Sorry! The preference file could not be written:\n" + path);
+    EXPECT_EQ(report.messages[1].text,
+              "Sorry! The preference file could not be written:\n" + (dir / "no-such-folder" / "default.txt").string());
 }
 
 TEST_F(PreferenceFiles, JunkLinesAndMissingKeysKeepTheirValues) {
@@ -128,7 +141,7 @@ TEST_F(PreferenceFiles, MissingIniIsCreatedButItsSwitchesApplyFromTheNextStart) 
 }
 
 TEST_F(PreferenceFiles, StartUpWithNeitherFileCreatesBothAndSwitchesOn) {
-    SettlePreferenceFiles(folder);
+    SettlePreferenceFiles(folder, report);
     EXPECT_TRUE(fs::exists(dir / "default.txt"));
     EXPECT_EQ(preferences.AutoLoadFlag, 1);
     EXPECT_EQ(preferences.AutoSaveFlag, 1);
@@ -140,7 +153,7 @@ TEST_F(PreferenceFiles, StaleFileLineFallsBackToDefaultWithoutOverwritingIt) {
         << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=2\nFILE=" << (dir / "gone.txt").string()
         << "\nTOOL=/bin/tp\n";
     std::ofstream(dir / "default.txt") << "[Preference File]\nCOLOR=7\n";
-    SettlePreferenceFiles(folder);
+    SettlePreferenceFiles(folder, report);
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
     EXPECT_EQ(preferences.PlotProgramPath, (dir / "tracepad").string());
     EXPECT_EQ(preferences.AutoLoadFlag, 1);
@@ -155,7 +168,7 @@ TEST_F(PreferenceFiles, IniWithoutFileLineLeavesThePathEmptyUntilStartUpSettlesI
     int drop = 0;
     OpenPreference(folder, drop);
     EXPECT_EQ(preferences.PreferenceFilePath, "");
-    SettlePreferenceFiles(folder);
+    SettlePreferenceFiles(folder, report);
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
     EXPECT_TRUE(fs::exists(dir / "default.txt"));
 }
@@ -165,7 +178,7 @@ TEST_F(PreferenceFiles, ExistingPreferenceFileIsUsedAsItIs) {
     std::ofstream(dir / "preference.ini")
         << "[h]\nAUTOLOAD=0\nAUTOSAVE=0\nDRAGNDROPTYPE=1\nFILE=" << (dir / "mine.txt").string()
         << "\nTOOL=/bin/tp\n";
-    SettlePreferenceFiles(folder);
+    SettlePreferenceFiles(folder, report);
     EXPECT_EQ(preferences.AutoLoadFlag, 0);
     EXPECT_EQ(programSettings.DragDropFileKind, 1);
     EXPECT_EQ(preferences.PlotProgramPath, "/bin/tp");

@@ -1,6 +1,5 @@
 #include "analysis/workbench/settings/site_settings.h"
 
-#include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -70,27 +69,36 @@ TEST(SiteSettings, DropKindTakesOnlyTheUpperCaseNames) {
     }
 }
 
-TEST(SiteSettings, EmptyHighMassAsksAndAnEmptyAnswerGivesZero) {
+TEST(SiteSettings, EmptyHighMassTakesTheAnswerAndNobodyToAskGivesZero) {
     ScratchDir dir;
     std::ofstream(dir / "vuvarazi.ini") << "HIGHMASS=\n";
-    for (const auto& [answer, expected] : {std::pair<std::string, double>{"2000", 2000.0}, {"", 0.0}}) {
-        ui::ScopedScriptedResponder popups;
-        popups->promptAnswers.push_back(answer);
+    int asked = 0;
+    SiteSettingsQuestions ask;
+    ask.highestMass = [&] {
+        ++asked;
+        return 2000.0;
+    };
+    for (const auto& [questions, expected] :
+         {std::pair<SiteSettingsQuestions, double>{ask, 2000.0}, {SiteSettingsQuestions{}, 0.0}}) {
         ProgramSettings s;
         s.HighMass = 77;
-        EXPECT_EQ(ReadINI(dir.path().string(), s), 0);
+        ReadReport report;
+        EXPECT_EQ(ReadINI(dir.path().string(), s, questions, report), 0);
         EXPECT_DOUBLE_EQ(s.HighMass, expected);
-        ASSERT_EQ(popups->ofKind("prompt").size(), 1u);
+        EXPECT_TRUE(report.messages.empty());
     }
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(SiteSettings, MissingFileIsReportedAndChangesNothing) {
     ScratchDir dir;
-    ui::ScopedScriptedResponder popups;
     ProgramSettings s;
     s.TempFolderPath = "/keep";
-    EXPECT_EQ(ReadINI(dir.path().string(), s), 0);
-    EXPECT_TRUE(popups->shown("Vuvarazi.ini not found.", "Unable to locate vuvarazi.ini."));
+    ReadReport report;
+    EXPECT_EQ(ReadINI(dir.path().string(), s, {}, report), 0);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].title, "Vuvarazi.ini not found.");
+    EXPECT_EQ(report.messages[0].text, "Unable to locate vuvarazi.ini.");
     EXPECT_EQ(s.TempFolderPath, "/keep");
 }
 
@@ -98,22 +106,40 @@ TEST(SiteSettings, MissingTempFolderIsCreatedOnYesAndEndsTheProgramOnNo) {
     ScratchDir dir;
     const std::string temp = (dir / "scratch").string();
     std::ofstream(dir / "vuvarazi.ini") << "TEMP=" << temp << "\n";
-    {
-        ui::ScopedScriptedResponder popups;
-        ProgramSettings s;
-        EXPECT_EQ(ReadINI(dir.path().string(), s), -1) << "No ends the program";
-        ASSERT_EQ(popups->ofKind("confirm").size(), 1u);
-        EXPECT_EQ(popups->ofKind("confirm")[0].title, "Error in vuvarazi.INI file");
-        EXPECT_FALSE(std::filesystem::exists(temp));
-    }
-    {
-        ui::ScopedScriptedResponder popups;
-        popups->confirmAnswers.push_back(true);
-        ProgramSettings s;
-        EXPECT_EQ(ReadINI(dir.path().string(), s), 0);
-        EXPECT_TRUE(std::filesystem::is_directory(temp));
-        EXPECT_FALSE(std::filesystem::exists(temp + "/test")) << "the probe file is removed";
-    }
+    std::vector<std::string> asked;
+    bool create = false;
+    SiteSettingsQuestions ask;
+    ask.createTempFolder = [&](const std::string& folder) {
+        asked.push_back(folder);
+        return create;
+    };
+    ProgramSettings s;
+    ReadReport report;
+    EXPECT_EQ(ReadINI(dir.path().string(), s, ask, report), -1) << "No ends the program";
+    EXPECT_EQ(asked, std::vector<std::string>{temp});
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ(ReadINI(dir.path().string(), s, {}, report), -1) << "nobody to ask: No";
+    EXPECT_TRUE(report.messages.empty());
+
+    create = true;
+    EXPECT_EQ(ReadINI(dir.path().string(), s, ask, report), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(temp));
+    EXPECT_FALSE(std::filesystem::exists(temp + "/test")) << "the probe file is removed";
+    EXPECT_TRUE(report.messages.empty());
+}
+
+TEST(SiteSettings, AFolderThatCannotBeCreatedIsReportedAndEndsTheProgram) {
+    ScratchDir dir;
+    std::ofstream(dir / "blocker") << "a file where the folder's parent would be";
+    std::ofstream(dir / "vuvarazi.ini") << "TEMP=" << (dir / "blocker" / "temp").string() << "\n";
+    SiteSettingsQuestions ask;
+    ask.createTempFolder = [](const std::string&) { return true; };
+    ProgramSettings s;
+    ReadReport report;
+    EXPECT_EQ(ReadINI(dir.path().string(), s, ask, report), -1);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].title, "");
+    EXPECT_EQ(report.messages[0].text, "Create Temp Folder Failed.");
 }
 
 } // namespace
