@@ -6,7 +6,6 @@
 #include "analysis/data/unpacked_archive.h"
 #include "analysis/phase/excite_range.h"
 #include "analysis/workbench/settings/program_settings.h"
-#include "platform/runtime/popups.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +18,7 @@ constexpr const char* kInputError = "File Input Error";
 struct Reading {
     std::string path;
     bool wantSedPair = false;
+    const DetectModeQuestion* askDetectMode = nullptr;
 };
 thread_local Reading reading;
 
@@ -164,37 +164,19 @@ int readFloatFile(std::ifstream& file, QuarnVersion version, const std::string& 
 }
 
 // Files without a version, which hold float32 samples; the detect mode and the reference
-// frequency are asked for on the console.
+// frequency are the caller's question's answer (direct mode keeps the header's).
 int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumRecord& record,
                     QuarnRead& read) {
     CloseOnExit closer{file};
     if (int status = readFloatFile(file, QuarnVersion::Unversioned, magicLine, record, read); status != 0)
         return status;
     file.close();
-
-    ui::consoleWrite("Is this a\n");
-    ui::consoleWrite("\t+) heterodyne experiment with reference frequence LOWER then signal frequency\n");
-    ui::consoleWrite("\t-) heterodyne experiment with reference frequence HIGER then signal frequency\n");
-    ui::consoleWrite("\tD) Direct mode experiment?\n");
-    std::string answer = ui::consoleReadLine("+/-/D? <D>");
-    std::string word;
-    for (char c : answer) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (word.empty())
-                continue;
-            break;
-        }
-        word.push_back(c);
+    const DetectModeQuestion* ask = reading.askDetectMode;
+    if (const std::optional<HeterodyneAnswer> answer = ask && *ask ? (*ask)() : std::nullopt) {
+        record.detect_mode = answer->detectMode;
+        if (answer->referenceFrequency)
+            record.reference_frequency = *answer->referenceFrequency;
     }
-    if (word == "-" || word == "+") {
-        record.detect_mode = word == "-" ? DETECT_NEGATIVE_HETERODYNE : DETECT_POSITIVE_HETERODYNE;
-        ui::consoleWrite(word == "-" ? "\nNegative Heterodyne Mode\n" : "\nPositive Heterodyne Mode\n");
-        if (auto f = parseReal(ui::consoleReadLine("\nWhat is the reference frequency?")))
-            record.reference_frequency = *f;
-    } else {
-        ui::consoleWrite("\nDirect Mode\n");
-    }
-    ui::consoleWrite("\n");
     return 0;
 }
 
@@ -261,10 +243,12 @@ int Get_Quarn_Data_v40(std::ifstream& file, SpectrumRecord& record, QuarnRead& r
     return readVersion3or4(file, record, QuarnVersion::V40, read);
 }
 
-QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wantSedPair) {
+QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wantSedPair,
+                        const DetectModeQuestion& askDetectMode) {
     QuarnRead read;
     setBoundedText(record.path, path, kPathMax);
     reading.wantSedPair = wantSedPair;
+    reading.askDetectMode = &askDetectMode;
 
     UnpackedArchive unpacked;
     std::string readingPath;

@@ -10,6 +10,7 @@
 #include "analysis/data/spectrum_record.h"
 
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,9 +37,20 @@ struct QuarnRead {
     bool exciteRangeMissing = false;                      // the script had no data marker
 };
 
+// A file without a version does not say how its transient was detected. The answer to the
+// question: a heterodyne detect mode with the reference frequency (when given), or nullopt for
+// direct mode (the header's values stay).
+struct HeterodyneAnswer {
+    int detectMode = DETECT_POSITIVE_HETERODYNE;
+    std::optional<double> referenceFrequency;
+};
+using DetectModeQuestion = std::function<std::optional<HeterodyneAnswer>()>;
+
 // Reads the file into `record`. `wantSedPair`: the record is a slot of the table and SED data
 // are to be opened as a pair (a batch run's own record keeps the real block only).
-QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wantSedPair);
+// `askDetectMode` is asked after a file without a version has been read (unset: direct mode).
+QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wantSedPair,
+                        const DetectModeQuestion& askDetectMode = {});
 
 // The version readers: `file` is positioned after the magic line; they close it. 0 or -1.
 int Get_Quarn_Data_v20(std::ifstream& file, SpectrumRecord& record, QuarnRead& read);

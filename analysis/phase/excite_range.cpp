@@ -3,7 +3,6 @@
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
 #include "analysis/workbench/calibration/conversions.h"
-#include "platform/runtime/popups.h"
 
 #include <algorithm>
 #include <fstream>
@@ -47,19 +46,17 @@ bool ReadExciteRange(double& high, double& low, const std::string& path, const S
     return true;
 }
 
-int GetExciteMaxMinfromFile(double& high, double& low, const std::string& path,
-                            const SpectrumRecord& record) {
-    if (!ReadExciteRange(high, low, path, record)) {
-        ui::messagePopup("File Input Error", "No Data Marker Found");
-        return -1;
-    }
+int GetExciteMaxMinfromFile(double& high, double& low, const std::string& path, const SpectrumRecord& record,
+                            ReadReport& report) {
+    if (!ReadExciteRange(high, low, path, record))
+        return report.fail("File Input Error", "No Data Marker Found");
     return 0;
 }
 
 int GetExciteMaxMinfromScript(double& high, double& low, const SpectrumSlot& slot, int useGiven,
-                              double givenLow, double givenHigh) {
+                              double givenLow, double givenHigh, ReadReport& report) {
     if (!useGiven)
-        return GetExciteMaxMinfromFile(high, low, slot.spectrum.path, slot.spectrum);
+        return GetExciteMaxMinfromFile(high, low, slot.spectrum.path, slot.spectrum, report);
     const double freqs[2] = {givenLow, givenHigh};
     toMzRange(freqs, slot.spectrum, high, low);
     return 0;

@@ -1,6 +1,7 @@
 #include "analysis/gui/data/quarn_open.h"
 
 #include "analysis/batch/batch_globals.h"
+#include "analysis/data/header_text.h"
 #include "analysis/data/quarn_header.h"
 #include "analysis/data/quarn_reader.h"
 #include "analysis/data/slot_table.h"
@@ -16,6 +17,35 @@
 #include "platform/ui/panels.h"
 
 namespace {
+
+// Asks on the console how a file without a version was detected; nullopt for direct mode.
+std::optional<HeterodyneAnswer> askDetectModeOnConsole() {
+    ui::consoleWrite("Is this a\n");
+    ui::consoleWrite("\t+) heterodyne experiment with reference frequence LOWER then signal frequency\n");
+    ui::consoleWrite("\t-) heterodyne experiment with reference frequence HIGER then signal frequency\n");
+    ui::consoleWrite("\tD) Direct mode experiment?\n");
+    const std::string answer = ui::consoleReadLine("+/-/D? <D>");
+    std::string word;
+    for (char c : answer) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (word.empty())
+                continue;
+            break;
+        }
+        word.push_back(c);
+    }
+    if (word != "-" && word != "+") {
+        ui::consoleWrite("\nDirect Mode\n");
+        ui::consoleWrite("\n");
+        return std::nullopt;
+    }
+    HeterodyneAnswer heterodyne;
+    heterodyne.detectMode = word == "-" ? DETECT_NEGATIVE_HETERODYNE : DETECT_POSITIVE_HETERODYNE;
+    ui::consoleWrite(word == "-" ? "\nNegative Heterodyne Mode\n" : "\nPositive Heterodyne Mode\n");
+    heterodyne.referenceFrequency = parseReal(ui::consoleReadLine("\nWhat is the reference frequency?"));
+    ui::consoleWrite("\n");
+    return heterodyne;
+}
 
 // The index of a free slot other than `current`, or -1.
 int freeSlotBesides(int current) {
@@ -110,7 +140,7 @@ int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
     SedDataFlag = 0;
     const int current = CurrentSlotIndex;
     const bool inSlotTable = current >= 0 && current < kSlotCount && &panels[current].spectrum == &record;
-    QuarnRead read = ReadQuarnFile(path, record, inSlotTable);
+    QuarnRead read = ReadQuarnFile(path, record, inSlotTable, askDetectModeOnConsole);
     showHeaderExtras(read);
     ShowReaderMessages(read.report);
     if (read.notQuarnFile && BatchSilentFlag)

@@ -35,8 +35,8 @@ protected:
     }
     void TearDown() override { SetUp(); }
 
-    QuarnRead read(const std::string& name, bool wantSedPair = false) {
-        return ReadQuarnFile((kFixtures / name).string(), rec, wantSedPair);
+    QuarnRead read(const std::string& name, bool wantSedPair = false, const DetectModeQuestion& ask = {}) {
+        return ReadQuarnFile((kFixtures / name).string(), rec, wantSedPair, ask);
     }
 };
 
@@ -112,9 +112,13 @@ TEST_F(QuarnFixtures, Version4Float64SedPairGivesBothBlocks) {
     EXPECT_EQ(rec.collected_by, "fixture script");
 }
 
-TEST_F(QuarnFixtures, UnversionedWithLfOnlyAsksOnTheConsole) {
-    popups->consoleAnswers = {"-", "150000"};
-    ASSERT_EQ(read("unversioned_lf.dat").status, 0);
+TEST_F(QuarnFixtures, UnversionedWithLfOnlyTakesTheDetectModeAnswer) {
+    int asked = 0;
+    const DetectModeQuestion ask = [&]() -> std::optional<HeterodyneAnswer> {
+        ++asked;
+        return HeterodyneAnswer{DETECT_NEGATIVE_HETERODYNE, 150000.0};
+    };
+    ASSERT_EQ(read("unversioned_lf.dat", false, ask).status, 0);
     EXPECT_EQ(rec.point_count, 5);
     EXPECT_EQ(rec.bandwidth, 500000.0);
     EXPECT_EQ(rec.cal_a, 11.5);
@@ -123,7 +127,18 @@ TEST_F(QuarnFixtures, UnversionedWithLfOnlyAsksOnTheConsole) {
     EXPECT_EQ(rec.data, (std::vector<float>{0.25f, -1.0f, 3.5f, 1024.0f, -0.0078125f}));
     EXPECT_EQ(rec.detect_mode, DETECT_NEGATIVE_HETERODYNE);
     EXPECT_EQ(rec.reference_frequency, 150000.0);
-    EXPECT_EQ(popups->ofKind("consoleread").size(), 2u);
+    EXPECT_EQ(asked, 1);
+
+    // Direct mode (or nobody to ask) keeps the header's values.
+    for (const DetectModeQuestion& direct : {DetectModeQuestion([] { return std::optional<HeterodyneAnswer>(); }),
+                                             DetectModeQuestion{}}) {
+        rec = SpectrumRecord{};
+        ASSERT_EQ(read("unversioned_lf.dat", false, direct).status, 0);
+        EXPECT_EQ(rec.detect_mode, DETECT_DIRECT);
+        EXPECT_EQ(rec.reference_frequency, SpectrumRecord{}.reference_frequency);
+    }
+    ASSERT_EQ(read("v3_int16_crlf.dat", false, ask).status, 0);
+    EXPECT_EQ(asked, 1) << "a versioned file gives its own detect mode";
 }
 
 } // namespace
