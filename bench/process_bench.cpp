@@ -43,6 +43,12 @@ const std::vector<float>& sampleTransient() {
     return samples;
 }
 
+// The chain on the record, its messages left unshown.
+int process(SpectrumRecord& record) {
+    ReadReport report;
+    return Process_Data(record, report);
+}
+
 void useChainSettings() {
     processingSettings = ProcessingSettings{};
     processingSettings.ApodizationSetting = APODIZE_HANNING;
@@ -66,12 +72,12 @@ void Process_DataChain(benchmark::State& state) {
     useChainSettings();
     SpectrumRecord record;
     loadTransient(record);
-    Process_Data(record); // plans the transform once
+    process(record); // plans the transform once
     for (auto _ : state) {
         state.PauseTiming();
         loadTransient(record);
         state.ResumeTiming();
-        Process_Data(record);
+        process(record);
         benchmark::DoNotOptimize(record.data.data());
     }
 }
@@ -100,7 +106,7 @@ void Process_RatioToBareTransform(benchmark::State& state) {
     auto* z = reinterpret_cast<std::complex<float>*>(buffer.data());
     SpectrumRecord record;
     loadTransient(record);
-    Process_Data(record);
+    process(record);
     sig::complexForward(z, z, kPoints);
     bench_support::pairedRatio(
         state,
@@ -108,7 +114,7 @@ void Process_RatioToBareTransform(benchmark::State& state) {
             loadTransient(record);
             fillBuffer(buffer);
         },
-        [&] { Process_Data(record); }, [&] { sig::complexForward(z, z, kPoints); }, "chain_ms", "bare_ms");
+        [&] { process(record); }, [&] { sig::complexForward(z, z, kPoints); }, "chain_ms", "bare_ms");
 }
 BENCHMARK(Process_RatioToBareTransform)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
@@ -132,12 +138,12 @@ void Process_RatioWithWisdomToEstimate(benchmark::State& state) {
     fftwf_plan estimate = fftwf_plan_dft_r2c_1d(static_cast<int>(n), buffer.data(), spectrum, FFTW_ESTIMATE);
 
     sig::usePlanStore(wisdom, true);
-    Process_Data(record); // meets the size: measured now unless the file holds it already
+    process(record); // meets the size: measured now unless the file holds it already
     if (!sig::waitForImprovedPlans(std::chrono::minutes(15)))
         state.SkipWithError("the background planner did not finish");
     sig::usePlanStore(wisdom, false); // a new session: the plan comes from the stored wisdom
     loadTransient(record);
-    Process_Data(record);
+    process(record);
     const bool measured = sig::detail::floatPlanMeasured(sig::detail::FftKind::ComplexForward, kPoints, true);
     fillBuffer(buffer);
     fftwf_execute_dft_r2c(estimate, buffer.data(), spectrum);
@@ -148,7 +154,7 @@ void Process_RatioWithWisdomToEstimate(benchmark::State& state) {
             loadTransient(record);
             fillBuffer(buffer);
         },
-        [&] { Process_Data(record); }, [&] { fftwf_execute_dft_r2c(estimate, buffer.data(), spectrum); },
+        [&] { process(record); }, [&] { fftwf_execute_dft_r2c(estimate, buffer.data(), spectrum); },
         "chain_ms", "bare_estimate_ms");
     sig::stopPlanStore();
     fftwf_destroy_plan(estimate);
@@ -170,7 +176,7 @@ void Process_NumpyChainRatio(benchmark::State& state) {
     sig::usePlanStore(kWisdomFile, false);
     SpectrumRecord record;
     loadTransient(record);
-    Process_Data(record);
+    process(record);
     state.counters["measured_plan"] =
         sig::detail::floatPlanMeasured(sig::detail::FftKind::ComplexForward, kPoints, true) ? 1 : 0;
     std::vector<double> chain, numpy;
@@ -185,7 +191,7 @@ void Process_NumpyChainRatio(benchmark::State& state) {
         for (int r = 0; r < 3; ++r) {
             loadTransient(record);
             const auto t0 = clock_type::now();
-            Process_Data(record);
+            process(record);
             runs.push_back(seconds(clock_type::now() - t0));
         }
         chain.push_back(median(runs));

@@ -6,6 +6,7 @@
 #include "analysis/gui/workbench/plot_view_commands.h"
 #include "analysis/gui/workbench/process_callback.h"
 #include "analysis/panels/vuvarazi/process.h"
+#include "analysis/gui/workbench/processing_shown.h"
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/runtime/popups.h"

@@ -6,7 +6,6 @@
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/processing/uneven_analysis.h"
 #include "platform/parallel/parallel_passes.h"
-#include "platform/runtime/popups.h"
 #include "platform/signal/transform_scratch.h"
 
 #include <algorithm>
@@ -295,10 +294,4 @@ int Process_Data(SpectrumRecord& record, ReadReport& report) {
         return -1;
     record = std::move(work);
     return 0;
-}
-
-int Process_Data(SpectrumRecord& record) {
-    ReadReport report;
-    report.showAtOnce = [](const ReaderMessage& m) { ui::messagePopup(m.title, m.text); };
-    return Process_Data(record, report);
 }

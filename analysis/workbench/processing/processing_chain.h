@@ -13,8 +13,6 @@
 // data cannot be processed; the record is then unchanged and the reason is the last message
 // of `report` (the chain's notes, such as the channels' gain ratio, come before it).
 int Process_Data(SpectrumRecord& record, ReadReport& report);
-// The same, showing the messages in message popups as they arise.
-int Process_Data(SpectrumRecord& record);
 
 // Halves point_count n times (never below one point) and keeps that many samples; sets
 // stored_points to 0.

@@ -46,7 +46,9 @@ TEST(GoldenSpectrum, Version3FixtureProcessedAndSearchedMatchesTheStoredPeakTabl
     processingSettings = ProcessingSettings{}; // Hanning, one zero-fill, FFT magnitude
     SpectrumRecord record;
     ASSERT_EQ(ReadQuarnFile((kFixtures / "v3_int16_crlf.dat").string(), record, false).status, 0);
-    ASSERT_EQ(Process_Data(record), 0);
+    ReadReport report;
+    ASSERT_EQ(Process_Data(record, report), 0);
+    EXPECT_TRUE(report.messages.empty());
     ASSERT_EQ(record.point_count, 1024);
 
     PeakSearchSettings s;

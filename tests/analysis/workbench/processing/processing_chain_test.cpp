@@ -22,6 +22,8 @@ protected:
     void SetUp() override { processingSettings = ProcessingSettings{}; }
     void TearDown() override { processingSettings = ProcessingSettings{}; }
     ui::ScopedScriptedResponder popups;
+    ReadReport report; // what the chain had to tell, in order
+    int process(SpectrumRecord& r) { return Process_Data(r, report); }
 };
 
 SpectrumRecord transient(int n, int mode = DETECT_DIRECT) {
@@ -115,7 +117,7 @@ TEST_F(ProcessingChain, StepsBeforeTheTransformMatchTheirDefinition) {
         SpectrumRecord r = transient(4096);
         r.stored_points = c.stored;
         const std::vector<float> want = referenceShaping(r, s);
-        ASSERT_EQ(Process_Data(r), 0) << c.name;
+        ASSERT_EQ(process(r), 0) << c.name;
         SCOPED_TRACE(c.name);
         expectClose(r.data, want);
         EXPECT_EQ(r.point_count, static_cast<int>(want.size()));
@@ -137,17 +139,19 @@ TEST_F(ProcessingChain, WindowIsClampedToTheDataOrRefused) {
     ProcessingSettings whole = processingSettings;
     whole.WindowStartPoint = 0, whole.WindowEndPoint = 1023;
     const std::vector<float> want = referenceShaping(r, whole);
-    ASSERT_EQ(Process_Data(r), 0);
+    ASSERT_EQ(process(r), 0);
     expectClose(r.data, want);
 
     for (auto [start, end] : {std::pair{2000, 3000}, std::pair{-20, -5}, std::pair{600, 500}}) {
         processingSettings.WindowStartPoint = start, processingSettings.WindowEndPoint = end;
         SpectrumRecord before = transient(1024), r2 = before;
-        popups->records.clear();
-        EXPECT_EQ(Process_Data(r2), -1);
+        report.messages.clear();
+        EXPECT_EQ(process(r2), -1);
         EXPECT_EQ(r2.data, before.data);
         EXPECT_EQ(r2.truncations, before.truncations);
-        EXPECT_TRUE(popups->shown("Operator Error", "The processing window lies outside the data."));
+        ASSERT_EQ(report.messages.size(), 1u);
+        EXPECT_EQ(report.messages[0].title, "Operator Error");
+        EXPECT_EQ(report.messages[0].text, "The processing window lies outside the data.");
     }
 }
 
@@ -155,7 +159,7 @@ TEST_F(ProcessingChain, MassListIsLeftAlone) {
     SpectrumRecord r = transient(64);
     r.domain = DOMAIN_MASS_LIST;
     const SpectrumRecord before = r;
-    EXPECT_EQ(Process_Data(r), 0);
+    EXPECT_EQ(process(r), 0);
     EXPECT_EQ(r.data, before.data);
     EXPECT_EQ(r.point_count, 64);
 }
@@ -164,7 +168,6 @@ TEST_F(ProcessingChain, RefusalsComeBackAsTheirMessage) {
     // The command shows the reason; the reporting form shows nothing itself.
     SpectrumRecord empty = transient(64);
     empty.data.clear();
-    ReadReport report;
     EXPECT_EQ(Process_Data(empty, report), -1);
     ASSERT_EQ(report.messages.size(), 1u);
     EXPECT_EQ(report.messages[0].title, "Operator Error");
@@ -179,7 +182,7 @@ TEST_F(ProcessingChain, RefusedPeriodogramLeavesTheTransientAsItWas) {
     processingSettings.ApodizationSetting = APODIZE_NONE; // a window would zero the end points
     SpectrumRecord r = transient(256);
     const SpectrumRecord before = r;
-    EXPECT_EQ(Process_Data(r), -1);
+    EXPECT_EQ(process(r), -1);
     EXPECT_EQ(r.data, before.data);
     EXPECT_EQ(r.point_count, 256);
     EXPECT_EQ(r.zero_fills, before.zero_fills);
@@ -199,7 +202,7 @@ TEST_F(ProcessingChain, TransformWithoutMemoryLeavesTheTransientAsItWas) {
         SCOPED_TRACE(mode);
         SpectrumRecord r = transient(1 << 14, mode);
         const SpectrumRecord before = r;
-        EXPECT_THROW(Process_Data(r), std::bad_alloc);
+        EXPECT_THROW(process(r), std::bad_alloc);
         EXPECT_EQ(r.data, before.data);
         EXPECT_EQ(r.point_count, before.point_count);
         EXPECT_EQ(r.truncations, before.truncations);
@@ -212,7 +215,7 @@ TEST_F(ProcessingChain, TransformWithoutMemoryLeavesTheTransientAsItWas) {
     TransformScratch::setLimit(limit);
     // Within the limit the same transient transforms.
     SpectrumRecord r = transient(1 << 14);
-    EXPECT_EQ(Process_Data(r), 0);
+    EXPECT_EQ(process(r), 0);
     EXPECT_EQ(r.point_count, 1 << 18);
 }
 
@@ -222,9 +225,9 @@ TEST_F(ProcessingChain, RealSpectrumScaleAndLayout) {
     SpectrumRecord r = transient(n);
     SpectrumRecord shaped = r;
     processingSettings.TransformModeSetting = TRANSFORM_NONE;
-    ASSERT_EQ(Process_Data(shaped), 0);
+    ASSERT_EQ(process(shaped), 0);
     processingSettings.TransformModeSetting = TRANSFORM_FFT_MAGNITUDE;
-    ASSERT_EQ(Process_Data(r), 0);
+    ASSERT_EQ(process(r), 0);
     ASSERT_EQ(r.point_count, n);
     ASSERT_EQ(r.data.size(), static_cast<std::size_t>(n));
     EXPECT_EQ(r.domain, DOMAIN_FREQUENCY);
@@ -321,19 +324,19 @@ TEST_F(ProcessingChain, ComplexDataWithoutReferenceAreBalanced) {
         r.data[i] *= 3; // channel 1 three times as loud
     r.reference_frequency = 0;
     r.baseline_done = 0;
-    ASSERT_EQ(Process_Data(r), 0);
-    ASSERT_EQ(popups->ofKind("message").size(), 1u);
-    EXPECT_EQ(popups->records[0].title, "Message");
-    EXPECT_EQ(popups->records[0].text.rfind("the gain ratio between the two channels (0/1) is: 0.3", 0), 0u)
-        << popups->records[0].text;
+    ASSERT_EQ(process(r), 0);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].title, "Message");
+    EXPECT_EQ(report.messages[0].text.rfind("the gain ratio between the two channels (0/1) is: 0.3", 0), 0u)
+        << report.messages[0].text;
     EXPECT_EQ(r.baseline_done, 0);
     EXPECT_EQ(r.point_count, 2048); // 4096 floats after zero-fill, 2048 complex bins
 
     SpectrumRecord withReference = transient(2048, DETECT_CENTRED_HETERODYNE);
     withReference.reference_frequency = 1e5;
-    popups->records.clear();
-    ASSERT_EQ(Process_Data(withReference), 0);
-    EXPECT_TRUE(popups->records.empty());
+    report.messages.clear();
+    ASSERT_EQ(process(withReference), 0);
+    EXPECT_TRUE(report.messages.empty());
     EXPECT_EQ(withReference.baseline_done, 1);
 }
 
