@@ -1,6 +1,5 @@
 #include "analysis/data/slot_opening.h"
 
-
 int ClaimSlotForOpen(OpenPreset preset, int sourceKind, ReadReport& report) {
     const int slot = Get_New_Panel(panels);
     if (slot < 0) {

@@ -263,9 +263,10 @@ int PickCandidate(int panel, int chosen) {
     }
     const FormulaSettings settings = ReadFormulaSettings(panel);
     const bool odd = ui::ctrlInt(panel, MOLECALUNO_ODDEVEN) != 0;
-    const SingleSearchOutcome outcome = find_masses_single(
-        askingWorkspace(), settings, ui::ctrlDouble(panel, MOLECALUNO_MZ), settings.massAccuracy, 10000, 10000,
-        ui::ctrlInt(panel, FORMCALC_POS) != 0, chosen, odd, ui::ctrlInt(panel, MOLECALUNO_KENINDEX), rows);
+    const SingleSearchOutcome outcome =
+        find_masses_single(askingWorkspace(), settings, ui::ctrlDouble(panel, MOLECALUNO_MZ),
+                           settings.massAccuracy, 10000, 10000, ui::ctrlInt(panel, FORMCALC_POS) != 0, chosen,
+                           odd, ui::ctrlInt(panel, MOLECALUNO_KENINDEX), rows);
     flushConsole();
     if (!outcome.message.empty())
         ui::messagePopup(outcome.title, outcome.message);

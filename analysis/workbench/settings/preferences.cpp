@@ -155,8 +155,8 @@ int WritePreferenceFile(const std::string& path, const PreferenceValues& values,
 }
 
 int CreatePreferenceFile(const std::string& programFolder, ReadReport& report) {
-    return writePreferenceText(text::joinPath(programFolder, kDefaultPreferenceFile), PreferenceValues{}, false,
-                               report);
+    return writePreferenceText(text::joinPath(programFolder, kDefaultPreferenceFile), PreferenceValues{},
+                               false, report);
 }
 
 void ReadPreferenceIni(std::istream& in, PreferenceIni& ini) {

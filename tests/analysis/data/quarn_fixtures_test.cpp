@@ -130,8 +130,8 @@ TEST_F(QuarnFixtures, UnversionedWithLfOnlyTakesTheDetectModeAnswer) {
     EXPECT_EQ(asked, 1);
 
     // Direct mode (or nobody to ask) keeps the header's values.
-    for (const DetectModeQuestion& direct : {DetectModeQuestion([] { return std::optional<HeterodyneAnswer>(); }),
-                                             DetectModeQuestion{}}) {
+    for (const DetectModeQuestion& direct :
+         {DetectModeQuestion([] { return std::optional<HeterodyneAnswer>(); }), DetectModeQuestion{}}) {
         rec = SpectrumRecord{};
         ASSERT_EQ(read("unversioned_lf.dat", false, direct).status, 0);
         EXPECT_EQ(rec.detect_mode, DETECT_DIRECT);

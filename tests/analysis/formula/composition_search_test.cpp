@@ -68,7 +68,8 @@ TEST(CompositionSearch, KnownIonsAtTheirExactMass) {
         ElementCounts formula;
         double dbe;
     };
-    for (const Case& c : {Case{337.104548, Counts(24, 17, 0, 0, 1), 17.0}, Case{316.227106, Counts(20, 30, 1, 2), 7.0}}) {
+    for (const Case& c :
+         {Case{337.104548, Counts(24, 17, 0, 0, 1), 17.0}, Case{316.227106, Counts(20, 30, 1, 2), 7.0}}) {
         const CompositionResult r = SearchCompositions(s, Call(c.mz));
         const std::optional<FoundCandidate> f = Find(r, c.formula);
         ASSERT_TRUE(f) << c.mz;
@@ -82,7 +83,7 @@ TEST(CompositionSearch, KnownIonsAtTheirExactMass) {
 TEST(CompositionSearch, C3AgainstSH4At1ppm) {
     // C29H38 and C26H42S differ by C3 against SH4 (3.4 mDa); 1 ppm near m/z 400 tells them apart.
     FormulaSettings s = Petroleum();
-    const double hc = 29 * 12.0 + 39 * 1.007825032 - 0.00054858;               // [C29H38 + H]+
+    const double hc = 29 * 12.0 + 39 * 1.007825032 - 0.00054858;                   // [C29H38 + H]+
     const double sulfur = 26 * 12.0 + 43 * 1.007825032 + 31.97207069 - 0.00054858; // [C26H42S + H]+
     ASSERT_NEAR(sulfur - hc, 0.00337, 0.00002);
     const auto a = Accepted(SearchCompositions(s, Call(hc)));
@@ -192,7 +193,8 @@ TEST(CompositionSearch, ScoreWeighsErrorHeteroatomsAndIsotopes) {
     negative.positive = false;
     const std::optional<FoundCandidate> g = Find(SearchCompositions(s, negative), Counts(20, 30, 1, 2));
     ASSERT_TRUE(g);
-    EXPECT_NEAR(g->score, 50.0 * std::fabs(g->ppmError) + 80.0 * 1, 1e-9); // oxygen counts in positive mode only
+    EXPECT_NEAR(g->score, 50.0 * std::fabs(g->ppmError) + 80.0 * 1,
+                1e-9); // oxygen counts in positive mode only
 }
 
 TEST(CompositionSearch, IterationLimitCutsTheListAndSaysSo) {
@@ -209,7 +211,8 @@ TEST(CompositionSearch, IterationLimitCutsTheListAndSaysSo) {
 
     FormulaWorkspace ws;
     s.maxIter = 1;
-    const SingleSearchOutcome listed = find_masses_single(ws, s, 400.0, 50.0, 10000, 10000, true, -1, false, 0, 0);
+    const SingleSearchOutcome listed =
+        find_masses_single(ws, s, 400.0, 50.0, 10000, 10000, true, -1, false, 0, 0);
     EXPECT_TRUE(listed.cut);
     EXPECT_EQ(listed.title, "Warning");
     EXPECT_NE(listed.message.find("cut"), std::string::npos);
@@ -228,9 +231,11 @@ TEST(CompositionSearch, BadInputIsRefusedWithAMessage) {
         {"negative m/z", -5, 1, [](FormulaSettings&) {}, "m/z"},
         {"zero ppm", 400, 0, [](FormulaSettings&) {}, "ppm"},
         {"negative minimum", 400, 1, [](FormulaSettings& s) { s.c.min = -1; }, "limits of C"},
-        {"maximum below minimum", 400, 1, [](FormulaSettings& s) { s.o.min = 3, s.o.max = 2; }, "limits of O"},
+        {"maximum below minimum", 400, 1, [](FormulaSettings& s) { s.o.min = 3, s.o.max = 2; },
+         "limits of O"},
         {"no iterations", 400, 1, [](FormulaSettings& s) { s.maxIter = 0; }, "Max Iterations"},
-        {"massless user element", 400, 1, [](FormulaSettings& s) { s.user[2].enabled = true; }, "User element 3"},
+        {"massless user element", 400, 1, [](FormulaSettings& s) { s.user[2].enabled = true; },
+         "User element 3"},
         {"negative user mass", 400, 1,
          [](FormulaSettings& s) { s.user[3].enabled = true, s.user[3].mass = -2; }, "User element 4"},
     };
@@ -238,7 +243,8 @@ TEST(CompositionSearch, BadInputIsRefusedWithAMessage) {
         FormulaSettings s = Petroleum();
         c.edit(s);
         FormulaWorkspace ws;
-        const SingleSearchOutcome out = find_masses_single(ws, s, c.mz, c.ppm, 10000, 10000, true, -1, false, 0, 0);
+        const SingleSearchOutcome out =
+            find_masses_single(ws, s, c.mz, c.ppm, 10000, 10000, true, -1, false, 0, 0);
         EXPECT_EQ(out.result, -2) << c.name;
         EXPECT_NE(out.message.find(c.says), std::string::npos) << c.name << ": " << out.message;
         EXPECT_TRUE(out.list.empty()) << c.name;
@@ -257,7 +263,8 @@ TEST(CompositionSearch, ToleranceOfOneDaltonAsksFirst) {
         asked.push_back(singlePanel);
         return goOn;
     };
-    EXPECT_EQ(find_masses_single(ws, s, 500.0, 2000.0, 10000, 10000, true, -1, false, 0, 0).result, -1) << "quit";
+    EXPECT_EQ(find_masses_single(ws, s, 500.0, 2000.0, 10000, 10000, true, -1, false, 0, 0).result, -1)
+        << "quit";
     EXPECT_EQ(asked, std::vector<bool>{true});
 
     goOn = true;

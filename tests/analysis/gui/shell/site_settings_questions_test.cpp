@@ -37,10 +37,11 @@ TEST(SiteSettingsQuestions, TempFolderThenHighMassWithTheFailureShownBetween) {
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].kind, "confirm");
     EXPECT_EQ(r[0].title, "Error in vuvarazi.INI file");
-    EXPECT_EQ(r[0].text, "Temp Folder '" + temp +
-                             "' not found.\nPlease create the folder -OR-\nChange the folder setting by editting "
-                             "vuvarazi.INI file.\n\nDo you want to create this folder ('" +
-                             temp + "')?");
+    EXPECT_EQ(r[0].text,
+              "Temp Folder '" + temp +
+                  "' not found.\nPlease create the folder -OR-\nChange the folder setting by editting "
+                  "vuvarazi.INI file.\n\nDo you want to create this folder ('" +
+                  temp + "')?");
     EXPECT_EQ(r[1].kind, "message");
     EXPECT_EQ(r[1].text, "Create Temp Folder Failed.");
     EXPECT_EQ(r[2].kind, "prompt");

@@ -103,8 +103,8 @@ TEST_F(PreferenceFiles, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(report.messages.size(), 2u);
     EXPECT_EQ(report.messages[0].title, "ERROR!");
     EXPECT_EQ(report.messages[0].text, "Sorry! The preference file could not be written:\n" + path);
-    EXPECT_EQ(report.messages[1].text,
-              "Sorry! The preference file could not be written:\n" + (dir / "no-such-folder" / "default.txt").string());
+    EXPECT_EQ(report.messages[1].text, "Sorry! The preference file could not be written:\n" +
+                                           (dir / "no-such-folder" / "default.txt").string());
 }
 
 TEST_F(PreferenceFiles, JunkLinesAndMissingKeysKeepTheirValues) {
