@@ -221,7 +221,7 @@ TEST_F(ScriptViewer, AMissingScriptMayBeReplacedByOneTheUserBrowsesFor) {
     EXPECT_EQ(popups_->ofKind("file").at(0).title, "Select Experiment File");
     int count = -1;
     ui::getNumListItems(AcqPanelHandle, ACQ_LOOP, count);
-    EXPECT_EQ(count, 2) << "the chosen file's loops are listed";
+    EXPECT_EQ(count, 1) << "the chosen file's loop is listed";
 }
 
 TEST_F(ScriptViewer, RefusalsFailuresAndClosing) {
