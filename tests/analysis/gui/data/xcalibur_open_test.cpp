@@ -26,8 +26,9 @@ TEST(XcaliburOpen, TheUserTypesTheScanAndIsWarnedOfOneThatDoesNotExist) {
         ASSERT_EQ(popups->records.size(), c.warned ? 2u : 1u);
         EXPECT_EQ(popups->records[0].title, "Xcalibur RAW file contains Multple Files : Please Select One");
         EXPECT_EQ(popups->records[0].text, "This file contains 5 files. Please choose one");
-        if (c.warned)
+        if (c.warned) {
             EXPECT_TRUE(popups->shown("Scan Number sleceted does not exist", "Scan 1 was chosen instead."));
+        }
     }
     ui::ScopedScriptedResponder popups;
     popups->promptAnswers.push_back("\x18");
