@@ -2,12 +2,10 @@
 // "No Data Marker Found" and the outputs untouched, or an m/z range with its larger end first.
 #include "analysis/phase/excite_range.h"
 #include "fuzz/fuzz_files.h"
-#include "platform/runtime/popups.h"
 
 #include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ui::ScopedScriptedResponder popups;
     const std::string path = fuzzfiles::writeInput("script.dat", data, size);
     SpectrumSlot slot;
     slot.spectrum.path = path;
@@ -15,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     slot.spectrum.cal_b = -2e8;
     slot.spectrum.trap_voltage = 1.5;
     double high = -1, low = -1;
-    const int status = GetExciteMaxMinfromScript(high, low, slot, 0, 0, 0);
-    if (status != 0 &&
-        (high != -1 || low != -1 || !popups->shown("File Input Error", "No Data Marker Found")))
+    ReadReport report;
+    const int status = GetExciteMaxMinfromScript(high, low, slot, 0, 0, 0, report);
+    if (status != 0 && (high != -1 || low != -1 || report.messages.size() != 1 ||
+                        report.messages[0].text != "No Data Marker Found"))
         fuzzfiles::fail("a failed read touched its outputs or said nothing");
     if (status == 0 && high < low)
         fuzzfiles::fail("the larger m/z is not first");

@@ -10,13 +10,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ui::ScopedScriptedResponder popups;
-    popups->consoleAnswers = {"+", "2e5"};
     const std::string path = fuzzfiles::writeInput("input.dat.Z", data, size);
     const std::filesystem::path temp = fuzzfiles::freshFolder("temp");
     UnzipToolFlag = 1;
     TempFolderPath = temp.string();
     SpectrumRecord record;
-    checkQuarnRead(ReadQuarnFile(path, record, true), record);
+    const DetectModeQuestion ask = [] {
+        return std::optional<HeterodyneAnswer>(HeterodyneAnswer{DETECT_POSITIVE_HETERODYNE, 2e5});
+    };
+    checkQuarnRead(ReadQuarnFile(path, record, true, ask), record);
     if (!std::filesystem::is_empty(temp))
         fuzzfiles::fail("the unpacked copy outlived the read");
     return 0;

@@ -6,10 +6,13 @@
 #include "platform/runtime/popups.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    ui::ScopedScriptedResponder popups; // files without a version ask on the console
-    popups->consoleAnswers = {"-", "150000"};
+    ui::ScopedScriptedResponder popups;
     const std::string path = fuzzfiles::writeInput("input.dat", data, size);
     SpectrumRecord record;
-    checkQuarnRead(ReadQuarnFile(path, record, size % 2 == 0), record);
+    // Files without a version take the detect mode asked for.
+    const DetectModeQuestion ask = [] {
+        return std::optional<HeterodyneAnswer>(HeterodyneAnswer{DETECT_NEGATIVE_HETERODYNE, 150000.0});
+    };
+    checkQuarnRead(ReadQuarnFile(path, record, size % 2 == 0, ask), record);
     return 0;
 }
