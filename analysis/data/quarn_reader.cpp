@@ -248,7 +248,6 @@ QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wa
     QuarnRead read;
     setBoundedText(record.path, path, kPathMax);
     reading.wantSedPair = wantSedPair;
-    reading.askDetectMode = &askDetectMode;
 
     UnpackedArchive unpacked;
     std::string readingPath;
@@ -256,6 +255,8 @@ QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wa
         read.status = read.report.fail("Error", "Cannot unzip file!");
         return read;
     }
+    reading.askDetectMode = &askDetectMode; // only for this read
     read.status = readFile(readingPath, record, read);
+    reading.askDetectMode = nullptr;
     return read;
 }
