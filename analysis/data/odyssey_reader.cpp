@@ -94,13 +94,8 @@ void store(const OdysseyValues& v, SampleArray&& samples, SpectrumRecord& r) {
 // could unpack it.
 bool unpackSource(const std::string& path, UnpackedArchive& unpacked, ArchiverUnpack& archiver,
                   std::string& reading) {
-    reading = path;
-    if (!UnzipToolFlag || !isZipArchivePath(path))
+    if (unpackIfArchive(path, unpacked, reading))
         return true;
-    if (unpacked.unpack(path) == 0) {
-        reading = unpacked.path();
-        return true;
-    }
     if (!archiver.unpack(UnzipToolPath, path))
         return false;
     reading = archiver.path();
