@@ -1,7 +1,5 @@
 #include "analysis/data/zip_streams.h"
 
-#include "analysis/data/sample_block.h"
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -93,10 +91,12 @@ unsigned long dosDateOf(std::time_t t) {
 }
 
 Status writeEntry(zipFile zf, const std::string& name, const std::string& sourcePath, std::FILE* source) {
+    std::error_code ec;
+    const auto size = fs::file_size(sourcePath, ec);
     zip_fileinfo info{};
     info.dosDate = dosDateOf(modificationTime(sourcePath));
     if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9,
-                              needsZip64(FileSizeOnDisk(sourcePath))) != ZIP_OK)
+                              needsZip64(ec ? 0 : size)) != ZIP_OK)
         return Status::EntryOpenFailed;
     Status status = Status::Ok;
     std::vector<char> piece(kPiece);
