@@ -35,8 +35,8 @@ void saveWindowOf(int control) {
         return;
     int window = windowOf(control);
     bool temporary = false;
-    if (control == PRINT_TITLE && window <= 0) {
-        // The title panel is loaded for the picture alone.
+    if (control == PRINT_TITLE && (window <= 0 || !ui::isValidPanel(window))) {
+        // The title panel is loaded for the picture alone when it is not loaded now.
         window = ui::loadPanel(0, kVuvaraziUir, TITLE);
         temporary = window > 0;
     }

@@ -4,6 +4,7 @@
 #include "analysis/gui/workbench/panel_pictures.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/printsave_panels.h"
+#include "analysis/panels/vuvarazi_panels.h"
 #include "shell_fixture.h"
 
 #include <QImage>
