@@ -40,7 +40,8 @@ std::size_t keptLimit() {
         const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
         if (pages <= 0 || size <= 0)
             return std::size_t(0);
-        return std::min(kSampleCacheBytes, static_cast<std::size_t>(pages) * static_cast<std::size_t>(size) / 8);
+        return std::min(kSampleCacheBytes,
+                        static_cast<std::size_t>(pages) * static_cast<std::size_t>(size) / 8);
     }();
     return limit;
 }
@@ -60,7 +61,8 @@ struct LargeArrays {
     bool takeKept(std::size_t bytes, Block& out) {
         auto best = kept.end();
         for (auto it = kept.begin(); it != kept.end(); ++it)
-            if (it->bytes >= bytes && it->bytes / 2 <= bytes && (best == kept.end() || it->bytes < best->bytes))
+            if (it->bytes >= bytes && it->bytes / 2 <= bytes &&
+                (best == kept.end() || it->bytes < best->bytes))
                 best = it;
         if (best == kept.end())
             return false;

@@ -25,8 +25,8 @@ struct TofPoint {
 // Bin k (from 2 on) sums the points above (k-1)w up to kw and sits at (k - 1/2)w; bin 0 takes
 // everything up to w and bin 1 stays empty, both at w/2. The bin arithmetic is single
 // precision, as the width is.
-int binPoints(const std::vector<TofPoint>& points, double width, std::vector<double>& x,
-              SampleArray& y, const std::string& path, ReadReport& report) {
+int binPoints(const std::vector<TofPoint>& points, double width, std::vector<double>& x, SampleArray& y,
+              const std::string& path, ReadReport& report) {
     const float w = static_cast<float>(width);
     for (std::size_t i = 1; i < points.size(); ++i)
         if (points[i].mz < points[i - 1].mz)

@@ -43,5 +43,8 @@ int main(int argc, char** argv) {
         sig::detail::measureWisdom(static_cast<FftKind>(*kind), *points, *inPlace == 1, *aligned == 1);
     if (!wisdom || wisdom->empty())
         return 1;
-    return std::fwrite(wisdom->data(), 1, wisdom->size(), stdout) == wisdom->size() && std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fwrite(wisdom->data(), 1, wisdom->size(), stdout) == wisdom->size() &&
+                   std::fflush(stdout) == 0
+               ? 0
+               : 1;
 }

@@ -52,7 +52,8 @@ int reap(pid_t pid, int options, bool& ended) {
 // Waits for the started child until the deadline, killing it then; `whileRunning(pauseMs)` is
 // called between polls and may wait up to that long itself.
 template <class WhileRunning>
-void finish(pid_t pid, std::chrono::steady_clock::time_point deadline, RunResult& result, WhileRunning&& whileRunning) {
+void finish(pid_t pid, std::chrono::steady_clock::time_point deadline, RunResult& result,
+            WhileRunning&& whileRunning) {
     result.started = true;
     bool ended = false;
     int status = 0;
@@ -104,11 +105,13 @@ RunResult runAndWait(const std::string& program, const std::vector<std::string>&
     const pid_t pid = spawn(program, arguments);
     if (pid < 0)
         return result;
-    finish(pid, deadline, result, [](std::chrono::microseconds pause) { std::this_thread::sleep_for(pause); });
+    finish(pid, deadline, result,
+           [](std::chrono::microseconds pause) { std::this_thread::sleep_for(pause); });
     return result;
 }
 
-CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs) {
+CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments,
+                          int timeoutMs) {
     CapturedRun result;
     if (program.empty())
         return result;

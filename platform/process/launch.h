@@ -24,6 +24,7 @@ struct CapturedRun : RunResult {
 
 // Runs `program` with its standard output read into `output`, waiting up to timeoutMs for it to
 // end (it is killed otherwise).
-CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments, int timeoutMs);
+CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments,
+                          int timeoutMs);
 
 } // namespace launch

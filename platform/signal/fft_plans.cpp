@@ -24,9 +24,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <string>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -392,15 +392,18 @@ fftwf_plan measureInHelper(const Key& key, ProblemArrays<FloatApi>& arrays, std:
     const std::string program = helperProgram();
     if (program.empty())
         return nullptr;
-    const launch::CapturedRun run = launch::runAndCapture(
-        program, {std::to_string(int(key.kind)), std::to_string(key.n), key.inPlace ? "1" : "0", key.aligned ? "1" : "0"},
-        60 * 60 * 1000);
+    const launch::CapturedRun run =
+        launch::runAndCapture(program,
+                              {std::to_string(int(key.kind)), std::to_string(key.n), key.inPlace ? "1" : "0",
+                               key.aligned ? "1" : "0"},
+                              60 * 60 * 1000);
     if (!run.finished || run.exitCode != 0 || run.output.empty())
         return nullptr;
     PlannerLock lock;
     if (!fftwf_import_wisdom_from_string(run.output.c_str()))
         return nullptr;
-    fftwf_plan plan = makeLocked<FloatApi>(key, arrays.a, arrays.b, arrays.c, arrays.d, FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    fftwf_plan plan =
+        makeLocked<FloatApi>(key, arrays.a, arrays.b, arrays.c, arrays.d, FFTW_MEASURE | FFTW_WISDOM_ONLY);
     if (plan)
         wisdom = exportedWisdom();
     return plan;

@@ -17,8 +17,8 @@ void subtractOnly(const float* in, float* out, std::size_t count, float offset) 
 }
 
 // a - b * cos(2 pi k / (n - 1)) over the window; `sweep` steps cos(2 pi k / (n - 1)).
-WIDEST_VECTORS void raisedCosine(double a, double b, std::size_t n, const CosineSweep& sweep, const float* in, float* out,
-                  std::size_t k0, std::size_t count, float offset) {
+WIDEST_VECTORS void raisedCosine(double a, double b, std::size_t n, const CosineSweep& sweep, const float* in,
+                                 float* out, std::size_t k0, std::size_t count, float offset) {
     if (n < 2) { // a one-point window has no defined weight: left unweighted
         subtractOnly(in, out, count, offset);
         return;

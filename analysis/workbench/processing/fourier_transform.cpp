@@ -43,8 +43,8 @@ void timed(bool timing, auto&& transform) {
 // the twiddles exp(-2 pi i k/n), as magnitudes scaled by s, put in place in `out`. Per run of
 // bins: the twiddles, bins k and m - k gathered into plain arrays, the untangling on those
 // arrays alone (which the compiler turns into vector code), and the magnitudes put back.
-WIDEST_VECTORS void untangleBins(const std::complex<float>* z, float* out, std::size_t m, std::size_t b, std::size_t e,
-             const CosineSweep& twiddle, float s) {
+WIDEST_VECTORS void untangleBins(const std::complex<float>* z, float* out, std::size_t m, std::size_t b,
+                                 std::size_t e, const CosineSweep& twiddle, float s) {
     constexpr std::size_t kRun = CosineSweep::kRun;
     double cs[kRun], sn[kRun], ar[kRun], ai[kRun], br[kRun], bi[kRun];
     float up[kRun], down[kRun];
@@ -90,7 +90,8 @@ void realSpectrumFromHalf(SpectrumRecord& record, float* buffer, std::size_t n) 
     float* out = record.data.data();
     out[0] = static_cast<float>(static_cast<double>(z[0].real()) + z[0].imag()) * s; // signed sum
     const CosineSweep twiddle(2 * std::numbers::pi, static_cast<double>(n));
-    passes::forBlocks(1, m / 2 + 1, [&](std::size_t b, std::size_t e) { untangleBins(z, out, m, b, e, twiddle, s); });
+    passes::forBlocks(1, m / 2 + 1,
+                      [&](std::size_t b, std::size_t e) { untangleBins(z, out, m, b, e, twiddle, s); });
     record.point_count = static_cast<int32_t>(m);
 }
 

@@ -115,7 +115,8 @@ TEST_F(QuarnSampleCounts, PaddingBeyondTheStoredSamplesIsZero) {
     for (int storage : {STORAGE_FLOAT32, STORAGE_INT16, STORAGE_FLOAT64})
         for (std::size_t stored : {std::size_t(5), std::size_t(200000)})
             for (bool fromPath : {false, true}) {
-                SCOPED_TRACE(std::to_string(storage) + " " + std::to_string(stored) + (fromPath ? " path" : " stream"));
+                SCOPED_TRACE(std::to_string(storage) + " " + std::to_string(stored) +
+                             (fromPath ? " path" : " stream"));
                 const std::size_t size = storage == STORAGE_INT16 ? 2 : storage == STORAGE_FLOAT64 ? 8 : 4;
                 const std::size_t padded = std::bit_ceil(stored);
                 std::string body(stored * size, '\0');
@@ -123,9 +124,10 @@ TEST_F(QuarnSampleCounts, PaddingBeyondTheStoredSamplesIsZero) {
                     const auto v = static_cast<int16_t>(i % 1000 + 1);
                     const float vf = v;
                     const double vd = v;
-                    std::memcpy(&body[i * size], size == 2 ? static_cast<const void*>(&v)
-                                                 : size == 4 ? static_cast<const void*>(&vf)
-                                                             : static_cast<const void*>(&vd),
+                    std::memcpy(&body[i * size],
+                                size == 2   ? static_cast<const void*>(&v)
+                                : size == 4 ? static_cast<const void*>(&vf)
+                                            : static_cast<const void*>(&vd),
                                 size);
                 }
                 const std::string path = file(body);

@@ -31,7 +31,8 @@ TEST(Launch, ArgumentsAreNeverSeenByAShell) {
 
 TEST(Launch, RunAndCaptureReadsTheWholeOutput) {
     // More than a pipe holds, so the program only ends if its output is read while it runs.
-    const auto big = launch::runAndCapture("/bin/sh", {"-c", "head -c 300000 /dev/zero | tr '\\0' x; echo"}, 30000);
+    const auto big =
+        launch::runAndCapture("/bin/sh", {"-c", "head -c 300000 /dev/zero | tr '\\0' x; echo"}, 30000);
     EXPECT_TRUE(big.finished);
     EXPECT_EQ(big.exitCode, 0);
     EXPECT_EQ(big.output, std::string(300000, 'x') + "\n");

@@ -151,7 +151,8 @@ TEST_F(PlanStore, MeasuresWithOrWithoutTheMeasuringProgram) {
 // fails, after which the size is measured in this process.
 TEST_F(PlanStore, ATransformOfAnotherSizeNeedNotWaitForAMeasurement) {
     const fs::path gate = dir / "gate", program = dir / "slow-measure";
-    std::ofstream(program) << "#!/bin/sh\nwhile [ ! -e '" << gate.string() << "' ]; do sleep 0.05; done\nexit 1\n";
+    std::ofstream(program) << "#!/bin/sh\nwhile [ ! -e '" << gate.string()
+                           << "' ]; do sleep 0.05; done\nexit 1\n";
     fs::permissions(program, fs::perms::owner_all);
     sig::detail::setMeasuringProgram(program.string());
     sig::usePlanStore(file, true);
