@@ -1,7 +1,7 @@
 #include "plotassist/plot_form.h"
 
 #include "platform/ipc/request_client.h"
-#include "platform/text/replacing_file.h"
+#include "platform/text/file_output.h"
 #include "plotassist/chart_editor.h"
 #include "plotassist/trace_paste.h"
 #include "plotassist/wmf_device.h"
@@ -187,17 +187,7 @@ std::string TPlotForm::chartMetafile() const {
 }
 
 bool TPlotForm::saveMetafile(const std::string& path, std::string& error) const {
-    const std::string bytes = chartMetafile();
-    text::ReplacingFile file(path);
-    if (!file.ok()) {
-        error = "The file " + path + " could not be created.";
-        return false;
-    }
-    if (!file.write(bytes) || !file.commit()) {
-        error = "The file " + path + " could not be written.";
-        return false;
-    }
-    return true;
+    return text::writeTextFile(path, chartMetafile(), error) == 0;
 }
 
 void TPlotForm::Copy1Click() {

@@ -1,6 +1,7 @@
 #include "analysis/data/bruker_reader.h"
 
 #include "analysis/data/byte_order.h"
+#include "analysis/data/sample_block.h"
 #include "platform/text/line_reader.h"
 #include "platform/text/paths.h"
 
@@ -42,10 +43,9 @@ int readFid(const std::string& folder, int32_t count, SampleArray& out, ReadRepo
     if (count <= 0)
         return report.fail(kInputError, "No Data Count Specified");
     const std::uint64_t bytes = std::uint64_t(count) * sizeof(std::int32_t);
-    const std::uintmax_t size = fs::file_size(path, ec);
     const std::string shortText =
         "The file " + path + " holds fewer than " + std::to_string(count) + " samples.";
-    if (ec || size < bytes)
+    if (FileSizeOnDisk(path) < bytes) // 0 when the size cannot be had
         return report.fail(kInputError, shortText);
 
     SampleArray samples;

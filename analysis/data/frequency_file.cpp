@@ -63,14 +63,7 @@ void applyKey(std::string_view line, SpectrumRecord& r) {
     if (auto v = atColumn(line, "Datacount:", 10)) {
         if (auto n = parseInt(*v)) {
             r.point_count = *n;
-            // Long transients are padded to a power of two for the transform, as in data files.
-            if (*n == 32000000) {
-                r.point_count = 1 << 25;
-                r.stored_points = 32000000;
-            } else if (*n == 16000000) {
-                r.point_count = 1 << 24;
-                r.stored_points = 16000000;
-            }
+            PadLongTransient(r); // as in data files
         }
         return;
     }

@@ -1,19 +1,13 @@
 #include "analysis/data/calibration_rewrite.h"
 
+#include "analysis/data/byte_order.h"
 #include "analysis/data/odyssey_layout.h"
 #include "analysis/data/rewritten_copy.h"
 #include "analysis/data/unpacked_archive.h"
 
-#include <bit>
 #include <vector>
 
 namespace {
-
-void putBigEndian64(std::vector<char>& b, uint64_t at, double value) {
-    const auto bits = std::bit_cast<uint64_t>(value);
-    for (int i = 0; i < 8; ++i)
-        b[at + i] = static_cast<char>(bits >> (56 - 8 * i));
-}
 
 WriteResult damaged(const std::string& source) {
     return writeFailure(odyssey::kErrorTitle, odyssey::incompleteFileMessage(source));
@@ -35,7 +29,7 @@ WriteResult patch(std::vector<char>& b, const std::string& source, double a, dou
                 return damaged(source);
             const double values[5] = {a, bCoeff, 0, 0, 0};
             for (int i = 0; i < 5; ++i)
-                putBigEndian64(b, static_cast<uint64_t>(tableAt) + 8 * i, values[i]);
+                storeBigEndianDouble(b.data() + tableAt + 8 * i, values[i]);
         }
     }
     return {};

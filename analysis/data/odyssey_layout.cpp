@@ -1,6 +1,7 @@
 #include "analysis/data/odyssey_layout.h"
 
-#include <bit>
+#include "analysis/data/byte_order.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,26 +29,6 @@ bool readFileBytes(const std::string& path, std::vector<char>& bytes) {
     return static_cast<uint64_t>(in.gcount()) == size;
 }
 
-uint32_t bigEndian32(const std::vector<char>& b, uint64_t at) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-    return v;
-}
-
-int32_t bigEndianInt32(const std::vector<char>& b, uint64_t at) {
-    return static_cast<int32_t>(bigEndian32(b, at));
-}
-
-float bigEndianFloat(const std::vector<char>& b, uint64_t at) {
-    return std::bit_cast<float>(bigEndian32(b, at));
-}
-
-double bigEndianDouble(const std::vector<char>& b, uint64_t at) {
-    const uint64_t high = bigEndian32(b, at);
-    return std::bit_cast<double>(high << 32 | bigEndian32(b, at + 4));
-}
-
 bool hasScriptLine(const std::vector<char>& b) {
     std::string line;
     for (uint64_t i = kScriptAt; i < b.size() && b[i] != '\n' && b[i] != '\r'; ++i)
@@ -60,7 +41,7 @@ bool readLayout(const std::vector<char>& b, Layout& layout) {
     if (size < kSectionsAt)
         return false;
     for (int i = 0; i < 11; ++i)
-        layout.w[i] = bigEndian32(b, kWordsAt + 4 * i);
+        layout.w[i] = loadBigEndian32(b.data() + kWordsAt + 4 * i);
     const uint32_t* w = layout.w;
     // Sums of 32-bit words cannot overflow 64 bits.
     layout.samplesAt = kSectionsAt + w[0] + w[1];
@@ -75,7 +56,7 @@ bool readLayout(const std::vector<char>& b, Layout& layout) {
     layout.entries.reserve(count);
     for (uint64_t e = 0; e < count; ++e) {
         const uint64_t at = layout.entriesAt + kEntrySize * e;
-        const uint64_t nameAt = layout.namesAt + bigEndian32(b, at + 4);
+        const uint64_t nameAt = layout.namesAt + loadBigEndian32(b.data() + at + 4);
         if (nameAt > size || nameLength > size - nameAt)
             return false;
         std::string_view name(b.data() + nameAt, nameLength);
@@ -86,7 +67,7 @@ bool readLayout(const std::vector<char>& b, Layout& layout) {
 }
 
 int64_t coefficientTableAt(const std::vector<char>& b, const Layout& layout, const Entry& entry) {
-    const int32_t offset = bigEndianInt32(b, entry.at + 8);
+    const int32_t offset = loadBigEndianInt32(b.data() + entry.at + 8);
     if (offset < 0)
         return -1;
     const uint64_t at = layout.tablesAt + static_cast<uint64_t>(offset);

@@ -43,11 +43,6 @@ struct Layout {
 // The whole file; false when it cannot be opened or read.
 bool readFileBytes(const std::string& path, std::vector<char>& bytes);
 
-uint32_t bigEndian32(const std::vector<char>& b, uint64_t at);
-int32_t bigEndianInt32(const std::vector<char>& b, uint64_t at);
-float bigEndianFloat(const std::vector<char>& b, uint64_t at);
-double bigEndianDouble(const std::vector<char>& b, uint64_t at);
-
 // True when the text line from byte 52 (zero bytes read as blanks) names the
 // "Odyssey instrument control script".
 bool hasScriptLine(const std::vector<char>& b);

@@ -1,6 +1,7 @@
 #include "analysis/data/odyssey_reader.h"
 
 #include "analysis/data/archiver_unpack.h"
+#include "analysis/data/byte_order.h"
 #include "analysis/data/odyssey_layout.h"
 #include "analysis/data/unpacked_archive.h"
 #include "analysis/workbench/settings/program_settings.h"
@@ -30,14 +31,14 @@ bool readParameters(const std::vector<char>& b, const odyssey::Layout& layout, O
         const uint64_t valueAt = e.at + 8;
         if (e.type == odyssey::TYPE_FLOAT32) {
             if (e.name == "Signal_Bandwidth")
-                v.bandwidth = odyssey::bigEndianFloat(b, valueAt);
+                v.bandwidth = loadBigEndianFloat(b.data() + valueAt);
         } else if (e.type == odyssey::TYPE_FLOAT64) {
             if (e.name == "Reference_Frequency")
-                v.referenceFrequency = odyssey::bigEndianDouble(b, valueAt);
+                v.referenceFrequency = loadBigEndianDouble(b.data() + valueAt);
             else if (e.name == "Trap_Voltage")
-                v.trapVoltage = odyssey::bigEndianDouble(b, valueAt);
+                v.trapVoltage = loadBigEndianDouble(b.data() + valueAt);
         } else if (isInt32(e.type)) {
-            const int32_t value = odyssey::bigEndianInt32(b, valueAt);
+            const int32_t value = loadBigEndianInt32(b.data() + valueAt);
             if (e.name == "Calib_Type") {
                 if (value == 3)
                     v.calLaw = CAL_THREE_TERM;
@@ -54,7 +55,7 @@ bool readParameters(const std::vector<char>& b, const odyssey::Layout& layout, O
                     return false;
                 std::array<double, 5> c{};
                 for (int i = 0; i < 5; ++i)
-                    c[i] = odyssey::bigEndianDouble(b, static_cast<uint64_t>(at) + 8 * i);
+                    c[i] = loadBigEndianDouble(b.data() + static_cast<uint64_t>(at) + 8 * i);
                 v.coefficients = c;
             }
         }
@@ -93,13 +94,8 @@ void store(const OdysseyValues& v, SampleArray&& samples, SpectrumRecord& r) {
 // could unpack it.
 bool unpackSource(const std::string& path, UnpackedArchive& unpacked, ArchiverUnpack& archiver,
                   std::string& reading) {
-    reading = path;
-    if (!UnzipToolFlag || !isZipArchivePath(path))
+    if (unpackIfArchive(path, unpacked, reading))
         return true;
-    if (unpacked.unpack(path) == 0) {
-        reading = unpacked.path();
-        return true;
-    }
     if (!archiver.unpack(UnzipToolPath, path))
         return false;
     reading = archiver.path();
@@ -131,7 +127,7 @@ int ReadOdysseyData(const std::string& path, SpectrumRecord& record, ReadReport&
 
     SampleArray samples(count);
     for (uint64_t i = 0; i < count; ++i)
-        samples[i] = odyssey::bigEndianFloat(bytes, layout.samplesAt + 4 * i);
+        samples[i] = loadBigEndianFloat(bytes.data() + layout.samplesAt + 4 * i);
     store(values, std::move(samples), record);
     return 0;
 }

@@ -38,14 +38,7 @@ void dataPoints(std::string_view rest, Ctx& c) {
     c.r.point_count = *v;
     if (!v34(c))
         return;
-    // The acquisition system's long transients are padded to a power of two for the transform.
-    if (*v == 32000000) {
-        c.r.point_count = 1 << 25;
-        c.r.stored_points = 32000000;
-    } else if (*v == 16000000) {
-        c.r.point_count = 1 << 24;
-        c.r.stored_points = 16000000;
-    }
+    PadLongTransient(c.r);
 }
 
 // A key whose value is stored as it stands in one field of the record.
@@ -453,4 +446,14 @@ void splitFirstOrder(double value, double& mantissa, int& exponent) {
     }
     exponent = roundToInt(std::floor(std::log10(std::fabs(value))));
     mantissa = value / std::pow(10.0, exponent);
+}
+
+void PadLongTransient(SpectrumRecord& r) {
+    if (r.point_count == 32000000) {
+        r.point_count = 1 << 25;
+        r.stored_points = 32000000;
+    } else if (r.point_count == 16000000) {
+        r.point_count = 1 << 24;
+        r.stored_points = 16000000;
+    }
 }

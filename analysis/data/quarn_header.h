@@ -49,6 +49,11 @@ int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string&
 // holding "Data:" in older files.
 bool IsQuarnDataMarker(std::string_view line, bool v4);
 
+// The acquisition system's long transients are padded to a power of two for the transform: a
+// point count of 16,000,000 becomes 2^24 points and 32,000,000 becomes 2^25, the stored count
+// kept in stored_points. Other counts are left as they are.
+void PadLongTransient(SpectrumRecord& r);
+
 // The mantissa and exponent the manual phasing panel shows for a first-order term:
 // e = round(floor(log10(|value|))), mantissa = value / 10^e (0 and 0 for a value of 0).
 void splitFirstOrder(double value, double& mantissa, int& exponent);

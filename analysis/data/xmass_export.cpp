@@ -1,5 +1,6 @@
 #include "analysis/data/xmass_export.h"
 
+#include "analysis/data/byte_order.h"
 #include "analysis/data/unpacked_archive.h"
 #include "analysis/data/xmass_parameters.h"
 #include "platform/text/replacing_file.h"
@@ -94,9 +95,8 @@ void writeFid(text::ReplacingFile& file, const SpectrumRecord& r) {
     bytes.reserve(kBlock * 4);
     const std::size_t n = static_cast<std::size_t>(r.point_count);
     for (std::size_t i = 0; i < n; ++i) {
-        const uint32_t v = static_cast<uint32_t>(XmassFidValue(r.data[i]));
-        bytes.insert(bytes.end(), {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                   static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)});
+        bytes.resize(bytes.size() + 4);
+        storeBigEndian32(bytes.data() + bytes.size() - 4, static_cast<uint32_t>(XmassFidValue(r.data[i])));
         if (bytes.size() == kBlock * 4 || i + 1 == n) {
             if (!file.write(bytes.data(), bytes.size()))
                 return;

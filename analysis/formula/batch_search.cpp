@@ -1,14 +1,12 @@
 #include "analysis/formula/batch_search.h"
 
+#include "analysis/formula/ch2_mass.h"
 #include "analysis/formula/composition_search.h"
 #include "analysis/formula/large_tolerance.h"
 #include "analysis/formula/nearest_integer.h"
 #include "analysis/formula/series_spreading.h"
 
 namespace {
-
-constexpr double kExtensionCh2 = 14.01565006;
-constexpr double kSpreadCh2 = 14.01565;
 
 // With top-down isotopes, in the odd array: the lower members of the seed's series must keep a
 // carbon and hydrogen count of 0 or more.
@@ -18,7 +16,7 @@ bool ExtensionAllows(const std::vector<KendrickPeak>& a, int seed, double mz, co
     }
     const int series = a[static_cast<std::size_t>(seed)].series;
     for (int p = seed - 1; p >= 1 && a[static_cast<std::size_t>(p)].series == series; --p) {
-        const int w = NearestInteger((mz - a[static_cast<std::size_t>(p)].mz) / kExtensionCh2);
+        const int w = NearestInteger((mz - a[static_cast<std::size_t>(p)].mz) / kCh2MassRounded);
         if (c[kCarbon] - w < 0 || c[kHydrogen] - 2 * w < 0) {
             return false;
         }
@@ -35,7 +33,7 @@ bool SeriesAllows(const std::vector<KendrickPeak>& a, int seed, const ElementCou
     }
     for (int t = FirstSeriesMember(a, seed); t < static_cast<int>(a.size()) && a[static_cast<std::size_t>(t)].series == series;
          ++t) {
-        const int shift = NearestInteger((a[static_cast<std::size_t>(t)].mz - seedMz) / kSpreadCh2);
+        const int shift = NearestInteger((a[static_cast<std::size_t>(t)].mz - seedMz) / kCh2MassShort);
         if (c[kCarbon] + shift < 0 || c[kHydrogen] + 2 * shift < 0) {
             return false;
         }

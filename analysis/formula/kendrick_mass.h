@@ -1,13 +1,12 @@
 // Kendrick mass arithmetic on the CH2 scale.
 #pragma once
 
+#include "analysis/formula/ch2_mass.h"
 #include "analysis/formula/nearest_integer.h"
 
 #include <cmath>
 
 inline constexpr double kKendrickFactor = 1.0011177;
-// 2 H + C from the default element-mass list.
-inline constexpr double kKendrickCh2 = 2 * 1.007825032 + 12.0;
 
 inline double KendrickMass(double mz) { return mz / kKendrickFactor; }
 inline int NominalKendrickMass(double mz) { return NearestInteger(KendrickMass(mz)); }

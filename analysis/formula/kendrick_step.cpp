@@ -38,7 +38,7 @@ int Walk(std::vector<KendrickPeak>& a, int seed, std::vector<double>& work, int 
     double t = a[seed].mz;
     int pos = seed + direction;
     for (;;) {
-        const double target = t + direction * kKendrickCh2;
+        const double target = t + direction * kCh2Mass;
         const double top = target * (1 + p), bottom = target * (1 - p);
         if (direction < 0 ? a[0].mz > top : bottom > a[n - 1].mz) {
             break;

@@ -1,5 +1,6 @@
 #include "analysis/formula/series_spreading.h"
 
+#include "analysis/formula/ch2_mass.h"
 #include "analysis/formula/element_masses.h"
 #include "analysis/formula/formula_text.h"
 #include "analysis/formula/nearest_integer.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kSpreadCh2 = 14.01565;
 const std::string kNoHit = "No Hit";
 const std::string kNoClass = ",";
 
@@ -78,7 +78,7 @@ int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate c
             }
         }
         for (int t = first; t < end; ++t) {
-            const int shift = NearestInteger((a[static_cast<std::size_t>(t)].mz - seedMz) / kSpreadCh2);
+            const int shift = NearestInteger((a[static_cast<std::size_t>(t)].mz - seedMz) / kCh2MassShort);
             if (best[kCarbon] + shift < 0 || best[kHydrogen] + 2 * shift < 0) {
                 return -1;
             }
@@ -97,7 +97,7 @@ int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate c
             m.score = 0;
             continue;
         }
-        const int shift = NearestInteger((m.mz - seedMz) / kSpreadCh2);
+        const int shift = NearestInteger((m.mz - seedMz) / kCh2MassShort);
         candidate.C().count = candidate.C().best + shift;
         candidate.H().count = candidate.H().best + 2 * shift;
         ElementCounts counts = best;

@@ -1,7 +1,7 @@
 #include "platform/signal/wisdom_file.h"
 
 #include "platform/signal/fft_wisdom.h"
-#include "platform/text/replacing_file.h"
+#include "platform/text/file_output.h"
 
 #include <fftw3.h>
 
@@ -70,8 +70,8 @@ std::optional<std::string> readWisdomFile(const std::string& path) {
 bool writeWisdomFile(const std::string& path, const std::string& wisdom) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    text::ReplacingFile file(path);
-    return file.ok() && file.write(wisdomHeader() + "\n") && file.write(wisdom) && file.commit();
+    std::string error; // a wisdom file that cannot be written is simply measured again next time
+    return text::writeTextFile(path, wisdomHeader() + "\n" + wisdom, error) == 0;
 }
 
 } // namespace detail

@@ -189,7 +189,7 @@ int FinishQuickCal(int walking, int walkType, int oddEven, int calibrate) {
     if (upper > PeakSearch.SearchHighMz)
         upper = PeakSearch.SearchHighMz;
     // CH2 from the calculators' element-mass list, whose H and C are fixed.
-    const std::vector<double> ladder = CalibrantLadder(theor, upper, kKendrickCh2);
+    const std::vector<double> ladder = CalibrantLadder(theor, upper, kCh2Mass);
     int count = 0;
     if (FillCalTable(Peaklist2PanelHandle, &count, 0) != 1)
         return -1;

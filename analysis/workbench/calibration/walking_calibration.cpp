@@ -1,5 +1,6 @@
 #include "analysis/workbench/calibration/walking_calibration.h"
 
+#include "analysis/formula/ch2_mass.h"
 #include "analysis/workbench/calibration/conversions.h"
 
 #include <algorithm>
@@ -85,11 +86,11 @@ WalkingCalibration BuildWalkingSegments(const std::vector<CalibrantRow>& table, 
         if (k == 0) {
             s.start_freq = kOpenUpperFrequency;
             s.start_mz = 0;
-            s.end_mz = rows[0].theoretical + (w - 2) * kHalfCh2;
+            s.end_mz = rows[0].theoretical + (w - 2) * kCh2MassRounded / 2;
         } else {
             s.start_freq = walk.segments[k - 1].end_freq;
             s.start_mz = walk.segments[k - 1].end_mz;
-            s.end_mz = last ? walk.segments[k - 1].end_mz + kOneCh2 : rows[k].theoretical;
+            s.end_mz = last ? walk.segments[k - 1].end_mz + kCh2MassRounded : rows[k].theoretical;
         }
         s.end_freq =
             last ? 0.0

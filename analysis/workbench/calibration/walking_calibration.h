@@ -10,8 +10,6 @@
 #include <vector>
 
 inline constexpr double kOpenUpperFrequency = 1e99;
-inline constexpr double kHalfCh2 = 7.00782503;
-inline constexpr double kOneCh2 = 14.01565006;
 
 enum class CalibrationChoice {
     Standard,   // A and B become the record's constants

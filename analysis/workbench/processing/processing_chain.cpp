@@ -92,15 +92,19 @@ std::int64_t truncatedCount(std::int64_t count, int n) {
         count /= 2;
     return count;
 }
+
+// Halves the point count n times; the samples are left for the caller to cut or replace.
+void truncatePointCount(SpectrumRecord& record, int n) {
+    record.point_count = static_cast<std::int32_t>(truncatedCount(record.point_count, n));
+    record.stored_points = 0;
+}
 } // namespace
 
 void Truncate(SpectrumRecord& record, int n) {
-    const std::int64_t count = truncatedCount(record.point_count, n);
-    record.point_count = static_cast<std::int32_t>(count);
-    record.data.resize(std::min<std::size_t>(record.data.size(),
-                                             static_cast<std::size_t>(std::max<std::int64_t>(count, 0))));
+    truncatePointCount(record, n);
+    record.data.resize(std::min<std::size_t>(
+        record.data.size(), static_cast<std::size_t>(std::max<std::int32_t>(record.point_count, 0))));
     record.data.shrink_to_fit();
-    record.stored_points = 0;
 }
 
 int Zerofill(SpectrumRecord& record, int n) {
@@ -226,8 +230,7 @@ int runChain(SpectrumRecord& record, ReadReport& report) {
     if (truncating) {
         // The transform replaces the samples; only without it are they cut (and their memory
         // given back).
-        record.point_count = static_cast<std::int32_t>(truncatedCount(record.point_count, s.TruncationCount));
-        record.stored_points = 0;
+        truncatePointCount(record, s.TruncationCount);
         if (!transforming) {
             record.data.resize(static_cast<std::size_t>(record.point_count));
             record.data.shrink_to_fit();

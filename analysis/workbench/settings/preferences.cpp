@@ -2,8 +2,8 @@
 
 #include "analysis/workbench/settings/setting_lines.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/file_output.h"
 #include "platform/text/paths.h"
-#include "platform/text/replacing_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -63,8 +63,8 @@ std::string realText(double v) {
 
 // Writes through a file beside the target and renames it over the target.
 bool writeReplacing(const std::string& path, const std::string& content) {
-    text::ReplacingFile file(path);
-    return file.write(content) && file.commit();
+    std::string error; // the callers give their own message
+    return text::writeTextFile(path, content, error) == 0;
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "analysis/workbench/settings/recent_files.h"
 
 #include "analysis/workbench/settings/setting_lines.h"
+#include "platform/text/file_output.h"
 #include "platform/text/paths.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -25,6 +27,14 @@ bool nextLine(std::istream& in, std::string& line) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
+}
+
+// Replaces the list file as a whole, so a failed write keeps the list that was there.
+bool writeList(const std::string& file, const RecentFiles& list) {
+    std::ostringstream text;
+    WriteRecentFiles(text, list);
+    std::string error;
+    return text::writeTextFile(file, text.str(), error) == 0;
 }
 
 } // namespace
@@ -103,8 +113,7 @@ RecentFiles FileList(const std::string& programFolder) {
     std::ifstream in(file);
     if (in)
         return ReadRecentFiles(in);
-    std::ofstream out(file, std::ios::trunc);
-    WriteRecentFiles(out, RecentFiles{});
+    writeList(file, RecentFiles{});
     return RecentFiles{};
 }
 
@@ -116,7 +125,5 @@ RecentFiles updateFileList(const std::string& programFolder, const std::string& 
     RecentFiles list = ReadRecentFiles(in);
     in.close();
     PutOnTop(list, path);
-    std::ofstream out(file, std::ios::trunc);
-    WriteRecentFiles(out, list);
-    return out ? list : RecentFiles{};
+    return writeList(file, list) ? list : RecentFiles{};
 }

@@ -44,7 +44,7 @@ TEST(PlotForm, SavedMetafileOpensInAnotherProgram) {
     ASSERT_TRUE(form.saveMetafile((dir / "chart.wmf").string(), error)) << error;
     EXPECT_EQ(readAll(dir / "chart.wmf").substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
     EXPECT_FALSE(form.saveMetafile((dir / "missing" / "chart.wmf").string(), error));
-    EXPECT_NE(error.find("could not be created"), std::string::npos);
+    EXPECT_NE(error.find("Could not create"), std::string::npos);
 
     const auto converted = launch::runAndWait(
         "wmf2svg", {"-o", (dir / "chart.svg").string(), (dir / "chart.wmf").string()}, 30000);

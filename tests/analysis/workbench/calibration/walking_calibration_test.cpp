@@ -1,5 +1,7 @@
 #include "analysis/workbench/calibration/walking_calibration.h"
 
+#include "analysis/formula/ch2_mass.h"
+
 #include "calibrants.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +67,7 @@ TEST(WalkingCalibration, TwoPointSegmentsAndTheirBoundaries) {
 // Four calibrants, three a segment: the first segment ends where its law gives calibrant 1's
 // m/z plus half a CH2; the worked boundary: A 1.5e8, B -1e9, Vt 1 and end m/z 500.
 TEST(WalkingCalibration, MultiPointBoundaries) {
-    const std::vector<CalibrantRow> rows = table({500 - kHalfCh2, 520, 560, 610});
+    const std::vector<CalibrantRow> rows = table({500 - kCh2MassRounded / 2, 520, 560, 610});
     const WalkingCalibration walk = BuildWalkingSegments(rows, 0, 0, 1, 3, false);
     ASSERT_EQ(walk.segments.size(), 2u);
     const CalibrationSegment& first = walk.segments[0];
@@ -77,7 +79,7 @@ TEST(WalkingCalibration, MultiPointBoundaries) {
     const CalibrationSegment& second = walk.segments[1];
     EXPECT_EQ(second.start_freq, first.end_freq);
     EXPECT_EQ(second.start_mz, first.end_mz);
-    EXPECT_NEAR(second.end_mz, 500 + kOneCh2, 1e-9);
+    EXPECT_NEAR(second.end_mz, 500 + kCh2MassRounded, 1e-9);
     EXPECT_EQ(second.end_freq, 0);
     EXPECT_NEAR(*WalkingMass(2.5e5, 0, 0, 1, walk.segments, 2, 3), (-1e9 / 2.5e5 + 1.5e8) / 2.5e5, 1e-6);
     EXPECT_FALSE(WalkingMass(-1, 0, 0, 1, walk.segments, 2, 3).has_value());
@@ -88,10 +90,10 @@ TEST(WalkingCalibration, MiddleSegmentsEndAtTheirFirstCalibrant) {
     const std::vector<CalibrantRow> rows = table({300, 400, 500, 600, 700, 800});
     const WalkingCalibration walk = BuildWalkingSegments(rows, 0, 0, 1, 4, false);
     ASSERT_EQ(walk.segments.size(), 3u);
-    EXPECT_NEAR(walk.segments[0].end_mz, 300 + 2 * kHalfCh2, 1e-9);
+    EXPECT_NEAR(walk.segments[0].end_mz, 300 + kCh2MassRounded, 1e-9);
     EXPECT_EQ(walk.segments[1].end_mz, 400);
     EXPECT_NEAR(walk.segments[1].end_freq, rows[1].frequency, 1e-6);
-    EXPECT_NEAR(walk.segments[2].end_mz, 400 + kOneCh2, 1e-9);
+    EXPECT_NEAR(walk.segments[2].end_mz, 400 + kCh2MassRounded, 1e-9);
 }
 
 // A segment whose fit fails keeps the coefficients before it; rows without a theoretical m/z

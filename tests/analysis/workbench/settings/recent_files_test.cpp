@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/resource.h>
+
 namespace {
 
 using testsupport::ScratchDir;
@@ -83,6 +85,30 @@ TEST(RecentFiles, MissingListAtUpdateTimeGivesAnEmptyList) {
     const RecentFiles list = updateFileList(dir.path().string(), "/d/a.dat");
     EXPECT_EQ(list.count, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "quarn.ini"));
+}
+
+TEST(RecentFiles, AFailedRewriteKeepsTheOldList) {
+    ScratchDir dir;
+    const std::string folder = dir.path().string();
+    FileList(folder);
+    updateFileList(folder, "/d/a.dat");
+    const std::string before = slurp(dir / "quarn.ini");
+
+    // A file-size limit below the list's length makes the rewrite fail part way.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const RecentFiles list = updateFileList(folder, "/d/b.dat");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(slurp(dir / "quarn.ini"), before);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+        1)
+        << "no leftovers";
 }
 
 TEST(RecentFiles, LongPathsAreShortenedInTheMenu) {
