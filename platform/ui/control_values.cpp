@@ -117,7 +117,7 @@ int storeValue(Control& c, const Value& value) {
         if (r < 0 || r >= static_cast<int>(c.cells.size()) || col < 0 ||
             col >= static_cast<int>(c.def.columns.size()))
             return UIE_INDEX_OUT_OF_RANGE;
-        Value v = convertTo(c.def.columns[col].type, value, ok);
+        Value v = convertTo(cellType(c, r, col), value, ok);
         if (!ok)
             return UIE_TYPE_MISMATCH;
         c.cells[r][col] = v;
@@ -151,6 +151,7 @@ int initialiseControl(Control& c) {
             row.push_back(column.type == ValueType::String ? Value(std::string())
                           : column.type == ValueType::Int  ? Value(0)
                                                            : Value(0.0));
+    c.rowLooks.assign(c.cells.size(), RowLook());
     switch (d.kind) {
     case CtrlKind::String:
     case CtrlKind::TextBox:

@@ -299,7 +299,7 @@ int defaultCtrl(int panel, int control) {
     c->items = fresh.items;
     c->index = fresh.index;
     c->cells = fresh.cells;
-    c->rowLooks.clear();
+    c->rowLooks = fresh.rowLooks;
     detail::showControlItems(*c);
     detail::showControlValue(*c);
     return UIE_OK;

@@ -51,7 +51,7 @@ struct Control {
     std::vector<ListItem> items;           // rings and list boxes
     int index = -1;                        // selected item of a ring or list box
     std::vector<std::vector<Value>> cells; // table rows of cells
-    std::vector<RowLook> rowLooks;         // table rows' looks; may be shorter than cells
+    std::vector<RowLook> rowLooks;         // table rows' looks, one per row of cells
     int activeRow = 1, activeColumn = 1;
     std::vector<int> pages; // tab pages: panel handles
     int activePage = 0;
@@ -135,6 +135,8 @@ void showListItems(Control& control);
 QWidget* createListBox(Panel& panel, Control& control, QWidget* parent);
 QWidget* createTable(Panel& panel, Control& control, QWidget* parent);
 void showTableCells(Control& control);
+// The type a table cell holds (row and column from 0): text in a text row, else its column's.
+ValueType cellType(const Control& control, int row, int column);
 QWidget* createTabControl(Panel& panel, Control& control, QWidget* parent);
 void showTabPage(Control& control);
 // A tab page's tab shown or hidden; false when the panel is not a page of a tab control.

@@ -60,11 +60,11 @@ void showCell(Control& c, int row, int column) {
     if (!c.indicator)
         flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
-    if (c.def.columns[column].type != ValueType::String)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CellLook look;
-    if (row < static_cast<int>(c.rowLooks.size()) && column < static_cast<int>(c.rowLooks[row].cells.size()))
-        look = c.rowLooks[row].cells[column];
+    // Numbers align right, text left; rows move when sorted, so both are set each time.
+    item->setTextAlignment(cellType(c, row, column) == ValueType::String ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                         : Qt::AlignRight | Qt::AlignVCenter);
+    const std::vector<CellLook>& looks = c.rowLooks[row].cells;
+    const CellLook look = column < static_cast<int>(looks.size()) ? looks[column] : CellLook();
     item->setForeground(look.textColor < 0 ? QBrush() : QBrush(rgb(look.textColor)));
     item->setBackground(look.backColor < 0 ? QBrush() : QBrush(rgb(look.backColor)));
     QFont font = table->font();
@@ -76,7 +76,7 @@ void showRow(Control& c, int row) {
     for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column)
         showCell(c, row, column);
     if (QTableWidget* table = tableOf(c)) {
-        const int height = row < static_cast<int>(c.rowLooks.size()) ? c.rowLooks[row].height : 0;
+        const int height = c.rowLooks[row].height;
         table->setRowHeight(row, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
     }
 }
@@ -100,7 +100,7 @@ void userEdit(int panel, int control, int row, int column) {
     QString text = table->item(row, column) ? table->item(row, column)->text() : QString();
     bool ok = true;
     Value value;
-    switch (c->def.columns[column].type) {
+    switch (cellType(*c, row, column)) {
     case ValueType::Int:
         value = text.trimmed().toInt(&ok);
         break;
@@ -121,6 +121,10 @@ void userEdit(int panel, int control, int row, int column) {
 }
 
 } // namespace
+
+ValueType cellType(const Control& c, int row, int column) {
+    return c.rowLooks[row].text ? ValueType::String : c.def.columns[column].type;
+}
 
 QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
     auto* table = new QTableWidget(parent);
@@ -220,13 +224,9 @@ int insertRows(int panel, int control, int beforeRow, int count, bool text) {
         empty.push_back(text ? Value(std::string()) : detail::emptyCell(column.type));
     int at = beforeRow - 1;
     c->cells.insert(c->cells.begin() + at, count, empty);
-    if (text && static_cast<int>(c->rowLooks.size()) < at)
-        c->rowLooks.resize(at);
-    if (static_cast<int>(c->rowLooks.size()) >= at) {
-        detail::RowLook look;
-        look.text = text;
-        c->rowLooks.insert(c->rowLooks.begin() + at, count, look);
-    }
+    detail::RowLook look;
+    look.text = text;
+    c->rowLooks.insert(c->rowLooks.begin() + at, count, look);
     if (QTableWidget* table = detail::tableOf(*c)) {
         QSignalBlocker block(table);
         for (int i = 0; i < count; ++i)
@@ -235,17 +235,6 @@ int insertRows(int panel, int control, int beforeRow, int count, bool text) {
     for (int row = at; row < at + count; ++row)
         detail::showRow(*c, row);
     return UIE_OK;
-}
-
-// The look of a row, growing the looks to reach it.
-detail::RowLook& rowLook(Control& c, int row) {
-    if (static_cast<int>(c.rowLooks.size()) <= row)
-        c.rowLooks.resize(row + 1);
-    return c.rowLooks[row];
-}
-
-bool isTextRow(const Control& c, int row) {
-    return row < static_cast<int>(c.rowLooks.size()) && c.rowLooks[row].text;
 }
 
 } // namespace
@@ -267,10 +256,7 @@ int deleteTableRows(int panel, int control, int row, int count) {
     if (count < 0 || row - 1 + count > rowCount(*c))
         count = rowCount(*c) - (row - 1);
     c->cells.erase(c->cells.begin() + (row - 1), c->cells.begin() + (row - 1 + count));
-    if (static_cast<int>(c->rowLooks.size()) > row - 1) {
-        const int end = std::min(row - 1 + count, static_cast<int>(c->rowLooks.size()));
-        c->rowLooks.erase(c->rowLooks.begin() + (row - 1), c->rowLooks.begin() + end);
-    }
+    c->rowLooks.erase(c->rowLooks.begin() + (row - 1), c->rowLooks.begin() + (row - 1 + count));
     if (QTableWidget* table = detail::tableOf(*c)) {
         QSignalBlocker block(table);
         for (int i = 0; i < count; ++i)
@@ -303,8 +289,7 @@ int setTableCellVal(int panel, int control, int row, int column, const Value& va
     if (!validCell(*c, row, column))
         return UIE_INDEX_OUT_OF_RANGE;
     bool ok = true;
-    const ValueType type = isTextRow(*c, row - 1) ? ValueType::String : c->def.columns[column - 1].type;
-    Value stored = detail::convertTo(type, value, ok);
+    Value stored = detail::convertTo(detail::cellType(*c, row - 1, column - 1), value, ok);
     if (!ok)
         return UIE_TYPE_MISMATCH;
     c->cells[row - 1][column - 1] = stored;
@@ -326,8 +311,7 @@ int setTableColumnVals(int panel, int control, int column, int firstRow, const s
     for (int i = 0; i < count; ++i) {
         bool ok = true;
         const int row = firstRow - 1 + i;
-        const ValueType type = isTextRow(*c, row) ? ValueType::String : c->def.columns[column - 1].type;
-        stored[i] = detail::convertTo(type, values[i], ok);
+        stored[i] = detail::convertTo(detail::cellType(*c, row, column - 1), values[i], ok);
         if (!ok)
             return UIE_TYPE_MISMATCH;
     }
@@ -344,7 +328,7 @@ int setTableCellAttr(int panel, int control, int row, int column, CellAttr attr,
         return status;
     if (!validCell(*c, row, column == 0 ? 1 : column))
         return UIE_INDEX_OUT_OF_RANGE;
-    detail::RowLook& look = rowLook(*c, row - 1);
+    detail::RowLook& look = c->rowLooks[row - 1];
     look.cells.resize(c->def.columns.size());
     const int first = column == 0 ? 0 : column - 1;
     const int last = column == 0 ? columnCount(*c) - 1 : column - 1;
@@ -372,10 +356,9 @@ int getTableCellAttr(int panel, int control, int row, int column, CellAttr attr,
         return status;
     if (!validCell(*c, row, column))
         return UIE_INDEX_OUT_OF_RANGE;
-    detail::CellLook cell;
-    if (row - 1 < static_cast<int>(c->rowLooks.size()) &&
-        column - 1 < static_cast<int>(c->rowLooks[row - 1].cells.size()))
-        cell = c->rowLooks[row - 1].cells[column - 1];
+    const std::vector<detail::CellLook>& looks = c->rowLooks[row - 1].cells;
+    const detail::CellLook cell =
+        column - 1 < static_cast<int>(looks.size()) ? looks[column - 1] : detail::CellLook();
     value = attr == CellAttr::TextColor   ? cell.textColor
             : attr == CellAttr::BackColor ? cell.backColor
                                           : cell.bold;
@@ -388,7 +371,7 @@ int setTableRowHeight(int panel, int control, int row, int height) {
         return status;
     if (row < 1 || row > rowCount(*c) || height < 0)
         return UIE_INDEX_OUT_OF_RANGE;
-    rowLook(*c, row - 1).height = height;
+    c->rowLooks[row - 1].height = height;
     if (QTableWidget* table = detail::tableOf(*c))
         table->setRowHeight(row - 1, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
     return UIE_OK;
@@ -400,7 +383,7 @@ int getTableRowHeight(int panel, int control, int row, int& height) {
         return status;
     if (row < 1 || row > rowCount(*c))
         return UIE_INDEX_OUT_OF_RANGE;
-    height = row - 1 < static_cast<int>(c->rowLooks.size()) ? c->rowLooks[row - 1].height : 0;
+    height = c->rowLooks[row - 1].height;
     return UIE_OK;
 }
 
@@ -461,18 +444,14 @@ int sortTableCells(int panel, int control, int firstRow, int lastRow, int column
         return descending ? lessThan(c->cells[b][k], c->cells[a][k])
                           : lessThan(c->cells[a][k], c->cells[b][k]);
     });
-    if (static_cast<int>(c->rowLooks.size()) > firstRow - 1)
-        rowLook(*c, lastRow - 1);
     std::vector<std::vector<Value>> cells;
     std::vector<detail::RowLook> looks;
     for (int from : order) {
         cells.push_back(std::move(c->cells[from]));
-        if (from < static_cast<int>(c->rowLooks.size()))
-            looks.push_back(std::move(c->rowLooks[from]));
+        looks.push_back(std::move(c->rowLooks[from]));
     }
     std::move(cells.begin(), cells.end(), c->cells.begin() + (firstRow - 1));
-    std::move(looks.begin(), looks.end(),
-              c->rowLooks.begin() + std::min<int>(firstRow - 1, c->rowLooks.size()));
+    std::move(looks.begin(), looks.end(), c->rowLooks.begin() + (firstRow - 1));
     for (int row = firstRow - 1; row < lastRow; ++row)
         detail::showRow(*c, row);
     return UIE_OK;

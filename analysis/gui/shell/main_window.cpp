@@ -1,9 +1,8 @@
 #include "analysis/gui/shell/main_window.h"
 
-#include "analysis/data/slot_table.h"
 #include "analysis/gui/shell/open_commands.h"
-#include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/plot_window.h"
 #include "analysis/gui/workbench/process_callback.h"
 #include "analysis/gui/workbench/recalibrate_special.h"
 #include "analysis/panels/vuvarazi/parent.h"
@@ -11,7 +10,6 @@
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
-#include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 
@@ -70,9 +68,8 @@ int intAttr(int panel, ui::Attr attr) {
 int ParentCallback(int panel, int event, void* /*callbackData*/, int eventData1, int eventData2) {
     switch (event) {
     case ui::EVENT_GOT_FOCUS:
-        for (const SpectrumSlot& s : panels)
-            if (s.plot_panel > 0)
-                ui::setGraphAttr(s.plot_panel, SlotGraphControl(), ui::GraphAttr::ExtendedMouseEvents, 1);
+        // Back from another window: every plot window follows the mouse again.
+        SetPlotMouseEvents(kEveryPlotWindow);
         return 0;
     case ui::EVENT_FILESDROPPED: {
         const std::vector<std::string> all = ui::droppedFiles(panel);

@@ -2,15 +2,23 @@
 
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/reader_messages.h"
+#include "analysis/gui/data/script_viewer.h"
+#include "analysis/gui/formula/kendrick_step_command.h"
+#include "analysis/gui/petro/error_plot_callbacks.h"
+#include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/shell/site_settings_questions.h"
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/hd_helper_panel.h"
 #include "analysis/gui/workbench/panel_pictures.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/gui/workbench/plot_window_hooks.h"
 #include "analysis/gui/workbench/trace_server.h"
+#include "analysis/panels/printsave_panels.h"
 #include "analysis/panels/vuvarazi/copyright.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
@@ -22,6 +30,8 @@
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
+
+#include <utility>
 
 std::string ProjectDirPath;
 
@@ -186,6 +196,37 @@ void connectPlotWindows() {
     StartTraceServer();
 }
 
+// The windows the picture board's buttons save, by the handles their owners keep. The current
+// plot window is found by the board itself; the THRASH silent-running panel and the transient
+// builder's panels are not part of this program, so their buttons save nothing.
+void registerPictureSources() {
+    const std::pair<int, const int*> sources[] = {
+        {PRINT_CAL, &CalibratePanelHandle},
+        {PRINT_KENDRICK, &KendrickPanelHandle},
+        {PRINT_PEAKS, &Peaklist2PanelHandle},
+        {PRINT_THRASH, &ThrashMassPanelHandle},
+        {PRINT_TITLE, &TitlePanelHandle},
+        {PRINT_THRASHSETUP, &ThrashPanelHandle},
+        {PRINT_HDHELP, &HdHelperPanelHandle},
+        {PRINT_PREFERENCE, &PrefOptionsPageHandle},
+        {PRINT_THRASHTABLE, &ThrashPeakPanelHandle},
+        {PRINT_SCRIPT, &AcqPanelHandle},
+        {PRINT_BATCHHD, &HdBatchPanelHandle},
+        {PRINT_BATCHHDMULT, &HdLookupPanelHandle},
+        {PRINT_PHASE, &PhasePanelHandle},
+        {PRINT_MPHASE, &MphasePanelHandle},
+        {PRINT_LOADTHRASH, &ChooseSeqPanelHandle},
+        {PRINT_ANALYZE, &AnalyzePanelHandle},
+        {PRINT_BPHASE, &PhaseoptPanelHandle},
+        {PRINT_MZERROR, &MassErrorPlotPanelHandle},
+        {PRINT_BATCHPSSAVERANGE, &PsregPanelHandle},
+        {PRINT_BATCHPHASESEEK, &BatchPsPanelHandle},
+        {PRINT_SNERROR, &SNErrorPlotPanelHandle},
+    };
+    for (const auto& [control, handle] : sources)
+        SetPictureWindowSource(control, handle);
+}
+
 } // namespace
 
 int StartWorkbench(const std::string& programFolder, double titleSeconds) {
@@ -194,6 +235,7 @@ int StartWorkbench(const std::string& programFolder, double titleSeconds) {
     ui::displayPanel(TitlePanelHandle);
     SetupAnalysisPanels();
     connectPlotWindows();
+    registerPictureSources();
     ui::setMainPanel(ParentPanelHandle);
     ui::displayPanel(ParentPanelHandle);
     // The main window stays out of use until the consent panel is agreed to; the title stays

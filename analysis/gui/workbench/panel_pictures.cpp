@@ -16,8 +16,8 @@ int PrintPanelHandle = -1;
 
 namespace {
 
-std::map<int, PictureWindowSource>& sources() {
-    static std::map<int, PictureWindowSource> table;
+std::map<int, const int*>& sources() {
+    static std::map<int, const int*> table;
     return table;
 }
 
@@ -25,7 +25,7 @@ int windowOf(int control) {
     if (control == PRINT_MAIN)
         return PlotPanelOf(CurrentSlotIndex);
     auto it = sources().find(control);
-    return it != sources().end() && it->second ? it->second() : 0;
+    return it != sources().end() && it->second ? *it->second : 0;
 }
 
 void saveWindowOf(int control) {
@@ -35,8 +35,8 @@ void saveWindowOf(int control) {
         return;
     int window = windowOf(control);
     bool temporary = false;
-    if (control == PRINT_TITLE && window <= 0) {
-        // The title panel is loaded for the picture alone.
+    if (control == PRINT_TITLE && (window <= 0 || !ui::isValidPanel(window))) {
+        // The title panel is loaded for the picture alone when it is not loaded now.
         window = ui::loadPanel(0, kVuvaraziUir, TITLE);
         temporary = window > 0;
     }
@@ -50,8 +50,8 @@ void saveWindowOf(int control) {
 
 } // namespace
 
-void SetPictureWindowSource(int control, PictureWindowSource source) {
-    sources()[control] = source;
+void SetPictureWindowSource(int control, const int* handle) {
+    sources()[control] = handle;
 }
 
 void OpenPrintsave_Callback(int, int, void*, int) {

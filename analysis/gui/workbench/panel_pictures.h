@@ -13,7 +13,7 @@ int Printsave_Callback(int panel, int control, int event, void* callbackData, in
 // for TITLE when no board is open.
 int Jpeg_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
-// Where each button finds its window: the handles of windows owned by other parts of the
-// program. Unset entries (0 or -1) save nothing.
-using PictureWindowSource = int (*)();
-void SetPictureWindowSource(int control, PictureWindowSource source);
+// Where a button finds its window: the variable, owned by another part of the program, that
+// holds the window's panel handle. A button without a source, or whose handle names no loaded
+// panel (0 or -1 included), saves nothing.
+void SetPictureWindowSource(int control, const int* handle);

@@ -63,14 +63,6 @@ bool outsidePanel(int panel, int x, int y) {
     return (width && x > *width) || (height && y > *height);
 }
 
-// Extended mouse events go to the graph of the window with the focus only.
-void enableMouseEvents(int focusedSlot) {
-    for (int i = 0; i < kSlotCount; ++i)
-        if (const int panel = PlotPanelOf(i))
-            ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents,
-                             i == focusedSlot ? 1 : 0);
-}
-
 // Places the read-outs in their three rows under a graph that fills the rest of the window.
 void layOut(int panel) {
     ui::Value hv, wv;
@@ -126,13 +118,14 @@ int Plot_Panel_Callback(int panel, int event, void*, int, int) {
     const int slot = SlotOfPlotPanel(panel);
     switch (event) {
     case ui::EVENT_GOT_FOCUS:
+        // Extended mouse events go to the graph of the window with the focus only.
         if (slot >= 0) {
             SetCurrentSlot(slot);
-            enableMouseEvents(slot);
+            SetPlotMouseEvents(slot);
         }
         break;
     case ui::EVENT_LOST_FOCUS:
-        enableMouseEvents(-1);
+        SetPlotMouseEvents(-1);
         break;
     case ui::EVENT_PANEL_SIZE:
         if (slot >= 0) {

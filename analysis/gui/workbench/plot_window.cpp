@@ -5,6 +5,7 @@
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/plotting_panels.h"
 #include "platform/ui/events.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 
@@ -22,6 +23,13 @@ int PlotPanelOf(int slot) {
         return 0;
     const int panel = panels[slot].plot_panel;
     return panel > 0 && ui::isValidPanel(panel) && ui::panelIdOf(panel) == PLOTPANEL ? panel : 0;
+}
+
+void SetPlotMouseEvents(int slot) {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (const int panel = PlotPanelOf(i))
+            ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents,
+                             slot == kEveryPlotWindow || i == slot ? 1 : 0);
 }
 
 int RunPlotMenuItemOn(int slot, int item, void* callbackData) {

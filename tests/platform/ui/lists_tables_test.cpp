@@ -207,6 +207,32 @@ TEST_F(TableLooksTest, TextRowsHoldTextInNumericColumns) {
     EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 2, 2, std::string("divider")), ui::UIE_OK);
     EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 3, 2, std::string("x")), ui::UIE_TYPE_MISMATCH)
         << "the rows around it keep their column types";
+
+    // The user's edits and writes to the active cell follow the same rule.
+    auto* table = qobject_cast<QTableWidget*>(ui::detail::controlWidget(panel, TP_TABLE));
+    ASSERT_NE(table, nullptr);
+    table->item(1, 0)->setText("note");
+    ui::getTableCellVal(panel, TP_TABLE, 2, 1, v);
+    EXPECT_EQ(v, ui::Value(std::string("note")));
+    table->item(2, 0)->setText("note");
+    ui::getTableCellVal(panel, TP_TABLE, 3, 1, v);
+    EXPECT_EQ(v, ui::Value(0)) << "text that is no number restores a numeric cell";
+    ASSERT_EQ(ui::setActiveTableCell(panel, TP_TABLE, 2, 2), ui::UIE_OK);
+    EXPECT_EQ(ui::setCtrlVal(panel, TP_TABLE, std::string("active")), ui::UIE_OK);
+    ui::getTableCellVal(panel, TP_TABLE, 2, 2, v);
+    EXPECT_EQ(v, ui::Value(std::string("active")));
+    ASSERT_EQ(ui::setActiveTableCell(panel, TP_TABLE, 3, 2), ui::UIE_OK);
+    EXPECT_EQ(ui::setCtrlVal(panel, TP_TABLE, std::string("active")), ui::UIE_TYPE_MISMATCH);
+    EXPECT_FALSE(table->item(1, 1)->textAlignment() & Qt::AlignRight) << "text aligns left";
+    EXPECT_TRUE(table->item(2, 1)->textAlignment() & Qt::AlignRight) << "numbers align right";
+
+    // Sorting moves the text row with its kind.
+    ui::setTableCellVal(panel, TP_TABLE, 1, 2, 9.0);
+    ASSERT_EQ(ui::sortTableCells(panel, TP_TABLE, 1, 3, 2, false), ui::UIE_OK); // text sorts as 0
+    ui::getTableCellVal(panel, TP_TABLE, 1, 1, v);
+    EXPECT_EQ(v, ui::Value(std::string("note")));
+    EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 1, 1, std::string("moved")), ui::UIE_OK);
+    EXPECT_FALSE(table->item(0, 1)->textAlignment() & Qt::AlignRight);
 }
 
 TEST_F(TableLooksTest, HiddenTabPageLosesItsTabUntilShownAgain) {

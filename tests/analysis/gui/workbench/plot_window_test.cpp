@@ -2,6 +2,7 @@
 // gestures and menus, pans, the Zoom Range dialog and the zoom to an m/z range.
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/phase/zoom_exact.h"
+#include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_view_commands.h"
@@ -137,6 +138,24 @@ TEST_F(PlotWindow, FocusMakesTheSlotCurrentAndCloseGoesThroughTheHook) {
     Plot_Panel_Callback(a, ui::EVENT_CLOSE, nullptr, 0, 0); // the default frees the slot
     EXPECT_EQ(panels[0].in_use, 0);
     EXPECT_FALSE(ui::isValidPanel(a));
+}
+
+TEST_F(PlotWindow, MouseTrackingFollowsTheFocus) {
+    const int a = open(0, 1000, DOMAIN_TRANSIENT);
+    const int b = open(1, 1000, DOMAIN_TRANSIENT);
+    auto tracking = [](int panel) {
+        ui::Value v = -1;
+        ui::getGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents, v);
+        return std::get<int>(v);
+    };
+    Plot_Panel_Callback(a, ui::EVENT_GOT_FOCUS, nullptr, 0, 0);
+    EXPECT_EQ(tracking(a), 1);
+    EXPECT_EQ(tracking(b), 0) << "only the window with the focus follows the mouse";
+    Plot_Panel_Callback(a, ui::EVENT_LOST_FOCUS, nullptr, 0, 0);
+    EXPECT_EQ(tracking(a) + tracking(b), 0);
+    // The main window taking the focus gives it back to every plot window.
+    EXPECT_EQ(ParentCallback(ParentPanelHandle, ui::EVENT_GOT_FOCUS, nullptr, 0, 0), 0);
+    EXPECT_EQ(tracking(a) + tracking(b), 2);
 }
 
 TEST_F(PlotWindow, CursorsZoomAndReadOut) {

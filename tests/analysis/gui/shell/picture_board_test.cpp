@@ -1,0 +1,76 @@
+// The picture board's buttons save the windows they name once the workbench has started:
+// a picture while the window is open, nothing once it is closed.
+#include "analysis/gui/formula/kendrick_step_command.h"
+#include "analysis/gui/workbench/panel_pictures.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/panels/printsave_panels.h"
+#include "analysis/panels/vuvarazi_panels.h"
+#include "shell_fixture.h"
+
+#include <QImage>
+
+#include <filesystem>
+
+namespace {
+
+class PictureBoard : public StartedWorkbench {
+protected:
+    void SetUp() override {
+        StartedWorkbench::SetUp();
+        agree();
+        OpenPrintsave_Callback(0, 0, nullptr, 0);
+        ASSERT_GT(PrintPanelHandle, 0);
+    }
+    void TearDown() override {
+        PRINT_CALLBACK(PrintPanelHandle, ui::EVENT_CLOSE, nullptr, 0, 0);
+        StartedWorkbench::TearDown();
+    }
+    // Presses the button with the file dialog answered by `name`; returns the file's path.
+    std::filesystem::path press(int button, const std::string& name) {
+        const auto file = dir / name;
+        popups->fileAnswers.push_back({2, file.string()});
+        Printsave_Callback(PrintPanelHandle, button, ui::EVENT_COMMIT, nullptr, 0, 0);
+        return file;
+    }
+};
+
+TEST_F(PictureBoard, ButtonsSaveTheirWindowWhileItIsOpen) {
+    struct Case {
+        int button;
+        int* handle;
+        int panelId;
+        int closed; // the handle's value after the window closed
+    };
+    const Case cases[] = {
+        {PRINT_PEAKS, &Peaklist2PanelHandle, PEAKLIST2, 0},
+        {PRINT_KENDRICK, &KendrickPanelHandle, KENDRICK, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        *c.handle = ui::loadPanel(0, kVuvaraziUir, c.panelId);
+        ui::displayPanel(*c.handle);
+        const auto open = press(c.button, "open" + std::to_string(c.button) + ".bmp");
+        QImage image(QString::fromStdString(open.string()));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GT(image.width(), 50);
+
+        // A closed window: its handle reset, or still naming the discarded panel.
+        const int stale = *c.handle;
+        ui::discardPanel(stale);
+        for (int handle : {c.closed, stale}) {
+            *c.handle = handle;
+            EXPECT_FALSE(std::filesystem::exists(press(c.button, "closed.bmp")));
+        }
+        *c.handle = c.closed;
+    }
+}
+
+TEST_F(PictureBoard, HiddenLongLivedWindowsSaveAndAbsentOnesDoNot) {
+    // The calibration window and the preference pages are loaded at start-up and kept hidden.
+    EXPECT_TRUE(std::filesystem::exists(press(PRINT_CAL, "cal.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(press(PRINT_PREFERENCE, "pref.bmp")));
+    // The silent-running panel is no part of this program.
+    EXPECT_FALSE(std::filesystem::exists(press(PRINT_STEALTH, "stealth.bmp")));
+}
+
+} // namespace
