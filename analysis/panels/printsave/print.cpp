@@ -5,7 +5,7 @@
 namespace {
 
 ui::PanelDef buildPrintPanel() {
-    ui::PanelDef p = ui::makePanel(PRINT, "PRINT", "Save Panels To Disk", 420, 330);
+    ui::PanelDef p = ui::makePanel(PRINT, "PRINT", "Save Panels To Disk", 460, 330);
     p.callback = PRINT_CALLBACK;
     p.sizable = false;
     const std::pair<const char*, const char*> buttons[] = {
@@ -40,8 +40,8 @@ ui::PanelDef buildPrintPanel() {
     for (const auto& [name, label] : buttons) {
         const int k = id - PRINT_CAL;
         ui::ControlDef b =
-            ui::makeButton(id++, name, label, 10 + (k / 3) * 30, 10 + (k % 3) * 135, Printsave_Callback);
-        b.width = 130;
+            ui::makeButton(id++, name, label, 10 + (k / 3) * 30, 10 + (k % 3) * 148, Printsave_Callback);
+        b.width = 144; // wide enough for "Manual Phase Controls" and "Load Thrash Sequence"
         p.controls.push_back(b);
     }
     p.controls.push_back(ui::makeIntNumeric(PRINT_AUTO, "PRINT_AUTO", "Auto Panel", 5, 1, 26, 290, 10));
