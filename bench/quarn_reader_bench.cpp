@@ -3,6 +3,7 @@
 #include "analysis/data/quarn_reader.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "bench/bench_support.h"
+#include "platform/signal/large_buffers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/mman.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -74,14 +74,8 @@ void readPlain(benchmark::State& state, const fs::path& path, bool hugePages) {
         std::vector<char> bytes;
         const std::size_t n = fs::file_size(path);
         bytes.reserve(n);
-        if (hugePages) {
-            constexpr std::uintptr_t kHuge = 2u << 20;
-            const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-            const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-            const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
-            if (last > first)
-                madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-        }
+        if (hugePages)
+            sig::adviseHugePages(bytes.data(), n);
         bytes.resize(n);
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         benchmark::DoNotOptimize(bytes.data());

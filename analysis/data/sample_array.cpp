@@ -1,7 +1,6 @@
 #include "analysis/data/sample_array.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "platform/signal/large_buffers.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -9,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kKeptBlocks = 2;
 
 // Kept arrays are marked unaddressable for the address sanitizer while they wait, so a use of an
@@ -102,7 +100,7 @@ namespace samples_detail {
 
 void* allocateLarge(std::size_t bytes) {
     LargeArrays& a = large();
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t rounded = (bytes + sig::kHugePage - 1) / sig::kHugePage * sig::kHugePage;
     {
         const std::lock_guard lock(a.mutex);
         Block b;
@@ -112,13 +110,13 @@ void* allocateLarge(std::size_t bytes) {
             return b.p;
         }
     }
-    void* p = std::aligned_alloc(kHugePage, rounded);
+    std::size_t allocated = 0;
+    void* p = sig::allocateHugePages(bytes, allocated);
     if (!p)
         throw std::bad_alloc();
-    madvise(p, rounded, MADV_HUGEPAGE);
     try {
         const std::lock_guard lock(a.mutex);
-        a.live.emplace(p, rounded);
+        a.live.emplace(p, allocated);
     } catch (...) {
         std::free(p);
         throw;

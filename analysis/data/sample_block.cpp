@@ -2,6 +2,7 @@
 
 #include "analysis/data/quarn_header.h"
 #include "platform/parallel/parallel_passes.h"
+#include "platform/signal/large_buffers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
-#include <sys/mman.h>
 #include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "sample blocks are read as little-endian values");
@@ -46,13 +46,8 @@ void sizeSamples(SampleArray& v, std::size_t n, std::size_t k) {
 // is first touched, and its pages are faulted in by the worker pool, a slice each, so that the
 // system clears them on every core rather than on the one that sizes it.
 void sizeDoubles(std::vector<double>& v, std::size_t n) {
-    constexpr std::uintptr_t kHuge = 2u << 20;
     v.reserve(n);
-    const auto begin = reinterpret_cast<std::uintptr_t>(v.data());
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + n * sizeof(double)) & ~(kHuge - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    sig::adviseHugePages(v.data(), n * sizeof(double));
     constexpr std::size_t kPage = 4096 / sizeof(double);
     double* p = v.data();
     passes::forBlocks(0, n, [p](std::size_t b, std::size_t e) {

@@ -1,7 +1,6 @@
 #include "platform/signal/transform_scratch.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "platform/signal/large_buffers.h"
 
 #include <cstdlib>
 #include <limits>
@@ -10,17 +9,11 @@
 #include <utility>
 
 namespace {
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-std::size_t physicalMemory() {
-    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || size <= 0)
-        return std::numeric_limits<std::size_t>::max();
-    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size);
-}
-
 std::size_t& limitBytes() {
-    static std::size_t limit = physicalMemory();
+    static std::size_t limit = [] {
+        const std::size_t memory = sig::physicalMemory();
+        return memory > 0 ? memory : std::numeric_limits<std::size_t>::max();
+    }();
     return limit;
 }
 } // namespace
@@ -43,13 +36,12 @@ struct TransformScratch::Buffer {
         // Large buffers are aligned to huge pages and asked to be backed by them: a transform
         // of 2^25 points strides over 128 MiB, and with 4 KiB pages much of its time goes to
         // address translation.
-        const std::size_t align = count * sizeof(float) >= kHugePage ? kHugePage : 64;
-        const std::size_t bytes = ((count * sizeof(float) + align - 1) / align) * align;
-        data = static_cast<float*>(std::aligned_alloc(align, bytes));
+        const std::size_t bytes = count * sizeof(float);
+        std::size_t allocated = 0;
+        data = static_cast<float*>(bytes >= sig::kHugePage ? sig::allocateHugePages(bytes, allocated)
+                                                           : std::aligned_alloc(64, (bytes + 63) / 64 * 64));
         if (!data)
             throw std::bad_alloc();
-        if (align == kHugePage)
-            madvise(data, bytes, MADV_HUGEPAGE);
         capacity = count;
     }
     void release() {
