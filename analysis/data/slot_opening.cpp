@@ -1,10 +1,15 @@
 #include "analysis/data/slot_opening.h"
 
+ReaderMessage TooManyFilesOpenMessage() {
+    return {"Warning", "Too many files open, close some files and reload."};
+}
+
 int ClaimSlotForOpen(OpenPreset preset, int sourceKind, ReadReport& report) {
     const int slot = Get_New_Panel(panels);
     if (slot < 0) {
         SetCurrentSlot(-1);
-        return report.fail("Warning", "Too many files open, close some files and reload.");
+        const ReaderMessage m = TooManyFilesOpenMessage();
+        return report.fail(m.title, m.text);
     }
     SetCurrentSlot(slot);
     SpectrumSlot& s = panels[slot];

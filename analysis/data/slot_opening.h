@@ -14,6 +14,9 @@ enum class OpenPreset {
     RecentFile, // a recent-file entry of the File menu (always read as Quarn data)
 };
 
+// What the user is told when every slot is in use.
+ReaderMessage TooManyFilesOpenMessage();
+
 // Finds the first free slot, makes it current and writes the presets for `preset` with
 // `sourceKind`. When every slot is in use: no spectrum is current, -1 is returned with the
 // message for the user ("Too many files open ...") in `report`; no slot changes.

@@ -4,10 +4,12 @@
 #include "analysis/data/header_text.h"
 #include "analysis/data/quarn_header.h"
 #include "analysis/data/quarn_reader.h"
+#include "analysis/data/slot_opening.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/silent_batch.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/frequency_file_commands.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/gui/workbench/plot_display.h"
@@ -77,7 +79,7 @@ void showHeaderExtras(const QuarnRead& read) {
 int setUpSedPair(SpectrumRecord& record, QuarnRead& read) {
     const int current = CurrentSlotIndex;
     if (freeSlotBesides(current) < 0) {
-        ui::messagePopup("Warning", "Too many files open, close some files and reload.");
+        ShowReaderMessage(TooManyFilesOpenMessage());
         return -1;
     }
     SedDataFlag = 1;

@@ -2,8 +2,10 @@
 
 #include "analysis/data/lcms_series.h"
 #include "analysis/data/peak_list_reader.h"
+#include "analysis/data/slot_opening.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/data/quarn_open.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/shell/file_readers.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
 #include "analysis/gui/workbench/plot_display.h"
@@ -117,7 +119,7 @@ void OpenSpectrumFromChromatogram() {
     const int slot = Get_New_Panel(panels);
     if (slot < 0) {
         SetCurrentSlot(-1);
-        ui::messagePopup("Warning", "Too many files open, close some files and reload.");
+        ShowReaderMessage(TooManyFilesOpenMessage());
         return;
     }
     SetCurrentSlot(slot);

@@ -1,6 +1,8 @@
 #include "analysis/gui/workbench/process_callback.h"
 
+#include "analysis/data/slot_opening.h"
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_callback.h"
 #include "analysis/gui/workbench/plot_display.h"
@@ -50,7 +52,7 @@ void showWindowChoice(int panel) {
 int splitSlot() {
     const int slot = Get_New_Panel(panels);
     if (slot < 0)
-        ui::messagePopup("Warning", "Too many files open, close some files and reload.");
+        ShowReaderMessage(TooManyFilesOpenMessage());
     return slot;
 }
 
