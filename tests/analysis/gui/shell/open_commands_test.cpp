@@ -52,6 +52,21 @@ TEST_F(OpenClose, CancelledDialogAndFailedReadLeaveNoSpectrum) {
     EXPECT_FALSE(popups->ofKind("message").empty());
 }
 
+TEST_F(OpenClose, FailedOpenLeavesTheOpenSpectrumCurrent) {
+    chooseFile(quarnFile("run.dat"));
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    std::ofstream(dir / "junk.dat") << "not a data file\n";
+    chooseFile((dir / "junk.dat").string());
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    EXPECT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[1].in_use, 0);
+    const std::size_t before = popups->ofKind("message").size();
+    menu(PARENTMENU_FILE_CLOSE);
+    EXPECT_EQ(panels[0].in_use, 0) << "the commands still act on the open spectrum";
+    EXPECT_EQ(popups->ofKind("message").size(), before) << "no \"No Spectrum Chosen\"";
+}
+
 TEST_F(OpenClose, KindsWithoutAReaderSayWhichKindCannotBeRead) {
     std::ofstream(dir / "a.raw") << "x";
     chooseFile((dir / "a.raw").string());
@@ -97,7 +112,7 @@ TEST_F(OpenClose, EveryDroppedFileOpensAndAFullTableWarnsForEachOther) {
     const auto messages = popups->ofKind("message");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "Too many files open, close some files and reload.");
-    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(CurrentSlotIndex, kSlotCount - 1) << "the last file opened stays current";
     for (int i = 0; i < kSlotCount - 1; ++i)
         panels[i].in_use = 0;
 }
