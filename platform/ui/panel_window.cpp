@@ -51,7 +51,7 @@ void PanelWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Panel* panel = findPanel(handle_);
     if (panel && panel->mdiArea)
-        panel->mdiArea->setGeometry(content()->rect());
+        panel->mdiArea->setGeometry(content()->rect().adjusted(0, panel->def.childAreaTop, 0, 0));
     if (isVisible() && userEvent(handle_))
         firePanel(handle_, EVENT_PANEL_SIZE);
 }
