@@ -112,8 +112,8 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         c.push_back(textBox(FORMCALC_USER_TEXT_1 + k, name("USER_TEXT_" + n), first ? "Element" : "",
                             u.symbol, top, 10, 45));
         ui::ControlDef mass = ui::makeDoubleNumeric(FORMCALC_USER_MASS_1 + k, name("USER_MASS_" + n),
-                                                    first ? "Exact Mass" : "", u.mass, 9, top, 60);
-        mass.width = 125;
+                                                    first ? "Exact Mass" : "", u.mass, 9, top, 64);
+        mass.width = 121;
         c.push_back(mass);
         c.push_back(
             intBox(FORMCALC_USER_MIN_1 + k, name("USER_MIN_" + n), first ? "Min" : "", 0, 0, top, 190, 50));
