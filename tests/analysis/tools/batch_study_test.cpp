@@ -1,10 +1,21 @@
 // The batch study's grid, test masses, frequencies and its summary "finaloutput.csv".
 #include "analysis/tools/transient/batch_study.h"
 
+#include "analysis/data/quarn_reader.h"
+#include "analysis/tools/transient/batch_run.h"
+#include "analysis/workbench/processing/processing_settings.h"
+#include "platform/runtime/popups.h"
+
 #include "tests/support/file_bytes.h"
 #include "tests/support/quarn_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -79,6 +90,134 @@ TEST(BatchStudy, SummaryHasTheHeadingAndOneLinePerTestMass) {
         "Testmass  Testspacing  Testratio  Magnet  Damping  Mode  Points  Mass1  Abun1  RP1  Mass2  Abun2  "
         "RP2 Exratio\n" +
             line + line);
+}
+
+} // namespace
+
+namespace {
+
+BatchStudyParams smallStudy(const std::string& dir) {
+    BatchStudyParams p;
+    p.directory = dir;
+    p.bandwidth = 1.0e6;
+    p.amplitude = 1.0;
+    p.lowMass = 400;
+    p.highMass = 410;
+    p.massIncrement = 5;
+    p.trapVoltage = 1;
+    p.grid.magnets = {0};  // 7 T
+    p.grid.dampings = {2}; // 50 %
+    p.grid.modes = {0};    // magnitude
+    p.grid.samples = {0};  // 256 K
+    p.grid.spacings = {0}; // 1 mDa
+    p.grid.charges = {0};
+    p.grid.ratios = {0}; // one ion
+    return p;
+}
+
+TEST(BatchStudyRun, OneExperimentGivesTwoDataFilesTheirPeakListsAndTheSummary) {
+    ui::ScopedScriptedResponder popups;
+    processingSettings = ProcessingSettings{};
+    testsupport::ScratchDir dir;
+    std::vector<std::string> progress;
+    BatchStudyHooks hooks;
+    hooks.progress = [&](const std::string& s) { progress.push_back(s); };
+    const BatchStudyOutcome out = RunBatchStudy(smallStudy(dir.path().string()), hooks);
+    ASSERT_EQ(out.status, 0) << out.message;
+    EXPECT_TRUE(out.problems.empty());
+    EXPECT_EQ(out.massesDone, 2);
+    const fs::path folder = dir / "7T_damp50_Magnitude_256KP_space01_charge0_ratio01";
+    for (const char* name : {"400.000000.dat", "405.000000.dat", "400.000000.pks", "405.000000.pks"})
+        EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+    EXPECT_EQ(progress,
+              (std::vector<std::string>{"7T_damp50_Magnitude_256KP_space01_charge0_ratio01: 400.000000",
+                                        "7T_damp50_Magnitude_256KP_space01_charge0_ratio01: 405.000000"}));
+
+    // The data file is a complete transient the reader takes.
+    SpectrumRecord back;
+    ASSERT_EQ(ReadQuarnFile((folder / "405.000000.dat").string(), back, false).status, 0);
+    EXPECT_EQ(back.point_count, 1 << 18);
+
+    // Two rows; one ion found per test mass at its m/z.
+    std::ifstream csv(folder / "finaloutput.csv");
+    std::string heading, line;
+    std::getline(csv, heading);
+    EXPECT_EQ(heading.substr(0, 8), "Testmass");
+    std::vector<std::vector<double>> rows;
+    while (std::getline(csv, line)) {
+        std::vector<double> v;
+        std::istringstream s(line);
+        std::string field;
+        while (std::getline(s, field, ','))
+            v.push_back(std::stod(field));
+        rows.push_back(v);
+    }
+    ASSERT_EQ(rows.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(rows[i].size(), 14u);
+        const double mass = 400 + 5.0 * i;
+        EXPECT_EQ(rows[i][0], mass);
+        EXPECT_EQ(rows[i][3], 7);
+        EXPECT_EQ(rows[i][6], 262144);
+        EXPECT_NEAR(rows[i][7], mass, mass * 2e-6); // mass 1
+        EXPECT_GT(rows[i][9], 0);                   // resolving figure
+        EXPECT_EQ(rows[i][10], -1);                 // no second ion
+        EXPECT_EQ(rows[i][13], 0);
+    }
+}
+
+TEST(BatchStudyRun, StopLeavesCompleteFilesAndASummaryOfWhatWasDone) {
+    ui::ScopedScriptedResponder popups;
+    testsupport::ScratchDir dir;
+    BatchStudyParams p = smallStudy(dir.path().string());
+    p.grid.charges = {0, 1};
+    int asked = 0;
+    BatchStudyHooks hooks;
+    hooks.stopRequested = [&] { return ++asked > 1; }; // Stop pressed during the first test mass
+    const BatchStudyOutcome out = RunBatchStudy(p, hooks);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_EQ(out.massesDone, 1);
+    EXPECT_EQ(out.experimentsDone, 1);
+    const fs::path folder = dir / "7T_damp50_Magnitude_256KP_space01_charge0_ratio01";
+    EXPECT_TRUE(fs::is_regular_file(folder / "400.000000.dat"));
+    EXPECT_FALSE(fs::exists(folder / "405.000000.dat"));
+    EXPECT_FALSE(fs::exists(dir / "7T_damp50_Magnitude_256KP_space01_charge1_ratio01"));
+    std::ifstream csv(folder / "finaloutput.csv");
+    int lines = 0;
+    for (std::string l; std::getline(csv, l);)
+        ++lines;
+    EXPECT_EQ(lines, 2);                                     // heading and the one test mass done
+    for (const auto& entry : fs::directory_iterator(folder)) // no temporary files left behind
+        EXPECT_TRUE(entry.path().extension() == ".dat" || entry.path().extension() == ".pks" ||
+                    entry.path().filename() == "finaloutput.csv")
+            << entry.path();
+}
+
+TEST(BatchStudyRun, StudiesThatCannotRunAreRefusedBeforeAnythingIsWritten) {
+    testsupport::ScratchDir dir;
+    struct Case {
+        const char* name;
+        void (*change)(BatchStudyParams&);
+        const char* start;
+    };
+    const Case cases[] = {
+        {"absorbance", [](BatchStudyParams& p) { p.grid.modes = {1}; }, "Absorbance mode needs"},
+        {"no masses", [](BatchStudyParams& p) { p.highMass = 402; }, "No test masses"},
+        {"empty dimension", [](BatchStudyParams& p) { p.grid.spacings.clear(); },
+         "Choose at least one value"},
+        {"m/z beyond the bandwidth", [](BatchStudyParams& p) { p.bandwidth = 100000; },
+         "7T_damp50_Magnitude_256KP_space01_charge0_ratio01: The m/z 400.0000"},
+        {"no bandwidth", [](BatchStudyParams& p) { p.bandwidth = 0; }, "The bandwidth must be above 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchStudyParams p = smallStudy(dir.path().string());
+        c.change(p);
+        const BatchStudyOutcome out = RunBatchStudy(p, {});
+        EXPECT_EQ(out.status, -1);
+        EXPECT_EQ(out.message.rfind(c.start, 0), 0u) << out.message;
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
 }
 
 } // namespace
