@@ -166,7 +166,8 @@ BatchStudyOutcome RunBatchStudy(const BatchStudyParams& p, const BatchStudyHooks
             rows.push_back(row);
             ++out.massesDone;
             if (hooks.spectrumDone)
-                hooks.spectrumDone(record);
+                hooks.spectrumDone(record, std::min(ions.mz1, ions.twoIons ? ions.mz2 : ions.mz1),
+                                   std::max(ions.mz1, ions.twoIons ? ions.mz2 : ions.mz1));
         }
         if (!rows.empty()) {
             if (WriteBatchSummary(folder, rows).ok())

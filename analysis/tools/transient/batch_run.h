@@ -27,8 +27,9 @@ struct BatchStudyParams {
 
 struct BatchStudyHooks {
     std::function<bool()> stopRequested;
-    // A processed spectrum with its peaks, handed over for display (optional).
-    std::function<void(SpectrumRecord& record)> spectrumDone;
+    // A processed spectrum with its peaks and the m/z range of its ions, handed over for display
+    // (optional).
+    std::function<void(SpectrumRecord& record, double lowMz, double highMz)> spectrumDone;
     // "experiment name: mass" before each test mass (optional).
     std::function<void(const std::string& status)> progress;
 };
