@@ -26,8 +26,9 @@ double literalTerm(const IonRow& r, double t) {
 }
 
 // Phasors of four ions side by side; the step and the state are complex numbers split into
-// real and imaginary lanes.
-typedef double Lanes __attribute__((vector_size(32)));
+// real and imaginary lanes. The lanes ask for no more than a double's alignment: they live in
+// std::vector storage, which guarantees only that.
+typedef double Lanes __attribute__((vector_size(32), aligned(8)));
 constexpr int kLanes = 4;
 
 struct PhasorGroup {
