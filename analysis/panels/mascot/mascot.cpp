@@ -114,7 +114,7 @@ ui::PanelDef buildMascotPanel() {
     p.controls.push_back(text(MASCOT_SEARCH_TITLE, "MASCOT_SEARCH_TITLE", "Search Title*", 75, 20, 500));
     p.controls.push_back(ring(MASCOT_TAXONOMY, "MASCOT_TAXONOMY", "Taxonomy*", kTaxa, 130, 20, 340));
     p.controls.push_back(ring(MASCOT_ENZYME, "MASCOT_ENZYME", "Enzyme",
-                              std::initializer_list<const char*>{"Under Construction"}, 130, 380, 140));
+                              std::initializer_list<const char*>{"Under Construction"}, 130, 380, 170));
     p.controls.push_back(ring(
         MASCOT_MISSED_CLEAVAGES, "MASCOT_MISSED_CLEAVAGES", "Allowing  (Missed Cleavages*)",
         std::initializer_list<const char*>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, 185, 20, 60));
@@ -127,24 +127,31 @@ ui::PanelDef buildMascotPanel() {
     p.controls.push_back(
         modList(MASCOT_VARIABLE_MOD, "MASCOT_VARIABLE_MOD", "Variable Modifications*", 245, 270));
 
-    p.controls.push_back(ui::makeDoubleNumeric(MASCOT_PEPTIDE_TOL, "MASCOT_PEPTIDE_TOL", "Peptide Tol. +/-*",
-                                               1.0, 2, 575, 20));
+    ui::ControlDef peptideTol =
+        ui::makeDoubleNumeric(MASCOT_PEPTIDE_TOL, "MASCOT_PEPTIDE_TOL", "Peptide Tol. +/-*", 1.0, 2, 575, 20);
+    peptideTol.width = 100;
+    p.controls.push_back(peptideTol);
     p.controls.push_back(ring(MASCOT_PEPTIDE_TOL_SCALE, "MASCOT_PEPTIDE_TOL_SCALE", "",
-                              std::initializer_list<const char*>{"Da", "mmu", "%", "ppm"}, 590, 130, 70));
+                              std::initializer_list<const char*>{"Da", "mmu", "%", "ppm"}, 582, 125, 70));
     ui::ControlDef tol =
-        ui::makeDoubleNumeric(MASCOT_MS_MS_TOL, "MASCOT_MS_MS_TOL", "MS/MS Tol. +/-*", 1.0, 4, 575, 220);
+        ui::makeDoubleNumeric(MASCOT_MS_MS_TOL, "MASCOT_MS_MS_TOL", "MS/MS Tol. +/-*", 1.0, 4, 575, 215);
+    tol.width = 100;
     p.controls.push_back(tol);
     p.controls.push_back(
-        ring(MASCOT_MS_MS_TOL_SCALE, "MASCOT_MS_MS_TOL_SCALE", "", kToleranceUnits, 590, 330, 70));
+        ring(MASCOT_MS_MS_TOL_SCALE, "MASCOT_MS_MS_TOL_SCALE", "", kToleranceUnits, 582, 320, 70));
     p.controls.push_back(ring(MASCOT_REPORT_TOP, "MASCOT_REPORT_TOP", "Report Top* (hits)",
                               std::initializer_list<const char*>{"AUTO", "20", "40", "60", "80", "100"}, 575,
-                              420, 80));
+                              410, 90));
 
-    p.controls.push_back(
-        ui::makeCheckBox(MASCOT_MONOISO, "MASCOT_MONOISO", "Monoisotopic*", 260, 530, MascotCB));
+    ui::ControlDef mono =
+        ui::makeCheckBox(MASCOT_MONOISO, "MASCOT_MONOISO", "Monoisotopic*", 260, 530, MascotCB);
+    mono.value = 1; // monoisotopic masses unless chosen otherwise
+    p.controls.push_back(mono);
     p.controls.push_back(ui::makeCheckBox(MASCOT_AVERAGE, "MASCOT_AVERAGE", "Average*", 260, 660, MascotCB));
-    p.controls.push_back(ring(MASCOT_PEPTIDE_CHARGE, "MASCOT_PEPTIDE_CHARGE", "Peptide Charge",
-                              kPeptideCharges, 300, 530, 150));
+    ui::ControlDef charge = ring(MASCOT_PEPTIDE_CHARGE, "MASCOT_PEPTIDE_CHARGE", "Peptide Charge",
+                                 kPeptideCharges, 300, 530, 150);
+    charge.value = 1; // "1+", as a reset leaves it
+    p.controls.push_back(charge);
     p.controls.push_back(
         ui::makeDoubleNumeric(MASCOT_PRECURSOR, "MASCOT_PRECURSOR", "Precursor (m/z)", 0.0, 4, 355, 530));
     p.controls.push_back(
@@ -166,7 +173,7 @@ ui::PanelDef buildMascotPanel() {
     ui::ControlDef inbox = text(MASCOT_INBOX, "MASCOT_INBOX", "Search Server Inbox Folder", 470, 530, 200);
     inbox.callback = MascotInboxCallback;
     p.controls.push_back(inbox);
-    p.controls.push_back(ui::makeButton(MASCOT_INBOX_BROWSE, "MASCOT_INBOX_BROWSE", "Browse...", 490, 740,
+    p.controls.push_back(ui::makeButton(MASCOT_INBOX_BROWSE, "MASCOT_INBOX_BROWSE", "Browse...", 480, 740,
                                         MascotInboxCallback));
 
     p.controls.push_back(

@@ -49,7 +49,9 @@ const Box kColumns[][8] = {
 };
 
 ui::PanelDef buildBatchTtbPanel() {
-    ui::PanelDef p = ui::makePanel(BATCHTTB, "BATCHTTB", "Batch TTB", 900, 470);
+    ui::PanelDef p = ui::makePanel(BATCHTTB, "BATCHTTB", "Batch TTB", 970, 470);
+    p.top = 110; // below the ion panel's table, so both are in sight
+    p.left = 90;
     int left = 15;
     for (const auto& column : kColumns) {
         int top = 15;
@@ -59,7 +61,7 @@ ui::PanelDef buildBatchTtbPanel() {
             p.controls.push_back(ui::makeCheckBox(b.id, b.name, b.label, top, left));
             top += 28;
         }
-        left += 125;
+        left += 135;
     }
     p.controls.push_back(
         ui::makeDoubleNumeric(BATCHTTB_LOMASS, "BATCHTTB_LOMASS", "LoMass", 400, 0, 270, 15));

@@ -21,11 +21,12 @@ ui::ControlDef doubleRing(int id, const char* name, const char* label,
 ui::ControlDef shown(int id, const char* name, const char* label, int precision, int top, int left) {
     ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, 0.0, precision, top, left);
     c.indicator = true;
+    c.width = 120;
     return c;
 }
 
 ui::PanelDef buildIonsPanel() {
-    ui::PanelDef p = ui::makePanel(IONS, "IONS", "Theoretical Transient Builder v1.0.1", 980, 720);
+    ui::PanelDef p = ui::makePanel(IONS, "IONS", "Theoretical Transient Builder v1.0.1", 1010, 720);
     p.callback = PanelTTB_callback;
 
     ui::ControlDef count =
@@ -87,7 +88,7 @@ ui::PanelDef buildIonsPanel() {
     p.controls.push_back(ui::makeButton(IONS_FILL, "IONS_FILL", "Fill Table", 185, 740, Fill_callback));
     p.controls.push_back(ui::makeButton(IONS_FILL_2, "IONS_FILL_2", "Fill Tau", 185, 840, Fill2_callback));
     p.controls.push_back(shown(IONS_TAU_N50, "IONS_TAU_N50", "Tau Needed 50%", 6, 230, 740));
-    p.controls.push_back(shown(IONS_TAU_N25, "IONS_TAU_N25", "Tau Needed 25%", 6, 230, 860));
+    p.controls.push_back(shown(IONS_TAU_N25, "IONS_TAU_N25", "Tau Needed 25%", 6, 230, 870));
     p.controls.push_back(shown(IONS_TAU_R, "IONS_TAU_R", "Tau Return Amp", 6, 285, 740));
 
     ui::ControlDef name =
