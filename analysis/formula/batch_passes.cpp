@@ -19,11 +19,10 @@ void Finish(FormulaWorkspace& ws, const FormulaSettings& settings, BatchPassOutc
     out.seriesPercent = pct.seriesPercent;
     if (out.cutSearches > 0) {
         char text[300];
-        std::snprintf(
-            text, sizeof text,
-            "The search stopped at Max Iterations (%i) for %i series: their candidate lists were cut, "
-            "so more formulas may fit them and none of them is reported as a unique hit.",
-            settings.maxIter, out.cutSearches);
+        std::snprintf(text, sizeof text,
+                      "The search stopped at Max Iterations (%i) for %i series: their candidate lists were cut, "
+                      "so more formulas may fit them and none of them is reported as a unique hit.",
+                      settings.maxIter, out.cutSearches);
         out.messages.push_back({"Warning", text});
     }
 }
@@ -53,8 +52,7 @@ bool SearchRank(FormulaWorkspace& ws, const FormulaSettings& settings, std::size
 bool HasPeaks(const FormulaWorkspace& ws, BatchPassOutcome& out) {
     if (ws.arrays.odd.empty() && ws.arrays.even.empty()) {
         out.status = -1;
-        out.messages.push_back(
-            {"Operator Error", "There are no Kendrick peaks to assign: run the Kendrick step first."});
+        out.messages.push_back({"Operator Error", "There are no Kendrick peaks to assign: run the Kendrick step first."});
         return false;
     }
     return true;
@@ -89,8 +87,7 @@ BatchPassOutcome calcform3(FormulaWorkspace& ws, const FormulaSettings& settings
         }
         if (hits != 0 && settings.topDown) {
             ws.ranks[r].hits = hits;
-            isotope_rules_single(ws, settings, settings.massAccuracy, settings.positive(),
-                                 static_cast<int>(r));
+            isotope_rules_single(ws, settings, settings.massAccuracy, settings.positive(), static_cast<int>(r));
         }
     }
     Finish(ws, settings, out);
@@ -104,9 +101,8 @@ BatchPassOutcome calcform4(FormulaWorkspace& ws, const FormulaSettings& settings
     }
     if (!ws.ranksGeneration || *ws.ranksGeneration != ws.arrays.generation) {
         out.status = -1;
-        out.messages.push_back({"Operator Error",
-                                "Calculate the formulas of this Kendrick list first: the no-hit "
-                                "pass retries the series that pass left without a hit."});
+        out.messages.push_back({"Operator Error", "Calculate the formulas of this Kendrick list first: the no-hit "
+                                                  "pass retries the series that pass left without a hit."});
         return out;
     }
     ws.largeToleranceGoOn.reset();

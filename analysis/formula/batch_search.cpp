@@ -10,8 +10,7 @@ namespace {
 // With top-down isotopes, in the odd array: the lower members of the seed's series must keep a
 // carbon and hydrogen count of 0 or more.
 bool ExtensionAllows(const std::vector<KendrickPeak>& a, int seed, double mz, const ElementCounts& c) {
-    if (seed - 1 <= 0 ||
-        a[static_cast<std::size_t>(seed - 1)].series < a[static_cast<std::size_t>(seed)].series) {
+    if (seed - 1 <= 0 || a[static_cast<std::size_t>(seed - 1)].series < a[static_cast<std::size_t>(seed)].series) {
         return true;
     }
     const int series = a[static_cast<std::size_t>(seed)].series;
@@ -49,9 +48,9 @@ FormulaCandidate CandidateFromFound(const FoundCandidate& found, const FormulaSe
     return f;
 }
 
-BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& settings, double mz,
-                               int seed_index, double ppm, bool odd, int limit_user1, int limit_user2,
-                               bool positive, bool no_topdown) {
+BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& settings, double mz, int seed_index,
+                               double ppm, bool odd, int limit_user1, int limit_user2, bool positive,
+                               bool no_topdown) {
     BatchSearchOutcome out;
     if (auto problem = CheckSearchInput(settings, mz, ppm)) {
         out.result = -2;
@@ -99,8 +98,7 @@ BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& sett
     if (out.result == 1 && !out.cut) {
         assign_single_hit(ws.arrays, seed_index, candidate, odd, 100.0, 1, ppm, positive, 1, context);
     } else {
-        assign_single_hit(ws.arrays, seed_index, candidate, odd, 50.0, 100, ppm, positive, out.result,
-                          context);
+        assign_single_hit(ws.arrays, seed_index, candidate, odd, 50.0, 100, ppm, positive, out.result, context);
     }
     return out;
 }

@@ -198,7 +198,7 @@ struct Enumerator {
 } // namespace
 
 std::optional<std::pair<std::string, std::string>> CheckSearchInput(const FormulaSettings& s, double mz,
-                                                                    double ppm) {
+                                                                     double ppm) {
     const std::string title = "Formula Calculator Error";
     if (!std::isfinite(mz) || mz <= 0 || mz > 100000) {
         return std::pair{title, std::string("The m/z to search must be a number between 0 and 100000.")};
@@ -215,11 +215,10 @@ std::optional<std::pair<std::string, std::string>> CheckSearchInput(const Formul
     for (int e = 0; e < 6; ++e) {
         const ElementLimit& l = Limit(s, slots[e]);
         if (l.min < 0 || (l.max != -1 && l.max < l.min)) {
-            std::snprintf(
-                text, sizeof text,
-                "The limits of %s (min %i, max %i) are not valid: the minimum must be 0 or more and "
-                "the maximum -1 or at least the minimum.",
-                names[e], l.min, l.max);
+            std::snprintf(text, sizeof text,
+                          "The limits of %s (min %i, max %i) are not valid: the minimum must be 0 or more and "
+                          "the maximum -1 or at least the minimum.",
+                          names[e], l.min, l.max);
             return std::pair{title, std::string(text)};
         }
     }
@@ -229,19 +228,17 @@ std::optional<std::pair<std::string, std::string>> CheckSearchInput(const Formul
             continue;
         }
         if (!std::isfinite(u.mass) || u.mass < 0.5) {
-            std::snprintf(
-                text, sizeof text,
-                "User element %i (%s) is enabled with an exact mass of %g; an enabled element needs "
-                "a mass of at least 0.5 u.",
-                static_cast<int>(k) + 1, s.userSymbol(k).c_str(), u.mass);
+            std::snprintf(text, sizeof text,
+                          "User element %i (%s) is enabled with an exact mass of %g; an enabled element needs "
+                          "a mass of at least 0.5 u.",
+                          static_cast<int>(k) + 1, s.userSymbol(k).c_str(), u.mass);
             return std::pair{title, std::string(text)};
         }
         if (u.min < 0 || (u.max != -1 && u.max < u.min)) {
-            std::snprintf(
-                text, sizeof text,
-                "The limits of user element %i (min %i, max %i) are not valid: the minimum must be 0 "
-                "or more and the maximum -1 or at least the minimum.",
-                static_cast<int>(k) + 1, u.min, u.max);
+            std::snprintf(text, sizeof text,
+                          "The limits of user element %i (min %i, max %i) are not valid: the minimum must be 0 "
+                          "or more and the maximum -1 or at least the minimum.",
+                          static_cast<int>(k) + 1, u.min, u.max);
             return std::pair{title, std::string(text)};
         }
     }
@@ -287,9 +284,9 @@ ResolvedSearch ResolveSearch(const FormulaSettings& s, const SearchCall& call) {
         r.max[slot] = r.enabled[k] ? max : 0;
     }
     // Derived maxima from what is left of the mass once every minimum is in.
-    const double rest = (call.mz + r.tol) - (r.min[kHydrogen] * kMassOfH + r.min[kCarbon] * 12.0 +
-                                             r.min[kNitrogen] * kMassOfN + r.min[kOxygen] * kMassOfO +
-                                             r.min[kSulfur] * kMassOfS + r.min[kPhosphorus] * kMassOfP);
+    const double rest = (call.mz + r.tol) -
+                        (r.min[kHydrogen] * kMassOfH + r.min[kCarbon] * 12.0 + r.min[kNitrogen] * kMassOfN +
+                         r.min[kOxygen] * kMassOfO + r.min[kSulfur] * kMassOfS + r.min[kPhosphorus] * kMassOfP);
     if (r.max[kCarbon] == -1) {
         r.max[kCarbon] = ToCount(r.min[kCarbon] + std::floor(rest / 12.0));
     }
@@ -363,8 +360,8 @@ void EnumerateInTolerancePlain(const ResolvedSearch& r, std::vector<FoundCandida
     e.Plain();
 }
 
-CompositionResult EvaluateCandidates(const ResolvedSearch& r, const FormulaSettings& s,
-                                     const SearchCall& call, std::vector<FoundCandidate> inTolerance) {
+CompositionResult EvaluateCandidates(const ResolvedSearch& r, const FormulaSettings& s, const SearchCall& call,
+                                     std::vector<FoundCandidate> inTolerance) {
     CompositionResult result;
     if (static_cast<long long>(inTolerance.size()) > s.maxIter) {
         inTolerance.resize(static_cast<std::size_t>(s.maxIter));

@@ -15,12 +15,8 @@ void AppendField(std::string& out, const std::string& symbol, int count, int wid
     out.append(buffer, static_cast<std::size_t>(std::min(n, width)));
 }
 
-int MainWidth(int count) {
-    return count <= 9 ? 4 : count <= 99 ? 5 : count <= 999 ? 6 : 7;
-}
-int HeteroWidth(int count) {
-    return count <= 9 ? 4 : count <= 99 ? 5 : 6;
-}
+int MainWidth(int count) { return count <= 9 ? 4 : count <= 99 ? 5 : count <= 999 ? 6 : 7; }
+int HeteroWidth(int count) { return count <= 9 ? 4 : count <= 99 ? 5 : 6; }
 
 ElementCounts CountsOf(const FormulaCandidate& f) {
     ElementCounts c = f.bestCounts();

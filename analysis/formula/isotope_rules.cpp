@@ -10,9 +10,7 @@
 
 namespace {
 
-bool Visible(double sn) {
-    return std::isfinite(sn) && sn > 0;
-}
+bool Visible(double sn) { return std::isfinite(sn) && sn > 0; }
 
 // Kept isotopologues of one element record above limit / sn.
 int Kept(int carbon, int sulfur, double sn, double limit) {
@@ -24,8 +22,8 @@ int Kept(int carbon, int sulfur, double sn, double limit) {
     return kept;
 }
 
-int Find(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm, double shift,
-         int& index, double& mz) {
+int Find(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm, double shift, int& index,
+         double& mz) {
     double target = peak.mz + shift;
     const double window = ppm / 1000000.0 * target;
     std::vector<int> list;
@@ -42,14 +40,12 @@ struct Member {
     int flag = 0; // 13C check of the odd array: 1 passed, -1 failed
 };
 
-ElementCounts CountsOf(const KendrickPeak& p) {
-    return p.counts.value_or(ElementCounts{});
-}
+ElementCounts CountsOf(const KendrickPeak& p) { return p.counts.value_or(ElementCounts{}); }
 
 constexpr double kLimit = 3.0; // noise widths an isotope peak must stand above
 
-using FindIsotope = int (*)(const KendrickPeak&, const std::vector<KendrickPeak>&, double,
-                            const IsotopeMasses&, int&, double&);
+using FindIsotope = int (*)(const KendrickPeak&, const std::vector<KendrickPeak>&, double, const IsotopeMasses&,
+                            int&, double&);
 
 // One isotope rule beyond 13C: which flag it sets, whether the walk needs sulfur, whether the
 // partner lies in the other array, the isotopes it exchanges, the check and the search.
@@ -154,8 +150,7 @@ int AssignIsotope(FormulaWorkspace& ws, const FormulaSettings& settings, bool mo
     candidate.dbe = mono.dbe;
     candidate.best_score = candidate.score = 100.0;
     const SpreadContext context{settings.userMasses(), !settings.ignoreOverLimit, &ws.console};
-    if (assign_single_hit(ws.arrays, iso_index, candidate, iso_odd, score, code, ppm, positive, -1, context) <
-        0) {
+    if (assign_single_hit(ws.arrays, iso_index, candidate, iso_odd, score, code, ppm, positive, -1, context) < 0) {
         return -1; // the isotope formula itself holds a negative count
     }
     if (markC13) {
@@ -180,10 +175,10 @@ int assign_c13_isotope(FormulaWorkspace& ws, const FormulaSettings& settings, bo
 }
 
 int assign_xxx_isotope(FormulaWorkspace& ws, const FormulaSettings& settings, bool mono_odd, int mono_index,
-                       bool iso_odd, int iso_index, double iso_mz, double ppm, bool positive, int n_13c,
-                       int n_34s, int found) {
-    return AssignIsotope(ws, settings, mono_odd, mono_index, iso_odd, iso_index, iso_mz, ppm, positive, n_13c,
-                         n_34s, found < 2 ? 200 : 400, 102.0, false);
+                       bool iso_odd, int iso_index, double iso_mz, double ppm, bool positive, int n_13c, int n_34s,
+                       int found) {
+    return AssignIsotope(ws, settings, mono_odd, mono_index, iso_odd, iso_index, iso_mz, ppm, positive, n_13c, n_34s,
+                         found < 2 ? 200 : 400, 102.0, false);
 }
 
 void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings, double ppm, bool positive,
@@ -245,9 +240,7 @@ void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings,
     // 2 x 13C and 34S in the same array, 34S + 13C in the other one.
     static const IsotopeRule rules[] = {
         {&KendrickPeak::iso_2c13, false, false, 2, 0,
-         [](const KendrickPeak& p) {
-             return check_2c13_isotope(CountsOf(p)[kCarbon], p.sn, kLimit, p.mz) > 0;
-         },
+         [](const KendrickPeak& p) { return check_2c13_isotope(CountsOf(p)[kCarbon], p.sn, kLimit, p.mz) > 0; },
          find_2c13_isotope},
         {&KendrickPeak::iso_s34, true, false, 0, 1,
          [](const KendrickPeak& p) {
@@ -275,8 +268,8 @@ void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings,
             }
             const int n = rule.find(peak(m), rule.otherArray ? other : own, ppm, masses, index, mz);
             if (n > 0) {
-                assign_xxx_isotope(ws, settings, odd, m.index, rule.otherArray ? !odd : odd, index, mz, ppm,
-                                   positive, rule.n13c, rule.n34s, n);
+                assign_xxx_isotope(ws, settings, odd, m.index, rule.otherArray ? !odd : odd, index, mz, ppm, positive,
+                                   rule.n13c, rule.n34s, n);
                 break;
             }
         }

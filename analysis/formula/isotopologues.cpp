@@ -46,12 +46,10 @@ int BuildIsotopes(int n, int carbonAtoms, int hydrogenAtoms, int sulfurAtoms, Is
     array.clear();
     if (carbonAtoms >= 1) {
         array.push_back(MakeRecord("Carbon", carbonAtoms,
-                                   {{12.0, 0.9890000000000001, 0}, {13.003350258, 0.011000000000000001, 1}},
-                                   n));
+                                   {{12.0, 0.9890000000000001, 0}, {13.003350258, 0.011000000000000001, 1}}, n));
     }
     if (hydrogenAtoms >= 1) {
-        array.push_back(
-            MakeRecord("Hydrogen", hydrogenAtoms, {{1.007825017, 0.99985, 0}, {2.013999939, 0.00015, 1}}, n));
+        array.push_back(MakeRecord("Hydrogen", hydrogenAtoms, {{1.007825017, 0.99985, 0}, {2.013999939, 0.00015, 1}}, n));
     }
     if (sulfurAtoms >= 1) {
         array.push_back(MakeRecord("Sulfur", sulfurAtoms,
@@ -68,8 +66,7 @@ int CalculateIsotope(IsotopeArray& array, int /*n*/, double cutoff) {
     if (array.empty()) {
         return 0;
     }
-    const std::size_t records =
-        std::min(array.size(), static_cast<std::size_t>(std::max(0, array[0].records)));
+    const std::size_t records = std::min(array.size(), static_cast<std::size_t>(std::max(0, array[0].records)));
     for (std::size_t i = 0; i < records; ++i) {
         FindMax(array[i], cutoff);
     }
@@ -211,15 +208,12 @@ void RecurseFill(const IsotopeArray& records, int n, std::vector<int>& places,
                  std::vector<IsotopeCombination>& combinations) {
     std::vector<int> limits(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        limits[static_cast<std::size_t>(i)] =
-            static_cast<int>(records[static_cast<std::size_t>(i)].result_list.size());
+        limits[static_cast<std::size_t>(i)] = static_cast<int>(records[static_cast<std::size_t>(i)].result_list.size());
     }
     for (;;) {
         IsotopeCombination c;
         for (int i = 0; i < n; ++i) {
-            c.parts.push_back(
-                records[static_cast<std::size_t>(i)]
-                    .result_list[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])]);
+            c.parts.push_back(records[static_cast<std::size_t>(i)].result_list[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])]);
         }
         combinations.push_back(std::move(c));
         if (n == 0) {
@@ -236,9 +230,7 @@ void RecurseFill(const IsotopeArray& records, int n, std::vector<int>& places,
     }
 }
 
-std::vector<IsotopologueNode> FillEndList(const std::vector<IsotopologueNode>& chain) {
-    return chain;
-}
+std::vector<IsotopologueNode> FillEndList(const std::vector<IsotopologueNode>& chain) { return chain; }
 
 int BackTrackPlaces(std::vector<int>& places, const std::vector<int>& limits) {
     for (int i = static_cast<int>(places.size()) - 1; i >= 0; --i) {
@@ -257,9 +249,8 @@ int BackTrackPlaces(std::vector<int>& places, const std::vector<int>& limits) {
 
 void SortCombinations(IsotopeArray& records) {
     for (IsotopeElementRecord& r : records) {
-        std::stable_sort(
-            r.result_list.begin(), r.result_list.end(),
-            [](const IsotopologueNode& a, const IsotopologueNode& b) { return a.offset < b.offset; });
+        std::stable_sort(r.result_list.begin(), r.result_list.end(),
+                         [](const IsotopologueNode& a, const IsotopologueNode& b) { return a.offset < b.offset; });
     }
 }
 
@@ -292,9 +283,8 @@ int CullResults(std::vector<IsotopeCombination>& combinations, int count, double
 }
 
 void SortResults(std::vector<IsotopeCombination>& combinations, int count) {
-    std::stable_sort(
-        combinations.begin(), combinations.begin() + count,
-        [](const IsotopeCombination& a, const IsotopeCombination& b) { return a.offset < b.offset; });
+    std::stable_sort(combinations.begin(), combinations.begin() + count,
+                     [](const IsotopeCombination& a, const IsotopeCombination& b) { return a.offset < b.offset; });
 }
 
 int LookupPosition(const std::vector<int>& values, int count, int key) {

@@ -12,8 +12,7 @@ namespace {
 std::string Printf(const char* format, auto... values) {
     char buffer[256];
     const int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    return std::string(buffer,
-                       static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
+    return std::string(buffer, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
 }
 
 KendrickPeak MakeEntry(const KendrickPeakInput& in, int row, double spectrumMax) {
@@ -145,9 +144,7 @@ int NumberSeries(std::vector<KendrickPeak>& a, std::vector<int>& starts) {
     return c;
 }
 
-bool Finite(double v) {
-    return std::isfinite(v);
-}
+bool Finite(double v) { return std::isfinite(v); }
 
 } // namespace
 
@@ -187,8 +184,7 @@ KendrickOutcome KendrickCalculate(std::span<const KendrickPeakInput> peaks, cons
                                   KendrickArrays& arrays) {
     KendrickOutcome out;
     if (!Finite(params.ppmTolerance) || params.ppmTolerance < 0 || !Finite(params.abundanceHighPercent) ||
-        params.abundanceHighPercent < 0 || !Finite(params.abundanceLowPercent) ||
-        params.abundanceLowPercent < 0) {
+        params.abundanceHighPercent < 0 || !Finite(params.abundanceLowPercent) || params.abundanceLowPercent < 0) {
         out.status = -1;
         out.title = "Kendrick Error";
         out.message = "The Kendrick fit (ppm) and the abundance fits (%) must be numbers of 0 or more.";

@@ -8,9 +8,9 @@
 #include <limits>
 
 const std::array<const char*, kKendrickTableColumns> kKendrickTableHeadings = {
-    "Number", "m/z",      "Relative Abundance", "RP",  "Kendrick Mass", "Nom Kendrick",      "Odd/Even",
-    "Nom Z",  "KMD",      "Group Fit",          "DBE", "Class",         "Molecular Formula", "Peaklist Num",
-    "S/N",    "ppm Error"};
+    "Number", "m/z",   "Relative Abundance", "RP",                "Kendrick Mass", "Nom Kendrick",
+    "Odd/Even", "Nom Z", "KMD",              "Group Fit",         "DBE",           "Class",
+    "Molecular Formula", "Peaklist Num",     "S/N",               "ppm Error"};
 
 namespace {
 
@@ -18,13 +18,12 @@ std::string EntryLabel(const KendrickPeak& p, int number, bool odd, int precisio
     char buffer[512];
     const int d = std::clamp(precision, 0, 15);
     const double km = KendrickMass(p.mz);
-    const int n = std::snprintf(
-        buffer, sizeof buffer,
-        "\033p18c%i\033p80c%.*f\033p145c%.4f\033p220c%.4f\033p280c%i\033p325c%i\033p370c%i"
-        "\033p422c%i\033p465c%i",
-        number, d, p.mz, p.rel_abundance, km, NearestInteger(km), odd ? 1 : 0, p.z_star, p.kmd, p.series);
-    return std::string(buffer,
-                       static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
+    const int n = std::snprintf(buffer, sizeof buffer,
+                                "\033p18c%i\033p80c%.*f\033p145c%.4f\033p220c%.4f\033p280c%i\033p325c%i\033p370c%i"
+                                "\033p422c%i\033p465c%i",
+                                number, d, p.mz, p.rel_abundance, km, NearestInteger(km), odd ? 1 : 0, p.z_star,
+                                p.kmd, p.series);
+    return std::string(buffer, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof buffer) - 1)));
 }
 
 const KendrickPeak& EntryOf(const KendrickArrays& arrays, bool odd, int index) {
@@ -47,9 +46,8 @@ std::vector<KendrickListRow> KendrickListRows(const KendrickArrays& arrays, int 
             if (previous != nullptr && previous->series != a[i].series) {
                 rows.push_back({KendrickListRow::Kind::Blank, "", previous->peak_index, false, -1});
             }
-            rows.push_back({KendrickListRow::Kind::Entry,
-                            EntryLabel(a[i], static_cast<int>(i) + 1, odd, precision), a[i].peak_index, odd,
-                            static_cast<int>(i)});
+            rows.push_back({KendrickListRow::Kind::Entry, EntryLabel(a[i], static_cast<int>(i) + 1, odd, precision),
+                            a[i].peak_index, odd, static_cast<int>(i)});
             previous = &a[i];
         }
     }
@@ -100,8 +98,7 @@ void display_formula(std::vector<KendrickListRow>& list, std::vector<KendrickTab
         }
         const std::vector<KendrickPeak>& a = arrays.array(row.odd);
         const int i = row.index;
-        const bool firstOfSeries =
-            i == 0 || a[static_cast<std::size_t>(i - 1)].series != a[static_cast<std::size_t>(i)].series;
+        const bool firstOfSeries = i == 0 || a[static_cast<std::size_t>(i - 1)].series != a[static_cast<std::size_t>(i)].series;
         if (!firstOfSeries) {
             continue;
         }

@@ -33,9 +33,7 @@ void Groups(const std::vector<KendrickPeak>& a, bool odd, std::vector<SeriesRank
     }
 }
 
-double Safe(double part, double total) {
-    return total != 0 ? 100.0 * part / total : 0.0;
-}
+double Safe(double part, double total) { return total != 0 ? 100.0 * part / total : 0.0; }
 
 } // namespace
 

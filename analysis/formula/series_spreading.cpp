@@ -29,9 +29,9 @@ double CalculateTheorMass(KendrickPeak& entry, bool positive, const std::array<d
         return -1;
     }
     const ElementCounts c = entry.counts.value_or(ElementCounts{});
-    const double masses[12] = {kMassOfC,      kMassOfH,      kMassOfN,      kMassOfO,
-                               kMassOfS,      kMassOfP,      userMasses[0], userMasses[1],
-                               userMasses[2], userMasses[3], userMasses[4], userMasses[5]};
+    const double masses[12] = {kMassOfC,      kMassOfH,      kMassOfN,      kMassOfO,      kMassOfS,
+                               kMassOfP,      userMasses[0], userMasses[1], userMasses[2], userMasses[3],
+                               userMasses[4], userMasses[5]};
     double m = 0;
     for (std::size_t i = 0; i < 12; ++i) {
         m += c[i] * masses[i];
@@ -51,9 +51,8 @@ int FirstSeriesMember(const std::vector<KendrickPeak>& peaks, int index) {
     return t;
 }
 
-int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate candidate, bool odd,
-                      double score, int code, double tol_ppm, bool positive, int hit_number,
-                      const SpreadContext& context) {
+int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate candidate, bool odd, double score,
+                      int code, double tol_ppm, bool positive, int hit_number, const SpreadContext& context) {
     std::vector<KendrickPeak>& a = arrays.array(odd);
     const int n = static_cast<int>(a.size());
     if (peak_index < 0 || peak_index >= n) {
@@ -121,11 +120,9 @@ int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate c
         const double theor = CalculateTheorMass(m, positive, context.userMasses);
         if (context.outOfLimitCheck && (m.ppm_error > tol_ppm || m.ppm_error < -tol_ppm)) {
             Console(context,
-                    odd ? "Overlimit error : Odd_array %i ppm error equals %f as calculated from "
-                          "experimental mz = "
+                    odd ? "Overlimit error : Odd_array %i ppm error equals %f as calculated from experimental mz = "
                           "%f and theor_mz = %f.\n"
-                        : "Overlimit error : Even_array %i ppm error equals %f as calculated from "
-                          "experimental mz "
+                        : "Overlimit error : Even_array %i ppm error equals %f as calculated from experimental mz "
                           "= %f and theor_mz = %f.\n",
                     t, m.ppm_error, m.mz, theor);
         }
@@ -142,8 +139,7 @@ int LocateKendrickMass(double& target_mz, const std::vector<KendrickPeak>& peaks
     double nearest = 0;
     for (std::size_t i = 0; i < peaks.size(); ++i) {
         const KendrickPeak& p = peaks[i];
-        if (p.mz > target - window && p.mz < target + window && p.abundance < abundance_limit &&
-            p.hits == 0) {
+        if (p.mz > target - window && p.mz < target + window && p.abundance < abundance_limit && p.hits == 0) {
             const double distance = std::fabs(p.mz - target);
             if (index_list.empty() || distance < nearest) {
                 nearest = distance;

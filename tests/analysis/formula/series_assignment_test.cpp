@@ -41,9 +41,7 @@ FormulaCandidate Formula(int c, int h) {
     return f;
 }
 
-std::vector<KendrickPeak>& ArrayOf(FormulaWorkspace& ws) {
-    return ws.arrays.odd.empty() ? ws.arrays.even : ws.arrays.odd;
-}
+std::vector<KendrickPeak>& ArrayOf(FormulaWorkspace& ws) { return ws.arrays.odd.empty() ? ws.arrays.even : ws.arrays.odd; }
 
 } // namespace
 
@@ -237,16 +235,15 @@ TEST(SingleSearch, ListPickAndNoHit) {
               listed.list[static_cast<std::size_t>(position)].label.size() - 15);
 
     // The ladder sits at its exact masses: the pick scores 0 and must still be written as a hit.
-    const SingleSearchOutcome picked = find_masses_single(ws, s, mz, 1.0, 10000, 10000, true, position, odd,
-                                                          1, static_cast<int>(listed.list.size()));
+    const SingleSearchOutcome picked =
+        find_masses_single(ws, s, mz, 1.0, 10000, 10000, true, position, odd, 1, static_cast<int>(listed.list.size()));
     EXPECT_NEAR(picked.theorMass, mz, 1e-6);
     EXPECT_TRUE(picked.list.empty());
     const std::string marker = listed.list.size() == 1 ? "," : (odd ? "*," : "*, ");
     EXPECT_EQ(ArrayOf(ws)[0].formula, marker + "C,20,H,31,,,,,,,,,,,,,,,,,,,,,");
     EXPECT_EQ(ArrayOf(ws)[0].hits, std::max(1, position));
 
-    const SingleSearchOutcome none =
-        find_masses_single(ws, s, 150.0001, 0.1, 10000, 10000, true, -1, odd, 0, 0);
+    const SingleSearchOutcome none = find_masses_single(ws, s, 150.0001, 0.1, 10000, 10000, true, -1, odd, 0, 0);
     EXPECT_EQ(none.result, 0);
     ASSERT_EQ(none.list.size(), 1u);
     EXPECT_EQ(none.list[0].label, "No Hit");
