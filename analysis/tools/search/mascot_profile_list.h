@@ -28,5 +28,5 @@ ProfileListRead ParseProfileList(const std::string& text, bool (*exists)(const s
 ProfileListRead ReadProfileList(const std::string& iniPath);
 
 std::string ProfileListText(const std::vector<ProfileEntry>& entries);
-// Creates the list with no profiles.
+// Rewrites the whole list (beside the target, then renamed); an empty list is the comment and NUMFILE=0.
 WriteResult WriteProfileList(const std::string& iniPath, const std::vector<ProfileEntry>& entries);
