@@ -4,9 +4,11 @@
 
 #include <string>
 
-// Packs the file at `path` into `folder`/<file name>.Z. Returns 0, -1 no path, -2 no folder,
-// -3 the source cannot be opened, -4 the archive cannot be created, -6 closing the entry or
-// the archive failed.
+// Packs the file at `path` into `folder`/<file name>.Z, replacing an archive of that name only
+// once the new one is complete, synced to the disk and read back intact (its entry's size and
+// CRC match the source). Returns 0, -1 no path, -2 no folder, -3 the source cannot be opened,
+// -4 the archive cannot be created, -6 writing, closing or checking the archive failed; an
+// earlier archive is then left as it was.
 int zip1(const std::string& path, const std::string& folder);
 // Extracts the archive's first entry, whatever its name, into `folder`/`name`, overwriting a
 // file of that name. Returns 0, -3 the archive or its first entry cannot be opened, -4 the

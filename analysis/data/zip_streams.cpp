@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -90,7 +91,8 @@ unsigned long dosDateOf(std::time_t t) {
     return date << 16 | time;
 }
 
-Status writeEntry(zipFile zf, const std::string& name, const std::string& sourcePath, std::FILE* source) {
+Status writeEntry(zipFile zf, const std::string& name, const std::string& sourcePath, std::FILE* source,
+                  EntrySummary* written) {
     std::error_code ec;
     const auto size = fs::file_size(sourcePath, ec);
     zip_fileinfo info{};
@@ -99,11 +101,16 @@ Status writeEntry(zipFile zf, const std::string& name, const std::string& source
                               needsZip64(ec ? 0 : size)) != ZIP_OK)
         return Status::EntryOpenFailed;
     Status status = Status::Ok;
+    EntrySummary summary;
+    summary.crc = crc32(0, nullptr, 0);
     std::vector<char> piece(kPiece);
     for (;;) {
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), source);
         if (got == 0)
             break;
+        summary.size += got;
+        summary.crc =
+            crc32(summary.crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(got));
         if (zipWriteInFileInZip(zf, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
             status = Status::WriteFailed;
             break;
@@ -113,7 +120,27 @@ Status writeEntry(zipFile zf, const std::string& name, const std::string& source
         status = Status::ReadFailed;
     if (zipCloseFileInZip(zf) != ZIP_OK && status == Status::Ok)
         status = Status::CloseFailed;
+    if (written)
+        *written = summary;
     return status;
+}
+
+bool firstEntryMatches(unzFile uf, const EntrySummary& expected) {
+    unz_file_info64 info{};
+    if (!uf || unzGoToFirstFile(uf) != UNZ_OK || !currentEntryName(uf, info))
+        return false;
+    if (info.uncompressed_size != expected.size || info.crc != expected.crc)
+        return false;
+    if (unzOpenCurrentFile(uf) != UNZ_OK)
+        return false;
+    std::uint64_t read = 0;
+    const Status status = drainEntry(uf, [&](const char*, unsigned n) {
+        read += n;
+        return true;
+    });
+    // Closing the entry compares the CRC of what was read with the recorded one.
+    const bool intact = unzCloseCurrentFile(uf) == UNZ_OK;
+    return status == Status::Ok && intact && read == expected.size;
 }
 
 Status extractCurrentEntry(unzFile uf, const std::string& outPath) {
