@@ -25,5 +25,8 @@ int main(int argc, char** argv) {
     StartWorkbench(text::programFolder().string());
     ui::runUserInterface();
     ShutDown();
+    // The measuring program is ended and the wisdom measured this session kept before the
+    // objects the background planner uses are destroyed.
+    sig::finishPlanStore();
     return 0;
 }
