@@ -53,7 +53,7 @@ int zip1(const std::string& path, const std::string& folder) {
     return 0;
 }
 
-int unzip1(const std::string& archive, const std::string& folder, const std::string& name) {
+int unzip1(const std::string& archive, const std::string& folder, const std::string& name, bool durable) {
     unzFile uf = unzOpen64(archive.c_str());
     if (!uf)
         return -3;
@@ -64,7 +64,7 @@ int unzip1(const std::string& archive, const std::string& folder, const std::str
         return -7;
     }
     const std::string outPath = (fs::path(folder) / name).string();
-    const zipstream::Status status = zipstream::extractCurrentEntry(uf, outPath);
+    const zipstream::Status status = zipstream::extractCurrentEntry(uf, outPath, durable);
     const bool archiveClosed = unzClose(uf) == UNZ_OK;
     switch (status) {
     case zipstream::Status::Ok:

@@ -1,5 +1,7 @@
 #include "analysis/data/zip_streams.h"
 
+#include "platform/text/replacing_file.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -15,11 +17,6 @@ namespace zipstream {
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Entries of 4 GiB and more need the zip64 extension; it is only asked for then, so that
 // small entries stay readable by every zip tool.
@@ -143,25 +140,20 @@ bool firstEntryMatches(unzFile uf, const EntrySummary& expected) {
     return status == Status::Ok && intact && read == expected.size;
 }
 
-Status extractCurrentEntry(unzFile uf, const std::string& outPath) {
+Status extractCurrentEntry(unzFile uf, const std::string& outPath, bool durable) {
     if (unzOpenCurrentFile(uf) != UNZ_OK)
         return Status::EntryOpenFailed;
-    FilePtr out(std::fopen(outPath.c_str(), "wb"));
-    if (!out) {
+    text::ReplacingFile out(outPath, durable);
+    if (!out.ok()) {
         unzCloseCurrentFile(uf);
         return Status::CreateFailed;
     }
-    Status status = drainEntry(
-        uf, [&](const char* bytes, unsigned n) { return std::fwrite(bytes, 1, n, out.get()) == n; });
+    Status status = drainEntry(uf, [&](const char* bytes, unsigned n) { return out.write(bytes, n); });
     // Closing the entry checks its CRC, so a damaged entry read to its end still fails here.
     if (unzCloseCurrentFile(uf) != UNZ_OK && status == Status::Ok)
         status = Status::CloseFailed;
-    if (std::fclose(out.release()) != 0 && status == Status::Ok)
+    if (status == Status::Ok && !out.commit())
         status = Status::WriteFailed;
-    if (status != Status::Ok) {
-        std::error_code ec;
-        fs::remove(outPath, ec);
-    }
     return status;
 }
 

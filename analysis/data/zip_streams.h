@@ -48,9 +48,10 @@ Status writeEntry(zipFile zf, const std::string& name, const std::string& source
 // match, and reading it through (which checks the CRC of what is actually stored) succeeds.
 bool firstEntryMatches(unzFile uf, const EntrySummary& expected);
 
-// Opens the archive's current entry and writes it to `outPath`, replacing a file of that name.
-// A failed extraction removes what it wrote.
-Status extractCurrentEntry(unzFile uf, const std::string& outPath);
+// Opens the archive's current entry and writes it to `outPath`, replacing a file of that name
+// only once the entry has been read whole and its CRC checked: a failed extraction leaves an
+// earlier file of that name as it was. A working copy (`durable` false) is not synced.
+Status extractCurrentEntry(unzFile uf, const std::string& outPath, bool durable = true);
 
 // Copies the current entry of `uf`, still compressed, into `zf` under `name`, with its date
 // and attributes.

@@ -85,7 +85,8 @@ bool syncFolderOf(const std::string& path) {
     return synced;
 }
 
-ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
+ReplacingFile::ReplacingFile(std::string target, bool durable)
+    : target_(std::move(target)), durable_(durable) {
     ignoreFileSizeSignal();
     std::optional<std::string> destination = followLinks(target_);
     if (!destination)
@@ -162,7 +163,7 @@ bool ReplacingFile::commit() {
     // The data reach the disk before the name does: renamed first, a crash could leave an
     // empty or partial file under the target's name. close() also reports delayed write
     // errors (network and quota file systems).
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = !durable_ || ::fsync(fd) == 0;
     const int syncError = errno;
     if (::close(fd) != 0 || !synced) {
         if (!synced)
@@ -176,7 +177,7 @@ bool ReplacingFile::commit() {
     }
     committed_ = true;
     // The rename itself is on the disk only once the folder is synced.
-    if (!syncFolderOf(destination_)) {
+    if (durable_ && !syncFolderOf(destination_)) {
         failed_ = true;
         return false;
     }

@@ -18,8 +18,9 @@ namespace text {
 class ReplacingFile {
 public:
     // Creates the temporary file in the folder of the file to be replaced; check ok(). When
-    // that fails, errno says why (EACCES for a file the user may not write).
-    explicit ReplacingFile(std::string target);
+    // that fails, errno says why (EACCES for a file the user may not write). A working copy
+    // that is removed after use (`durable` false) skips the syncs of commit().
+    explicit ReplacingFile(std::string target, bool durable = true);
     // Removes the temporary file unless commit() succeeded.
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
@@ -47,6 +48,7 @@ private:
     std::string destination_;
     std::string temporary_;
     int fd_ = -1;
+    bool durable_ = true;
     bool failed_ = false;
     bool committed_ = false;
 };

@@ -148,6 +148,13 @@ TEST(ZipArchive, DamagedEntryLeavesNoOutput) {
     int r = unzip1((dir / "a.dat.Z").string(), dir.path().string(), "out.dat");
     EXPECT_TRUE(r == -5 || r == -6) << r;
     EXPECT_FALSE(fs::exists(dir / "out.dat"));
+
+    // Extracted over a file of that name, the damaged entry leaves the file as it was.
+    writeAll(dir / "out.dat", "the user's file");
+    r = unzip1((dir / "a.dat.Z").string(), dir.path().string(), "out.dat");
+    EXPECT_TRUE(r == -5 || r == -6) << r;
+    EXPECT_EQ(readAll(dir / "out.dat"), "the user's file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
 // The WINZIP archiver's "-a" on an archive that already holds the file: the rewritten file
