@@ -24,13 +24,28 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A link that another user put into a shared sticky folder (such as /tmp) is not followed,
+// as the kernel's protected_symlinks rule has it: it could lead a save onto any file of ours.
+bool mayFollow(const std::string& link, const struct stat& st) {
+    struct stat folder {};
+    if (::stat(folderOf(link).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || st.st_uid == ::geteuid() || st.st_uid == folder.st_uid;
+}
+
 // Follows symbolic links from `path` to the file they lead to (which need not exist yet).
-// Nothing, with errno ELOOP, for a chain that never ends.
+// Nothing, with errno ELOOP for a chain that never ends or EACCES for a link that may not be
+// followed.
 std::optional<std::string> followLinks(std::string path) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return path;
+        if (!mayFollow(path, st)) {
+            errno = EACCES;
+            return std::nullopt;
+        }
         std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
         const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
         if (n < 0 || static_cast<std::size_t>(n) >= link.size())

@@ -94,6 +94,27 @@ TEST(ReplacingFile, SaveThroughALinkReplacesItsTarget) {
     EXPECT_EQ(text::writeTextFile((dir / "links/loop.txt").string(), "x", error), -1);
 }
 
+// In a shared sticky folder (like /tmp) a link another user planted is not followed: the save
+// fails instead of writing wherever the link leads.
+TEST(ReplacingFile, LinkOfAnotherUserInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link owned by another user can only be made by a privileged test";
+    ScratchDir dir;
+    fs::create_directories(dir / "shared");
+    ::chmod((dir / "shared").c_str(), 01777);
+    std::ofstream(dir / "mine.txt") << "mine";
+    fs::create_symlink(dir / "mine.txt", dir / "shared/out.txt");
+    ASSERT_EQ(::lchown((dir / "shared/out.txt").c_str(), 12345, 12345), 0);
+    std::string error;
+    EXPECT_EQ(text::writeTextFile((dir / "shared/out.txt").string(), "new", error), -1);
+    EXPECT_EQ(fileBytes(dir / "mine.txt"), "mine");
+    EXPECT_TRUE(fs::is_symlink(dir / "shared/out.txt"));
+
+    ASSERT_EQ(::lchown((dir / "shared/out.txt").c_str(), 0, 0), 0); // the user's own link is followed
+    EXPECT_EQ(text::writeTextFile((dir / "shared/out.txt").string(), "new", error), 0) << error;
+    EXPECT_EQ(fileBytes(dir / "mine.txt"), "new");
+}
+
 // A name at the file system's limit still saves: the temporary's suffix does not push it past.
 TEST(ReplacingFile, NameOfTheLongestLengthSaves) {
     ScratchDir dir;
