@@ -33,7 +33,7 @@ WriteResult writeRewrittenCopy(const std::string& output, bool pack,
     const fs::path inner = fs::path(folder) / fs::path(output).filename();
     bool done = false;
     {
-        text::ReplacingFile file(inner.string());
+        text::ReplacingFile file(inner.string(), false); // packed and removed: the archive is synced
         done = file.ok() && fill(file) && file.commit();
     }
     if (done) {
