@@ -199,7 +199,8 @@ TEST_F(QuarnWriter, ReportsAnUnwritableTargetAndKeepsTheExistingFile) {
 
     // A file the user made read-only is refused with the same message, not replaced.
     fs::permissions(dir / "old.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const WriteResult readOnly = SaveQuarnData(source.string(), (dir / "old.dat").string(), transient({1, 2}));
+    const WriteResult readOnly =
+        SaveQuarnData(source.string(), (dir / "old.dat").string(), transient({1, 2}));
     EXPECT_EQ(readOnly.title, "File Output Error");
     EXPECT_NE(readOnly.message.find("old.dat"), std::string::npos);
     EXPECT_EQ(fileBytes(dir / "old.dat"), "the user's earlier file");
