@@ -161,8 +161,9 @@ TEST(PhasingPhysics, IntegratedDelayOfADownwardSweepNeedsTheSwitchedSign) {
     // itself holds its own value and is skipped).
     const double offset = x.modelPhase(lo * hzppt) - phase[lo];
     for (int k = lo; k < hi; k += 97) {
-        if (k != p)
+        if (k != p) {
             EXPECT_NEAR(phase[k] + offset, x.modelPhase(k * hzppt), 1e-3) << k;
+        }
     }
 
     auto widthRatio = [&](const std::vector<double>& ph) {
