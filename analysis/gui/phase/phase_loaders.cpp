@@ -6,11 +6,13 @@
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/shell/file_readers.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/panels/phase/phase.h"
 #include "analysis/phase/phase_globals.h"
 #include "analysis/phase/phasing_run.h"
+#include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
@@ -22,16 +24,17 @@ public:
     ~WaitCursor() { ui::setWaitCursor(false); }
 };
 
-// Opens `path` into a free slot; its index, -2 without a free slot, -1 after a failed read.
-int openInto(const std::string& path, const std::string& name) {
+// Opens `path` (a Quarn data file, or with `bruker` a Bruker fid folder) into a free slot; its
+// index, -2 without a free slot, -1 after a failed read.
+int openInto(const std::string& path, const std::string& name, bool bruker = false) {
     ReadReport report;
-    const int slot = ClaimSlotForOpen(OpenPreset::OtherFile, SOURCE_QUARN, report);
+    const int slot = ClaimSlotForOpen(OpenPreset::OtherFile, bruker ? SOURCE_BRUKER : SOURCE_QUARN, report);
     if (slot < 0) {
         ShowReaderMessages(report);
         return -2;
     }
     SpectrumRecord& r = panels[slot].spectrum;
-    if (Get_Quarn_Data(path, r) != 0) {
+    if ((bruker ? ReadBrukerFolder(path, r) : Get_Quarn_Data(path, r)) != 0) {
         AbandonOpen();
         return -1;
     }
@@ -113,6 +116,45 @@ int OpenSubtractFile() {
     if (current >= 0 && panels[current].in_use)
         SetCurrentSlot(current);
     return 1;
+}
+
+int PhaseBrukerSingle(int kind) {
+    std::string path;
+    bool bruker = false;
+    if (kind == 0) {
+        if (FileSelectPopupinThread(path, kOpenTitle, "*.dat", "*.dat;*.swf;*.Z;*.new;*.dat.new", 0) != 1)
+            return 1;
+    } else if (kind == 2) {
+        if (ui::directorySelectPopup("Select Bruker Directory", "", path) != 1 || path.empty())
+            return 1;
+        bruker = true;
+    } else {
+        ui::displayPanel(PhasePanel());
+        return 1;
+    }
+    WaitCursor wait;
+    SedDataFlag = 1;
+    const int slot = openInto(path, path, bruker);
+    SedDataFlag = 1;
+    if (slot < 0)
+        return slot;
+    phased_data = slot;
+    const int second = openInto(path, "Dispersion Data", bruker);
+    SedDataFlag = 1;
+    if (second < 0)
+        return second;
+    DispersionIndex = second;
+    SetCurrentSlot(phased_data);
+    ui::displayPanel(PhasePanel());
+    return 1;
+}
+
+void PhaseBrukerFolderCommand() {
+    PhaseBrukerSingle(2);
+}
+
+void PhaseBrukerQuarnCommand() {
+    PhaseBrukerSingle(0);
 }
 
 void PhaseSingleCommand() {

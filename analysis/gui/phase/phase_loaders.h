@@ -15,6 +15,15 @@ int PhaseQuarnDouble();
 // The background file after a dialog (1 also when cancelled); -2 no free slot, -1 read failure.
 int OpenSubtractFile();
 
+// Kind 0: a Quarn data file after a dialog, kind 2: a Bruker fid folder after a folder dialog,
+// opened as the phased slot and again as "Dispersion Data"; any other kind only shows the PHASE
+// panel. The panel is shown without presets. Results as PhaseQuarnSingle (1 when cancelled).
+int PhaseBrukerSingle(int kind);
+
+// File > Phase Bruker Files > "Single File" (a Bruker folder) and "Vantorix format".
+void PhaseBrukerFolderCommand();
+void PhaseBrukerQuarnCommand();
+
 // The File menu's "Single" and "Single with Dispersion" commands.
 void PhaseSingleCommand();
 void PhaseSingleWithDispersionCommand();

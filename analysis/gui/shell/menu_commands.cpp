@@ -47,8 +47,6 @@ void showRecalibrate() {
     ui::displayPanel(RecalspecPanelHandle);
 }
 
-void nothing() {}
-
 template <int Kind> void exportSpectrum() {
     SaveRawSpectrum(0, "", Kind);
 }
@@ -109,8 +107,8 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_PHASE_DOUBLE, &PhaseDoubleCommand},
     {PARENTMENU_FILE_PHASE_SINGLE, &PhaseSingleCommand},
     {PARENTMENU_FILE_PHASE_SINGLE_2, &PhaseSingleWithDispersionCommand},
-    {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &nothing},
-    {PARENTMENU_FILE_PHASEBRUKER_QUARN, &nothing},
+    {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &PhaseBrukerFolderCommand},
+    {PARENTMENU_FILE_PHASEBRUKER_QUARN, &PhaseBrukerQuarnCommand},
     {PARENTMENU_FILE_BATCH_QUARN, nullptr},      // batch runs
     {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr},    // batch runs
     {PARENTMENU_FILE_BATCH_XCAL, nullptr},       // batch runs

@@ -23,7 +23,7 @@ ui::ControlDef ring(int id, const char* name, const char* label,
 }
 
 ui::PanelDef buildPhasePanel() {
-    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 520, 470);
+    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 580, 470);
     p.sizable = false;
     p.callback = PhasePanelCallback;
     p.controls.push_back(ring(PHASE_PROCESS, "PHASE_PROCESS", "Process Control",
@@ -71,7 +71,7 @@ ui::PanelDef buildPhasePanel() {
     p.controls.push_back(check(PHASE_PLUSONE, "PHASE_PLUSONE", "+1us", top, c1));
     p.controls.push_back(check(PHASE_PLUSTEN, "PHASE_PLUSTEN", "+10us", top, 110));
     p.controls.push_back(check(PHASE_SPECIAL, "PHASE_SPECIAL", "Special", top, c2));
-    p.controls.push_back(check(PHASE_NSPEEDY, "PHASE_NSPEEDY", "Full Scan (Phase Scores)", top, 370));
+    p.controls.push_back(check(PHASE_NSPEEDY, "PHASE_NSPEEDY", "Full Scan (Phase Scores)", top, 380));
     top += 26;
     p.controls.push_back(check(PHASE_TEST, "PHASE_TEST", "Ask Missing Parameters", top, c1));
     p.controls.push_back(check(PHASE_TEST_2, "PHASE_TEST_2", "Always Ask Parameters", top, c2));

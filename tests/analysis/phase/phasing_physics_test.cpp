@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 using namespace testsupport;
@@ -191,6 +192,31 @@ TEST(PhasingPhysics, IntegratedDelayOfADownwardSweepNeedsTheSwitchedSign) {
     for (int k = lo; k < hi; k += 97)
         worst = std::max(worst, std::fabs(other[k] + wrongOffset - x.modelPhase(k * hzppt)));
     EXPECT_GT(worst, 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// Writes a chirp-excited transient with lines at m/z 500, 600 and 700 (under the default
+// calibration) to the file VANTORIX_CHIRP_DEMO names, for looking at the phasing by hand.
+TEST(PhasingPhysics, DISABLED_WriteDemoTransient) {
+    const char* path = std::getenv("VANTORIX_CHIRP_DEMO");
+    ASSERT_NE(path, nullptr);
+    ChirpExperiment x;
+    x.bandwidth = 1e6;
+    x.points = 1 << 18;
+    x.low_freq = 60000;
+    x.high_freq = 120000;
+    x.sweep_rate = 100;
+    x.delay = 2e-4;
+    x.constant_deg = 63;
+    x.decay = x.points / (2 * x.bandwidth) / 4;
+    const double A = 47536770.867829, B = -3379711463.376564;
+    x.lines.clear();
+    for (double mz : {500.0, 600.0, 700.0})
+        x.lines.push_back((A + std::sqrt(A * A + 4 * mz * B)) / (2 * mz));
+    writeChirpFile(path, x);
 }
 
 } // namespace

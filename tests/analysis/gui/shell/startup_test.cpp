@@ -62,9 +62,14 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item :
-         {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN})
+    for (int item : {PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    // The phasing entries stay and work.
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASE_SINGLE, PARENTMENU_FILE_PHASEBRUKER,
+                     PARENTMENU_VIEW_PHASE}) {
+        EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+        EXPECT_EQ(menuDimmed(item), 0) << item;
+    }
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
@@ -79,7 +84,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
+    for (int item : std::initializer_list<int>{0, 4, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
                                                PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
