@@ -100,11 +100,17 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO})
+    for (int item : {PARENTMENU_FILE_BATCH_PETRO})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
+    // The phasing entries stay and work.
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASE_SINGLE, PARENTMENU_FILE_PHASEBRUKER,
+                     PARENTMENU_VIEW_PHASE}) {
+        EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+        EXPECT_EQ(menuDimmed(item), 0) << item;
+    }
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
@@ -119,7 +125,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 99, 1000, PARENTMENU_FILE_BATCH_QUARN,
+    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_QUARN,
                                                PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
