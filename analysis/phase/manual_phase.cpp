@@ -35,7 +35,7 @@ double ManualPhaseAngle(const ManualPhaseTerms& t, std::size_t index) {
     return t.a * h * h - s * t.b * g + t.c;
 }
 
-PointWindow ClampPointWindow(long long start, long long end, std::size_t count) {
+PhaseWindow ClampPointWindow(long long start, long long end, std::size_t count) {
     const long long n = static_cast<long long>(count);
     start = std::clamp(start, 0LL, n);
     end = std::clamp(end, start, n);
@@ -43,7 +43,7 @@ PointWindow ClampPointWindow(long long start, long long end, std::size_t count) 
 }
 
 void ApplyManualPhase(const float* re, const float* im, std::size_t count, const ManualPhaseTerms& t,
-                      PointWindow w, float* phased, float* slope) {
+                      PhaseWindow w, float* phased, float* slope) {
     w.end = std::min(w.end, count);
     w.start = std::min(w.start, w.end);
     std::fill(phased, phased + w.start, 0.0f);

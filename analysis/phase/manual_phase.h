@@ -28,17 +28,17 @@ struct ManualPhaseTerms {
 double ManualPhaseAngle(const ManualPhaseTerms& t, std::size_t i);
 
 // The window [start, end) limited to [0, count) (and start <= end).
-struct PointWindow {
+struct PhaseWindow {
     std::size_t start = 0, end = 0;
 };
-PointWindow ClampPointWindow(long long start, long long end, std::size_t count);
+PhaseWindow ClampPointWindow(long long start, long long end, std::size_t count);
 
 // The calculation on count points: outside the window both outputs become 0; inside,
 // phased[i] = re_i cos phi_i - im_i sin phi_i and slope[i] = phi_i - phi_{i+1} when i + 1 is in
 // the window and i < count - 2, else phi_i. slope may be null (no second slot). Runs on the
 // worker pool.
 void ApplyManualPhase(const float* re, const float* im, std::size_t count, const ManualPhaseTerms& t,
-                      PointWindow window, float* phased, float* slope);
+                      PhaseWindow window, float* phased, float* slope);
 
 // The four digit boxes of a term: integer, tenths, hundredths and thousandths, each carrying the
 // value's sign. The split is made on the value's decimal text rounded to three places, so it

@@ -74,7 +74,7 @@ TEST(ManualPhase, CalculationRotatesTheWindowAndShowsTheSlope) {
         EXPECT_NEAR(slope[i], i + 1 < 6 ? 0.1 : phi, 1e-6) << i;
     }
     // A window beyond the data is limited to it.
-    const PointWindow w = ClampPointWindow(-5, 1000, n);
+    const PhaseWindow w = ClampPointWindow(-5, 1000, n);
     EXPECT_EQ(w.start, 0u);
     EXPECT_EQ(w.end, n);
 }
