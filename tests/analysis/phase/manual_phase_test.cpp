@@ -79,6 +79,35 @@ TEST(ManualPhase, CalculationRotatesTheWindowAndShowsTheSlope) {
     EXPECT_EQ(w.end, n);
 }
 
+// The stepped rotation against the formula evaluated at every point, across the reference point,
+// for every mode.
+TEST(ManualPhase, SteppedRotationMatchesTheFormulaAtEveryPoint) {
+    const std::size_t n = 5000;
+    std::vector<float> re(n), im(n), out(n), slope(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        re[k] = static_cast<float>(std::sin(0.01 * k) + 1.5);
+        im[k] = static_cast<float>(std::cos(0.013 * k));
+    }
+    ManualPhaseTerms t;
+    t.a = 3e-7;
+    t.b = 2e-3;
+    t.c = 0.4;
+    t.reference = 1234;
+    t.hzppt = 3;
+    t.final_frequency = 50;
+    t.delay_f = 0.25;
+    for (int mode : {0, 1, 2, 3, 4}) {
+        t.mode = mode;
+        ApplyManualPhase(re.data(), im.data(), n, t, {10, 4990}, out.data(), slope.data());
+        for (std::size_t i = 10; i < 4990; ++i) {
+            const double phi = ManualPhaseAngle(t, i);
+            ASSERT_NEAR(out[i], re[i] * std::cos(phi) - im[i] * std::sin(phi), 2e-5) << mode << " " << i;
+            const double expected = i + 1 < 4990 ? phi - ManualPhaseAngle(t, i + 1) : phi;
+            ASSERT_NEAR(slope[i], expected, 1e-5 * std::max(1.0, std::fabs(expected))) << mode << " " << i;
+        }
+    }
+}
+
 TEST(ManualPhase, DigitSplitCarriesNoBinaryError) {
     struct Case {
         double v;
