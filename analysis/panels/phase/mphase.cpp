@@ -63,7 +63,7 @@ ui::PanelDef buildMphase() {
     const char* const sNames[4] = {"MPHASE_SINTEGER", "MPHASE_STENTHS", "MPHASE_SHUNDREDTHS",
                                    "MPHASE_STHOUSANDTHS"};
     digits(p, sIds, sNames, 85, 20, Base2Update_Callback);
-    ui::ControlDef a = num(MPHASE_A, "MPHASE_A", "A", 0, 14, 85, 340, nullptr, 110);
+    ui::ControlDef a = num(MPHASE_A, "MPHASE_A", "A", 0, 12, 85, 340, nullptr, 118);
     a.indicator = true;
     p.controls.push_back(a);
     // First order (B).
@@ -127,8 +127,8 @@ ui::PanelDef buildMphase() {
           std::tuple{MPHASE_BCALC, "MPHASE_BCALC", "B Calculated", c2 + 140},
           std::tuple{MPHASE_CCALC, "MPHASE_CCALC", "C Calculated", c2 + 280}}) {
         // A is of the order of pi / S (1e-8 and below): enough places to show it.
-        ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, 0, id == MPHASE_ACALC ? 14 : 6, top, left);
-        c.width = 120;
+        ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, 0, id == MPHASE_ACALC ? 12 : 6, top, left);
+        c.width = id == MPHASE_ACALC ? 132 : 120;
         p.controls.push_back(c);
     }
     top += 50;
@@ -170,7 +170,8 @@ ui::PanelDef buildPhaseman() {
     row(PHASEMAN_EXTIME, "PHASEMAN_EXTIME", "ExciteTime (ms)", 22.53, 4, 160);
     row(PHASEMAN_SWEEP, "PHASEMAN_SWEEP", "Sweep Rate (Hz / us)", 62.495, 4, 300);
     top += 60;
-    row(PHASEMAN_ACALC, "PHASEMAN_ACALC", "A Calculated", 0, 14, 20);
+    row(PHASEMAN_ACALC, "PHASEMAN_ACALC", "A Calculated", 0, 12, 20);
+    p.controls.back().width = 132;
     row(PHASEMAN_BCALC, "PHASEMAN_BCALC", "B Calculated", 0, 6, 160);
     row(PHASEMAN_CCALC, "PHASEMAN_CCALC", "C Iterated", 0, 6, 300);
     top += 55;
