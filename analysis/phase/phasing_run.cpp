@@ -370,7 +370,9 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     if (s.inverse) {
         terms.delta = p.relative_x != -1 ? p.relative_x : (extraPoint ? 0.75 / p.bandwidth : 0.0);
         const ChirpModel model = MakeChirpModel(terms, ChirpVariant::Inverse);
-        std::vector<float> re(n), im(n);
+        SampleArray re, im;
+        resizeForOverwrite(re, n);
+        resizeForOverwrite(im, n);
         ApplyChirpPhase(p.phase_re.data(), p.phase_im.data(), 0, n, model, hzppt, 0.0, re.data(), im.data());
         p.phase_re = std::move(re);
         p.phase_im = std::move(im);
@@ -434,7 +436,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         model = MakeChirpModel(terms, fixed ? ChirpVariant::Fixed
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
-        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t);
+        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
         const AngleBatchScorer scorer = [&](const std::vector<int>& angles, std::vector<PhaseScores>& sc) {
             ScoreAngles(window, angles, sc);
         };
@@ -445,7 +447,13 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         M = shownDegrees * kPi / 180;
         Pos = out.search.best.positive;
         Neg = out.search.best.negative;
-        ApplyChirpPhase(re, im, 0, n, model, hzppt, M, p.data.data(), disp);
+        // The window's points from the trial identity, the others from the model.
+        ApplyWindowAngle(window, M, p.data.data(), disp);
+        const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
+        ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
+        if (w1 < n && window.count != 0)
+            ApplyChirpPhase(re, im, w1, n - w1, model, hzppt, M, p.data.data() + w1,
+                            disp ? disp + w1 : nullptr);
     }
 
     // 8. Result texts and baseline.
