@@ -2,6 +2,9 @@
 // callback (quit question, keeping the corner texts in place on resize).
 #pragma once
 
+// How far above the main window's lower edge its petroleum-mode marks stand: their text whole.
+inline constexpr int kCornerMarkRise = 16;
+
 extern int ParentPanelHandle;   // -1 until loaded
 extern int ParentMenuBarHandle; // menu bar of PARENT
 
@@ -10,8 +13,8 @@ extern int ParentMenuBarHandle; // menu bar of PARENT
 // from the menu bar. Returns the panel handle, or a negative status when the panel cannot be loaded.
 int LoadMainWindow();
 
-// Removes, in this order, Petro Daemon, Batch Phase Seeker 2, TTB, the Run menu, Petro Files,
-// and the Phase Vantorix Data and Phase Bruker Files submenus.
+// Removes Petro Files and the Phase Vantorix Data and Phase Bruker Files submenus. The Run menu
+// stays: its tools are offered (dimmed until built).
 void RemoveUnofferedMenuItems(int menuBar);
 
 int ParentCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);

@@ -86,11 +86,12 @@ void layOut(int panel) {
         {b + 28,
          {PLOTPANEL_MOVE_LEFT, PLOTPANEL_MOVE_RIGHT, PLOTPANEL_ZOOM_DIFFERENCE, PLOTPANEL_DPS,
           PLOTPANEL_HEIGHT}},
-        {b + 30, {PLOTPANEL_TEXTMSG_3, PLOTPANEL_HLABEL, PLOTPANEL_ATERM, PLOTPANEL_DROP}},
+        {b + 30, {PLOTPANEL_TEXTMSG_3, PLOTPANEL_HLABEL, PLOTPANEL_ATERM, PLOTPANEL_CTERM, PLOTPANEL_B}},
         {b + 52, {PLOTPANEL_PMASS, PLOTPANEL_RP}},
-        {b + 54, {PLOTPANEL_TEXTMSG_4, PLOTPANEL_A, PLOTPANEL_B, PLOTPANEL_SCORE, PLOTPANEL_CTERM}},
-        {b - 25, {PLOTPANEL_NUMBER}},
-        {b - 29, {PLOTPANEL_DECORATION}},
+        {b + 54, {PLOTPANEL_TEXTMSG_4, PLOTPANEL_A, PLOTPANEL_SCORE, PLOTPANEL_DROP}},
+        // The window's number sits in the last row, at the right, clear of the graph's axis.
+        {b + 52, {PLOTPANEL_NUMBER}},
+        {b + 48, {PLOTPANEL_DECORATION}},
     };
     for (const Row& row : rows)
         for (int c : row.controls)

@@ -1,6 +1,8 @@
 #include "analysis/workbench/settings/preferences.h"
 
+#include "analysis/workbench/display/trace_attributes.h"
 #include "analysis/workbench/settings/setting_lines.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "platform/text/file_output.h"
 #include "platform/text/paths.h"
 
@@ -127,6 +129,10 @@ int LoadPreferenceFile(const std::string& path, ReadReport& report) {
     }
     preferences.values = loaded;
     TakeRestoreCopies(preferences);
+    // The trace colour, thickness and plot-area colour are those every new trace is drawn with.
+    TraceAttributes.color = loaded.COLOR;
+    TraceAttributes.thickness = loaded.LINETHICK;
+    TraceAttributes.plot_area = loaded.BGCOLOR;
     return 1;
 }
 
@@ -207,7 +213,7 @@ int OpenPreference(const std::string& programFolder, int& dragDropFileKind) {
         preferences.PlotProgramPath = ini.PlotProgramPath;
         return 1;
     }
-    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PlotProgramPath = text::joinPath(HelperProgramFolder(programFolder), kDefaultPlotProgram);
     preferences.PreferenceFilePath = text::joinPath(programFolder, kDefaultPreferenceFile);
     PreferenceIni fresh;
     fresh.PreferenceFilePath = preferences.PreferenceFilePath;

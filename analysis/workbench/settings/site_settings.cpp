@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,12 +24,14 @@ std::string resolveAgainst(const std::string& folder, const std::string& path) {
     return text::joinPath(folder, path);
 }
 
+// Writes and removes a probe file of its own (created exclusively under a unique name, so no
+// file of the user's is ever truncated or removed by the probe).
 bool folderWritable(const std::string& folder) {
-    const std::string probe = text::joinPath(folder, "test");
-    std::ofstream out(probe, std::ios::trunc);
-    if (!out)
+    std::string probe = text::joinPath(folder, "test.XXXXXX");
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
         return false;
-    out.close();
+    ::close(fd);
     std::error_code ec;
     fs::remove(probe, ec);
     return true;
@@ -50,6 +54,12 @@ bool settleTempFolder(const std::string& folder, const SiteSettingsQuestions& as
 
 } // namespace
 
+std::string ProgramFolderPath;
+
+std::string HelperProgramFolder(const std::string& settingsFolder) {
+    return ProgramFolderPath.empty() ? settingsFolder : ProgramFolderPath;
+}
+
 SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFolder, ProgramSettings& s) {
     SiteFileNotes notes;
     ForEachSetting(in, [&](const std::string& key, const std::string& value) {
@@ -58,7 +68,7 @@ SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFold
         } else if (key == "WINZIP") {
             s.UnzipToolFlag = value.empty() ? 0 : 1;
             if (!value.empty())
-                s.UnzipToolPath = resolveAgainst(programFolder, value);
+                s.UnzipToolPath = resolveAgainst(HelperProgramFolder(programFolder), value);
         } else if (key == "TEMP") {
             s.TempFolderPath = value;
             notes.tempGiven = true;
@@ -91,6 +101,8 @@ SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFold
 int ReadINI(const std::string& programFolder, ProgramSettings& settings, const SiteSettingsQuestions& ask,
             ReadReport& report) {
     std::ifstream in(text::joinPath(programFolder, kSiteSettingsFile));
+    if (!in && !ProgramFolderPath.empty())
+        in.open(text::joinPath(ProgramFolderPath, kSiteSettingsFile));
     if (!in) {
         report.warn("Vuvarazi.ini not found.", "Unable to locate vuvarazi.ini.");
         return 0;

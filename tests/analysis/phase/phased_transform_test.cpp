@@ -97,8 +97,9 @@ TEST(PhasedTransform, EveryBinMatchesTheDefinition) {
                 si += x[t] * std::sin(a);
             }
             EXPECT_NEAR(r.phase_re[k], sr, 1e-3 * std::sqrt(double(n))) << n << " bin " << k;
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_NEAR(r.phase_im[k], si, 1e-3 * std::sqrt(double(n))) << n << " bin " << k;
+            }
         }
     }
 }

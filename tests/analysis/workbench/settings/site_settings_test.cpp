@@ -126,6 +126,16 @@ TEST(SiteSettings, MissingTempFolderIsCreatedOnYesAndEndsTheProgramOnNo) {
     EXPECT_TRUE(std::filesystem::is_directory(temp));
     EXPECT_FALSE(std::filesystem::exists(temp + "/test")) << "the probe file is removed";
     EXPECT_TRUE(report.messages.empty());
+
+    // The probe never touches a file of the user's that happens to bear its name.
+    std::ofstream(temp + "/test") << "the user's notes";
+    EXPECT_EQ(ReadINI(dir.path().string(), s, ask, report), 0);
+    std::ifstream in(temp + "/test");
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the user's notes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(SiteSettings, AFolderThatCannotBeCreatedIsReportedAndEndsTheProgram) {
@@ -140,6 +150,30 @@ TEST(SiteSettings, AFolderThatCannotBeCreatedIsReportedAndEndsTheProgram) {
     ASSERT_EQ(report.messages.size(), 1u);
     EXPECT_EQ(report.messages[0].title, "");
     EXPECT_EQ(report.messages[0].text, "Create Temp Folder Failed.");
+}
+
+} // namespace
+
+namespace {
+
+// The program writes its settings into the user's settings folder; the program folder keeps
+// what it ships and the programs it starts.
+TEST(SiteSettings, SettingsFolderWithoutItsOwnFileReadsTheShippedOneAndProgramsStayBesideTheProgram) {
+    ScratchDir program, settings;
+    std::ofstream(program / "vuvarazi.ini") << "[s]\nWINZIP=vantorix-zip\nHIGHMASS=500\n";
+    ProgramFolderPath = program.path().string();
+    ProgramSettings s;
+    ReadReport report;
+    EXPECT_EQ(ReadINI(settings.path().string(), s, {}, report), 0);
+    EXPECT_TRUE(report.messages.empty());
+    EXPECT_EQ(s.HighMass, 500);
+    EXPECT_EQ(s.UnzipToolPath, (program / "vantorix-zip").string());
+
+    // A file of the user's own comes first.
+    std::ofstream(settings / "vuvarazi.ini") << "[s]\nHIGHMASS=700\n";
+    EXPECT_EQ(ReadINI(settings.path().string(), s, {}, report), 0);
+    EXPECT_EQ(s.HighMass, 700);
+    ProgramFolderPath.clear();
 }
 
 } // namespace
