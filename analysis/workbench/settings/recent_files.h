@@ -16,8 +16,9 @@ struct RecentFiles {
     std::array<std::string, kRecentFileCount> paths; // FILE1 .. FILE5
 };
 
-// Reads the list as "quarn.ini" holds it: the NUMFILE count (above 5 counts as 5) and the FILEk
-// lines after it; a line whose key is not the expected FILEk leaves that entry empty.
+// Reads the list as "quarn.ini" holds it: the first NUMFILE count that is not 0 (above 5 counts
+// as 5; a block of 0 entries is passed over) and the FILEk lines after it; a line whose key is
+// not the expected FILEk leaves that entry empty.
 RecentFiles ReadRecentFiles(std::istream& in);
 void WriteRecentFiles(std::ostream& out, const RecentFiles& list);
 
@@ -31,6 +32,7 @@ struct RecentEntry {
 std::vector<RecentEntry> RecentMenuEntries(const RecentFiles& list);
 
 // A path as the menu shows it: long paths are shortened by replacing upper folders with "...".
+// Any text gets a label, relative and odd paths included.
 std::string RecentFileLabel(const std::string& path);
 
 // Puts `path` at the top: an entry equal to it (compared exactly) moves up, otherwise every

@@ -37,3 +37,15 @@ void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report)
     programSettings.DragDropFileKind = DROP_QUARN;
     CreatePreference(programFolder, programSettings.DragDropFileKind);
 }
+
+void UseDefaultPreferenceFiles(const std::string& programFolder, ReadReport& report) {
+    const std::string fallback = text::joinPath(programFolder, kDefaultPreferenceFile);
+    std::error_code ec;
+    if (!std::filesystem::exists(fallback, ec))
+        CreatePreferenceFile(programFolder, report);
+    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PreferenceFilePath = fallback;
+    preferences.AutoLoadFlag = 1;
+    preferences.AutoSaveFlag = 1;
+    programSettings.DragDropFileKind = DROP_QUARN;
+}

@@ -16,3 +16,9 @@ void ApplyStartupDefaults();
 // saving on, sets the drop kind to Quarn and rewrites "preference.ini". An existing preference
 // file is never overwritten. A failed write of "default.txt" leaves its message in `report`.
 void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report);
+
+// The preference settings of a new installation, taken in memory when "preference.ini" could
+// not be read: "default.txt" as the preference file (written only when there is none),
+// "tracepad" beside the program, automatic loading and saving on, Quarn as the drop kind.
+// "preference.ini" itself is not written, so the damaged file stays for the user to inspect.
+void UseDefaultPreferenceFiles(const std::string& programFolder, ReadReport& report);
