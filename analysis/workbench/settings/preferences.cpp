@@ -212,6 +212,11 @@ int OpenPreference(const std::string& programFolder, int& dragDropFileKind) {
     PreferenceIni fresh;
     fresh.PreferenceFilePath = preferences.PreferenceFilePath;
     fresh.PlotProgramPath = preferences.PlotProgramPath;
+    // Only a missing file is created: one that is there but cannot be read stays for the user.
+    const std::string file = text::joinPath(programFolder, kPreferenceIniFile);
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found)
+        return 0;
     writePreferenceIni(programFolder, fresh);
     return 1;
 }

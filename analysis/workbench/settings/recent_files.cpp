@@ -120,7 +120,10 @@ RecentFiles FileList(const std::string& programFolder) {
     std::ifstream in(file);
     if (in)
         return ReadRecentFiles(in);
-    writeList(file, RecentFiles{});
+    // Only a missing list is created: one that is there but cannot be read stays for the user.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+        writeList(file, RecentFiles{});
     return RecentFiles{};
 }
 

@@ -41,7 +41,8 @@ void PutOnTop(RecentFiles& list, const std::string& path);
 
 // The file's path in the program folder.
 std::string RecentListPath(const std::string& programFolder);
-// Creates an empty list file when there is none. Returns the list the menu should show.
+// Creates an empty list file when there is none (a file that is there but cannot be read is
+// left as it is). Returns the list the menu should show.
 RecentFiles FileList(const std::string& programFolder);
 // Records a successful open: reads the list, puts `path` on top and rewrites the file. A
 // missing or unwritable list is left as it is (an empty list results). Returns the new list.

@@ -22,7 +22,14 @@ void ApplyStartupDefaults() {
 }
 
 void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report) {
-    OpenPreference(programFolder, programSettings.DragDropFileKind);
+    if (OpenPreference(programFolder, programSettings.DragDropFileKind) == 0) {
+        report.warn("Settings File Error",
+                    "The settings file " + text::joinPath(programFolder, kPreferenceIniFile) +
+                        " could not be opened.\nThe program starts with default settings in its place; the "
+                        "file is left as it is.");
+        UseDefaultPreferenceFiles(programFolder, report);
+        return;
+    }
     std::error_code ec;
     const std::string& named = preferences.PreferenceFilePath;
     if (!named.empty() && std::filesystem::exists(named, ec))

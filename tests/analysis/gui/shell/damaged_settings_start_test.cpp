@@ -26,10 +26,12 @@ std::string binaryText() {
 }
 
 struct DamagedFile {
-    const char* name;     // what the case shows
-    const char* file;     // the settings file written before the start
-    std::string contents; // its bytes
-    int recentItems;      // File-menu recent items expected; -1: not checked
+    const char* name;              // what the case shows
+    const char* file;              // the settings file written before the start
+    std::string contents;          // its bytes, or with `link` the target of a dangling link
+    int recentItems;               // File-menu recent items expected; -1: not checked
+    bool link = false;             // the file is a symbolic link to `contents`, which is missing
+    const char* message = nullptr; // the title of the one message expected
 };
 
 void PrintTo(const DamagedFile& c, std::ostream* os) {
@@ -46,6 +48,8 @@ const DamagedFile kDamagedFiles[] = {
     {"binary site settings", "vuvarazi.ini", binaryText(), 0},
     {"binary preference.ini", "preference.ini", binaryText(), 0},
     {"preference.ini of 1 MB", "preference.ini", "FILE=" + std::string(1 << 20, 'p'), 0},
+    {"unreadable list", "quarn.ini", "missing-target", 0, true},
+    {"unreadable preference.ini", "preference.ini", "missing-target", 0, true, "Settings File Error"},
 };
 
 class DamagedSettingsStart : public StartedWorkbench, public ::testing::WithParamInterface<DamagedFile> {
@@ -53,7 +57,10 @@ protected:
     void SetUp() override {
         std::ofstream(dir / "vuvarazi.ini")
             << "[site]\nTEMP=" << folder << "\nHIGHMASS=0\nDRAGNDROPFTYPE=QUARN\n";
-        std::ofstream(dir / GetParam().file, std::ios::binary | std::ios::trunc) << GetParam().contents;
+        if (GetParam().link)
+            std::filesystem::create_symlink(GetParam().contents, dir / GetParam().file);
+        else
+            std::ofstream(dir / GetParam().file, std::ios::binary | std::ios::trunc) << GetParam().contents;
         StartWorkbench(folder, 0);
     }
 };
@@ -68,13 +75,25 @@ TEST_P(DamagedSettingsStart, ReachesTheMainWindow) {
     if (c.recentItems >= 0) {
         EXPECT_EQ(RecentMenuItemCount, c.recentItems);
     }
-    for (const auto& m : popups->ofKind("message"))
-        ADD_FAILURE() << m.title << ": " << m.text;
-    // The recent-file list and the site settings are only read at start-up.
-    if (std::string(c.file) != "preference.ini") {
+    const auto messages = popups->ofKind("message");
+    if (c.message) {
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, c.message);
+        EXPECT_NE(messages[0].text.find((dir / c.file).string()), std::string::npos) << messages[0].text;
+    } else {
+        for (const auto& m : messages)
+            ADD_FAILURE() << m.title << ": " << m.text;
+    }
+    // A file that cannot be read is not written over; the recent-file list and the site settings
+    // are only read at start-up.
+    if (c.link) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / c.file));
+        EXPECT_EQ(std::filesystem::read_symlink(dir / c.file), c.contents);
+    } else if (std::string(c.file) != "preference.ini") {
         EXPECT_EQ(slurp(dir / c.file), c.contents);
     }
-    EXPECT_TRUE(std::filesystem::exists(dir / "preference.ini"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "default.txt"));
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsStart, ::testing::ValuesIn(kDamagedFiles),

@@ -116,6 +116,15 @@ TEST_F(PreferenceFiles, JunkLinesAndMissingKeysKeepTheirValues) {
     EXPECT_EQ(v.COLOR, 0xFF0000);
 }
 
+TEST_F(PreferenceFiles, AnIniThatCannotBeOpenedIsNotWrittenOver) {
+    std::filesystem::create_symlink("elsewhere/preference.ini", dir / "preference.ini");
+    int drop = 2;
+    EXPECT_EQ(OpenPreference(folder, drop), 0);
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "preference.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
 TEST_F(PreferenceFiles, MissingIniIsCreatedButItsSwitchesApplyFromTheNextStart) {
     int drop = 2;
     EXPECT_EQ(OpenPreference(folder, drop), 1);

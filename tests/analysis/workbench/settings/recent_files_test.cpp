@@ -85,6 +85,14 @@ TEST(RecentFiles, OddFilesReadSafely) {
     EXPECT_EQ(entries[0].number, 2);
 }
 
+TEST(RecentFiles, AListThatCannotBeReadIsNotWrittenOver) {
+    ScratchDir dir;
+    std::filesystem::create_symlink("elsewhere/quarn.ini", dir / "quarn.ini");
+    EXPECT_EQ(FileList(dir.path().string()).count, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "quarn.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
 TEST(RecentFiles, MissingListAtUpdateTimeGivesAnEmptyList) {
     ScratchDir dir;
     const RecentFiles list = updateFileList(dir.path().string(), "/d/a.dat");
