@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -37,6 +38,8 @@ namespace {
 
 // Sizes from which a transform is split over all hardware threads.
 constexpr std::size_t kThreadedSize = std::size_t(1) << 18;
+
+std::atomic<bool> planningFails{false};
 
 std::mutex& plannerMutex() {
     static auto* m = new std::mutex; // never destroyed: a background measurement may outlive exit
@@ -241,6 +244,8 @@ public:
         const Key key{kind, n, a == b, aligned};
         if (Handle found = find(key))
             return found;
+        if (planningFails.load(std::memory_order_relaxed))
+            throw std::runtime_error("FFTW could not plan the transform");
         Handle made;
         bool measured = false;
         {
@@ -475,6 +480,10 @@ std::optional<std::string> measureWisdom(FftKind kind, std::size_t n, bool inPla
         return std::nullopt;
     fftwf_destroy_plan(plan);
     return exportedWisdom();
+}
+
+void setPlanningFailsForTesting(bool fails) {
+    planningFails.store(fails);
 }
 
 void setMeasuringProgram(std::optional<std::string> program) {

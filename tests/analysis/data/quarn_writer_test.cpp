@@ -267,6 +267,11 @@ TEST_F(QuarnWriter, SedFileHoldsTheParametersAndBothBlocks) {
 
 TEST_F(QuarnWriter, SedBlocksAreNotSavedWithAVersion2Header) {
     std::ofstream(dir / "old.dat", std::ios::binary) << "QUARN Data File v2.0\nData:\n";
+    // A bare header copy of a version 2.0 source is the plain rewrite, whatever the SED flag.
+    SpectrumRecord r;
+    ASSERT_TRUE(CopyHeader((dir / "old.dat").string(), (dir / "plain.dat").string(), 0, r, 1).ok());
+    ASSERT_TRUE(CopyHeader((dir / "old.dat").string(), (dir / "sed.dat").string(), 1, r, 1).ok());
+    EXPECT_EQ(fileBytes(dir / "sed.dat"), fileBytes(dir / "plain.dat"));
     SpectrumRecord phased;
     phased.point_count = 1;
     phased.data64 = {1};
