@@ -55,10 +55,11 @@ constexpr IntKey kTrailingKeys[] = {
     {"PEAKABUN", &PreferenceValues::PEAKABUN},
 };
 
+// "%f" in full: a large value has as many digits as its magnitude needs (up to 309).
 std::string realText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", v);
-    return buf;
+    std::string text(std::snprintf(nullptr, 0, "%f", v), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%f", v);
+    return text;
 }
 
 // Writes through a file beside the target and renames it over the target.

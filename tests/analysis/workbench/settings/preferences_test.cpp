@@ -73,6 +73,19 @@ TEST_F(PreferenceFiles, SavedValuesRoundTripInKeyOrder) {
     EXPECT_EQ(back, v);
 }
 
+TEST_F(PreferenceFiles, LargeRangesAreWrittenInFull) {
+    PreferenceValues v;
+    v.LEFTRANGE = -1e300;
+    v.RIGHTRANGE = 1.2088888888888889e150;
+    std::ostringstream out;
+    WritePreferenceValues(out, v, true);
+    std::istringstream in(out.str());
+    PreferenceValues back;
+    ASSERT_EQ(ReadPreferenceValues(in, back), PreferenceRead::Loaded);
+    EXPECT_EQ(back.LEFTRANGE, v.LEFTRANGE);
+    EXPECT_EQ(back.RIGHTRANGE, v.RIGHTRANGE);
+}
+
 TEST_F(PreferenceFiles, NewPlotsTakeTheFileOnlyWithAutomaticLoading) {
     std::ofstream(dir / "mine.txt") << "[Preference File]\nCOLOR=7\n";
     preferences.PreferenceFilePath = (dir / "mine.txt").string();
