@@ -42,6 +42,7 @@ targets=(
   "wox_reader_fuzz||tests/fixtures"
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
+  "search_profile_fuzz||fuzz/seeds/search_profile"
   "recent_files_fuzz|settings|fuzz/seeds/recent_files"
   "site_settings_fuzz|settings|fuzz/seeds/site_settings"
   "preference_files_fuzz|settings|fuzz/seeds/preference_files"
