@@ -28,7 +28,7 @@ std::string binaryText() {
 struct DamagedFile {
     const char* name;              // what the case shows
     const char* file;              // the settings file written before the start
-    std::string contents;          // its bytes, or with `link` the target of a dangling link
+    std::string (*contents)();     // its bytes, or with `link` the target of a dangling link
     int recentItems;               // File-menu recent items expected; -1: not checked
     bool link = false;             // the file is a symbolic link to `contents`, which is missing
     const char* message = nullptr; // the title of the one message expected
@@ -38,18 +38,22 @@ void PrintTo(const DamagedFile& c, std::ostream* os) {
     *os << c.name;
 }
 
+// The contents are made when a case runs, so the large ones take no memory before.
 const DamagedFile kDamagedFiles[] = {
-    {"relative path", "quarn.ini", "NUMFILE=1\nFILE1=aaaaaaaaaaaaaaaaaaaaaaaaaaa/b/c", 1},
-    {"zero length", "quarn.ini", "", 0},
-    {"binary", "quarn.ini", binaryText(), -1},
-    {"one line of 1 MB", "quarn.ini", std::string(1 << 20, 'a') + std::string(10, '/'), 0},
-    {"path of 1 MB", "quarn.ini", "NUMFILE=1\nFILE1=" + std::string(1 << 20, '/') + "x\n", 1},
-    {"empty block first", "quarn.ini", "NUMFILE=0\nFILE1=\nNUMFILE=2\nFILE1=/d/a.dat\nFILE2=/d/b.dat\n", 2},
-    {"binary site settings", "vuvarazi.ini", binaryText(), 0},
-    {"binary preference.ini", "preference.ini", binaryText(), 0},
-    {"preference.ini of 1 MB", "preference.ini", "FILE=" + std::string(1 << 20, 'p'), 0},
-    {"unreadable list", "quarn.ini", "missing-target", 0, true},
-    {"unreadable preference.ini", "preference.ini", "missing-target", 0, true, "Settings File Error"},
+    {"relative path", "quarn.ini",
+     [] { return std::string("NUMFILE=1\nFILE1=aaaaaaaaaaaaaaaaaaaaaaaaaaa/b/c"); }, 1},
+    {"zero length", "quarn.ini", [] { return std::string(); }, 0},
+    {"binary", "quarn.ini", binaryText, -1},
+    {"one line of 1 MB", "quarn.ini", [] { return std::string(1 << 20, 'a') + std::string(10, '/'); }, 0},
+    {"path of 1 MB", "quarn.ini", [] { return "NUMFILE=1\nFILE1=" + std::string(1 << 20, '/') + "x\n"; }, 1},
+    {"empty block first", "quarn.ini",
+     [] { return std::string("NUMFILE=0\nFILE1=\nNUMFILE=2\nFILE1=/d/a.dat\nFILE2=/d/b.dat\n"); }, 2},
+    {"binary site settings", "vuvarazi.ini", binaryText, 0},
+    {"binary preference.ini", "preference.ini", binaryText, 0},
+    {"preference.ini of 1 MB", "preference.ini", [] { return "FILE=" + std::string(1 << 20, 'p'); }, 0},
+    {"unreadable list", "quarn.ini", [] { return std::string("missing-target"); }, 0, true},
+    {"unreadable preference.ini", "preference.ini", [] { return std::string("missing-target"); }, 0, true,
+     "Settings File Error"},
 };
 
 class DamagedSettingsStart : public StartedWorkbench, public ::testing::WithParamInterface<DamagedFile> {
@@ -57,12 +61,14 @@ protected:
     void SetUp() override {
         std::ofstream(dir / "vuvarazi.ini")
             << "[site]\nTEMP=" << folder << "\nHIGHMASS=0\nDRAGNDROPFTYPE=QUARN\n";
+        contents = GetParam().contents();
         if (GetParam().link)
-            std::filesystem::create_symlink(GetParam().contents, dir / GetParam().file);
+            std::filesystem::create_symlink(contents, dir / GetParam().file);
         else
-            std::ofstream(dir / GetParam().file, std::ios::binary | std::ios::trunc) << GetParam().contents;
+            std::ofstream(dir / GetParam().file, std::ios::binary | std::ios::trunc) << contents;
         StartWorkbench(folder, 0);
     }
+    std::string contents;
 };
 
 TEST_P(DamagedSettingsStart, ReachesTheMainWindow) {
@@ -88,9 +94,9 @@ TEST_P(DamagedSettingsStart, ReachesTheMainWindow) {
     // are only read at start-up.
     if (c.link) {
         EXPECT_TRUE(std::filesystem::is_symlink(dir / c.file));
-        EXPECT_EQ(std::filesystem::read_symlink(dir / c.file), c.contents);
+        EXPECT_EQ(std::filesystem::read_symlink(dir / c.file), contents);
     } else if (std::string(c.file) != "preference.ini") {
-        EXPECT_EQ(slurp(dir / c.file), c.contents);
+        EXPECT_EQ(slurp(dir / c.file), contents);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "default.txt"));
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
