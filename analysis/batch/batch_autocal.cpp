@@ -22,10 +22,11 @@ std::string shown(double v) {
     return text;
 }
 
-// The mass of a peak refitted on the samples around floor(apex point); the picked m/z when
-// the three points do not open downward.
+// The mass of a peak refitted on the three samples around its apex sample (the sample nearest
+// the fractional apex: the one below it would fit the flank, not the top, and move the mass by
+// up to half a point); the picked m/z when the three points do not open downward.
 double refitMass(const SpectrumRecord& record, const BatchPeak& p) {
-    const auto k = static_cast<long>(std::floor(p.apexPoint));
+    const auto k = static_cast<long>(std::lround(p.apexPoint));
     const long n = static_cast<long>(record.data.size());
     if (k < 1 || k + 1 >= n)
         return p.mz;

@@ -20,14 +20,14 @@ struct AutoCalSettings {
 };
 
 struct AutoCalOutcome {
-    bool fitted = false;               // false: the list stays under the calibration read
+    bool fitted = false;                 // false: the list stays under the calibration read
     std::vector<ReaderMessage> messages; // "Operator Error" or "Calibration Error" when not fitted
-    double a = 0, b = 0;               // the law the list is under
-    std::vector<CalibrantRow> rows;    // the calibrant table, in list order
-    double rms = 0;                    // ppm
-    std::vector<RecalibratedPeak> list; // ascending m/z (the reverse of the finding order)
-    double totalAbundance = 0;          // Σ scaled abundance of every peak, as the list shows it
-    double calibrantAbundance = 0;      // the same over the calibrant peaks
+    double a = 0, b = 0;                 // the law the list is under
+    std::vector<CalibrantRow> rows;      // the calibrant table, in list order
+    double rms = 0;                      // ppm
+    std::vector<RecalibratedPeak> list;  // ascending m/z (the reverse of the finding order)
+    double totalAbundance = 0;           // Σ scaled abundance of every peak, as the list shows it
+    double calibrantAbundance = 0;       // the same over the calibrant peaks
     std::vector<std::pair<std::string, double>> accuracy; // calibrant m/z as shown, error (ppm)
 };
 

@@ -23,8 +23,8 @@ int clampDecimals(int decimals) {
 }
 
 std::string headerLines(const SpectrumRecord& record, int count, const BatchListHeader& h) {
-    std::string s = format("There were %d Peaks found from m/z= %8.2f    to m/z= %8.2f.\n", count, h.searchLowMz,
-                           h.searchHighMz);
+    std::string s = format("There were %d Peaks found from m/z= %8.2f    to m/z= %8.2f.\n", count,
+                           h.searchLowMz, h.searchHighMz);
     s += record.trap_voltage < 0 ? "NEGATIVE ION MODE\n" : "POSITIVE ION MODE\n";
     s += format("Noise threshold: %f        Peak threshold: %f\n", static_cast<double>(h.noiseThreshold),
                 static_cast<double>(h.peakThreshold));
@@ -96,8 +96,9 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
     s += withSn ? "\t\tSN\n\n" : "\n\n";
     if (record.domain == DOMAIN_MASS_LIST) {
         for (const BatchPeak& p : peaks)
-            s += format(" %10.5f       %9.4f       %14.7f              %d         %14.6f\n", p.mz,
-                        percentOf(p.height, maximum), p.height * scale, PeakResolvingPower(p.mz, p.fwhm), 0.0);
+            s +=
+                format(" %10.5f       %9.4f       %14.7f              %d         %14.6f\n", p.mz,
+                       percentOf(p.height, maximum), p.height * scale, PeakResolvingPower(p.mz, p.fwhm), 0.0);
         return s;
     }
     const int d = clampDecimals(decimals);
@@ -106,8 +107,8 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
         const double f = frequencyOfMass(p.mz, record);
         const int rp = PeakResolvingPower(p.mz, p.fwhm);
         if (withSn)
-            s += format(" %10.*f       %9.4f       %14.7f              %d         %14.6f     %9.2f\n", d, p.mz,
-                        percentOf(p.height, maximum), p.height * scale, rp, f, p.sn);
+            s += format(" %10.*f       %9.4f       %14.7f              %d         %14.6f     %9.2f\n", d,
+                        p.mz, percentOf(p.height, maximum), p.height * scale, rp, f, p.sn);
         else
             s += format(" %10.*f       %9.4f       %14.7f              %d         %14.6f\n", d, p.mz,
                         percentOf(p.height, maximum), p.height * scale, rp, f);

@@ -35,10 +35,10 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
 
 // One row of the auto-calibrated list, in the order the list gives them (ascending m/z).
 struct RecalibratedPeak {
-    double mz = 0;         // under the fitted law
-    double height = 0;     // fitted apex height
-    double apexPoint = 0;  // fractional data point
-    double fwhm = 0;       // m/z, as picked
+    double mz = 0;        // under the fitted law
+    double height = 0;    // fitted apex height
+    double apexPoint = 0; // fractional data point
+    double fwhm = 0;      // m/z, as picked
 };
 
 // The auto-calibrated peak list: header, centre of mass, heading, and the rows in list order

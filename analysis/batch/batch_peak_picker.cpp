@@ -16,10 +16,10 @@ MzRange ordered(MzRange r) {
 }
 
 struct Thresholds {
-    double peak = 0;    // T: an apex must lie above it
+    double peak = 0;     // T: an apex must lie above it
     double shoulder = 0; // V: a segment whose top stays below it is passed over
-    double level = 0;   // noise level L (S/N mode)
-    double width = 1.0; // noise width σ (S/N mode)
+    double level = 0;    // noise level L (S/N mode)
+    double width = 1.0;  // noise width σ (S/N mode)
 };
 
 Thresholds relativeOrAbsolute(const BatchPeakSettings& s, double maximum) {
@@ -34,7 +34,8 @@ Thresholds relativeOrAbsolute(const BatchPeakSettings& s, double maximum) {
     return t;
 }
 
-Thresholds thresholdsFor(const SpectrumRecord& record, const BatchPeakSettings& s, MzRange w, double maximum) {
+Thresholds thresholdsFor(const SpectrumRecord& record, const BatchPeakSettings& s, MzRange w,
+                         double maximum) {
     if (!s.snMode)
         return relativeOrAbsolute(s, maximum);
     Thresholds t;
@@ -128,8 +129,8 @@ std::vector<MzRange> BatchSearchWindows(const BatchPeakSettings& s) {
 BatchPickResult BatchFindPeaks(const SpectrumRecord& record, const BatchPeakSettings& settings) {
     BatchPickResult result;
     const float* y = record.data.data();
-    const int n = static_cast<int>(std::min<std::size_t>(record.data.size(),
-                                                         static_cast<std::size_t>(std::max(record.point_count, 0))));
+    const int n = static_cast<int>(
+        std::min<std::size_t>(record.data.size(), static_cast<std::size_t>(std::max(record.point_count, 0))));
     for (const MzRange& w : BatchSearchWindows(settings)) {
         if (static_cast<int>(result.peaks.size()) >= kBatchPeakLimit)
             break;

@@ -78,13 +78,15 @@ public:
             record.cal_b = s_.b;
         }
         if (record.domain != DOMAIN_TRANSIENT && record.domain != DOMAIN_MASS_LIST) {
-            o.messages.push_back({"Warning", path + " holds no transient or mass list; no peak list is made."});
+            o.messages.push_back(
+                {"Warning", path + " holds no transient or mass list; no peak list is made."});
             return;
         }
         ReadReport chain;
         if (Process_Data(record, chain) != 0) {
             o.skipped = true;
-            o.reason = chain.messages.empty() ? "The data could not be processed." : chain.messages.back().text;
+            o.reason =
+                chain.messages.empty() ? "The data could not be processed." : chain.messages.back().text;
             o.messages.insert(o.messages.end(), chain.messages.begin(), chain.messages.end());
             return;
         }
@@ -106,7 +108,8 @@ public:
             o.messages.insert(o.messages.end(), cal.messages.begin(), cal.messages.end());
             const std::string stem = BatchOutputStem(path);
             write(stem + ".pks",
-                  FormatAutoCalPeakList(record, cal.list, header, pick.maximum, s_.peaks.scale, s_.autoCalDecimals),
+                  FormatAutoCalPeakList(record, cal.list, header, pick.maximum, s_.peaks.scale,
+                                        s_.autoCalDecimals),
                   o);
             r.summaryRows = AutoCalSummaryRows(stem, cal);
             for (std::size_t k = 0; k < cal.list.size(); ++k)
@@ -168,7 +171,8 @@ int workerCount(const std::vector<std::string>& files, const BatchRunSettings& s
 } // namespace
 
 int BatchReport::skippedCount() const {
-    return static_cast<int>(std::count_if(files.begin(), files.end(), [](const auto& f) { return f.skipped; }));
+    return static_cast<int>(
+        std::count_if(files.begin(), files.end(), [](const auto& f) { return f.skipped; }));
 }
 
 bool SortByName(const std::string& a, const std::string& b) {
@@ -202,7 +206,8 @@ BatchReader StandardBatchReader(int kind) {
     }
 }
 
-BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettings& s, const BatchHooks& hooks) {
+BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettings& s,
+                     const BatchHooks& hooks) {
     BatchReport report;
     const BatchReader read = hooks.read ? hooks.read : StandardBatchReader(s.kind);
     processingSettings.BaselineSetting = s.baseline;
@@ -230,7 +235,8 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
     if (!s.maxPeakPath.empty()) {
         maxFile.file = std::make_unique<text::ReplacingFile>(s.maxPeakPath);
         if (!maxFile.file->ok()) {
-            report.messages.push_back({"File Output Error", "Could not create the file " + s.maxPeakPath + "."});
+            report.messages.push_back(
+                {"File Output Error", "Could not create the file " + s.maxPeakPath + "."});
             maxFile.file.reset();
         }
         maxFile.write(MaxPeakHeader(windows, s.peaks.snMode, s.freq));
@@ -292,8 +298,8 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
             hooks.fileDone(report.files.back(), p);
     };
 
-    const bool parallel = !hooks.readOnCaller &&
-                          (s.kind == BATCH_KIND_QUARN || s.kind == BATCH_KIND_ODYSSEY) && total > 1;
+    const bool parallel =
+        !hooks.readOnCaller && (s.kind == BATCH_KIND_QUARN || s.kind == BATCH_KIND_ODYSSEY) && total > 1;
     const int workers = parallel ? std::min(workerCount(files, s, hooks.workers), total) : 1;
     auto stopAsked = [&] { return hooks.stopRequested && hooks.stopRequested(); };
 
@@ -380,7 +386,8 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
         if (!groups.empty())
             maxFile.write(FileGroupBlock(groups, windows, s.freq));
         if (maxFile.failed || !maxFile.file->commit())
-            report.messages.push_back({"File Output Error", "Could not write the file " + s.maxPeakPath + "."});
+            report.messages.push_back(
+                {"File Output Error", "Could not write the file " + s.maxPeakPath + "."});
         else
             report.outputs.push_back(s.maxPeakPath);
     }

@@ -47,41 +47,42 @@ struct BatchRunSettings {
 };
 
 // Reads scan `scan` (from 1; 0 for files of one spectrum) of a file into the record.
-using BatchReader = std::function<int(const std::string& path, int scan, SpectrumRecord& record, ReadReport& report)>;
+using BatchReader =
+    std::function<int(const std::string& path, int scan, SpectrumRecord& record, ReadReport& report)>;
 
 // What became of one file.
 struct BatchFileOutcome {
     std::string path;
-    bool skipped = false;     // the file could not be read or processed; `reason` says why
+    bool skipped = false; // the file could not be read or processed; `reason` says why
     std::string reason;
-    bool notDataFile = false; // the reader did not recognise the file's kind
+    bool notDataFile = false;            // the reader did not recognise the file's kind
     std::vector<ReaderMessage> messages; // what the user is to be shown, in order
     std::vector<std::string> outputs;    // files written for it
     int peakCount = 0;                   // peaks of its (last) list
 };
 
 struct BatchProgress {
-    int done = 0;  // files handled
+    int done = 0; // files handled
     int total = 0;
-    std::string name;         // file name of the last file handled
-    double secondsLeft = 0;   // estimate from the files handled so far
+    std::string name;       // file name of the last file handled
+    double secondsLeft = 0; // estimate from the files handled so far
 };
 
 struct BatchHooks {
-    BatchReader read;          // empty: the reader of the run's kind (Quarn, Odyssey, Xcalibur)
-    bool readOnCaller = false; // the reader asks the user: every file on the calling thread
-    int workers = 0;           // files at a time; 0: one per core (as memory allows)
+    BatchReader read;                    // empty: the reader of the run's kind (Quarn, Odyssey, Xcalibur)
+    bool readOnCaller = false;           // the reader asks the user: every file on the calling thread
+    int workers = 0;                     // files at a time; 0: one per core (as memory allows)
     std::function<bool()> stopRequested; // polled on the calling thread between files
     std::function<void(const BatchFileOutcome&, const BatchProgress&)> fileDone; // in list order
-    std::function<void()> idle;          // while waiting for workers (keeps a window alive)
+    std::function<void()> idle;                        // while waiting for workers (keeps a window alive)
     std::function<void(int scan, int scans)> scanDone; // Xcalibur files
 };
 
 struct BatchReport {
-    int status = 0; // 0; -1 when the run could not start (`messages` says why)
-    std::vector<ReaderMessage> messages;   // run-level failures (summary files)
-    std::vector<BatchFileOutcome> files;   // files handled, in list order
-    std::vector<std::string> outputs;      // CSV files written
+    int status = 0;                      // 0; -1 when the run could not start (`messages` says why)
+    std::vector<ReaderMessage> messages; // run-level failures (summary files)
+    std::vector<BatchFileOutcome> files; // files handled, in list order
+    std::vector<std::string> outputs;    // CSV files written
     bool stopped = false;
     int skippedCount() const;
 };
@@ -91,7 +92,8 @@ BatchReader StandardBatchReader(int kind);
 
 // Runs the batch over `files` (already in their order). Sets the processing chain's settings
 // from `settings` for the run.
-BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettings& settings, const BatchHooks& hooks);
+BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettings& settings,
+                     const BatchHooks& hooks);
 
 // Sort order of the file list: paths compared upper-cased, byte by byte.
 bool SortByName(const std::string& a, const std::string& b);

@@ -51,7 +51,8 @@ std::string MaxPeakHeader(int windows, bool withSn, bool withFreq) {
             s += w == 1 ? std::string("Filename, , Max Mass 1, Max Amp 1, S/N 1")
                         : format(", , Max Mass %i, Max Amp %i, S/N %i", w, w, w);
         else
-            s += w == 1 ? std::string("Filename, , Max Mass 1, Max Amp 1") : format(", Max Mass %i, Max Amp %i", w, w);
+            s += w == 1 ? std::string("Filename, , Max Mass 1, Max Amp 1")
+                        : format(", Max Mass %i, Max Amp %i", w, w);
     }
     if (windows < 1)
         s = "Filename, ";
@@ -95,7 +96,8 @@ std::vector<BatchFileGroup> MakeFileGroups(const std::vector<std::string>& files
         groups.push_back(std::move(group));
     }
     for (BatchFileGroup& g : groups) {
-        const std::size_t n = static_cast<std::size_t>(g.members) * static_cast<std::size_t>(std::max(windows, 0));
+        const std::size_t n =
+            static_cast<std::size_t>(g.members) * static_cast<std::size_t>(std::max(windows, 0));
         g.mz.assign(n, 0.0);
         g.sn.assign(n, 0.0);
         g.freq.assign(n, 0.0);
@@ -130,13 +132,15 @@ std::string FileGroupBlock(const std::vector<BatchFileGroup>& groups, int window
     std::string s = "\n";
     for (int w = 1; w <= windows; ++w) {
         if (withFreq)
-            s += w == 1 ? std::string("Filegroup, Number of members, Average mz 1, Sdev mz 1, Average Freq 1, "
-                                      "Sdev Freq 1,Average sn 1, Sdev sn 1")
-                        : format(",Average mz %i, Sdev mz %i, Average Freq %i, Sdev Freq %i, Average sn %i, "
-                                 "Sdev sn %i",
-                                 w, w, w, w, w, w);
+            s += w == 1
+                     ? std::string("Filegroup, Number of members, Average mz 1, Sdev mz 1, Average Freq 1, "
+                                   "Sdev Freq 1,Average sn 1, Sdev sn 1")
+                     : format(",Average mz %i, Sdev mz %i, Average Freq %i, Sdev Freq %i, Average sn %i, "
+                              "Sdev sn %i",
+                              w, w, w, w, w, w);
         else
-            s += w == 1 ? std::string("Filegroup, Number of members, Average mz 1, Sdev mz1, Average sn 1, Sdev sn 1")
+            s += w == 1 ? std::string(
+                              "Filegroup, Number of members, Average mz 1, Sdev mz1, Average sn 1, Sdev sn 1")
                         : format(",Average mz %i, Sdev mz %i, Average sn %i, Sdev sn %i", w, w, w, w);
     }
     s += "\n";

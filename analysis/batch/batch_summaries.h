@@ -33,9 +33,9 @@ std::string BatchGroupName(const std::string& path);
 
 struct BatchFileGroup {
     std::string name;
-    int members = 0;          // files of the list with this name
-    int fill = 0;             // members whose values are stored
-    std::vector<double> mz;   // member k, window w at k × W + w
+    int members = 0;        // files of the list with this name
+    int fill = 0;           // members whose values are stored
+    std::vector<double> mz; // member k, window w at k × W + w
     std::vector<double> sn;
     std::vector<double> freq;
 };
@@ -53,7 +53,13 @@ void AddGroupMember(BatchFileGroup& group, const std::vector<MaxPeakEntry>& wind
 std::string FileGroupBlock(const std::vector<BatchFileGroup>& groups, int windows, bool withFreq);
 
 // The five auto-calibration summaries, in the order they are written.
-enum AutoCalSummary { SUMMARY_TOTAL_ABUNDANCE, SUMMARY_A_TERM, SUMMARY_B_TERM, SUMMARY_MASS_ACCURACY, SUMMARY_ABUNDANCE };
+enum AutoCalSummary {
+    SUMMARY_TOTAL_ABUNDANCE,
+    SUMMARY_A_TERM,
+    SUMMARY_B_TERM,
+    SUMMARY_MASS_ACCURACY,
+    SUMMARY_ABUNDANCE
+};
 inline constexpr const char* kAutoCalSummaryNames[5] = {"Total_Abundance.csv", "A_Term.csv", "B_Term.csv",
                                                         "Mass_Accuracy.csv", "Abundance.csv"};
 // The rows one file adds to each summary, indexed by AutoCalSummary; `name` is the file's

@@ -57,7 +57,7 @@ TEST(BatchPeakPicker, FindsEveryPeakFromHighToLowMzWithItsFittedValues) {
     ASSERT_EQ(res.peaks.size(), 3u);
     EXPECT_EQ(apexes(res), (std::vector<double>{1000, 2000.3, 3000}));
     EXPECT_NEAR(res.peaks[1].height, 1001, 10.0); // the three-point fit of a Gaussian
-    EXPECT_FLOAT_EQ(res.maximum, r.data[2000]);    // the highest sample of the window
+    EXPECT_FLOAT_EQ(res.maximum, r.data[2000]);   // the highest sample of the window
     EXPECT_DOUBLE_EQ(res.peaks[1].mz, mzAt(r, res.peaks[1].apexPoint));
     EXPECT_DOUBLE_EQ(res.peaks[1].rawFrequency, res.peaks[1].apexPoint * 1e6 / 4096);
     // FWHM of a Gaussian of σ = 2 points is 4.7 points; the search counts whole points.
