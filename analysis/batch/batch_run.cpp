@@ -69,6 +69,7 @@ public:
             o.messages.push_back(m);
         if (status != 0) {
             o.skipped = true;
+            o.notDataFile = status == kNotThisKind;
             o.reason = report.messages.empty() ? "The file could not be read." : report.messages.back().text;
             return;
         }
@@ -189,8 +190,11 @@ BatchReader StandardBatchReader(int kind) {
             QuarnRead read = ReadQuarnFile(path, record, false);
             for (const ReaderMessage& m : read.report.messages)
                 report.warn(m.title, m.text);
-            if (read.status != 0 && read.notQuarnFile && read.report.messages.empty())
-                report.warn("File Input Error", path + " is not a Quarn data file.");
+            if (read.status != 0 && read.notQuarnFile) {
+                if (read.report.messages.empty())
+                    report.warn("File Input Error", path + " is not a Quarn data file.");
+                return kNotThisKind;
+            }
             return read.status;
         };
     case BATCH_KIND_ODYSSEY:

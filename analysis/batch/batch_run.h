@@ -46,7 +46,9 @@ struct BatchRunSettings {
     int autoCalDecimals = 4;
 };
 
-// Reads scan `scan` (from 1; 0 for files of one spectrum) of a file into the record.
+// Reads scan `scan` (from 1; 0 for files of one spectrum) of a file into the record: 0, -1 with
+// the reason in the report, or kNotThisKind for a file of another kind than the reader's.
+inline constexpr int kNotThisKind = -2;
 using BatchReader =
     std::function<int(const std::string& path, int scan, SpectrumRecord& record, ReadReport& report)>;
 

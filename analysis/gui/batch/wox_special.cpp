@@ -1,0 +1,3 @@
+#include "analysis/gui/batch/wox_special.h"
+
+void ShowWoxSpecial() {}
