@@ -2,6 +2,7 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/batch_callbacks.h"
+#include "analysis/gui/batch/co_add_commands.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -122,10 +123,10 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
     {PARENTMENU_FILE_BATCH_WOX, nullptr},        // Wox special
-    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, nullptr}, // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARN, nullptr},   // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARNSED, nullptr},
-    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, nullptr},
+    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, &CoAddSpectra},
+    {PARENTMENU_FILE_ADDSPECT_QUARN, &CoAddQuarn},
+    {PARENTMENU_FILE_ADDSPECT_QUARNSED, &CoAddQuarnSED},
+    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, &CoAddQuarnSEDFTD},
     {PARENTMENU_FILE_ADDSPECT_WOX, &open<PARENTMENU_FILE_ADDSPECT_WOX>},
     {PARENTMENU_FILE_SAVE_CSV, &exportSpectrum<0>},
     {PARENTMENU_FILE_SAVE_BINARY, &exportSpectrum<1>},
