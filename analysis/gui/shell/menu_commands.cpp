@@ -122,7 +122,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
-    {PARENTMENU_FILE_BATCH_WOX, nullptr},        // Wox special
+    {PARENTMENU_FILE_BATCH_WOX, &batchCommand<PARENTMENU_FILE_BATCH_WOX>},
     {PARENTMENU_FILE_ADDSPECT_ODYSSEY, &CoAddSpectra},
     {PARENTMENU_FILE_ADDSPECT_QUARN, &CoAddQuarn},
     {PARENTMENU_FILE_ADDSPECT_QUARNSED, &CoAddQuarnSED},
