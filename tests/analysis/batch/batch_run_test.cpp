@@ -61,7 +61,7 @@ protected:
     std::vector<fs::path> leftovers() const {
         std::vector<fs::path> v;
         for (const auto& e : fs::directory_iterator(dir.path()))
-            if (e.path().filename().string().find(".tmp") != std::string::npos ||
+            if (e.path().filename().string().find(".part") != std::string::npos ||
                 e.path().filename().string().rfind('.', 0) == 0)
                 v.push_back(e.path());
         return v;
