@@ -118,8 +118,8 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
     {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
     {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
-    {PARENTMENU_FILE_BATCH_HD, nullptr},         // batch HD
-    {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
+    {PARENTMENU_FILE_BATCH_HD, nullptr},    // batch HD
+    {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
     {PARENTMENU_FILE_BATCH_WOX, &batchCommand<PARENTMENU_FILE_BATCH_WOX>},

@@ -45,7 +45,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 1);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_XMASS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 0) << "a submenu with one available command";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
@@ -62,9 +62,12 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item :
-         {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN})
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_RUN})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
@@ -79,7 +82,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
+    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_BATCH_PETRO,
                                                PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
