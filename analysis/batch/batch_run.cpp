@@ -327,6 +327,11 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
         std::atomic<int> next{0};
         std::atomic<bool> stop{false};
         bool finished = false;
+        // Workers run at most this many files ahead of the rows written, so that a question
+        // on the screen (a Stop to confirm, a message) holds the run back and Stop ends it
+        // within a few files.
+        const int lookAhead = 2 * workers;
+        int consumed = 0; // guarded by m
         std::thread driver([&] {
             passes::runTasks(workers, [&](int) {
                 for (;;) {
@@ -335,6 +340,12 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
                     const int i = next.fetch_add(1);
                     if (i >= total)
                         return;
+                    {
+                        std::unique_lock<std::mutex> lock(m);
+                        cv.wait(lock, [&] { return i < consumed + lookAhead || stop.load(); });
+                    }
+                    if (stop.load())
+                        return; // not started: the run was stopped
                     FileResult r = processFile(i);
                     std::lock_guard<std::mutex> lock(m);
                     results[static_cast<std::size_t>(i)] = std::move(r);
@@ -349,7 +360,6 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
         for (; i < total; ++i) {
             if (stopAsked()) {
                 report.stopped = true;
-                stop = true;
                 break;
             }
             std::optional<FileResult> r;
@@ -370,14 +380,23 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
                     hooks.idle();
                 if (!report.stopped && stopAsked()) {
                     report.stopped = true;
+                    std::lock_guard<std::mutex> lock(m);
                     stop = true;
+                    cv.notify_all();
                 }
             }
             if (!r)
                 break; // not started: the run was stopped
             consume(i, *r);
+            std::lock_guard<std::mutex> lock(m);
+            consumed = i + 1;
+            cv.notify_all();
         }
-        stop = true;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+            cv.notify_all();
+        }
         driver.join();
         // Files that were under way when Stop came are complete: their rows belong in the CSVs.
         for (; i < total && results[static_cast<std::size_t>(i)]; ++i)

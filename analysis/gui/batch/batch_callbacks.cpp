@@ -11,7 +11,6 @@
 #include "analysis/panels/batch_panels.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/workbench/calibration/calibration_files.h"
-#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
@@ -230,7 +229,8 @@ BatchRunSettings BatchSettingsFromPanel(int panel) {
     s.freq = ui::ctrlInt(panel, BATCH_FREQ) != 0;
     s.autoCalibrate = ui::ctrlInt(panel, BATCH_AUTOCAL) != 0;
     s.autoCal.tolerance = {programSettings.AutoCalMassErrorLimit, programSettings.AutoCalUnits != 0};
-    s.autoCalDecimals = PeakSearch.PeakMzDecimals;
+    // The recalibrated lists carry as many m/z decimals as the run's other lists.
+    s.autoCalDecimals = s.decimals;
     return s;
 }
 

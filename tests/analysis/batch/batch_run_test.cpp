@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace batchtest;
@@ -278,4 +279,28 @@ TEST_F(BatchRun, ASummaryThatCannotBeCreatedStopsTheRunBeforeTheFirstFile) {
     EXPECT_TRUE(report.files.empty());
     ASSERT_FALSE(report.messages.empty());
     EXPECT_EQ(report.messages[0].title, "File Output Error");
+}
+
+TEST_F(BatchRun, WorkersStayAFewFilesAheadSoStopEndsTheRunSoon) {
+    std::vector<std::string> many;
+    for (int k = 0; k < 16; ++k)
+        many.push_back(
+            writeTransient(dir / ("m_" + std::to_string(100 + k) + ".dat"), {{500, 1000}}).string());
+    BatchHooks hooks;
+    hooks.workers = 2;
+    bool stopAsked = false;
+    hooks.fileDone = [&](const BatchFileOutcome&, const BatchProgress&) {
+        // A question on the screen: the workers must wait instead of running through the list.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stopAsked = true;
+    };
+    hooks.stopRequested = [&] { return stopAsked; };
+    const BatchReport report = RunBatch(many, settings(), hooks);
+    EXPECT_TRUE(report.stopped);
+    EXPECT_LE(report.files.size(), 1u + 2 * 2);
+    int lists = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        lists += e.path().extension() == ".pks" ? 1 : 0;
+    EXPECT_EQ(lists, static_cast<int>(report.files.size())); // every file handled has its list, no other
+    EXPECT_TRUE(leftovers().empty());
 }
