@@ -34,8 +34,13 @@ ui::ControlDef textItems(ui::ControlDef c, std::initializer_list<const char*> it
     return c;
 }
 
+ui::ControlDef sized(ui::ControlDef c, int width) {
+    c.width = width;
+    return c;
+}
+
 ui::PanelDef buildWoxPanel() {
-    ui::PanelDef p = ui::makePanel(WOX, "WOX", "Wox Special", 560, 600);
+    ui::PanelDef p = ui::makePanel(WOX, "WOX", "Wox Special", 560, 615);
     p.callback = WoxPanel_Callback;
     ui::ControlDef text = ui::makeControl(WOX_TEXT, "WOX_TEXT", ui::CtrlKind::TextBox, "", 10, 15);
     text.type = ui::ValueType::String;
@@ -65,45 +70,47 @@ ui::PanelDef buildWoxPanel() {
     p.controls.push_back(check(WOX_QUARN, "WOX_QUARN", "Show Files In QUARN", 1, 195, 250));
     p.controls.push_back(indicator(WOX_PANELS, "WOX_PANELS", "Available panels", 190, 420));
     p.controls.push_back(check(WOX_SAVE, "WOX_SAVE", "Save Files to Disk", 0, 235, 15));
-    ui::ControlDef type = ring(WOX_TYPE, "WOX_TYPE", "Filetype", 260, 15, nullptr);
+    ui::ControlDef type = ring(WOX_TYPE, "WOX_TYPE", "Filetype", 280, 15, nullptr);
     p.controls.push_back(textItems(type, {"CSV spectrum", "Quarn data file"}, 1));
-    ui::ControlDef name = ui::makeControl(WOX_NAME, "WOX_NAME", ui::CtrlKind::String, "Filename", 260, 190);
+    ui::ControlDef name = ui::makeControl(WOX_NAME, "WOX_NAME", ui::CtrlKind::String, "Filename", 280, 190);
     name.type = ui::ValueType::String;
     name.value = std::string();
-    name.width = 300;
+    name.width = 290;
     p.controls.push_back(name);
-    p.controls.push_back(ui::makeButton(WOX_BROWSE, "WOX_BROWSE", "...", 260, 500, Wox_Callback));
-    p.controls.push_back(check(WOX_PROCESS, "WOX_PROCESS", "Process Automatically", 0, 310, 15));
-    ui::ControlDef domain = ring(WOX_DOMAIN, "WOX_DOMAIN", "Domain", 335, 15, nullptr);
+    p.controls.push_back(sized(ui::makeButton(WOX_BROWSE, "WOX_BROWSE", "...", 278, 488, Wox_Callback), 50));
+    p.controls.push_back(check(WOX_PROCESS, "WOX_PROCESS", "Process Automatically", 0, 320, 15));
+    ui::ControlDef domain = ring(WOX_DOMAIN, "WOX_DOMAIN", "Domain", 365, 15, nullptr);
     p.controls.push_back(textItems(domain, {"Time", "m/z", "Frequency", "Data Points"}, 1));
-    ui::ControlDef apodize = ring(WOX_APODIZE, "WOX_APODIZE", "Apodization", 335, 190, nullptr);
+    ui::ControlDef apodize = ring(WOX_APODIZE, "WOX_APODIZE", "Apodization", 365, 190, nullptr);
     p.controls.push_back(textItems(
         apodize, {"None", "Quarter Sine", "Hamming", "Hanning", "Half Hanning", "Half Hamming"}, 3));
-    p.controls.push_back(ui::makeIntNumeric(WOX_TRUNCATE, "WOX_TRUNCATE", "Truncations", 0, 0, 10, 335, 365));
-    p.controls.push_back(ui::makeIntNumeric(WOX_ZEROFILL, "WOX_ZEROFILL", "Zerofills", 1, 0, 10, 335, 460));
-    ui::ControlDef baseline = ui::makeCheckBox(WOX_BASELINE, "WOX_BASELINE", "Baseline Correct", 375, 15);
+    p.controls.push_back(ui::makeIntNumeric(WOX_TRUNCATE, "WOX_TRUNCATE", "Truncations", 0, 0, 10, 365, 365));
+    p.controls.push_back(ui::makeIntNumeric(WOX_ZEROFILL, "WOX_ZEROFILL", "Zerofills", 1, 0, 10, 365, 450));
+    ui::ControlDef baseline = ui::makeCheckBox(WOX_BASELINE, "WOX_BASELINE", "Baseline Correct", 405, 15);
     baseline.value = 1;
     p.controls.push_back(baseline);
-    p.controls.push_back(ui::makeCheckBox(WOX_COF, "WOX_COF", "Center Of Frequency", 375, 190));
-    p.controls.push_back(ui::makeDoubleNumeric(WOX_COFTHRESH, "WOX_COFTHRESH", "Threshold", 0, 3, 370, 365));
-    p.controls.push_back(ui::makeCheckBox(WOX_PLOTCOF, "WOX_PLOTCOF", "Plot Center Of Frequency", 405, 190));
-    p.controls.push_back(check(WOX_ZOOM, "WOX_ZOOM", "Zoom to specific range (Units of Domain)", 0, 445, 15));
-    p.controls.push_back(ui::makeDoubleNumeric(WOX_MIN, "WOX_MIN", "Minimum Value", 0, 4, 490, 15));
-    p.controls.push_back(ui::makeDoubleNumeric(WOX_MAX, "WOX_MAX", "Maximum Value", 0, 4, 490, 190));
+    p.controls.push_back(ui::makeCheckBox(WOX_COF, "WOX_COF", "Center Of Frequency", 405, 190));
+    p.controls.push_back(ui::makeDoubleNumeric(WOX_COFTHRESH, "WOX_COFTHRESH", "Threshold", 0, 3, 420, 365));
+    p.controls.push_back(ui::makeCheckBox(WOX_PLOTCOF, "WOX_PLOTCOF", "Plot Center Of Frequency", 430, 190));
+    p.controls.push_back(check(WOX_ZOOM, "WOX_ZOOM", "Zoom to specific range (Units of Domain)", 0, 465, 15));
     p.controls.push_back(
-        ui::makeCheckBox(WOX_PLOT, "WOX_PLOT", "Plot Freq or m/z versus Fraction Number", 480, 330));
-    p.controls.push_back(ui::makeCheckBox(WOX_SWITCH, "WOX_SWITCH", "Switch Units to Datapoints", 505, 330));
+        sized(ui::makeDoubleNumeric(WOX_MIN, "WOX_MIN", "Minimum Value", 0, 4, 510, 15), 120));
+    p.controls.push_back(
+        sized(ui::makeDoubleNumeric(WOX_MAX, "WOX_MAX", "Maximum Value", 0, 4, 510, 150), 120));
+    p.controls.push_back(
+        ui::makeCheckBox(WOX_PLOT, "WOX_PLOT", "Plot Freq or m/z versus Fraction Number", 500, 285));
+    p.controls.push_back(ui::makeCheckBox(WOX_SWITCH, "WOX_SWITCH", "Switch Units to Datapoints", 525, 285));
     ui::ControlDef progress =
-        ui::makeControl(WOX_PROGRESS, "WOX_PROGRESS", ui::CtrlKind::ProgressBar, "File Progress", 540, 15);
+        ui::makeControl(WOX_PROGRESS, "WOX_PROGRESS", ui::CtrlKind::ProgressBar, "File Progress", 575, 15);
     progress.min = 0;
     progress.max = 1;
     progress.value = 0;
     progress.indicator = true;
     progress.width = 250;
     p.controls.push_back(progress);
-    p.controls.push_back(ui::makeButton(WOX_OK, "WOX_OK", "__Process", 550, 280, Wox_Callback));
-    p.controls.push_back(ui::makeButton(WOX_STOP, "WOX_STOP", "__Stop", 550, 370, Wox_Callback));
-    p.controls.push_back(ui::makeButton(WOX_CANCEL, "WOX_CANCEL", "__Cancel", 550, 460, Wox_Callback));
+    p.controls.push_back(ui::makeButton(WOX_OK, "WOX_OK", "__Process", 572, 280, Wox_Callback));
+    p.controls.push_back(ui::makeButton(WOX_STOP, "WOX_STOP", "__Stop", 572, 370, Wox_Callback));
+    p.controls.push_back(ui::makeButton(WOX_CANCEL, "WOX_CANCEL", "__Cancel", 572, 460, Wox_Callback));
     return p;
 }
 
