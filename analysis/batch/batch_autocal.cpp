@@ -25,7 +25,7 @@ std::string shown(double v) {
 // The mass of a peak refitted on the three samples around its apex sample (the sample nearest
 // the fractional apex: the one below it would fit the flank, not the top, and move the mass by
 // up to half a point); the picked m/z when the three points do not open downward.
-double refitMass(const SpectrumRecord& record, const BatchPeak& p) {
+double refitMass(const SpectrumRecord& record, const BatchPickedPeak& p) {
     const auto k = static_cast<long>(std::lround(p.apexPoint));
     const long n = static_cast<long>(record.data.size());
     if (k < 1 || k + 1 >= n)
@@ -39,16 +39,16 @@ double refitMass(const SpectrumRecord& record, const BatchPeak& p) {
 
 } // namespace
 
-AutoCalOutcome AutoCalibrate(SpectrumRecord& record, const std::vector<BatchPeak>& peaks,
+AutoCalOutcome AutoCalibrate(SpectrumRecord& record, const std::vector<BatchPickedPeak>& peaks,
                              const AutoCalSettings& settings, double scale) {
     AutoCalOutcome out;
     // The list runs in ascending m/z: item k is peak count − 1 − k.
-    std::vector<const BatchPeak*> items;
+    std::vector<const BatchPickedPeak*> items;
     for (auto it = peaks.rbegin(); it != peaks.rend(); ++it)
         items.push_back(&*it);
 
     std::vector<double> masses;
-    for (const BatchPeak* p : items)
+    for (const BatchPickedPeak* p : items)
         masses.push_back(refitMass(record, *p));
     std::set<int> checked;
     for (int j : MatchReferencesToPeaks(settings.references, masses, settings.tolerance))
@@ -85,7 +85,7 @@ AutoCalOutcome AutoCalibrate(SpectrumRecord& record, const std::vector<BatchPeak
 
     std::vector<double> labels; // the MZ column's m/z as shown
     for (std::size_t j = 0; j < items.size(); ++j) {
-        const BatchPeak& p = *items[j];
+        const BatchPickedPeak& p = *items[j];
         RecalibratedPeak r;
         r.height = p.height;
         r.apexPoint = p.apexPoint;

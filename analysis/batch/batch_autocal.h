@@ -34,5 +34,5 @@ struct AutoCalOutcome {
 // Calibrates the record (law 0 with the fitted A and B on success) from its picked peaks
 // (finding order). Fewer than two matched peaks or a failed fit leave the record's law as it
 // was; the list and the sums are then made under that law.
-AutoCalOutcome AutoCalibrate(SpectrumRecord& record, const std::vector<BatchPeak>& peaks,
+AutoCalOutcome AutoCalibrate(SpectrumRecord& record, const std::vector<BatchPickedPeak>& peaks,
                              const AutoCalSettings& settings, double scale);

@@ -81,13 +81,13 @@ std::optional<std::string> BatchPeakListPath(const std::string& path, int source
     }
 }
 
-std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<BatchPeak>& peaks,
+std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<BatchPickedPeak>& peaks,
                                 const BatchListHeader& header, double maximum, double scale, int decimals,
                                 bool withSn) {
     const int count = static_cast<int>(peaks.size());
     std::string s = headerLines(record, count, header);
     double weighted = 0, heights = 0;
-    for (const BatchPeak& p : peaks) {
+    for (const BatchPickedPeak& p : peaks) {
         weighted += p.mz * p.height * scale;
         heights += p.height * scale;
     }
@@ -95,7 +95,7 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
     s += kHeading;
     s += withSn ? "\t\tSN\n\n" : "\n\n";
     if (record.domain == DOMAIN_MASS_LIST) {
-        for (const BatchPeak& p : peaks)
+        for (const BatchPickedPeak& p : peaks)
             s +=
                 format(" %10.5f       %9.4f       %14.7f              %d         %14.6f\n", p.mz,
                        percentOf(p.height, maximum), p.height * scale, PeakResolvingPower(p.mz, p.fwhm), 0.0);
@@ -103,7 +103,7 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
     }
     const int d = clampDecimals(decimals);
     for (auto it = peaks.rbegin(); it != peaks.rend(); ++it) {
-        const BatchPeak& p = *it;
+        const BatchPickedPeak& p = *it;
         const double f = frequencyOfMass(p.mz, record);
         const int rp = PeakResolvingPower(p.mz, p.fwhm);
         if (withSn)

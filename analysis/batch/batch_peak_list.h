@@ -29,7 +29,7 @@ struct BatchListHeader {
 // per peak: a mass list in finding order with five decimals, a spectrum from the last peak
 // found to the first (ascending m/z) with `decimals` m/z decimals and, with `withSn`, the S/N.
 // Heights are given in percent of `maximum` and scaled by `scale`.
-std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<BatchPeak>& peaks,
+std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<BatchPickedPeak>& peaks,
                                 const BatchListHeader& header, double maximum, double scale, int decimals,
                                 bool withSn);
 

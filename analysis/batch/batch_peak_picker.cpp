@@ -177,7 +177,7 @@ BatchPickResult BatchFindPeaks(const SpectrumRecord& record, const BatchPeakSett
                 const Parabola q = threePoint(y[apex - 1], y[apex], y[apex + 1]);
                 if (q.c2 < 0) {
                     const double delta = -0.5 * q.c1 / q.c2;
-                    BatchPeak p;
+                    BatchPickedPeak p;
                     p.apexPoint = apex + delta;
                     p.height = static_cast<float>((q.c2 * delta + q.c1) * delta + q.c0);
                     p.mz = SPt_tomass(p.apexPoint, record);
@@ -239,7 +239,7 @@ BatchPickResult BatchFindPeaksProfile(const SpectrumRecord& record, const BatchP
             const Parabola q = threePoint(y[apex - 1], y[apex], y[apex + 1]);
             if (q.c2 < 0) {
                 const double delta = -0.5 * q.c1 / q.c2;
-                BatchPeak p;
+                BatchPickedPeak p;
                 p.apexPoint = apex + delta;
                 p.height = static_cast<float>((q.c2 * delta + q.c1) * delta + q.c0);
                 p.mz = x[apex] + delta * (x[apex + 1] - x[apex - 1]) / 2;
@@ -256,7 +256,7 @@ BatchPickResult BatchFindPeaksProfile(const SpectrumRecord& record, const BatchP
     return result;
 }
 
-void StoreBatchPeaks(SpectrumRecord& record, const std::vector<BatchPeak>& peaks) {
+void StoreBatchPeaks(SpectrumRecord& record, const std::vector<BatchPickedPeak>& peaks) {
     record.peaks.assign(peaks.size(), PeakEntry{});
     for (std::size_t i = 0; i < peaks.size(); ++i) {
         PeakEntry& e = record.peaks[i];

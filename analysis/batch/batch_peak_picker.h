@@ -33,7 +33,7 @@ struct BatchPeakSettings {
 // Most peaks one file can give.
 inline constexpr int kBatchPeakLimit = 131072;
 
-struct BatchPeak {
+struct BatchPickedPeak {
     double height = 0;       // fitted apex height
     double apexPoint = 0;    // fractional data point of the apex
     double mz = 0;           // m/z of the apex
@@ -45,9 +45,9 @@ struct BatchPeak {
 };
 
 struct BatchPickResult {
-    std::vector<BatchPeak> peaks; // in finding order: from high m/z down
-    double maximum = 0;           // maximum of the last window searched
-    bool badRange = false;        // a window held fewer than three points: no peaks at all
+    std::vector<BatchPickedPeak> peaks; // in finding order: from high m/z down
+    double maximum = 0;                 // maximum of the last window searched
+    bool badRange = false;              // a window held fewer than three points: no peaks at all
 };
 
 // The windows searched, in search order: from high to low m/z between the exclusion notches;
@@ -65,4 +65,4 @@ BatchPickResult BatchFindPeaksProfile(const SpectrumRecord& record, const BatchP
 
 // Stores the peaks in the record's peak array (finding order): height, apex point, raw
 // frequency in the spare field, fwhm, origin 0, m/z and S/N.
-void StoreBatchPeaks(SpectrumRecord& record, const std::vector<BatchPeak>& peaks);
+void StoreBatchPeaks(SpectrumRecord& record, const std::vector<BatchPickedPeak>& peaks);

@@ -103,7 +103,7 @@ public:
         const BatchListHeader header{s_.peaks.searchLowMz, s_.peaks.searchHighMz, s_.peaks.noiseThreshold,
                                      s_.peaks.peakThreshold};
 
-        std::vector<BatchPeak> final = pick.peaks;
+        std::vector<BatchPickedPeak> final = pick.peaks;
         if (s_.autoCalibrate) {
             AutoCalOutcome cal = AutoCalibrate(record, pick.peaks, s_.autoCal, s_.peaks.scale);
             o.messages.insert(o.messages.end(), cal.messages.begin(), cal.messages.end());

@@ -30,9 +30,9 @@ std::vector<MaxPeakEntry> EmptyMaxPeaks(const std::vector<MzRange>& includeRows)
     return windows;
 }
 
-void FindMaxPeaks(std::vector<MaxPeakEntry>& windows, const std::vector<BatchPeak>& peaks) {
+void FindMaxPeaks(std::vector<MaxPeakEntry>& windows, const std::vector<BatchPickedPeak>& peaks) {
     for (MaxPeakEntry& w : windows)
-        for (const BatchPeak& p : peaks)
+        for (const BatchPickedPeak& p : peaks)
             if (w.low <= p.mz && p.mz <= w.high && p.height > w.height) {
                 w.height = p.height;
                 w.mz = p.mz;

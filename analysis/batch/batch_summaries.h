@@ -21,7 +21,7 @@ struct MaxPeakEntry {
 std::vector<MaxPeakEntry> EmptyMaxPeaks(const std::vector<MzRange>& includeRows);
 
 // For each window, the first of the highest peaks with low <= m/z <= high.
-void FindMaxPeaks(std::vector<MaxPeakEntry>& windows, const std::vector<BatchPeak>& peaks);
+void FindMaxPeaks(std::vector<MaxPeakEntry>& windows, const std::vector<BatchPickedPeak>& peaks);
 
 // Header and row of the max-peak CSV (each ends with "\n"); `withFreq` only together with `withSn`.
 std::string MaxPeakHeader(int windows, bool withSn, bool withFreq);

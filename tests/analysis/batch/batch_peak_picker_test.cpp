@@ -44,7 +44,7 @@ BatchPeakSettings between(const SpectrumRecord& r, double first, double last) {
 
 std::vector<double> apexes(const BatchPickResult& r) {
     std::vector<double> v;
-    for (const BatchPeak& p : r.peaks)
+    for (const BatchPickedPeak& p : r.peaks)
         v.push_back(std::round(p.apexPoint * 10) / 10);
     return v;
 }

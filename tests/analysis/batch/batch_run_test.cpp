@@ -171,7 +171,7 @@ TEST(BatchMaxPeaks, HeadersAndRowsForEachOptionSet) {
     EXPECT_EQ(MaxPeakRow("f", w, true, true), "f, , 1.500000, 9.000000, 7.000000, 3.000000, , , 0.000000, "
                                               "0.000000, -1.000000, 0.000000\n");
     // The first of the highest peaks in a window, bounds included.
-    std::vector<BatchPeak> peaks(3);
+    std::vector<BatchPickedPeak> peaks(3);
     peaks[0].mz = 1;
     peaks[0].height = 5;
     peaks[1].mz = 2;
