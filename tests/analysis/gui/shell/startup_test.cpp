@@ -52,7 +52,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 1);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_XMASS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 0) << "a submenu with one available command";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
@@ -100,17 +100,19 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item : {PARENTMENU_FILE_BATCH_PETRO})
-        EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
-    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
     // The phasing entries stay and work.
     for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASE_SINGLE, PARENTMENU_FILE_PHASEBRUKER,
                      PARENTMENU_VIEW_PHASE}) {
         EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
         EXPECT_EQ(menuDimmed(item), 0) << item;
     }
+    // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
@@ -125,7 +127,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 100, 1000, PARENTMENU_FILE_BATCH_QUARN,
+    for (int item : std::initializer_list<int>{0, 4, 100, 1000, PARENTMENU_FILE_BATCH_PETRO,
                                                PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
