@@ -1,13 +1,24 @@
 #include "analysis/tools/thrash/cluster_fit.h"
 
 #include "analysis/tools/thrash/averagine.h"
+#include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr int kScales = 11;
+
+// The nearest integer of a point position, halves away from zero as llround; positions below
+// zero read no data, so only those at or above it need the exact rule.
+inline long long NearestPoint(double p) {
+    if (!(p >= 0) || p > 9e15)
+        return std::llround(p);
+    const long long i = static_cast<long long>(p);
+    return p - static_cast<double>(i) >= 0.5 ? i + 1 : i;
+}
 
 double Harmonic(long long k) {
     double h = 0;
@@ -44,7 +55,9 @@ double convert_FOM_to_RL(double F, int z) {
 }
 
 void match(double noise, double noiseWidth, double peakLevel, int z, double startMz, double endMz, int count,
-           int simple, const double* theory, const ClusterSignal& sig, double* results) {
+           int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast) {
+    const bool summed = fast, parallel = fast;
+    (void)summed;
     std::fill(results, results + std::max(count, 0), 0.0);
     if (count <= 0 || z == 0)
         return;
@@ -72,25 +85,37 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
     const double sp = kIsotopeSpacing / z;
     const double twoWidth = 2 * noiseWidth;
 
-    long long lastStored = 0;
-    double carried = 0;
+    // Each trial position is scored on its own; only the crediting below depends on the order
+    // (a later position on the same point replaces an earlier one only when better, and the
+    // carried scale is the last one that qualified), so the scoring may run on the workers.
+    struct Position {
+        bool scored = false;
+        double fom = 0;
+        bool setsScale = false; // a scale qualified: the carried scale becomes `scale`
+        double scale = 0;
+        double pH = 0;
+    };
     const long long steps = static_cast<long long>(std::ceil((endMz - startMz) / step)) + 1;
-    for (long long si = 0; si < steps; ++si) {
+    std::vector<Position> positions(static_cast<std::size_t>(std::max(0LL, steps)));
+    const auto evaluate = [&](long long si, Position& out) {
         const double e = startMz + static_cast<double>(si) * step;
         if (!(e < endMz))
-            break;
+            return;
         const long long ptMono = PointTrunc(ax.toPoint(e));
         const double M = sig.neutralMass(e, z);
 
         // Peak test: one conversion per isotope before any fitting.
+        // Only whether the largest passes matters, so the fast form stops at the first that does.
         double bestSn = 0;
         for (int k = 0; k <= h; ++k) {
             const double p = ax.toPoint(static_cast<float>(e + k * sp));
-            const double sn = (sig.at(std::llround(p)) - noise) / twoWidth;
+            const double sn = (sig.at(NearestPoint(p)) - noise) / twoWidth;
             bestSn = std::max(bestSn, sn);
+            if (fast && bestSn > peakLevel)
+                break;
         }
         if (!(bestSn > peakLevel))
-            continue;
+            return;
 
         // Linear point map over the cluster.
         double C;
@@ -118,7 +143,7 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
             const double s = 0.75 + 0.05 * i;
             pre[i] = (d / (J * s)) * (d / (J * s));
         }
-        double sumT = 0;
+        double sumT = 0, sumTQ = 0, sumQ2 = 0, sumV2 = 0, tMax = 0;
         int used = 0;
         bool guard = false;
         for (int j = 0; j <= h; ++j) {
@@ -136,18 +161,37 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
                 guard = true;
                 break;
             }
-            for (int i = 0; i < kScales; ++i) {
-                const double s = 0.75 + 0.05 * i;
-                const double r = t - Q / (J * s);
-                sumPeak[i] += r * r;
-                if (!simple) {
-                    const double v = (V - noise) / (J * s);
-                    sumValley[i] += v * v;
+            if (summed) {
+                sumTQ += t * Q;
+                sumQ2 += Q * Q;
+                sumV2 += (V - noise) * (V - noise);
+                tMax = std::max(tMax, t);
+            } else {
+                for (int i = 0; i < kScales; ++i) {
+                    const double s = 0.75 + 0.05 * i;
+                    const double r = t - Q / (J * s);
+                    sumPeak[i] += r * r;
+                    if (!simple) {
+                        const double v = (V - noise) / (J * s);
+                        sumValley[i] += v * v;
+                    }
+                    pred[i] = std::max(pred[i], J * t * s);
                 }
-                pred[i] = std::max(pred[i], J * t * s);
             }
             sumT += t * t;
             ++used;
+        }
+        if (summed && used > 0) {
+            // The same sums expanded: sum (t - cQ)^2 = sum t^2 - 2c sum tQ + c^2 sum Q^2 with
+            // c = 1/(J s), so the isotopes are visited once instead of once per scale.
+            for (int i = 0; i < kScales; ++i) {
+                const double s = 0.75 + 0.05 * i;
+                const double c = 1.0 / (J * s);
+                sumPeak[i] = std::max(0.0, sumT - 2 * c * sumTQ + c * c * sumQ2);
+                if (!simple)
+                    sumValley[i] = c * c * sumV2;
+                pred[i] = std::max(0.0, J * tMax * s);
+            }
         }
 
         double fom = 0;
@@ -160,7 +204,8 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
                 const double score = nEff / den;
                 if (score > best && pred[i] / twoWidth > peakLevel) {
                     best = score;
-                    carried = s * J;
+                    out.scale = s * J;
+                    out.setsScale = true;
                 }
             }
             fom = std::max(0.0, best - nEff / sumT);
@@ -172,8 +217,58 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
                 fom = 1e6;
         }
 
+        out.scored = true;
+        out.fom = fom;
+        out.pH = ax.toPoint(H);
+    };
+    // Candidates for the peak test. A position passes only when one of its isotopes lands on a
+    // point whose signal-to-noise exceeds the peak level; such points are few, so the fast form
+    // finds, for each of them and each isotope, the trial positions that can land there (with a
+    // margin of a point and a step) and tests only those, exactly as every position is tested.
+    std::vector<char> candidate;
+    if (fast && peakLevel >= 0 && !((0.0 - noise) / twoWidth > peakLevel) && steps > 0) {
+        candidate.assign(static_cast<std::size_t>(steps), 0);
+        const long long hi = NearestPoint(ax.toPoint(startMz)) + 2;
+        const long long lo = NearestPoint(ax.toPoint(endMz + h * sp)) - 2;
+        for (long long q = std::max(0LL, std::min(lo, hi));
+             q <= std::min<long long>(sig.count - 1, std::max(lo, hi)); ++q) {
+            if (!((sig.data[q] - noise) / twoWidth > peakLevel))
+                continue;
+            const double a = ax.toMz(static_cast<double>(q) + 1.0), b = ax.toMz(static_cast<double>(q) - 1.0);
+            const double mzLo = std::min(a, b), mzHi = std::max(a, b);
+            for (int k = 0; k <= h; ++k) {
+                const long long s0 = PointFloor((mzLo - k * sp - startMz) / step) - 1;
+                const long long s1 = PointFloor((mzHi - k * sp - startMz) / step) + 2;
+                for (long long si = std::max(0LL, s0); si <= std::min(steps - 1, s1); ++si)
+                    candidate[static_cast<std::size_t>(si)] = 1;
+            }
+        }
+    }
+    const auto evaluateIf = [&](long long si) {
+        if (candidate.empty() || candidate[static_cast<std::size_t>(si)])
+            evaluate(si, positions[static_cast<std::size_t>(si)]);
+    };
+    if (parallel && steps >= 256) {
+        constexpr long long kChunk = 64;
+        passes::runTasks(static_cast<int>((steps + kChunk - 1) / kChunk), [&](int c) {
+            for (long long si = c * kChunk; si < std::min(steps, (c + 1) * kChunk); ++si)
+                evaluateIf(si);
+        });
+    } else {
+        for (long long si = 0; si < steps; ++si)
+            evaluateIf(si);
+    }
+
+    long long lastStored = 0;
+    double carried = 0;
+    for (const Position& pos : positions) {
+        if (!pos.scored)
+            continue;
+        if (pos.setsScale)
+            carried = pos.scale;
+        const double fom = pos.fom;
         // Credit the point of the most abundant peak.
-        double pH = ax.toPoint(H);
+        double pH = pos.pH;
         if (RoundHalfUp(pH - static_cast<double>(ptEnd)) < 0)
             pH = static_cast<double>(ptEnd);
         if (pH - static_cast<double>(ptEnd) < count) {

@@ -9,8 +9,11 @@
 // results holds 2 x count doubles: [0, count) the FOM credited to each data point counted from
 // the point of endMz, [count, 2 count) the height scale that produced it. Only the FOM half is
 // zeroed here. `theory` is a distribution list (with its -1 terminator) for this charge.
-// `simple` non-zero scores the peak residuals only.
+// `simple` non-zero scores the peak residuals only. `fast` scores the trial positions on the
+// worker pool and forms each scale's residual sums from four running sums instead of one pass
+// per scale (the same figures up to rounding).
 void match(double noise, double noiseWidth, double peakLevel, int charge, double startMz, double endMz,
-           int count, int simple, const double* theory, const ClusterSignal& signal, double* results);
+           int count, int simple, const double* theory, const ClusterSignal& signal, double* results,
+           bool fast = false);
 
 double convert_FOM_to_RL(double fom, int charge);

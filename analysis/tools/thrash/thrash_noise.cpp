@@ -107,12 +107,13 @@ void ProfileThrashData(double noise, double factor, float* data, int count) {
     }
 }
 
-void SubtractMatchedPeaks(std::vector<float>& work, const ClusterSignal& sig, double /*monoMz*/,
-                          int /*charge*/, const ThrashTheoryPairs& pairs, int n, double noise,
-                          double peakLevel, double noiseWidth) {
+int SubtractMatchedPeaks(std::vector<float>& work, const ClusterSignal& sig, double /*monoMz*/,
+                         int /*charge*/, const ThrashTheoryPairs& pairs, int n, double noise,
+                         double peakLevel, double noiseWidth, PointSpan* touched) {
     const long long count = static_cast<long long>(work.size());
+    int changed = 0;
     if (count == 0)
-        return;
+        return 0;
     const float noiseF = static_cast<float>(noise);
     const auto sum3 = [&](long long p) {
         double s = 0;
@@ -174,9 +175,18 @@ void SubtractMatchedPeaks(std::vector<float>& work, const ClusterSignal& sig, do
         for (long long i = left; i <= right; ++i) {
             float& v = work[static_cast<std::size_t>(i)];
             const float diff = v - profile[static_cast<std::size_t>(i - left)];
+            const float before = v;
             v = diff < 0 ? noiseF : diff;
             if (v < noiseF)
                 v = noiseF;
+            if (v != before) {
+                ++changed;
+                if (touched) {
+                    touched->first = touched->first < 0 ? i : std::min(touched->first, i);
+                    touched->last = std::max(touched->last, i);
+                }
+            }
         }
     }
+    return changed;
 }

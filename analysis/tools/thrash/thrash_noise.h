@@ -25,10 +25,14 @@ double CalculateThrashNoise(double mz, ThrashNoiseState& state, const SpectrumRe
 
 // Removes the cluster held in `pairs` (pair k = (m/z, theoretical height + noise)) from the
 // working values, each isotope by the measured peak shape scaled to its theoretical height;
-// n is the number of theoretical points of the ion at monoMz.
-void SubtractMatchedPeaks(std::vector<float>& working, const ClusterSignal& signal, double monoMz, int charge,
-                          const ThrashTheoryPairs& pairs, int n, double noise, double peakLevel,
-                          double noiseWidth);
+// n is the number of theoretical points of the ion at monoMz. Returns how many working values
+// it changed; `touched` (when given) receives the first and last point it changed.
+struct PointSpan {
+    long long first = -1, last = -1;
+};
+int SubtractMatchedPeaks(std::vector<float>& working, const ClusterSignal& signal, double monoMz, int charge,
+                         const ThrashTheoryPairs& pairs, int n, double noise, double peakLevel,
+                         double noiseWidth, PointSpan* touched = nullptr);
 
 // Sets every value below noise x factor (single precision) to 0.
 void ProfileThrashData(double noise, double factor, float* data, int count);

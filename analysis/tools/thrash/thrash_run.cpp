@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace {
 
@@ -20,7 +21,8 @@ std::string Fixed(double v) {
 struct ChargeFit {
     double fom = 0;
     double mz = 0;
-    int mostAbundant = 0; // index of the fitted distribution's most abundant peak, which mz is
+    int mostAbundant = 0;             // index of the fitted distribution's most abundant peak, which mz is
+    double readLow = 0, readHigh = 0; // m/z span whose values the fit may read
 };
 
 struct RunContext {
@@ -33,6 +35,7 @@ struct RunContext {
     int count;
     ClusterSignal signal; // over the working copy
     ThrashNoiseState noise;
+    bool parallel = false; // fits score their trial positions on the worker pool
 
     // The largest value of `values` over [first, last] clipped to the data, with its point.
     float maxAt(const float* values, long long first, long long last, long long& at) const {
@@ -73,6 +76,8 @@ struct RunContext {
             rangeEnd = H + sp;
         }
         out.mz = rangeStart;
+        out.readLow = rangeStart - 2 * sp;
+        out.readHigh = rangeEnd + (a + 2) * sp;
         const int a1 = std::max(a, 1);
         const long long p1 = PointTrunc(signal.axis.toPoint(H + a1 * sp + (a == 0 ? 0 : sp)));
         const long long p2 = PointTrunc(signal.axis.toPoint(H - a1 * sp));
@@ -82,6 +87,7 @@ struct RunContext {
             return out;
         distrib_calculation(rangeStart, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
         const int kept = DistributionLength(list);
+        out.readHigh = std::max(out.readHigh, rangeEnd + (kept + 2) * sp);
         for (int j = 1; j < kept; ++j) {
             if (list[j] > list[out.mostAbundant])
                 out.mostAbundant = j;
@@ -153,26 +159,51 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
                    {}};
     const ClusterAxis& ax = ctx.signal.axis;
     const bool literal = mode == ThrashRunMode::Literal;
+    ctx.parallel = !literal;
 
     // The profile pass zeroes working values below noise x Profile; it is idempotent for one
     // limit, so the fast form repeats it over the whole array only when the limit changes and
     // otherwise only over the segments a subtraction has touched (the literal form repeats it
     // over everything at every window: the same values).
+    // What the fast form needs to know whether a rejected window would be rejected again.
+    struct Rejection {
+        double noise, width;
+        long long epoch;
+        long long subtractions; // subtractions made before it
+        PointSpan span;         // points it may read
+    };
+    std::unordered_map<long long, Rejection> rejected;
+    std::vector<PointSpan> subtractions;
+    long long profileEpoch = 0;
+    const auto TouchedSince = [&](long long from, const PointSpan& span) {
+        for (std::size_t i = static_cast<std::size_t>(from); i < subtractions.size(); ++i) {
+            if (subtractions[i].last >= span.first && subtractions[i].first <= span.last)
+                return true;
+        }
+        return false;
+    };
     float appliedLimit = -1;
-    bool profileDirty = false;
+    PointSpan dirty; // working values changed since the last pass
     const auto profilePass = [&](double noise) {
         const float limit = static_cast<float>(noise * params.profile);
-        if (literal || limit != appliedLimit || profileDirty) {
-            float* w = working.data();
-            passes::forBlocks(0, static_cast<std::size_t>(count), [&](std::size_t b, std::size_t e) {
-                for (std::size_t i = b; i < e; ++i) {
-                    if (w[i] < limit)
-                        w[i] = 0;
-                }
-            });
-            appliedLimit = limit;
-            profileDirty = false;
+        std::size_t begin = 0, end = static_cast<std::size_t>(count);
+        if (!literal && limit == appliedLimit) {
+            if (dirty.first < 0)
+                return;
+            begin = static_cast<std::size_t>(dirty.first);
+            end = static_cast<std::size_t>(dirty.last) + 1;
         }
+        float* w = working.data();
+        passes::forBlocks(begin, end, [&](std::size_t b, std::size_t e) {
+            for (std::size_t i = b; i < e; ++i) {
+                if (w[i] < limit)
+                    w[i] = 0;
+            }
+        });
+        if (limit != appliedLimit)
+            ++profileEpoch;
+        appliedLimit = limit;
+        dirty = {};
     };
 
     double start = params.beginMz;
@@ -216,10 +247,40 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
             continue;
         }
 
+        // A window examined before and rejected is rejected again when nothing it reads has
+        // changed since: the same noise state and no subtraction or profile pass over its span.
+        const long long key = std::llround(start - params.beginMz);
+        if (!literal) {
+            const auto m = rejected.find(key);
+            if (m != rejected.end() && m->second.noise == ctx.noise.noise &&
+                m->second.width == ctx.noise.noiseWidth && m->second.epoch == profileEpoch &&
+                !TouchedSince(m->second.subtractions, m->second.span)) {
+                start += 1;
+                continue;
+            }
+        }
+        double readLow = std::min(start, H - 0.6), readHigh = std::max(start + 1.5, H + 0.6);
+        const auto noteRead = [&](const ChargeFit& f) {
+            readLow = std::min(readLow, f.readLow);
+            readHigh = std::max(readHigh, f.readHigh);
+        };
+        const auto remember = [&] {
+            if (literal)
+                return;
+            // Points of the span with a margin for the fits' linear point maps.
+            long long a = PointTrunc(ax.toPoint(readHigh)), b = PointTrunc(ax.toPoint(readLow));
+            if (a > b)
+                std::swap(a, b);
+            const long long margin = (b - a) / 20 + 16;
+            rejected[key] = {ctx.noise.noise, ctx.noise.noiseWidth, profileEpoch,
+                             static_cast<long long>(subtractions.size()), PointSpan{a - margin, b + margin}};
+        };
+
         const ChargeScores scores = combo_cd(static_cast<float>(H - 0.6), static_cast<float>(H + 0.6),
                                              ctx.signal, true, settings.max_charge);
         const int z0 = scores.charge == 0 ? 1 : scores.charge;
         const ChargeFit first = ctx.fitCharge(H, z0);
+        noteRead(first);
 
         int endC = params.endCharge;
         if (params.maximumMass > 0 && endC * (start - kProtonMass) > params.maximumMass)
@@ -279,6 +340,9 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         const double m = X - a * kIsotopeSpacing / z;
         const double rl = convert_FOM_to_RL(fom, z);
         if (!(rl > params.minFit)) {
+            for (const ChargeFit& f : scan)
+                noteRead(f);
+            remember();
             start += 1;
             continue;
         }
@@ -304,10 +368,23 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
 
         const int n = static_cast<int>(
             distrib_calculation(m, z, list, DISTRIB_COUNT, table, settings, ctx.signal.polarity));
-        SubtractMatchedPeaks(working, ctx.signal, m, z, cluster.pairs, n, noise, params.peakLevel,
-                             ctx.noise.noiseWidth);
-        profileDirty = true;
-        start = std::max(params.beginMz, start - 3);
+        PointSpan touched;
+        const int changed = SubtractMatchedPeaks(working, ctx.signal, m, z, cluster.pairs, n, noise,
+                                                 params.peakLevel, ctx.noise.noiseWidth, &touched);
+        if (touched.first >= 0)
+            subtractions.push_back(touched);
+        if (touched.first >= 0) {
+            dirty.first = dirty.first < 0 ? touched.first : std::min(dirty.first, touched.first);
+            dirty.last = std::max(dirty.last, touched.last);
+        }
+        // The region is searched again without the cluster. When the subtraction changed
+        // nothing (the cluster's theoretical peaks all at or below the noise), searching the
+        // same data again would accept the same cluster again, up to the run's cap: move on.
+        if (changed > 0) {
+            start = std::max(params.beginMz, start - 3);
+        } else {
+            start += 1;
+        }
     }
     outcome.found = found;
     if (found >= kThrashCapacity)

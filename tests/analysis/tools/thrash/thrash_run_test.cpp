@@ -47,3 +47,53 @@ TEST(ThrashRun, RecoversEveryInjectedClusterAndNothingElse) {
 }
 
 } // namespace
+
+namespace {
+
+// The fast form (charge scan only where the first charge is unreliable, fits on the workers,
+// rejected windows remembered) finds exactly what the literal form finds.
+TEST(ThrashRun, FastAndLiteralFormsAgree) {
+    const AveragineTable table = ShippedAveragineTable();
+    ClusterSpectrumSpec spec;
+    spec.points = 1 << 18;
+    const SpectrumRecord record = MakeClusterSpectrum(spec, kInjected, table);
+    ThrashParameters p;
+    p.beginMz = 1000;
+    p.endMz = 1300;
+    p.maximumMass = 40000;
+    std::vector<ThrashClusterRecord> fast, literal;
+    RunThrash(record, table, ClusterModelSettings{}, p, fast, kThrashCapacity, {}, ThrashRunMode::Fast);
+    RunThrash(record, table, ClusterModelSettings{}, p, literal, kThrashCapacity, {}, ThrashRunMode::Literal);
+    ASSERT_EQ(fast.size(), literal.size());
+    ASSERT_GE(fast.size(), 5u);
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+        EXPECT_EQ(fast[i].charge, literal[i].charge);
+        EXPECT_EQ(fast[i].monoisotopicMz, literal[i].monoisotopicMz);
+        EXPECT_EQ(fast[i].reliability, literal[i].reliability);
+    }
+}
+
+TEST(ThrashRun, StopKeepsWhatWasFoundAndTheCapHolds) {
+    const AveragineTable table = ShippedAveragineTable();
+    const SpectrumRecord record = MakeClusterSpectrum({}, kInjected, table);
+    ThrashParameters p;
+    p.beginMz = 600;
+    p.endMz = 1850;
+    p.maximumMass = 40000;
+    std::vector<ThrashClusterRecord> found;
+    ThrashRunHooks hooks;
+    int reported = 0;
+    hooks.clusterFound = [&](const ThrashClusterRecord&, int, const ClusterSignal&) { ++reported; };
+    hooks.stopRequested = [&] { return reported >= 3; }; // Stop pressed after the third cluster
+    ThrashRunOutcome o = RunThrash(record, table, {}, p, found, kThrashCapacity, hooks);
+    EXPECT_TRUE(o.stopped);
+    EXPECT_EQ(found.size(), 3u);
+    // An existing list of 998 rows leaves room for two more.
+    std::vector<ThrashClusterRecord> full(998);
+    o = RunThrash(record, table, {}, p, full, kThrashCapacity);
+    EXPECT_TRUE(o.capReached);
+    EXPECT_EQ(full.size(), 1000u);
+    EXPECT_EQ(full[998].peakNumber, 1); // the appended clusters number from 1 again
+}
+
+} // namespace
