@@ -220,3 +220,17 @@ TEST_F(ThrashPanels, DeleteRenumbersAndBrowsingDimsAtTheEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ThrashPanels, SilentRunCountsAndDiscardsItsPanel) {
+    programSettings.ThrashWindowFlag = 0;
+    run();
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(SilentPanelHandle, -1);
+    ui::Value v;
+    ui::getCtrlAttr(ThrashMassPanelHandle, MASS_ADD, ui::Attr::Dimmed, v);
+    EXPECT_EQ(std::get<int>(v), 0);
+}
+
+} // namespace
