@@ -113,8 +113,10 @@ TEST(ParentWindow, LoadPreparesControlsAndRemovesUnofferedCommands) {
 
     const int bar = ParentMenuBarHandle;
     ASSERT_GT(bar, 0);
-    for (int gone : {15, 16, 17, 18, 19, 20, 21, 22, 23, 30})
+    for (int gone : {15, 16, 17, 18, 19, 20, 21, 22, 23})
         EXPECT_FALSE(ui::menuItemExists(bar, gone)) << gone;
+    // "Petro Files" (30) stays in the batch submenu.
+    EXPECT_TRUE(ui::menuItemExists(bar, PARENTMENU_FILE_BATCH_PETRO));
     // The Run menu stays: its tools are reachable (or dimmed until built).
     for (int kept : {89, 90, 91, 92, 93, 94})
         EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;

@@ -51,10 +51,9 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1) << "commands not yet available stay dimmed";
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_WOX), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_XMASS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 0) << "a submenu with one available command";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
@@ -102,8 +101,12 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO})
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
@@ -122,8 +125,8 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 99, 1000, PARENTMENU_FILE_BATCH_QUARN,
-                                               PARENTMENU_VIEW_PHASE, PARENTMENU_FILE_BATCH_WOX})
+    for (int item : std::initializer_list<int>{0, 4, 22, 23, 99, 1000, PARENTMENU_FILE_BATCH_PETRO,
+                                               PARENTMENU_VIEW_PHASE})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
     EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_VIEW_PHASE));
