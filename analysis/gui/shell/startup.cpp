@@ -1,11 +1,15 @@
 #include "analysis/gui/shell/startup.h"
 
+#include "analysis/gui/thrash/thrash_handles.h"
+
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/error_plot_callbacks.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
+#include "analysis/gui/phase/phase_seek_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
@@ -45,6 +49,11 @@ int CopyrightPanelHandle = -1;
 int PreftabPanelHandle = 0;
 int PrefOptionsPageHandle = -1, PrefFilesPageHandle = -1, PrefGraphPageHandle = -1;
 
+int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
+    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
+    ChargePanelHandle = -1;
+int SilentPanelHandle = -1;
+
 namespace {
 
 // Panels of the start-up table that belong to subsystems loaded from their own resources;
@@ -55,10 +64,7 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
-    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
-    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasemanPanelHandle = -1,
-    PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1,
+int HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, BatchPsPanelHandle = -1,
     BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1,
     Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
 
