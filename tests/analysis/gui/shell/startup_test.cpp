@@ -50,7 +50,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1) << "commands not yet available stay dimmed";
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_BPHASESEEK), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 0);
@@ -117,7 +117,7 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_PROCESS_QUICKPHASE), 0);
 }
 
 TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
