@@ -22,6 +22,7 @@
 #include "support/chirp_transient.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <numbers>
 
@@ -205,6 +206,75 @@ TEST_F(ManualPhasePanels, PeakAndEveryPointOptimisationsAndApply) {
     ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("message").size(), 3u);
     EXPECT_EQ(r.phase, phase);
+}
+
+TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
+    phaseManually();
+    const int m = MphasePanelHandle, p = phased_data;
+    SpectrumRecord& r = panels[p].spectrum;
+    // The reference point from the cross cursor, converted from m/z.
+    const std::size_t a = pointOf(30000);
+    ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 3, SPt_tomass(static_cast<double>(a) + 0.5, r), 0);
+    ui::callCtrlCallback(m, MPHASE_GETLOCK, ui::EVENT_COMMIT);
+    EXPECT_NEAR(ui::ctrlInt(m, MPHASE_ZEROVAL), static_cast<int>(a), 1);
+    panels[p].x_unit = XUNIT_TIME_MS;
+    EXPECT_EQ(GetCrossPosition(p), 0) << "a plot in time units gives 0";
+    panels[p].x_unit = XUNIT_MZ;
+    // Optimize leads to the optimisation panel with Apply dimmed.
+    ui::hidePanel(PhaseoptPanelHandle);
+    ui::callCtrlCallback(m, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+    EXPECT_EQ(intPanelAttr(m, ui::Attr::Visible), 0);
+    const int o = PhaseoptPanelHandle;
+    EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), 1);
+    EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1);
+
+    // An every-point run saving its frames: 51 steps run 10 coarse and 10 fine trials.
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_NUMSTEPS, 51);
+    ui::callCtrlCallback(o, PHASEOPT_NUMSTEPS, ui::EVENT_COMMIT);
+    ui::setCtrlVal(o, PHASEOPT_SAVEBMP, 1);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 0);
+    const std::string base = (dir / "frame").string();
+    popups->fileAnswers.push_back({2, base});
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_TRUE(std::filesystem::exists(base + "_0000.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(base + "_0019.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(base + "_0020.bmp"));
+    EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
+}
+
+TEST_F(ManualPhasePanels, SeekerFindsTheDelayAndSavesThePhaseFile) {
+    x.extra_point = false;
+    phaseManually();
+    ui::setCtrlVal(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, 1);
+    ui::callCtrlCallback(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, ui::EVENT_COMMIT);
+    const int s = PhaseseekPanelHandle;
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    const double step = 2e-3; // ms
+    ui::setCtrlVal(s, PHASESEEK_LOWERSWEEP, x.sweep_rate);
+    ui::setCtrlVal(s, PHASESEEK_UPPERSWEEP, x.sweep_rate);
+    ui::setCtrlVal(s, PHASESEEK_SWEEPPTS, 1);
+    ui::setCtrlVal(s, PHASESEEK_LOWERDELAY, x.delay * 1000 - 2.4 * step);
+    ui::setCtrlVal(s, PHASESEEK_UPPERDELAY, x.delay * 1000 + 2.6 * step);
+    ui::setCtrlVal(s, PHASESEEK_DELAYPTS, 5);
+    ui::setCtrlVal(s, PHASESEEK_CENTERPOINT, static_cast<int>(pointOf(30000)));
+    ui::setCtrlVal(s, PHASESEEK_LOWER, static_cast<int>(pointOf(12000)));
+    ui::setCtrlVal(s, PHASESEEK_UPPER, static_cast<int>(pointOf(12000)));
+    ui::setCtrlVal(s, PHASESEEK_INITFREQ, x.initial());
+    ui::setCtrlVal(s, PHASESEEK_FINALFREQ, x.final_());
+    ui::callCtrlCallback(s, PHASESEEK_GO, ui::EVENT_COMMIT);
+    EXPECT_NEAR(ui::ctrlDouble(s, PHASESEEK_OPTDELAY), x.delay * 1000, step);
+    EXPECT_GT(ui::ctrlDouble(s, PHASESEEK_MAXSCORE), 0);
+    EXPECT_EQ(intCtrlAttr(s, PHASESEEK_SAVE, ui::Attr::Dimmed), 1);
+    ui::callCtrlCallback(s, PHASESEEK_DISPLAY, ui::EVENT_COMMIT);
+    EXPECT_EQ(intCtrlAttr(s, PHASESEEK_SAVE, ui::Attr::Dimmed), 0);
+    ui::callCtrlCallback(s, PHASESEEK_SAVE, ui::EVENT_COMMIT);
+    EXPECT_TRUE(std::filesystem::exists(r.path + ".phd")) << r.path;
+    ui::callCtrlCallback(s, PHASESEEK_CANCEL, ui::EVENT_COMMIT);
+    EXPECT_EQ(intPanelAttr(s, ui::Attr::Visible), 0);
 }
 
 TEST_F(ManualPhasePanels, SeekerRefusesAWindowOutsideTheSpectrum) {
