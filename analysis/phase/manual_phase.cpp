@@ -68,7 +68,8 @@ void rotateQuadraticSpan(const float* re, const float* im, std::size_t count, co
     for (std::size_t r0 = b; r0 < e; r0 += kRun) {
         const std::size_t r1 = std::min(e, r0 + kRun);
         const double x = static_cast<double>(r0);
-        const double p0 = sidedAngle(t, x, side), p1 = sidedAngle(t, x + 1, side), p2 = sidedAngle(t, x + 2, side);
+        const double p0 = sidedAngle(t, x, side), p1 = sidedAngle(t, x + 1, side),
+                     p2 = sidedAngle(t, x + 2, side);
         const double d = p1 - p0, d2 = p2 - 2 * p1 + p0;
         // phi(k) = p0 + k d + k (k - 1) / 2 d2 for k = i - r0.
         auto phiAt = [&](double k) { return p0 + k * d + 0.5 * k * (k - 1) * d2; };
@@ -122,8 +123,9 @@ void ApplyManualPhase(const float* re, const float* im, std::size_t count, const
         std::fill(slope + w.end, slope + count, 0.0f);
     }
     // The sign s_i changes at the reference point: the two sides are separate quadratics.
-    const std::size_t split =
-        t.reference <= 0 ? 0 : std::min(static_cast<std::size_t>(t.reference), std::numeric_limits<std::size_t>::max());
+    const std::size_t split = t.reference <= 0 ? 0
+                                               : std::min(static_cast<std::size_t>(t.reference),
+                                                          std::numeric_limits<std::size_t>::max());
     passes::forBlocks(w.start, w.end, [&](std::size_t b, std::size_t e) {
         if (split > b && split < e) {
             rotateQuadraticSpan(re, im, count, t, w.end, b, split, -1, phased, slope);

@@ -21,7 +21,11 @@ Window modelWindow(const float* re, const float* im, double hzppt, const SeekSet
     std::vector<double> phi(n);
     CalculateFirstOrderDelayAlt6(hzppt * static_cast<double>(n), hzppt, static_cast<int>(first),
                                  static_cast<int>(first + n), phi.data(), sweep, delay, s.final_frequency,
-                                 s.initial_frequency, s.init_c, 0);
+                                 s.initial_frequency, 0, 0);
+    // The initial constant is entered in degrees.
+    const double c0 = s.init_c * kPi / 180;
+    for (double& v : phi)
+        v += c0;
     Window w{std::vector<double>(n), std::vector<double>(n)};
     passes::forBlocks(0, n, [&](std::size_t b, std::size_t e) {
         for (std::size_t k = b; k < e; ++k) {
@@ -94,7 +98,8 @@ SeekOptimum RunPhaseSeek(const float* re, const float* im, std::size_t count, do
                 return false;
             };
             if (!s.iterate_c) {
-                trial(2 * kPi * s.init_c / 360, s.init_c, false);
+                // The model already carries the initial constant: nothing is added on top.
+                trial(0, 0, false);
             } else {
                 auto deg = [&](int a) {
                     if (trial(2 * kPi * a / 360, a, true))

@@ -1,5 +1,6 @@
 // The phase seeker: over a grid of sweep rates x delays, the chirp model's phase over a point
-// window, with a search of the zero-order constant at each grid point (or a fixed constant), and
+// window (with the initial constant), with a search of the zero-order constant added on top at
+// each grid point (or none), and
 // the combination whose absorption scores highest (sum of a^2 over a > fit x M).
 #pragma once
 
@@ -16,7 +17,7 @@ struct SeekSettings {
     long long centre = 0, lower = 0, upper = 0; // window [centre - lower, centre + upper)
     double fit = 0.05;
     double initial_frequency = 0, final_frequency = 0; // Hz
-    int init_c = 0;        // added as whole radians to the model; the fixed trial in degrees
+    int init_c = 0;        // initial constant, degrees (the model adds it in radians)
     bool iterate_c = true; // search the constant at each grid point
 };
 

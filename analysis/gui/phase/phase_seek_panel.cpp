@@ -176,7 +176,8 @@ void save(int p) {
     c.optimized_constant = dbl(p, PHASESEEK_OPTCTERM);
     c.final_frequency = dbl(p, PHASESEEK_FINALFREQ);
     c.initial_frequency = dbl(p, PHASESEEK_INITFREQ);
-    c.initial_constant = ui::ctrlInt(p, PHASESEEK_INIT_C);
+    // INIT_C is entered in degrees; the file's reader adds the initial constant in radians.
+    c.initial_constant = ui::ctrlInt(p, PHASESEEK_INIT_C) * 3.14159265358979323846 / 180;
     c.use_delay_f = 0;
     c.detection_bw = r.bandwidth;
     const WriteResult w = Save_Quarn_Phase_Coeff(r.path, r.path + ".phd", c, 0);

@@ -64,9 +64,9 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, BatchPsPanelHandle = -1,
-    BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1,
-    Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
+int HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1,
+    PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1, Psreg2PanelHandle = -1,
+    Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {

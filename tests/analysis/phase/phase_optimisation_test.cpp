@@ -201,6 +201,16 @@ TEST(PhaseSeeker, FindsTheInjectedDelayWithinOneGridStep) {
     EXPECT_GT(o.score, 0);
     // The constant makes up for the delay's remaining error at the window's centre.
     EXPECT_NEAR(wrapped(o.constant - x.constant_deg * kPi / 180), 0, 15 * kPi / 180);
+    // Without the constant search the initial constant (degrees) is the model's: entering the
+    // injected constant scores the true delay best, with nothing added on top.
+    SeekSettings fixed = s;
+    fixed.iterate_c = false;
+    fixed.init_c = static_cast<int>(x.constant_deg);
+    fixed.lower_delay = x.delay - 5 * step;
+    fixed.upper_delay = x.delay + 5 * step;
+    const SeekOptimum f = RunPhaseSeek(r.phase_re.data(), r.phase_im.data(), n, hz, fixed);
+    EXPECT_NEAR(f.delay, x.delay, 1e-9);
+    EXPECT_EQ(f.constant, 0.0);
     // A stop request ends the search after the grid point in hand.
     std::atomic<int> stop{1};
     EXPECT_EQ(RunPhaseSeek(r.phase_re.data(), r.phase_im.data(), n, hz, s, &stop).grid_points, 1);

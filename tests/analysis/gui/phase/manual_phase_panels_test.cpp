@@ -22,8 +22,8 @@
 #include "support/chirp_transient.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace {
