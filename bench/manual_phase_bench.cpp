@@ -1,7 +1,7 @@
 // Manual phasing at interactive sizes: the redraw after one step of a phase slide beside one
 // plain Update_Display of the same 2^22-point spectrum (paired, ratio reported), and the
 // every-point optimisation over 2^20 points on the worker pool beside its literal single-thread
-// form (points per second of each).
+// form (points per second of each, by wall time; each pass scores 36 trial constants).
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/workbench/plot_display.h"
@@ -125,8 +125,8 @@ void BM_EveryPointLiteral(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SlideStepRedrawVsUpdateDisplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_EveryPointOnThePool)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EveryPointLiteral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryPointOnThePool)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryPointLiteral)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 namespace {
 void BM_ApplyManualPhaseOnly(benchmark::State& state) {
@@ -143,4 +143,4 @@ void BM_ApplyManualPhaseOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
 }
 } // namespace
-BENCHMARK(BM_ApplyManualPhaseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyManualPhaseOnly)->UseRealTime()->Unit(benchmark::kMillisecond);

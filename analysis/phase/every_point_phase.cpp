@@ -69,6 +69,50 @@ double EveryPointWindow::score(double theta) const {
     });
 }
 
+std::vector<double> EveryPointWindow::scores(const std::vector<double>& thetas) const {
+    std::vector<double> out(thetas.size(), 0.0);
+    if (method_ == 0) {
+        for (std::size_t m = 0; m < thetas.size(); ++m)
+            out[m] = score(thetas[m]);
+        return out;
+    }
+    // Up to kBatch angles share one pass over the window; each block's sums run in index order
+    // and the blocks are added in order, so the result does not depend on the machine.
+    constexpr std::size_t kBatch = 8;
+    const std::size_t n = a0_.size(), blocks = (n + passes::kBlock - 1) / passes::kBlock;
+    const double t = threshold_;
+    for (std::size_t first = 0; first < thetas.size(); first += kBatch) {
+        const std::size_t k = std::min(kBatch, thetas.size() - first);
+        double c[kBatch] = {}, sn[kBatch] = {};
+        for (std::size_t m = 0; m < k; ++m) {
+            c[m] = std::cos(thetas[first + m]);
+            sn[m] = std::sin(thetas[first + m]);
+        }
+        std::vector<double> partial(blocks * kBatch, 0.0);
+        auto block = [&](std::size_t b) {
+            const std::size_t s0 = b * passes::kBlock, s1 = std::min(n, s0 + passes::kBlock);
+            double acc[kBatch] = {};
+            for (std::size_t j = s0; j < s1; ++j) {
+                const double a0 = a0_[j], d0 = d0_[j];
+                for (std::size_t m = 0; m < kBatch; ++m) {
+                    const double a = c[m] * a0 - sn[m] * d0;
+                    acc[m] += a > t ? a * a : 0.0;
+                }
+            }
+            std::copy(acc, acc + kBatch, partial.begin() + static_cast<std::ptrdiff_t>(b * kBatch));
+        };
+        if (n < passes::kParallelMinimum)
+            for (std::size_t b = 0; b < blocks; ++b)
+                block(b);
+        else
+            passes::runTasks(static_cast<int>(blocks), [&](int b) { block(static_cast<std::size_t>(b)); });
+        for (std::size_t b = 0; b < blocks; ++b)
+            for (std::size_t m = 0; m < k; ++m)
+                out[first + m] += partial[b * kBatch + m];
+    }
+    return out;
+}
+
 void EveryPointWindow::rotate(double theta, float* absorption, float* dispersion) const {
     const double c = std::cos(theta), s = std::sin(theta);
     passes::forBlocks(0, a0_.size(), [&](std::size_t b, std::size_t e) {
@@ -83,13 +127,15 @@ void EveryPointWindow::rotate(double theta, float* absorption, float* dispersion
 
 namespace {
 
-template <class Score>
-EveryPointResult runPasses(const EveryPointSettings& s, Score&& score,
+// `scoreAll` scores a pass's trials at once (they are all known before it starts).
+template <class ScoreAll>
+EveryPointResult runPasses(const EveryPointSettings& s, ScoreAll&& scoreAll,
                            const std::function<void(const EveryPointTrial&)>& observer) {
     EveryPointResult r;
     auto pass = [&](const std::vector<double>& trials, int p) {
+        const std::vector<double> scored = scoreAll(trials);
         for (std::size_t m = 0; m < trials.size(); ++m) {
-            EveryPointTrial t{p, static_cast<int>(m), trials[m], score(trials[m]), false};
+            EveryPointTrial t{p, static_cast<int>(m), trials[m], scored[m], false};
             if (t.score > r.best_score) {
                 r.best_score = t.score;
                 r.best = t.theta;
@@ -112,7 +158,7 @@ EveryPointResult runPasses(const EveryPointSettings& s, Score&& score,
 EveryPointResult OptimiseEveryPoint(const EveryPointWindow& w, const EveryPointSettings& s,
                                     const std::function<void(const EveryPointTrial&)>& observer) {
     return runPasses(
-        s, [&](double theta) { return w.score(theta); }, observer);
+        s, [&](const std::vector<double>& thetas) { return w.scores(thetas); }, observer);
 }
 
 EveryPointResult OptimiseEveryPointLiteral(const double* re, const double* im, const double* first,
@@ -124,17 +170,28 @@ EveryPointResult OptimiseEveryPointLiteral(const double* re, const double* im, c
     }
     const double t = s.fit * std::sqrt(static_cast<double>(pmax));
     std::vector<double> a(n), d(n);
+    auto score = [&](double theta) {
+        double sum = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const double phi = theta + first[j];
+            a[j] = std::cos(phi) * re[j] - std::sin(phi) * im[j];
+            d[j] = std::cos(phi) * im[j] + std::sin(phi) * re[j];
+            if (s.method != 0 && a[j] > t) {
+                sum += a[j] * a[j];
+            } else if (s.method == 0) {
+                const float fr = static_cast<float>(re[j]), fi = static_cast<float>(im[j]);
+                if (fr * fr + fi * fi > s.fit * s.fit * pmax)
+                    sum += a[j];
+            }
+        }
+        return sum;
+    };
     return runPasses(s,
-                     [&](double theta) {
-                         double sum = 0;
-                         for (std::size_t j = 0; j < n; ++j) {
-                             const double phi = theta + first[j];
-                             a[j] = std::cos(phi) * re[j] - std::sin(phi) * im[j];
-                             d[j] = std::cos(phi) * im[j] + std::sin(phi) * re[j];
-                             if (s.method == 0 ? false : a[j] > t)
-                                 sum += a[j] * a[j];
-                         }
-                         return sum;
+                     [&](const std::vector<double>& thetas) {
+                         std::vector<double> out;
+                         for (double theta : thetas)
+                             out.push_back(score(theta));
+                         return out;
                      },
                      {});
 }

@@ -37,6 +37,8 @@ public:
                      int method);
     std::size_t size() const { return a0_.size(); }
     double score(double theta) const;
+    // The scores of several constants, several to a pass over the window.
+    std::vector<double> scores(const std::vector<double>& thetas) const;
     // a_j and d_j under F + theta; either output may be null.
     void rotate(double theta, float* absorption, float* dispersion) const;
     double maxMagnitude() const { return m_; }

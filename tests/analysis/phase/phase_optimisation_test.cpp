@@ -149,6 +149,14 @@ TEST(EveryPointPhase, NoLineIsLeftNegativeBeyondTheNoise) {
     const auto lit =
         OptimiseEveryPointLiteral(re.data(), im.data(), run.first_order.data(), re.size(), q.settings);
     EXPECT_NEAR(lit.best, run.result.best, 1e-12);
+    // Method 0: the signed sum over the strong points, the same in both forms.
+    EveryPointSettings m0 = q.settings;
+    m0.method = 0;
+    const EveryPointWindow win0(re.data(), im.data(), run.first_order.data(), re.size(), m0.fit, 0);
+    const auto fast0 = OptimiseEveryPoint(win0, m0);
+    const auto lit0 = OptimiseEveryPointLiteral(re.data(), im.data(), run.first_order.data(), re.size(), m0);
+    EXPECT_NEAR(fast0.best, lit0.best, 1e-12);
+    EXPECT_NEAR(fast0.best_score, lit0.best_score, 1e-6 * std::fabs(lit0.best_score));
 }
 
 TEST(EveryPointPhase, WindowsAndCountsAreChecked) {
