@@ -75,13 +75,13 @@ SimplePhaseResult simple_phase(SpectrumRecord& r) {
     const int fills = std::clamp(r.zero_fills, 0, 8);
     x.resize(n << fills, 0.0);
     n = x.size();
-    std::vector<std::complex<double>> spec(n / 2 + 1);
-    sig::realForward(x.data(), spec.data(), n);
+    std::vector<std::complex<double>> bins(n / 2 + 1);
+    sig::realForward(x.data(), bins.data(), n);
     const std::size_t m = n / 2;
     std::vector<float> re(m), im(m);
     for (std::size_t k = 0; k < m; ++k) {
-        re[k] = static_cast<float>(spec[k].real());
-        im[k] = static_cast<float>(spec[k].imag());
+        re[k] = static_cast<float>(bins[k].real());
+        im[k] = static_cast<float>(bins[k].imag());
     }
     const double h = bw / static_cast<double>(m);
     double lowF = fi, highF = ff;

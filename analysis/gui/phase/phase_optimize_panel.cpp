@@ -2,16 +2,20 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/phase/phase_seek_panel.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/workbench/plot_display.h"
+#include "analysis/panels/phase/phase.h"
 #include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/phase_panels.h"
 #include "analysis/phase/absorption.h"
 #include "analysis/phase/apply_baseline.h"
+#include "analysis/phase/apply_reprocess.h"
 #include "analysis/phase/every_point_run.h"
 #include "analysis/phase/excite_conditions.h"
 #include "analysis/phase/peak_phase.h"
 #include "analysis/phase/phase_globals.h"
+#include "analysis/phase/phasing_run.h"
 #include "analysis/phase/simple_phase.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "platform/runtime/popups.h"
@@ -137,7 +141,41 @@ void applyPhase(int panel) {
         if (d.data.size() >= n && static_cast<std::size_t>(std::max(d.point_count, 0)) >= n)
             disp = d.data.data();
     }
-    ApplyPhaseArray(r.phase_re.data(), r.phase_im.data(), n, r.phase.data(), 0, r.data.data(), disp);
+    // Apodising after phasing: the rotated spectrum is re-processed with the PHASE panel's window,
+    // zero fills and absorption transform.
+    const int phasePanel = PhasePanel();
+    const bool reprocess = ui::ctrlInt(phasePanel, PHASE_APODFIRST) == 0 &&
+                           ui::ctrlInt(phasePanel, PHASE_PROCESS) == PHASE_PROCESS_ABSORPTION;
+    std::vector<float> dispersion(reprocess ? n : 0);
+    ApplyPhaseArray(r.phase_re.data(), r.phase_im.data(), n, r.phase.data(), 0, r.data.data(),
+                    reprocess ? dispersion.data() : disp);
+    if (reprocess) {
+        int skip = 0;
+        if (ui::ctrlInt(phasePanel, PHASE_ESWITCH) != 0) {
+            ReadReport report;
+            const double tex = GetExciteTime(panels[phased_data], {}, 0, report);
+            if (tex > 0)
+                skip = static_cast<int>(std::ceil(2 * tex * r.bandwidth));
+        }
+        const std::vector<float> absorption(r.data.begin(), r.data.begin() + static_cast<std::ptrdiff_t>(n));
+        std::vector<float> newDispersion;
+        if (ReprocessAppliedPhase(r, absorption, dispersion, ui::ctrlInt(phasePanel, PHASE_APOD),
+                                  ui::ctrlInt(phasePanel, PHASE_FILLS), skip,
+                                  disp ? &newDispersion : nullptr) != 0) {
+            ui::messagePopup("Phase Optimization",
+                             "The phased spectrum could not be re-processed: the rotated "
+                             "spectrum is shown without the window.");
+        } else {
+            phaseArrayReady = false;
+            if (disp) {
+                SpectrumRecord& d = panels[DispersionIndex].spectrum;
+                d.data.assign(newDispersion.begin(), newDispersion.end());
+                d.point_count = r.point_count;
+                d.domain = r.domain;
+            }
+        }
+    }
+    const std::size_t count = static_cast<std::size_t>(r.point_count);
     long long lo = 0, hi = 0;
     if (ui::ctrlInt(panel, PHASEOPT_MANEXCITE) != 0) {
         lo = kPhaseWindowDefaultStart;
@@ -146,7 +184,7 @@ void applyPhase(int panel) {
         lo = static_cast<long long>(std::floor(One_mass_topt(ui::ctrlInt(panel, PHASEOPT_ENDMZ), r)));
         hi = static_cast<long long>(std::floor(One_mass_topt(ui::ctrlInt(panel, PHASEOPT_BEGINMZ), r)));
     }
-    FlattenAppliedBaseline(r.data.data(), n, lo, hi, spacing);
+    FlattenAppliedBaseline(r.data.data(), count, lo, hi, spacing);
     Update_Display(phased_data);
     if (disp)
         Update_Display(DispersionIndex);

@@ -277,6 +277,37 @@ TEST_F(ManualPhasePanels, SeekerFindsTheDelayAndSavesThePhaseFile) {
     EXPECT_EQ(intPanelAttr(s, ui::Attr::Visible), 0);
 }
 
+TEST_F(ManualPhasePanels, ApplyWithApodisationAfterPhasingReprocessesTheRotatedSpectrum) {
+    phaseManually();
+    const int o = PhaseoptPanelHandle;
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    const int n = r.point_count;
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_APODFIRST, 0);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_APOD, 1);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_FILLS, 1);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    EXPECT_EQ(r.point_count, 2 * n) << "back to the transient, zero-filled once, transformed";
+    EXPECT_EQ(panels[DispersionIndex].spectrum.point_count, r.point_count);
+    EXPECT_TRUE(r.phase.empty()) << "the phase is in the data now";
+    float top = 0, bottom = 0;
+    for (std::size_t k = pointOf(x.low_freq) + 5; k < pointOf(x.high_freq) - 5; ++k) {
+        top = std::max(top, r.data[k]);
+        bottom = std::min(bottom, r.data[k]);
+    }
+    for (double f : x.lines)
+        EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
+    EXPECT_GT(bottom, -0.05f * top);
+    // Nothing left to apply a second time.
+    ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u);
+}
+
 TEST_F(ManualPhasePanels, SeekerRefusesAWindowOutsideTheSpectrum) {
     phaseManually();
     ui::setCtrlVal(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, 1);
