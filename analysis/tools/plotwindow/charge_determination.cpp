@@ -175,7 +175,7 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
     double score = 0;
     int pos = i;
     for (int k = 1;; ++k) {
-        const double target = x[i] - k * kIsotopeSpacing / z;
+        const double target = x[i] - k * kIsotopePeakSpacing / z;
         if (!(x[n - 1] <= target))
             break;
         int j = pos + 1;
@@ -193,7 +193,7 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
     }
     pos = i;
     for (int k = 1;; ++k) {
-        const double target = x[i] + k * kIsotopeSpacing / z;
+        const double target = x[i] + k * kIsotopePeakSpacing / z;
         if (!(target <= x[0]))
             break;
         int a = pos;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-inline constexpr double kIsotopeSpacing = 1.00335;
+inline constexpr double kIsotopePeakSpacing = 1.00335;
 inline constexpr double kChargeProtonMass = 1.00727647;
 
 // The points a charge determination works on, with the charge marks of the points already

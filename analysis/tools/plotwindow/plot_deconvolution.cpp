@@ -187,7 +187,7 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
         // Isotope peaks toward lower m/z.
         int pos = p;
         for (int k = 1; k <= 63; ++k) {
-            const double target = x[p] - k * kIsotopeSpacing / z;
+            const double target = x[p] - k * kIsotopePeakSpacing / z;
             if (target <= x[n - 1])
                 break;
             int a = pos + 1;
@@ -204,7 +204,7 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
         // Isotope peaks toward higher m/z.
         pos = p;
         for (int k = 1; k <= 63; ++k) {
-            const double target = x[p] + k * kIsotopeSpacing / z;
+            const double target = x[p] + k * kIsotopePeakSpacing / z;
             if (x[0] <= target)
                 break;
             int a = pos;

@@ -126,9 +126,12 @@ std::optional<FragmentTable> BuildFragmentTable(const std::string& sequence, con
     for (int k = 0; k < F; ++k) {
         t.y[k] = t.proteinMass - t.b[L - k - 2];
         t.z[k] = t.y[k] - kZIonLoss;
-        if (k > 0 && t.c[L - k - 1] == 0)
-            t.z[k - 1] = 0;
     }
+    // No z ion starts with a proline. (Tying this to the zeroed c ions would miss a proline
+    // in the second position, whose z ion is the longest one.)
+    for (int p = 1; p < L; ++p)
+        if (sequence[p] == 'P')
+            t.z[L - p - 1] = 0;
     if (settings.type >= FRAG_LYSC && settings.type <= FRAG_PEPSIN)
         t.digest = DigestSequence(sequence, settings.type);
     return t;
