@@ -14,12 +14,9 @@
 #include "analysis/gui/shell/spectrum_menu_commands.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/gui/shell/tracepad_export.h"
-<<<<<<< HEAD
 #include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/tools/ttb_panel.h"
-=======
 #include "analysis/gui/thrash/thrash_callbacks.h"
->>>>>>> thrash
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/displayed_data_save.h"
