@@ -20,9 +20,9 @@ int seqOK() {
         s.tolerance = ui::ctrlDouble(p, CHOOSE_SEQ_TOLERANCE);
         s.ppm = ui::ctrlDouble(p, CHOOSE_SEQ_UNITS) < 0.5;
         s.cTerminal = ui::ctrlInt(p, CHOOSE_SEQ_FREE) ? CTerminalGroup::FreeAcid : CTerminalGroup::Amide;
-        s.nTerminal = ui::ctrlInt(p, CHOOSE_SEQ_NHYDROGEN)  ? NTerminalGroup::Hydrogen
+        s.nTerminal = ui::ctrlInt(p, CHOOSE_SEQ_NHYDROGEN) ? NTerminalGroup::Hydrogen
                       : ui::ctrlInt(p, CHOOSE_SEQ_NACETYL) ? NTerminalGroup::Acetyl
-                                                            : NTerminalGroup::Formyl;
+                                                           : NTerminalGroup::Formyl;
     }
     ThrashFragmentTable.reset();
     std::string error;
@@ -30,8 +30,9 @@ int seqOK() {
     if (!table) {
         ThrashSequenceLoaded = 0;
         ui::messagePopup("Error creating fragment table from Sequence",
-                         error + "\nPlease check sequence and reload.\nMake sure there are no extra characters "
-                                 "not even carriage return.");
+                         error +
+                             "\nPlease check sequence and reload.\nMake sure there are no extra characters "
+                             "not even carriage return.");
         return -1;
     }
     char line[64];

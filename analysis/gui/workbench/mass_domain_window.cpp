@@ -46,8 +46,8 @@ void display_spectrum() {
     style.color = kRed;
     ui::plotXY(panel, MAIN_SPECTRUM, MassDomain.masses.data(), relative.data(), MassDomain.count(), style);
     char title[96];
-    std::snprintf(title, sizeof title, "Mass Domain: %d points, %.2f to %.2f", MassDomain.count(), MassDomain.low,
-                  MassDomain.high);
+    std::snprintf(title, sizeof title, "Mass Domain: %d points, %.2f to %.2f", MassDomain.count(),
+                  MassDomain.low, MassDomain.high);
     ui::setPanelAttr(panel, ui::Attr::Title, std::string(title));
     showCursor(panel);
 }
@@ -120,7 +120,8 @@ int SaveMassDomainTo(const std::string& path) {
     text::ReplacingFile file(path);
     if (!file.write(MassDomainFileText(MassDomain, path)) || !file.commit()) {
         const int err = errno;
-        ui::messagePopup("File Error", "Cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
+        ui::messagePopup("File Error",
+                         "Cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
         return -1;
     }
     return 0;

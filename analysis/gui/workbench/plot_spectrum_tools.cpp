@@ -57,7 +57,8 @@ std::optional<WindowPoints> windowPoints(int panel, int minimum) {
     w.panel = panel;
     w.s = &panels[w.slot];
     if (!PlotUnitHasMassAxis(w.s->x_unit)) {
-        ui::messagePopup(kRefusal, "The spectrum tools need the plot in m/z, data points, time or frequency.");
+        ui::messagePopup(kRefusal,
+                         "The spectrum tools need the plot in m/z, data points, time or frequency.");
         return std::nullopt;
     }
     w.points = BuildDisplayedPoints(w.s->spectrum, w.s->shown_first, w.s->shown_last);
@@ -69,7 +70,9 @@ std::optional<WindowPoints> windowPoints(int panel, int minimum) {
     return w;
 }
 
-double plotX(const WindowPoints& w, double mz) { return MzToPlotX(mz, w.s->x_unit, w.s->spectrum); }
+double plotX(const WindowPoints& w, double mz) {
+    return MzToPlotX(mz, w.s->x_unit, w.s->spectrum);
+}
 
 int drawLine(const WindowPoints& w, double mz1, double y1, double mz2, double y2, int color) {
     return ui::plotLine(w.panel, PLOTPANEL_GRAPH, plotX(w, mz1), y1, plotX(w, mz2), y2, color);
@@ -167,13 +170,15 @@ int SaveDisplayedSpectrumTo(int plotPanel, const std::string& path) {
     text.reserve(static_cast<std::size_t>(w->points.count()) * 32);
     char line[96];
     for (int i = 0; i < w->points.count(); ++i) {
-        std::snprintf(line, sizeof line, "  %f        %f\n", w->points.x[i], static_cast<double>(w->points.y[i]));
+        std::snprintf(line, sizeof line, "  %f        %f\n", w->points.x[i],
+                      static_cast<double>(w->points.y[i]));
         text += line;
     }
     text::ReplacingFile file(path);
     if (!file.write(text) || !file.commit()) {
         const int err = errno;
-        ui::messagePopup("File Error", "Cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
+        ui::messagePopup("File Error",
+                         "Cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
         return -1;
     }
     return 0;

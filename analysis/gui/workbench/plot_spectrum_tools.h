@@ -8,7 +8,7 @@
 
 // The background level set by "Set Background Level" (0 at start and after a rejected one).
 extern double BackgroundLevel;
-extern int DeconvOptionsPanelHandle;   // 0 until first loaded
+extern int DeconvOptionsPanelHandle;    // 0 until first loaded
 extern int TransformOptionsPanelHandle; // 0 until first loaded
 // Shows the Transform Options panel before a poorly-resolved deconvolution and returns once
 // the user has closed it. Tests replace it.

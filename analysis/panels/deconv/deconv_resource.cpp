@@ -44,7 +44,7 @@ ui::PanelDef buildOptions() {
     ui::ControlDef ring =
         ui::makeControl(OPTIONS_THRESHOLD, "OPTIONS_THRESHOLD", ui::CtrlKind::Ring, "S/N Threshold", 30, 30);
     ring.type = ui::ValueType::Double;
-    ring.items = {{"<1.1", 1.0}, {"1.1", 2.0}, {"1.2", 3.0}, {"1.6", 4.0},
+    ring.items = {{"<1.1", 1.0}, {"1.1", 2.0},  {"1.2", 3.0},  {"1.6", 4.0},
                   {"2.0", 5.0},  {"5.0", 12.5}, {"10.0", 25.0}};
     ring.value = 4.0;
     ring.width = 100;
@@ -56,10 +56,10 @@ ui::PanelDef buildOptions() {
 ui::PanelDef buildTransform() {
     ui::PanelDef p = ui::makePanel(DECONV_TRANSFORM, "TRANSFORM", "Transform Options", 280, 150);
     p.sizable = false;
-    p.controls.push_back(ui::makeDoubleNumeric(TRANSFORM_MAXMASS, "TRANSFORM_MAXMASS", "Upper Mass Limit (kDa)",
-                                               50.0, 1, 25, 30));
-    p.controls.push_back(ui::makeDoubleNumeric(TRANSFORM_ACCURACY, "TRANSFORM_ACCURACY", "Mass Accuracy (ppm)",
-                                               100.0, 1, 70, 30));
+    p.controls.push_back(ui::makeDoubleNumeric(TRANSFORM_MAXMASS, "TRANSFORM_MAXMASS",
+                                               "Upper Mass Limit (kDa)", 50.0, 1, 25, 30));
+    p.controls.push_back(ui::makeDoubleNumeric(TRANSFORM_ACCURACY, "TRANSFORM_ACCURACY",
+                                               "Mass Accuracy (ppm)", 100.0, 1, 70, 30));
     p.controls.push_back(ui::makeButton(TRANSFORM_OKAY, "TRANSFORM_OKAY", "OK", 110, 110, CloseOption));
     return p;
 }

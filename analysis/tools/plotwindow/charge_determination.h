@@ -20,8 +20,7 @@ struct ChargeScan {
     std::vector<int16_t> marks;
     double accuracyPpm = 100.0; // mass accuracy of the charge-ladder height search
 
-    ChargeScan(std::span<const double> xs, std::span<const float> ys)
-        : x(xs), y(ys), marks(xs.size(), 0) {}
+    ChargeScan(std::span<const double> xs, std::span<const float> ys) : x(xs), y(ys), marks(xs.size(), 0) {}
     int n() const { return static_cast<int>(x.size()); }
     bool marked(int i) const { return marks[i] != 0; }
 };

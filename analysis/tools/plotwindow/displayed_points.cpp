@@ -25,7 +25,8 @@ DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownF
 }
 
 bool PlotUnitHasMassAxis(int xUnit) {
-    return xUnit == XUNIT_POINT || xUnit == XUNIT_TIME_MS || xUnit == XUNIT_MZ || xUnit == XUNIT_FREQUENCY_KHZ;
+    return xUnit == XUNIT_POINT || xUnit == XUNIT_TIME_MS || xUnit == XUNIT_MZ ||
+           xUnit == XUNIT_FREQUENCY_KHZ;
 }
 
 std::optional<double> CursorToMz(double x, int xUnit, const SpectrumRecord& record) {

@@ -9,8 +9,8 @@
 struct MassDomainView {
     std::vector<double> masses; // ascending
     std::vector<float> intensities;
-    double low = 0, high = 0;   // range in view
-    double max = 0;             // largest intensity in [low, high]: the 100 % level
+    double low = 0, high = 0;     // range in view
+    double max = 0;               // largest intensity in [low, high]: the 100 % level
     std::optional<double> anchor; // where the cursor was first moved since the last redraw
 
     int count() const { return static_cast<int>(masses.size()); }

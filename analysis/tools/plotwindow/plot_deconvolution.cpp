@@ -236,7 +236,8 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
     // Ascending mass, the intensities carried along.
     std::vector<std::size_t> idx(out.masses.size());
     std::iota(idx.begin(), idx.end(), std::size_t{0});
-    std::sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) { return out.masses[a] < out.masses[b]; });
+    std::sort(idx.begin(), idx.end(),
+              [&](std::size_t a, std::size_t b) { return out.masses[a] < out.masses[b]; });
     result.masses.reserve(idx.size());
     result.intensities.reserve(idx.size());
     for (std::size_t k : idx) {

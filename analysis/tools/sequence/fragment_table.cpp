@@ -41,35 +41,60 @@ bool cleavesAt(char letter, int protease) {
     }
 }
 
-bool cleavesBefore(int protease) { return protease == FRAG_ASPN || protease == FRAG_PEPSIN; }
+bool cleavesBefore(int protease) {
+    return protease == FRAG_ASPN || protease == FRAG_PEPSIN;
+}
 
 } // namespace
 
 std::optional<double> ResidueMass(char letter) {
     switch (letter) {
-    case 'A': return 71.03711;
-    case 'C': return 103.00919;
-    case 'D': return 115.02694;
-    case 'E': return 129.04259;
-    case 'F': return 147.06841;
-    case 'G': return 57.02146;
-    case 'H': return 137.05891;
-    case 'I': return 113.08406;
-    case 'K': return 128.09496;
-    case 'L': return 113.08406;
-    case 'M': return 131.04049;
-    case 'N': return 114.04293;
-    case 'P': return 97.05276;
-    case 'Q': return 128.05858;
-    case 'R': return 156.10111;
-    case 'S': return 87.03203;
-    case 'T': return 101.04768;
-    case 'V': return 99.06841;
-    case 'W': return 186.07931;
-    case 'X': return 160.03065;
-    case 'Y': return 163.06333;
-    case 'q': return 111.03203;
-    default: return std::nullopt;
+    case 'A':
+        return 71.03711;
+    case 'C':
+        return 103.00919;
+    case 'D':
+        return 115.02694;
+    case 'E':
+        return 129.04259;
+    case 'F':
+        return 147.06841;
+    case 'G':
+        return 57.02146;
+    case 'H':
+        return 137.05891;
+    case 'I':
+        return 113.08406;
+    case 'K':
+        return 128.09496;
+    case 'L':
+        return 113.08406;
+    case 'M':
+        return 131.04049;
+    case 'N':
+        return 114.04293;
+    case 'P':
+        return 97.05276;
+    case 'Q':
+        return 128.05858;
+    case 'R':
+        return 156.10111;
+    case 'S':
+        return 87.03203;
+    case 'T':
+        return 101.04768;
+    case 'V':
+        return 99.06841;
+    case 'W':
+        return 186.07931;
+    case 'X':
+        return 160.03065;
+    case 'Y':
+        return 163.06333;
+    case 'q':
+        return 111.03203;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -85,12 +110,14 @@ std::optional<FragmentTable> BuildFragmentTable(const std::string& sequence, con
             const unsigned char c = static_cast<unsigned char>(sequence[j]);
             char buf[160];
             if (std::isprint(c))
-                std::snprintf(buf, sizeof buf, "The sequence holds \"%c\" at position %d, which is not a residue letter.",
+                std::snprintf(buf, sizeof buf,
+                              "The sequence holds \"%c\" at position %d, which is not a residue letter.",
                               sequence[j], j + 1);
             else
-                std::snprintf(buf, sizeof buf,
-                              "The sequence holds the character code %d at position %d, which is not a residue letter.",
-                              c, j + 1);
+                std::snprintf(
+                    buf, sizeof buf,
+                    "The sequence holds the character code %d at position %d, which is not a residue letter.",
+                    c, j + 1);
             error = buf;
             return std::nullopt;
         }
@@ -266,17 +293,31 @@ MatchTexts MatchText(const FragmentMatch& f, bool several) {
     char buf[160];
     const char* loss = f.waterLoss ? " - H2O" : f.ammoniaLoss ? " - NH3" : "";
     switch (f.type) {
-    case MATCH_B: std::snprintf(buf, sizeof buf, "Assignment: b%d%s", f.n, loss); break;
-    case MATCH_C: std::snprintf(buf, sizeof buf, "Assignment: c%d", f.n); break;
-    case MATCH_Y: std::snprintf(buf, sizeof buf, "Assignment: y%d%s", f.n, loss); break;
-    case MATCH_Z: std::snprintf(buf, sizeof buf, "Assignment: z%d", f.n); break;
+    case MATCH_B:
+        std::snprintf(buf, sizeof buf, "Assignment: b%d%s", f.n, loss);
+        break;
+    case MATCH_C:
+        std::snprintf(buf, sizeof buf, "Assignment: c%d", f.n);
+        break;
+    case MATCH_Y:
+        std::snprintf(buf, sizeof buf, "Assignment: y%d%s", f.n, loss);
+        break;
+    case MATCH_Z:
+        std::snprintf(buf, sizeof buf, "Assignment: z%d", f.n);
+        break;
     case 4:
-    case 5: std::snprintf(buf, sizeof buf, "Assignment: i - %d - %d", f.n, f.m); break;
+    case 5:
+        std::snprintf(buf, sizeof buf, "Assignment: i - %d - %d", f.n, f.m);
+        break;
     case MATCH_DIGEST:
         std::snprintf(buf, sizeof buf, "Assignment: %c %d - %c %d", f.firstLetter, f.n, f.lastLetter, f.m);
         break;
-    case MATCH_MOLECULAR_ION: std::snprintf(buf, sizeof buf, "Assignment: Mol. Ion %s", loss); break;
-    case MATCH_A: std::snprintf(buf, sizeof buf, "Assignment: a%d%s", f.n, loss); break;
+    case MATCH_MOLECULAR_ION:
+        std::snprintf(buf, sizeof buf, "Assignment: Mol. Ion %s", loss);
+        break;
+    case MATCH_A:
+        std::snprintf(buf, sizeof buf, "Assignment: a%d%s", f.n, loss);
+        break;
     default:
         t.assignment = "Assignment: No Assignment";
         t.error = "N/A";
