@@ -1,6 +1,7 @@
 #include "analysis/tools/plotwindow/charge_determination.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -82,7 +83,155 @@ int find_peaktop(std::span<const float> y, int i, float level) {
     return t.best > level ? t.top : -1;
 }
 
-NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, int to) {
+RangeStatistics::Best RangeStatistics::better(Best a, Best b) {
+    if (a.index < 0)
+        return b;
+    if (b.index < 0)
+        return a;
+    return b.value > a.value || (b.value == a.value && b.index < a.index) ? b : a;
+}
+
+RangeStatistics::Best RangeStatistics::scan(int a, int b) const {
+    Best best{0, -1};
+    for (int k = a; k <= b; ++k)
+        if (best.index < 0 || y_[k] > best.value)
+            best = {y_[k], k};
+    return best;
+}
+
+// Block maxima of 8 points with a sparse table over the blocks (values kept beside their
+// indices): a query reads two table
+// entries and scans at most two partial blocks, and the table stays small enough for the cache.
+RangeStatistics::RangeStatistics(std::span<const float> y) : y_(y) {
+    const int n = static_cast<int>(y.size());
+    const int blocks = (n + kBlock - 1) / kBlock;
+    if (blocks > 0) {
+        table_.emplace_back(blocks);
+        for (int j = 0; j < blocks; ++j)
+            table_[0][j] = scan(j * kBlock, std::min(n, (j + 1) * kBlock) - 1);
+        for (int k = 1; (1 << k) <= blocks; ++k) {
+            const int span = 1 << k, half = span / 2;
+            std::vector<Best> level(blocks - span + 1);
+            for (int j = 0; j + span <= blocks; ++j)
+                level[j] = better(table_[k - 1][j], table_[k - 1][j + half]);
+            table_.push_back(std::move(level));
+        }
+    }
+    double total = 0;
+    for (float v : y)
+        total += v;
+    shift_ = n ? total / n : 0;
+    sum_.assign(n + 1, 0);
+    squares_.assign(n + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        const double d = y[i] - shift_;
+        sum_[i + 1] = sum_[i] + d;
+        squares_[i + 1] = squares_[i] + d * d;
+    }
+}
+
+int RangeStatistics::maxIndex(int a, int b) const {
+    if (a > b)
+        return -1;
+    const int ba = a / kBlock, bb = b / kBlock;
+    if (bb - ba < 2)
+        return scan(a, b).index;
+    const int firstFull = ba + 1, lastFull = bb - 1;
+    Best best = scan(a, firstFull * kBlock - 1);
+    const int count = lastFull - firstFull + 1;
+    const int k = std::bit_width(static_cast<unsigned>(count)) - 1;
+    best = better(best, better(table_[k][firstFull], table_[k][lastFull - (1 << k) + 1]));
+    return better(best, scan(bb * kBlock, b)).index;
+}
+
+namespace {
+
+// The cutting loop of the threshold over a range, costing each cut its own width: the points
+// left are counted from the display's prefix sums less the points cut, and the tallest point
+// left comes from a heap of the maxima of the gaps between the cuts (a gap's maximum from the
+// display's maximum tree, pushed again for the two gaps a new cut leaves beside it).
+void cutPeaksFast(int n, std::span<const float> y, int from, int to, const RangeStatistics& st, float& m,
+                  int& i, double& mean, double& sd) {
+    const int len = to - from + 1;
+    static thread_local std::vector<char> covered;
+    covered.assign(len, 0);
+    static thread_local std::vector<std::pair<int, int>> cuts; // disjoint, not touching, ascending
+    static thread_local std::vector<int> heap;
+    cuts.clear();
+    heap.clear();
+    auto lower = [&](int a, int b) { return y[a] < y[b] || (y[a] == y[b] && a > b); };
+    auto pushGap = [&](int a, int b) {
+        if (a > b)
+            return;
+        const int k = st.maxIndex(a, b);
+        if (k >= 0 && y[k] > 0) {
+            heap.push_back(k);
+            std::push_heap(heap.begin(), heap.end(), lower);
+        }
+    };
+    const double shift = st.shift();
+    double s = st.sum(from, to), q = st.squares(from, to);
+    long long left = len;
+    mean = m / 3.0;
+    sd = 0;
+    while (m - mean > 3 * sd) {
+        auto [cl, cr] = find_peak(n, y, i, 16, 2, m);
+        cl = std::max(cl, from);
+        cr = std::min(cr, to);
+        long long removed = 0;
+        for (int k = cl; k <= cr; ++k)
+            if (!covered[k - from]) {
+                covered[k - from] = 1;
+                const double d = y[k] - shift;
+                s -= d;
+                q -= d * d;
+                --left;
+                ++removed;
+            }
+        if (cl <= cr) {
+            // Merge with the cuts that overlap or touch [cl, cr].
+            auto first = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(cl, n));
+            if (first != cuts.begin() && std::prev(first)->second >= cl - 1)
+                --first;
+            auto last = first;
+            while (last != cuts.end() && last->first <= cr + 1) {
+                cl = std::min(cl, last->first);
+                cr = std::max(cr, last->second);
+                ++last;
+            }
+            const auto placed = cuts.insert(cuts.erase(first, last), std::make_pair(cl, cr));
+            const int gapStart = placed == cuts.begin() ? from : std::prev(placed)->second + 1;
+            const auto next = std::next(placed);
+            const int gapEnd = next == cuts.end() ? to : next->first - 1;
+            pushGap(gapStart, cl - 1);
+            pushGap(cr + 1, gapEnd);
+        }
+        while (!heap.empty() && covered[heap.front() - from]) {
+            std::pop_heap(heap.begin(), heap.end(), lower);
+            heap.pop_back();
+        }
+        if (heap.empty()) {
+            m = 0;
+        } else {
+            i = heap.front();
+            m = y[i];
+        }
+        if (left <= 0 || removed == 0) {
+            if (left <= 0)
+                mean = sd = 0;
+            break;
+        }
+        const double offset = s / static_cast<double>(left);
+        const double var = q / static_cast<double>(left) - offset * offset;
+        mean = shift + offset;
+        sd = var > 0 ? std::sqrt(var) : 0;
+    }
+}
+
+} // namespace
+
+NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, int to,
+                                   const RangeStatistics* stats) {
     NoiseThreshold out;
     from = std::max(from, 0);
     to = std::min(to, n - 1);
@@ -90,11 +239,19 @@ NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, in
         return out;
     float m = 0;
     int i = from;
-    for (int k = from; k <= to; ++k)
-        if (y[k] > m) {
+    if (stats) {
+        const int k = stats->maxIndex(from, to);
+        if (k >= 0 && y[k] > 0) {
             m = y[k];
             i = k;
         }
+    } else {
+        for (int k = from; k <= to; ++k)
+            if (y[k] > m) {
+                m = y[k];
+                i = k;
+            }
+    }
     auto [l, r] = find_peak(n, y, i, 16, 2, m);
     double edge = 0;
     if (l != 0 && r != n - 1)
@@ -103,6 +260,15 @@ NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, in
         edge = y[l];
     else
         edge = r == 0 ? 0 : y[r];
+
+    if (stats) {
+        double mean = 0, sd = 0;
+        cutPeaksFast(n, y, from, to, *stats, m, i, mean, sd);
+        out.threshold = std::max<double>(m, edge);
+        out.mean = mean;
+        out.sd = sd;
+        return out;
+    }
 
     // The points left after each cut, kept as running sums, and the candidates for the
     // tallest point left in a max-heap, so each cut costs the peak's width, not the range's.

@@ -41,9 +41,38 @@ int find_peaktop(std::span<const float> y, int i, float level);
 struct NoiseThreshold {
     double threshold = 0, mean = 0, sd = 0;
 };
+
+// Prefix sums and a maximum tree over a whole display, built once, so that the threshold of
+// any range costs the number of peaks cut from it rather than the length of the range.
+class RangeStatistics {
+public:
+    explicit RangeStatistics(std::span<const float> y);
+    // Index of the largest value in [a, b] (the first on ties).
+    int maxIndex(int a, int b) const;
+    // Sum of (y - shift) and of its square over [a, b].
+    double sum(int a, int b) const { return sum_[b + 1] - sum_[a]; }
+    double squares(int a, int b) const { return squares_[b + 1] - squares_[a]; }
+    double shift() const { return shift_; }
+
+private:
+    static constexpr int kBlock = 16;
+    struct Best {
+        float value;
+        int index; // -1: none
+    };
+    static Best better(Best a, Best b);
+    Best scan(int a, int b) const;
+    std::span<const float> y_;
+    std::vector<std::vector<Best>> table_; // table_[k][j]: the best point of blocks j .. j + 2^k - 1
+    std::vector<double> sum_, squares_;
+    double shift_ = 0;
+};
+
 // Threshold and noise statistics of the points from..to (inclusive): the peaks are cut away
 // from the tallest down until the tallest left is within 3 standard deviations of the mean.
-NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, int to);
+// With `stats` (built over the same y) the cuts are counted through it.
+NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, int to,
+                                   const RangeStatistics* stats = nullptr);
 
 // Isotope-ladder score of charge z at point i; flag 0 makes marked points count as T/2.
 double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag);

@@ -1,5 +1,7 @@
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 
+#include "platform/parallel/worker_pool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,25 +16,73 @@ std::string ChargeLabelText(double mz, int z) {
 
 namespace {
 
-// The region of a peak's noise estimate: 4 m/z either side of point p, as [first, last].
+// The region of a peak's noise estimate: 4 m/z either side of point p, as [first, last]: the
+// last point before the first one at or below x_p - 4, and the last point before p, walking
+// down, at or above x_p + 4 (0 when none). The m/z fall with the index, so both ends are
+// found by bisection.
 std::pair<int, int> noiseRegion(std::span<const double> x, int p) {
-    const int n = static_cast<int>(x.size());
-    int j = p + 1;
-    while (j < n && !(x[j] <= x[p] - 4))
-        ++j;
+    const double low = x[p] - 4, high = x[p] + 4;
+    const auto j = std::partition_point(x.begin() + p + 1, x.end(), [&](double v) { return !(v <= low); });
     int i = p;
     if (p > 0) {
-        i = p - 1;
-        while (i > 0 && !(x[i] >= x[p] + 4))
-            --i;
+        const auto above =
+            std::partition_point(x.begin(), x.begin() + p, [&](double v) { return v >= high; });
+        i = std::max(static_cast<int>(above - x.begin()) - 1, 0);
     }
-    return {i, j - 1};
+    return {i, static_cast<int>(j - x.begin()) - 1};
 }
 
-NoiseThreshold regionThreshold(std::span<const double> x, std::span<const float> y, int p) {
+NoiseThreshold regionThreshold(std::span<const double> x, std::span<const float> y, int p,
+                               const RangeStatistics* stats = nullptr) {
     const auto [from, to] = noiseRegion(x, p);
-    return auto_find_threshold(static_cast<int>(x.size()), y, from, to);
+    return auto_find_threshold(static_cast<int>(x.size()), y, from, to, stats);
 }
+
+// The points of a display in descending order of intensity, handed out one at a time.
+class DescendingOrder {
+public:
+    explicit DescendingOrder(std::span<const float> y) : y_(y) {
+        const int n = static_cast<int>(y.size());
+        if (n == 0)
+            return;
+        const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
+        low_ = *lo;
+        const double range = static_cast<double>(*hi) - low_;
+        scale_ = range > 0 ? (kBuckets - 1) / range : 0;
+        start_.assign(kBuckets + 1, 0);
+        for (float v : y)
+            ++start_[bucketOf(v) + 1];
+        for (int b = 0; b < kBuckets; ++b)
+            start_[b + 1] += start_[b];
+        order_.resize(n);
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int i = 0; i < n; ++i)
+            order_[fill[bucketOf(y[i])]++] = i;
+        bucket_ = kBuckets;
+        pos_ = end_ = 0;
+    }
+    int next() {
+        while (pos_ == end_) {
+            --bucket_;
+            pos_ = start_[bucket_];
+            end_ = start_[bucket_ + 1];
+            std::sort(order_.begin() + pos_, order_.begin() + end_,
+                      [&](int a, int b) { return y_[a] > y_[b]; });
+        }
+        return order_[pos_++];
+    }
+
+private:
+    static constexpr int kBuckets = 1 << 16;
+    int bucketOf(float v) const {
+        const int b = static_cast<int>((static_cast<double>(v) - low_) * scale_);
+        return std::clamp(b, 0, kBuckets - 1);
+    }
+    std::span<const float> y_;
+    double low_ = 0, scale_ = 0;
+    std::vector<int> start_, order_;
+    int bucket_ = 0, pos_ = 0, end_ = 0;
+};
 
 } // namespace
 
@@ -137,25 +187,47 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
     if (!(out.R > 0) || !std::isfinite(out.R) || !(out.m0 > 0))
         return result;
     out.capacity = static_cast<std::size_t>(n) + 4096;
+    const RangeStatistics stats(y.first(n));
 
-    // Points from the most intense down; a heap gives them in that order without sorting the
-    // whole display, since the run usually ends long before the noise is reached. The least
-    // intense point is never taken.
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    auto lower = [&](int a, int b) { return y[a] < y[b]; };
-    std::make_heap(order.begin(), order.end(), lower);
-    auto end = order.end();
-
-    for (int taken = 0; taken < n - 1; ++taken) {
-        if (poll && (taken & 4095) == 0 && !poll())
-            break;
-        std::pop_heap(order.begin(), end, lower);
-        --end;
-        const int p = *end;
+    // Points from the most intense down, through a counting sort into value buckets: each
+    // bucket is sorted only when the run reaches it, and the run usually ends long before the
+    // buckets of the noise. The least intense point is never taken.
+    DescendingOrder order(y.first(n));
+    // The noise threshold of a point depends on the intensities alone, not on the marks, so
+    // the thresholds of the next points in line are worked out together on the worker pool;
+    // a point marked by then is skipped as it would be anyway.
+    std::vector<int> batch;
+    std::vector<NoiseThreshold> thresholds;
+    std::size_t next = 0;
+    int taken = 0, polled = 0;
+    for (;;) {
+        if (next == batch.size()) {
+            if (taken >= n - 1)
+                break;
+            if (poll && taken - polled >= 4096) {
+                polled = taken;
+                if (!poll())
+                    break;
+            }
+            batch.clear();
+            while (batch.size() < 16 && taken < n - 1) {
+                const int q = order.next();
+                ++taken;
+                if (!scan.marked(q))
+                    batch.push_back(q);
+            }
+            thresholds.resize(batch.size());
+            passes::runOnWorkers(static_cast<int>(batch.size()),
+                                 [&](int k) { thresholds[k] = regionThreshold(x, y, batch[k], &stats); });
+            next = 0;
+            if (batch.empty())
+                continue;
+        }
+        const int p = batch[next];
+        const NoiseThreshold noise = thresholds[next];
+        ++next;
         if (scan.marked(p))
             continue;
-        const NoiseThreshold noise = regionThreshold(x, y, p);
         const double T = noise.threshold;
         if (settings.snFactor * noise.sd > y[p] - noise.mean)
             break;

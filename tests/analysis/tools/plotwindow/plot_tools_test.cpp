@@ -87,6 +87,30 @@ TEST(ChargeDetermination, KnownClustersGiveTheirCharge) {
     }
 }
 
+TEST(ChargeDetermination, ThresholdThroughTheRangeStatisticsMatchesThePlainCuts) {
+    // Peaks of many heights over noise; every range of the display, long and short, at the
+    // edges and inside, gives the same threshold and the same noise statistics both ways.
+    Display d(20000, 1100, 0.005);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(1000, 1100), h(1, 500);
+    for (int k = 0; k < 150; ++k)
+        d.peak(at(rng), h(rng), 0.006);
+    const RangeStatistics stats(d.y);
+    std::uniform_int_distribution<int> pos(0, 19999);
+    for (int k = 0; k < 200; ++k) {
+        int a = pos(rng), b = pos(rng);
+        if (k == 0)
+            a = 0, b = 19999;
+        if (a > b)
+            std::swap(a, b);
+        const NoiseThreshold plain = auto_find_threshold(20000, d.y, a, b);
+        const NoiseThreshold fast = auto_find_threshold(20000, d.y, a, b, &stats);
+        ASSERT_EQ(plain.threshold, fast.threshold) << a << ".." << b;
+        ASSERT_NEAR(plain.mean, fast.mean, 1e-9 * (1 + std::fabs(plain.mean))) << a << ".." << b;
+        ASSERT_NEAR(plain.sd, fast.sd, 1e-7 * (1 + plain.sd)) << a << ".." << b;
+    }
+}
+
 TEST(ChargeDetermination, FlatAndLonePeaks) {
     Display flat(200, 1010, 0.01, 0.0f);
     std::fill(flat.y.begin(), flat.y.end(), 0.0f);
