@@ -10,7 +10,7 @@
 
 std::string ChargeLabelText(double mz, int z) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%10.4f (%d+)", (mz - 1.0) * z, z);
+    std::snprintf(buf, sizeof buf, "%10.4f (%d+)", (mz - kChargeProtonMass) * z, z);
     return buf;
 }
 
@@ -103,7 +103,7 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
     r.noise = regionThreshold(x, y, p);
     ChargeScan scan(x.first(n), y.first(n));
     r.charge = n >= 2 ? determine_low_charge(scan, p, r.noise.threshold, 2) : -1;
-    r.mass = (r.mz - 1.0) * r.charge;
+    r.mass = (r.mz - kChargeProtonMass) * r.charge;
     return r;
 }
 

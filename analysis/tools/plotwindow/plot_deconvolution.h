@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-// "%10.4f (%d+)" with (mz - 1.0)·z and z.
+// "%10.4f (%d+)" with the neutral mass (mz - 1.00727647)·z and z.
 std::string ChargeLabelText(double mz, int z);
 
 struct ChargeAndMassResult {
@@ -18,7 +18,7 @@ struct ChargeAndMassResult {
     double mz = 0;          // its m/z
     double labelHeight = 0; // 0.95 of its intensity
     int charge = -1;        // -1 below the threshold, 0 no charge scored above 0
-    double mass = 0;        // (mz - 1.0)·charge
+    double mass = 0;        // (mz - 1.00727647)·charge
     NoiseThreshold noise;   // the threshold (red line) and the noise mean (blue line)
 };
 // nullopt-free: an empty display gives peak 0, charge -1 (callers refuse an empty display).

@@ -121,7 +121,7 @@ TEST_F(PlotSpectrumTools, ChargeAndMassLabelsTheTallestPeak) {
     ASSERT_EQ(t.size(), 1u);
     const double mz = tallestMz(shown());
     char expected[64];
-    std::snprintf(expected, sizeof expected, "%10.4f (%d+)", (mz - 1.0) * kCharge, kCharge);
+    std::snprintf(expected, sizeof expected, "%10.4f (%d+)", (mz - 1.00727647) * kCharge, kCharge);
     EXPECT_EQ(t[0].text, expected);
     EXPECT_NEAR(t[0].x, mz, 1e-9);
     EXPECT_EQ(lines(), 2); // noise mean and threshold

@@ -83,7 +83,7 @@ TEST(ChargeDetermination, KnownClustersGiveTheirCharge) {
         EXPECT_EQ(determine_low_charge(s, top, t.threshold, 2), z) << z;
         const auto cm = ChargeAndMass(d.x, d.y);
         EXPECT_EQ(cm.charge, z);
-        EXPECT_NEAR(cm.mass, (d.x[top] - 1.0) * z, 1e-9);
+        EXPECT_NEAR(cm.mass, (d.x[top] - 1.00727647) * z, 1e-9);
     }
 }
 
@@ -117,6 +117,10 @@ TEST(ChargeDetermination, FlatAndLonePeaks) {
     const auto r = ChargeAndMass(flat.x, flat.y);
     EXPECT_EQ(r.peak, 0);
     EXPECT_EQ(r.charge, -1);
+    // The label's mass is the neutral mass (less a proton per charge), written unchanged for
+    // a peak without a charge.
+    EXPECT_EQ(ChargeLabelText(500.50727647, 2), "  999.0000 (2+)");
+    EXPECT_EQ(ChargeLabelText(1010, -1), "-1008.9927 (-1+)");
     // A lone peak: no neighbour within 1.1 m/z.
     Display lone(2000, 1010, 0.005);
     lone.peak(1005, 500, 0.004);
