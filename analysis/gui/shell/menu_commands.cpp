@@ -1,6 +1,8 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/batch_callbacks.h"
+#include "analysis/gui/batch/co_add_commands.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -90,6 +92,10 @@ void showComment() {
     ui::displayPanel(CompanelPanelHandle);
 }
 
+template <int Item> void batchCommand() {
+    MenuBatchCallback(0, Item, nullptr, 0);
+}
+
 void openPictureBoard() {
     OpenPrintsave_Callback(0, PARENTMENU_HELP_PRINTSAVE, nullptr, 0);
 }
@@ -112,18 +118,18 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_PHASE_SINGLE_2, nullptr}, // phase tools
     {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &nothing},
     {PARENTMENU_FILE_PHASEBRUKER_QUARN, &nothing},
-    {PARENTMENU_FILE_BATCH_QUARN, nullptr},      // batch runs
-    {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr},    // batch runs
-    {PARENTMENU_FILE_BATCH_XCAL, nullptr},       // batch runs
-    {PARENTMENU_FILE_BATCH_HD, nullptr},         // batch HD
-    {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
-    {PARENTMENU_FILE_BATCH_WOXCONVERT, nullptr}, // batch runs
+    {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
+    {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
+    {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
+    {PARENTMENU_FILE_BATCH_HD, nullptr},    // batch HD
+    {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
+    {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
-    {PARENTMENU_FILE_BATCH_WOX, nullptr},        // Wox special
-    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, nullptr}, // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARN, nullptr},   // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARNSED, nullptr},
-    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, nullptr},
+    {PARENTMENU_FILE_BATCH_WOX, &batchCommand<PARENTMENU_FILE_BATCH_WOX>},
+    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, &CoAddSpectra},
+    {PARENTMENU_FILE_ADDSPECT_QUARN, &CoAddQuarn},
+    {PARENTMENU_FILE_ADDSPECT_QUARNSED, &CoAddQuarnSED},
+    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, &CoAddQuarnSEDFTD},
     {PARENTMENU_FILE_ADDSPECT_WOX, &open<PARENTMENU_FILE_ADDSPECT_WOX>},
     {PARENTMENU_FILE_SAVE_CSV, &exportSpectrum<0>},
     {PARENTMENU_FILE_SAVE_BINARY, &exportSpectrum<1>},
