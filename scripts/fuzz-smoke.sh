@@ -42,9 +42,9 @@ targets=(
   "wox_reader_fuzz||tests/fixtures"
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
-  "search_profile_fuzz||fuzz/seeds/search_profile"
   "thrash_peak_list_fuzz||fuzz/seeds/thrash_peak_list"
   "thrash_sequence_fuzz||fuzz/seeds/thrash_sequence"
+  "search_profile_fuzz||fuzz/seeds/search_profile"
 )
 status=0
 for entry in "${targets[@]}"; do

@@ -16,12 +16,12 @@ SpectrumRecord MakeClusterSpectrum(const ClusterSpectrumSpec& spec,
     SpectrumRecord r;
     r.domain = DOMAIN_FREQUENCY_MZ;
     r.point_count = spec.points;
-    r.detect_mode = DETECT_POSITIVE_HETERODYNE;
+    r.detect_mode = spec.heterodyne ? DETECT_POSITIVE_HETERODYNE : DETECT_DIRECT;
     r.cal_law = CAL_STANDARD;
     r.cal_a = spec.A;
     r.cal_b = 0;
     r.trap_voltage = 1.0;
-    const double fLow = spec.A / spec.highMz, fHigh = spec.A / spec.lowMz;
+    const double fLow = spec.heterodyne ? spec.A / spec.highMz : 0.0, fHigh = spec.A / spec.lowMz;
     r.reference_frequency = fLow;
     r.bandwidth = fHigh - fLow;
     const double step = r.bandwidth / spec.points;

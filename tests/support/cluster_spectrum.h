@@ -21,6 +21,7 @@ struct ClusterSpectrumSpec {
     double widthPoints = 1.5;          // Gaussian sigma of each peak, in points
     double noiseBase = 10, noiseSigma = 2;
     unsigned seed = 7;
+    bool heterodyne = true; // false: direct detection from 0 Hz (the axis a frequency data file keeps)
 };
 
 // A mass-domain record (standard law, B = 0) holding the clusters over noise.

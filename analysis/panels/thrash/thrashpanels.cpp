@@ -65,7 +65,7 @@ ui::PanelDef buildChooseSeq() {
     p.controls.push_back(
         makeDoubleNumeric(CHOOSE_SEQ_TOLERANCE, "CHOOSE_SEQ_TOLERANCE", "Tolerance", 10.0, 3, 20, 170));
     ui::ControlDef units =
-        makeControl(CHOOSE_SEQ_UNITS, "CHOOSE_SEQ_UNITS", ui::CtrlKind::Ring, "Units", 20, 300);
+        makeControl(CHOOSE_SEQ_UNITS, "CHOOSE_SEQ_UNITS", ui::CtrlKind::Ring, "Units", 20, 320);
     units.type = ui::ValueType::Double;
     units.items = {{"Da", 1.0}, {"ppm", 0.000001}};
     units.value = 0.000001;

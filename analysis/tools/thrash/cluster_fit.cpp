@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -19,6 +20,50 @@ inline long long NearestPoint(double p) {
     const long long i = static_cast<long long>(p);
     return p - static_cast<double>(i) >= 0.5 ? i + 1 : i;
 }
+
+// The largest value over any run of points of a stretch of the data in constant time (a sparse
+// table), for fits whose windows span many points. Runs outside the stretch are answered from
+// the data directly; the answers are the data's own maxima either way.
+class RangeMax {
+public:
+    RangeMax(const ClusterSignal& sig, long long lo, long long hi) : sig_(sig) {
+        lo = std::max(0LL, lo);
+        hi = std::min(static_cast<long long>(sig.count) - 1, hi);
+        if (hi < lo)
+            return;
+        base_ = lo;
+        const std::size_t n = static_cast<std::size_t>(hi - lo + 1);
+        levels_.emplace_back(sig.data + lo, sig.data + hi + 1);
+        for (std::size_t w = 2; w <= n; w *= 2) {
+            const std::vector<float>& prev = levels_.back();
+            std::vector<float> next(n - w + 1);
+            for (std::size_t i = 0; i < next.size(); ++i)
+                next[i] = std::max(prev[i], prev[i + w / 2]);
+            levels_.push_back(std::move(next));
+        }
+    }
+    // As ClusterSignal::maxOver: [first, last] clipped to the data, 0 when empty.
+    float operator()(long long first, long long last) const {
+        first = std::max(0LL, first);
+        last = std::min(static_cast<long long>(sig_.count) - 1, last);
+        if (first > last)
+            return 0.0f;
+        if (levels_.empty() || first < base_ || last >= base_ + static_cast<long long>(levels_[0].size()))
+            return sig_.maxOver(first, last);
+        const std::size_t len = static_cast<std::size_t>(last - first + 1);
+        std::size_t k = 0;
+        while ((std::size_t{2} << k) <= len)
+            ++k;
+        const std::vector<float>& level = levels_[k];
+        const std::size_t a = static_cast<std::size_t>(first - base_);
+        return std::max(level[a], level[a + len - (std::size_t{1} << k)]);
+    }
+
+private:
+    const ClusterSignal& sig_;
+    long long base_ = 0;
+    std::vector<std::vector<float>> levels_;
+};
 
 double Harmonic(long long k) {
     double h = 0;
@@ -97,6 +142,21 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
     };
     const long long steps = static_cast<long long>(std::ceil((endMz - startMz) / step)) + 1;
     std::vector<Position> positions(static_cast<std::size_t>(std::max(0LL, steps)));
+    // Fits whose windows span many points read them from a range-maximum table over the stretch
+    // the fit can reach (with a margin for the point maps); others read the data directly.
+    std::unique_ptr<RangeMax> table;
+    {
+        const double perMz = std::fabs(ax.toPoint(startMz) - ax.toPoint(startMz + 1));
+        if (fast && sp * perMz / 3 > 24) {
+            const long long a = PointTrunc(ax.toPoint(endMz + (h + 3) * sp));
+            const long long b = PointTrunc(ax.toPoint(startMz - 3 * sp));
+            const long long margin = std::llabs(b - a) / 20 + 16;
+            table = std::make_unique<RangeMax>(sig, std::min(a, b) - margin, std::max(a, b) + margin);
+        }
+    }
+    const auto rangeMax = [&](long long first, long long last) {
+        return table ? (*table)(first, last) : sig.maxOver(first, last);
+    };
     const auto evaluate = [&](long long si, Position& out) {
         const double e = startMz + static_cast<double>(si) * step;
         if (!(e < endMz))
@@ -127,7 +187,7 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
         }
         const auto P = [&](double x) { return static_cast<double>(ptMono) - (x - e) * C; };
         const auto windowMax = [&](double x) {
-            return static_cast<double>(sig.maxOver(PointTrunc(P(x + sp / 2)), PointTrunc(P(x - sp / 2))));
+            return static_cast<double>(rangeMax(PointTrunc(P(x + sp / 2)), PointTrunc(P(x - sp / 2))));
         };
 
         const double H = e + g * sp;
@@ -156,7 +216,7 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
             const double y0 = sig.at(f), y1 = sig.at(f + 1);
             const double Q = y0 + (x - static_cast<double>(f)) * (y1 - y0) - noise;
             const double V =
-                sig.maxOver(PointTrunc(2 * P(N + sp / 2) - P(N + sp / 3)), PointTrunc(P(N + sp / 3)));
+                rangeMax(PointTrunc(2 * P(N + sp / 2) - P(N + sp / 3)), PointTrunc(P(N + sp / 3)));
             if (j <= 1 && M < 1500 && Q / twoWidth < 1.5) {
                 guard = true;
                 break;

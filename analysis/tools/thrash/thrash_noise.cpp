@@ -1,7 +1,5 @@
 #include "analysis/tools/thrash/thrash_noise.h"
 
-#include "platform/numeric/statistics.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -52,20 +50,28 @@ double CalculateThrashNoise(double mz, ThrashNoiseState& state, const SpectrumRe
     for (double v : values)
         ss += (v - mean) * (v - mean);
     const double sigma = n > 1 ? std::sqrt(ss / static_cast<double>(n - 1)) : 0.0;
-    const double m = num::median(values.data(), n);
     const double step = sigma / 25.0;
+    // The median (the mean of the two middle values for an even count) by selection.
+    std::vector<double> order = values;
+    const std::size_t half = n / 2;
+    std::nth_element(order.begin(), order.begin() + static_cast<long>(half), order.end());
+    double m = order[half];
+    if (n % 2 == 0)
+        m = 0.5 * (*std::max_element(order.begin(), order.begin() + static_cast<long>(half)) + m);
 
-    // Cumulative histogram of the samples: how many lie strictly below each level.
-    std::vector<double> levelSamples(n);
-    for (std::size_t i = 0; i < n; ++i)
-        levelSamples[i] = samples[first + static_cast<long long>(i)];
-    std::sort(levelSamples.begin(), levelSamples.end());
-    std::vector<double> c(kLevels);
-    for (int j = 0; j < kLevels; ++j) {
-        const double level = std::max(0.0, m + (j - 50) * step);
-        c[static_cast<std::size_t>(j)] = static_cast<double>(
-            std::lower_bound(levelSamples.begin(), levelSamples.end(), level) - levelSamples.begin());
+    // Cumulative histogram of the samples: how many lie strictly below each level. The levels
+    // rise with j, so each sample counts from the first level above it on.
+    std::vector<double> levels(kLevels);
+    for (int j = 0; j < kLevels; ++j)
+        levels[static_cast<std::size_t>(j)] = std::max(0.0, m + (j - 50) * step);
+    std::vector<double> c(kLevels + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = samples[first + static_cast<long long>(i)];
+        c[static_cast<std::size_t>(std::upper_bound(levels.begin(), levels.end(), v) - levels.begin())] += 1;
     }
+    for (int j = 1; j < kLevels; ++j)
+        c[static_cast<std::size_t>(j)] += c[static_cast<std::size_t>(j - 1)];
+    c.resize(kLevels);
     SmoothFiveTimes(c);
     std::vector<double> d(kLevels);
     for (int j = 1; j < kLevels - 1; ++j)

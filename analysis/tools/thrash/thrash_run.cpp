@@ -291,7 +291,9 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         if (!firstReliable || literal) {
             scan.resize(static_cast<std::size_t>(charges));
             const auto fitOne = [&](int i) {
-                scan[static_cast<std::size_t>(i)] = ctx.fitCharge(H, params.beginCharge + i);
+                // The first charge's fit is the same computation: the fast form takes it over.
+                const int c = params.beginCharge + i;
+                scan[static_cast<std::size_t>(i)] = !literal && c == z0 ? first : ctx.fitCharge(H, c);
             };
             if (literal) {
                 for (int i = 0; i < charges; ++i)

@@ -181,3 +181,56 @@ TEST_F(ThrashPanels, ChargeStateShowsTheCharge) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ThrashPanels, DeleteRenumbersAndBrowsingDimsAtTheEnds) {
+    run();
+    ASSERT_EQ(rows(), 4);
+    ui::setActiveTableCell(ThrashPeakPanelHandle, PEAK_PEAKLIST, 2, 1);
+    popups->confirmAnswers.push_back(true);
+    ui::callCtrlCallback(ThrashPeakPanelHandle, PEAK_DELETE, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->ofKind("confirm").size() == 1u);
+    EXPECT_EQ(popups->ofKind("confirm")[0].text, "Are you sure you want to delete\n row 2?");
+    ASSERT_EQ(rows(), 3);
+    for (int row = 1; row <= 3; ++row) {
+        ui::Value v;
+        ui::getTableCellVal(ThrashPeakPanelHandle, PEAK_PEAKLIST, row, 1, v);
+        EXPECT_EQ(std::get<int>(v), row);
+    }
+
+    const auto dimmed = [](int control) {
+        ui::Value v;
+        ui::getCtrlAttr(ThrashMassPanelHandle, control, ui::Attr::Dimmed, v);
+        return std::get<int>(v);
+    };
+    ui::setActiveTableCell(ThrashPeakPanelHandle, PEAK_PEAKLIST, 1, 1);
+    ui::callCtrlCallback(ThrashPeakPanelHandle, PEAK_PLOT, ui::EVENT_COMMIT);
+    EXPECT_EQ(dimmed(MASS_PREVIOUS), 1);
+    EXPECT_EQ(dimmed(MASS_NEXT), 0);
+    ui::callCtrlCallback(ThrashMassPanelHandle, MASS_NEXT, ui::EVENT_COMMIT);
+    EXPECT_EQ(dimmed(MASS_NEXT), 0) << "the second-to-last row leaves NEXT active";
+    ui::callCtrlCallback(ThrashMassPanelHandle, MASS_NEXT, ui::EVENT_COMMIT);
+    EXPECT_EQ(dimmed(MASS_NEXT), 1);
+    std::string text;
+    ui::getCtrlString(ThrashMassPanelHandle, MASS_MONO_MASS_OUTPUT, text);
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "Monoisotopic mass: %.4f", ThrashClusters[2].monoMass);
+    EXPECT_EQ(text, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ThrashPanels, SilentRunCountsAndDiscardsItsPanel) {
+    programSettings.ThrashWindowFlag = 0;
+    run();
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(SilentPanelHandle, -1);
+    ui::Value v;
+    ui::getCtrlAttr(ThrashMassPanelHandle, MASS_ADD, ui::Attr::Dimmed, v);
+    EXPECT_EQ(std::get<int>(v), 0);
+}
+
+} // namespace

@@ -46,22 +46,24 @@ TEST(ClusterFit, HandComputedTwoPeakCluster) {
     const double theory[kDistributionSize] = {1.0, 0.5, -1.0};
     const int count = 200;
     for (const auto& [simple, expected] : {std::pair{0, 551.385}, std::pair{1, 220.554}}) {
-        std::vector<double> results(2 * count, -7.0);
-        match(0, 1, 0, 1, 999.95, 1000.05, count, simple, theory, sig, results.data());
-        double best = 0;
-        int at = 0;
-        for (int i = 0; i < count; ++i) {
-            if (results[i] > best) {
-                best = results[i];
-                at = i;
+        for (bool fast : {false, true}) {
+            std::vector<double> results(2 * count, -7.0);
+            match(0, 1, 0, 1, 999.95, 1000.05, count, simple, theory, sig, results.data(), fast);
+            double best = 0;
+            int at = 0;
+            for (int i = 0; i < count; ++i) {
+                if (results[i] > best) {
+                    best = results[i];
+                    at = i;
+                }
             }
+            EXPECT_NEAR(best, expected, 0.01) << "simple " << simple << " fast " << fast;
+            EXPECT_NEAR(results[at + count], 0.95 * 100, 1e-9); // the carried scale s x J
+            // Credited at the most abundant (here the monoisotopic) peak's point from the range end.
+            const double X = One_pt_tomass(static_cast<int>(One_mass_topt(1000.05, r)) + at, r);
+            EXPECT_GT(X, 999.94);
+            EXPECT_LT(X, 1000.06);
         }
-        EXPECT_NEAR(best, expected, 0.01) << "simple " << simple;
-        EXPECT_NEAR(results[at + count], 0.95 * 100, 1e-9); // the carried scale s x J
-        // Credited at the most abundant (here the monoisotopic) peak's point from the range end.
-        const double X = One_pt_tomass(static_cast<int>(One_mass_topt(1000.05, r)) + at, r);
-        EXPECT_GT(X, 999.94);
-        EXPECT_LT(X, 1000.06);
     }
 }
 

@@ -97,3 +97,41 @@ TEST(ThrashRun, StopKeepsWhatWasFoundAndTheCapHolds) {
 }
 
 } // namespace
+
+namespace {
+
+// A Min Fit Threshold at or below 0.5 runs as 0.5; negative ions report their neutral masses
+// with the protons added.
+TEST(ThrashRun, LowThresholdAndNegativeIons) {
+    const AveragineTable table = ShippedAveragineTable();
+    ClusterSpectrumSpec spec;
+    spec.points = 1 << 18;
+    SpectrumRecord record = MakeClusterSpectrum(spec, kInjected, table);
+    ThrashParameters p;
+    p.beginMz = 1000;
+    p.endMz = 1120;
+    p.maximumMass = 40000;
+    std::vector<ThrashClusterRecord> at03, at05;
+    p.minFit = 0.3;
+    RunThrash(record, table, {}, p, at03);
+    p.minFit = 0.5;
+    RunThrash(record, table, {}, p, at05);
+    ASSERT_EQ(at03.size(), at05.size());
+    for (std::size_t i = 0; i < at03.size(); ++i)
+        EXPECT_EQ(at03[i].monoisotopicMz, at05[i].monoisotopicMz);
+
+    std::vector<ThrashClusterRecord> positive, negative;
+    p.minFit = 0.95;
+    RunThrash(record, table, {}, p, positive);
+    record.trap_voltage = -1.0;
+    RunThrash(record, table, {}, p, negative);
+    ASSERT_FALSE(positive.empty());
+    for (const ThrashClusterRecord& n : negative) {
+        EXPECT_NEAR(n.monoMass, n.charge * n.monoisotopicMz + n.charge * kProtonMass, 1e-9);
+        EXPECT_NEAR(n.abundantMass, n.charge * n.abundantMz + n.charge * kProtonMass, 1e-9);
+    }
+    for (const ThrashClusterRecord& q : positive)
+        EXPECT_NEAR(q.monoMass, q.charge * q.monoisotopicMz - q.charge * kProtonMass, 1e-9);
+}
+
+} // namespace
