@@ -7,6 +7,7 @@
 #include "platform/runtime/popups.h"
 #include "platform/ui/panels.h"
 
+#include <cmath>
 #include <cstdio>
 
 std::optional<FragmentTable> ThrashFragmentTable;
@@ -47,5 +48,21 @@ std::vector<ClusterTextBlock> AssignedTexts(ThrashClusterRecord& r) {
     if (!ThrashSequenceLoaded || !ThrashFragmentTable)
         return {ClusterTexts(r)};
     const bool negativeTrap = CurrentSpectrum && CurrentSpectrum->trap_voltage < 0;
+    const double M = ClusterNeutralMass(r.monoisotopicMz, r.charge, negativeTrap);
+    const std::vector<FragmentMatch> matches =
+        MatchFragments(*ThrashFragmentTable, ThrashSequenceSettings, M);
+    char line[200];
+    for (std::size_t k = 0; k < matches.size(); ++k) {
+        const FragmentMatch& f = matches[k];
+        if (f.type == MATCH_DIGEST) {
+            std::snprintf(line, sizeof line,
+                          "theor mass %f measured mass %f difference %f head = %f, foot = %f\n",
+                          f.theoretical, f.measured, std::fabs(f.difference), static_cast<double>(f.n),
+                          static_cast<double>(f.m));
+            ui::consoleWrite(line);
+        }
+        std::snprintf(line, sizeof line, "count = %i  Theor mass = %f\n", static_cast<int>(k), f.theoretical);
+        ui::consoleWrite(line);
+    }
     return AssignCluster(*ThrashFragmentTable, ThrashSequenceSettings, r, negativeTrap);
 }

@@ -207,6 +207,32 @@ TEST_F(PlotSpectrumTools, DeconvolutionOpensTheMassDomainAtTheNeutralMass) {
     EXPECT_EQ(MassDomainPanelHandle, handle);
 }
 
+TEST_F(PlotSpectrumTools, PoorlyResolvedAsksForTheTransformOptionsAndUsesThem) {
+    // The options panel is shown and read; its upper mass bounds the charges tried.
+    int shown = 0;
+    const auto saved = TransformOptionsWait;
+    TransformOptionsWait = [&](int panel) {
+        ++shown;
+        ui::setCtrlVal(panel, TRANSFORM_MAXMASS, 2.0); // 2 kDa: no charge above 3 at 1000 m/z
+    };
+    PlotSpectrumDeconvCallback(ui::getPanelMenuBar(panel_), PLOTMENU_SPECTRUM_DECONV_HIGHZ, nullptr, panel_);
+    EXPECT_EQ(shown, 1);
+    for (const ui::PlotInfo& t : texts())
+        EXPECT_EQ(t.text.find("(4+)"), std::string::npos) << t.text;
+    TransformOptionsWait = saved;
+    // Deconvolute Options: loaded once, the S/N factor 4 until changed.
+    PlotSpectrumDeconOptionCallback(ui::getPanelMenuBar(panel_), PLOTMENU_SPECTRUM_OPTION, nullptr, panel_);
+    const int options = DeconvOptionsPanelHandle;
+    ASSERT_GT(options, 0);
+    EXPECT_EQ(ui::ctrlDouble(options, OPTIONS_THRESHOLD), 4.0);
+    PlotSpectrumDeconOptionCallback(ui::getPanelMenuBar(panel_), PLOTMENU_SPECTRUM_OPTION, nullptr, panel_);
+    EXPECT_EQ(DeconvOptionsPanelHandle, options);
+    ui::callCtrlCallback(options, OPTIONS_OKAY, ui::EVENT_COMMIT);
+    ui::Value visible = 1;
+    ui::getPanelAttr(options, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 0);
+}
+
 TEST_F(PlotSpectrumTools, SaveDisplayedSpectrumWritesTheWindowsPoints) {
     const std::string path = (dir_ / "shown.txt").string();
     popups_->fileAnswers = {{ui::FILE_NEW, path}};
