@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -183,27 +184,48 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         return false;
     };
     float appliedLimit = -1;
-    PointSpan dirty; // working values changed since the last pass
+    // The fast form keeps, per block of the working copy, its smallest non-zero value: a pass
+    // touches only the blocks holding a value it would zero (the same values as a pass over
+    // everything), and a subtraction refreshes the blocks it changed.
+    constexpr std::size_t kProfileBlock = 4096;
+    const std::size_t blocks = (static_cast<std::size_t>(count) + kProfileBlock - 1) / kProfileBlock;
+    std::vector<float> blockMin(blocks);
+    const auto refreshBlock = [&](std::size_t b) {
+        float m = std::numeric_limits<float>::infinity();
+        const std::size_t end = std::min(static_cast<std::size_t>(count), (b + 1) * kProfileBlock);
+        for (std::size_t i = b * kProfileBlock; i < end; ++i) {
+            if (working[i] != 0 && working[i] < m)
+                m = working[i];
+        }
+        blockMin[b] = m;
+    };
+    if (!literal)
+        passes::runTasks(static_cast<int>(blocks), [&](int b) { refreshBlock(static_cast<std::size_t>(b)); });
     const auto profilePass = [&](double noise) {
         const float limit = static_cast<float>(noise * params.profile);
-        std::size_t begin = 0, end = static_cast<std::size_t>(count);
-        if (!literal && limit == appliedLimit) {
-            if (dirty.first < 0)
-                return;
-            begin = static_cast<std::size_t>(dirty.first);
-            end = static_cast<std::size_t>(dirty.last) + 1;
-        }
         float* w = working.data();
-        passes::forBlocks(begin, end, [&](std::size_t b, std::size_t e) {
-            for (std::size_t i = b; i < e; ++i) {
-                if (w[i] < limit)
-                    w[i] = 0;
+        if (literal) {
+            passes::forBlocks(0, static_cast<std::size_t>(count), [&](std::size_t b, std::size_t e) {
+                for (std::size_t i = b; i < e; ++i) {
+                    if (w[i] < limit)
+                        w[i] = 0;
+                }
+            });
+        } else {
+            for (std::size_t b = 0; b < blocks; ++b) {
+                if (!(blockMin[b] < limit))
+                    continue;
+                const std::size_t end = std::min(static_cast<std::size_t>(count), (b + 1) * kProfileBlock);
+                for (std::size_t i = b * kProfileBlock; i < end; ++i) {
+                    if (w[i] < limit)
+                        w[i] = 0;
+                }
+                refreshBlock(b);
             }
-        });
+        }
         if (limit != appliedLimit)
             ++profileEpoch;
         appliedLimit = limit;
-        dirty = {};
     };
 
     double start = params.beginMz;
@@ -375,9 +397,10 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
                                                  params.peakLevel, ctx.noise.noiseWidth, &touched);
         if (touched.first >= 0)
             subtractions.push_back(touched);
-        if (touched.first >= 0) {
-            dirty.first = dirty.first < 0 ? touched.first : std::min(dirty.first, touched.first);
-            dirty.last = std::max(dirty.last, touched.last);
+        if (touched.first >= 0 && !literal) {
+            for (std::size_t b = static_cast<std::size_t>(touched.first) / kProfileBlock;
+                 b <= static_cast<std::size_t>(touched.last) / kProfileBlock; ++b)
+                refreshBlock(b);
         }
         // The region is searched again without the cluster. When the subtraction changed
         // nothing (the cluster's theoretical peaks all at or below the noise), searching the
