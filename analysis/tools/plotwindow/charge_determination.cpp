@@ -1,7 +1,6 @@
 #include "analysis/tools/plotwindow/charge_determination.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -99,24 +98,25 @@ RangeStatistics::Best RangeStatistics::scan(int a, int b) const {
     return best;
 }
 
-// Block maxima of 8 points with a sparse table over the blocks (values kept beside their
-// indices): a query reads two table
-// entries and scans at most two partial blocks, and the table stays small enough for the cache.
+RangeStatistics::Best RangeStatistics::scanBlocks(int a, int b) const {
+    Best best{0, -1};
+    for (int j = a; j <= b; ++j)
+        best = better(best, blocks_[j]);
+    return best;
+}
+
+// Maxima of blocks of 16 points and of super-blocks of 16 blocks: a query scans at most a few
+// dozen entries, all near each other, instead of reaching into a large table.
 RangeStatistics::RangeStatistics(std::span<const float> y) : y_(y) {
     const int n = static_cast<int>(y.size());
     const int blocks = (n + kBlock - 1) / kBlock;
-    if (blocks > 0) {
-        table_.emplace_back(blocks);
-        for (int j = 0; j < blocks; ++j)
-            table_[0][j] = scan(j * kBlock, std::min(n, (j + 1) * kBlock) - 1);
-        for (int k = 1; (1 << k) <= blocks; ++k) {
-            const int span = 1 << k, half = span / 2;
-            std::vector<Best> level(blocks - span + 1);
-            for (int j = 0; j + span <= blocks; ++j)
-                level[j] = better(table_[k - 1][j], table_[k - 1][j + half]);
-            table_.push_back(std::move(level));
-        }
-    }
+    blocks_.resize(blocks);
+    for (int j = 0; j < blocks; ++j)
+        blocks_[j] = scan(j * kBlock, std::min(n, (j + 1) * kBlock) - 1);
+    const int supers = (blocks + kSuper - 1) / kSuper;
+    supers_.resize(supers);
+    for (int j = 0; j < supers; ++j)
+        supers_[j] = scanBlocks(j * kSuper, std::min(blocks, (j + 1) * kSuper) - 1);
     double total = 0;
     for (float v : y)
         total += v;
@@ -136,11 +136,18 @@ int RangeStatistics::maxIndex(int a, int b) const {
     const int ba = a / kBlock, bb = b / kBlock;
     if (bb - ba < 2)
         return scan(a, b).index;
-    const int firstFull = ba + 1, lastFull = bb - 1;
-    Best best = scan(a, firstFull * kBlock - 1);
-    const int count = lastFull - firstFull + 1;
-    const int k = std::bit_width(static_cast<unsigned>(count)) - 1;
-    best = better(best, better(table_[k][firstFull], table_[k][lastFull - (1 << k) + 1]));
+    // Left to right, so that the first index wins ties.
+    Best best = scan(a, (ba + 1) * kBlock - 1);
+    const int firstBlock = ba + 1, lastBlock = bb - 1;
+    const int sa = (firstBlock + kSuper - 1) / kSuper, sb = (lastBlock + 1) / kSuper - 1;
+    if (sa <= sb) {
+        best = better(best, scanBlocks(firstBlock, sa * kSuper - 1));
+        for (int j = sa; j <= sb; ++j)
+            best = better(best, supers_[j]);
+        best = better(best, scanBlocks((sb + 1) * kSuper, lastBlock));
+    } else {
+        best = better(best, scanBlocks(firstBlock, lastBlock));
+    }
     return better(best, scan(bb * kBlock, b)).index;
 }
 

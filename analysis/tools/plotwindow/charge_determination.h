@@ -42,7 +42,7 @@ struct NoiseThreshold {
     double threshold = 0, mean = 0, sd = 0;
 };
 
-// Prefix sums and a maximum tree over a whole display, built once, so that the threshold of
+// Prefix sums and block maxima over a whole display, built once, so that the threshold of
 // any range costs the number of peaks cut from it rather than the length of the range.
 class RangeStatistics {
 public:
@@ -55,15 +55,17 @@ public:
     double shift() const { return shift_; }
 
 private:
-    static constexpr int kBlock = 16;
+    static constexpr int kBlock = 16; // points of a block
+    static constexpr int kSuper = 16; // blocks of a super-block
     struct Best {
         float value;
         int index; // -1: none
     };
     static Best better(Best a, Best b);
     Best scan(int a, int b) const;
+    Best scanBlocks(int a, int b) const; // blocks a .. b
     std::span<const float> y_;
-    std::vector<std::vector<Best>> table_; // table_[k][j]: the best point of blocks j .. j + 2^k - 1
+    std::vector<Best> blocks_, supers_; // the best point of each block and super-block
     std::vector<double> sum_, squares_;
     double shift_ = 0;
 };

@@ -111,6 +111,27 @@ TEST(ChargeDetermination, ThresholdThroughTheRangeStatisticsMatchesThePlainCuts)
     }
 }
 
+TEST(ChargeDetermination, RangeMaximumIsTheFirstTallestPoint) {
+    // Values from a small set, so that ties are everywhere; every range against a scan.
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> level(0, 6);
+    std::vector<float> y(3000);
+    for (float& v : y)
+        v = static_cast<float>(level(rng));
+    const RangeStatistics stats(y);
+    std::uniform_int_distribution<int> pos(0, 2999);
+    for (int k = 0; k < 3000; ++k) {
+        int a = pos(rng), b = k < 1000 ? std::min(2999, a + k % 300) : pos(rng);
+        if (a > b)
+            std::swap(a, b);
+        int best = a;
+        for (int i = a; i <= b; ++i)
+            if (y[i] > y[best])
+                best = i;
+        ASSERT_EQ(stats.maxIndex(a, b), best) << a << ".." << b;
+    }
+}
+
 TEST(ChargeDetermination, FlatAndLonePeaks) {
     Display flat(200, 1010, 0.01, 0.0f);
     std::fill(flat.y.begin(), flat.y.end(), 0.0f);
