@@ -1,6 +1,7 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -112,7 +113,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_QUARN, nullptr},      // batch runs
     {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr},    // batch runs
     {PARENTMENU_FILE_BATCH_XCAL, nullptr},       // batch runs
-    {PARENTMENU_FILE_BATCH_HD, nullptr},         // batch HD
+    {PARENTMENU_FILE_BATCH_HD, &BatchHDCallback},
     {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, nullptr}, // batch runs
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},

@@ -1,5 +1,7 @@
 #include "analysis/gui/shell/startup.h"
 
+#include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/batch/merge_csv_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/data/script_viewer.h"
@@ -52,10 +54,10 @@ struct LongLivedPanel {
 
 int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
     NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
-    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasePanelHandle = -1,
+    ChargePanelHandle = -1, PhasePanelHandle = -1,
     PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
     BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
-    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1,
+    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1,
     MascotPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
@@ -116,6 +118,7 @@ int SetupAnalysisPanels() {
     loadIfRegistered(MascotPanelHandle, 0, "Mascot.uir", 1);
     CopyrightPanelHandle = ui::loadPanel(0, kVuvaraziUir, COPYRIGHT);
     DimUnbuiltMenuItems(ParentMenuBarHandle);
+    AddMergeCsvMenuItem(ParentMenuBarHandle);
     return 0;
 }
 
