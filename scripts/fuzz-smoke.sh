@@ -42,6 +42,7 @@ targets=(
   "wox_reader_fuzz||tests/fixtures"
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
+  "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader"
 )
 status=0
 for entry in "${targets[@]}"; do

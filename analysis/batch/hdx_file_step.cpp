@@ -72,8 +72,9 @@ HdxStepResult ProcessHDFile(const std::string& path, const HdxStepSettings& sett
     if (found.badRange || found.result < 0) {
         out.status = -1;
         out.message = "\"" + path + "\": " +
-                      (found.badRange ? std::string("Incorrect Mass Range")
-                                      : std::string("the noise lies above the peak threshold; no peaks were searched."));
+                      (found.badRange
+                           ? std::string("Incorrect Mass Range")
+                           : std::string("the noise lies above the peak threshold; no peaks were searched."));
         return out;
     }
     record.peaks.clear();

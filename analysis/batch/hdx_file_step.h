@@ -9,8 +9,8 @@
 #include <string>
 
 struct HdxStepSettings {
-    int sourceKind = 0;      // 0 Quarn files, 4 Xcalibur raw files
-    bool pick = true;        // pick peaks and write the list (else read and process only)
+    int sourceKind = 0;       // 0 Quarn files, 4 Xcalibur raw files
+    bool pick = true;         // pick peaks and write the list (else read and process only)
     bool recalibrate = false; // replace the file's calibration A and B
     double a = 0, b = 0;
     PeakSearchSettings search; // range, thresholds, minimum width, relative or absolute
@@ -19,9 +19,9 @@ struct HdxStepSettings {
 };
 
 struct HdxStepResult {
-    int status = 0;          // 0 handled; -1 the file was skipped (message says why)
-    std::string message;     // the reason a file was skipped, or a note
-    int peaks = 0;           // peaks found
+    int status = 0;           // 0 handled; -1 the file was skipped (message says why)
+    std::string message;      // the reason a file was skipped, or a note
+    int peaks = 0;            // peaks found
     std::string peakListPath; // the list written (empty when none was)
 };
 

@@ -21,7 +21,7 @@ int getNumDir(const std::string& dir);
 bool ScanNumberInName(std::string_view name, int& scan);
 
 struct HdxFileFilter {
-    std::string pattern;  // file-name pattern such as "*.Z" (letter case ignored)
+    std::string pattern;   // file-name pattern such as "*.Z" (letter case ignored)
     bool selected = false; // keep only scan numbers within first..last (both included)
     int first = 0;
     int last = 0;

@@ -59,9 +59,9 @@ bool ParseHdxTargetLine(std::string_view line, HdxTarget& t) {
     while (!label.empty() && label.front() == ' ')
         label.remove_prefix(1);
     HdxTarget r;
-    if (!readDouble(fields[0], r.minMz) || !readDouble(fields[1], r.maxMz) || !readInt(fields[2], r.minCharge) ||
-        !readInt(fields[3], r.maxCharge) || !readDouble(fields[4], r.tolerance) || !readInt(fields[5], r.nTerm) ||
-        !readInt(fields[6], r.cTerm))
+    if (!readDouble(fields[0], r.minMz) || !readDouble(fields[1], r.maxMz) ||
+        !readInt(fields[2], r.minCharge) || !readInt(fields[3], r.maxCharge) ||
+        !readDouble(fields[4], r.tolerance) || !readInt(fields[5], r.nTerm) || !readInt(fields[6], r.cTerm))
         return false;
     r.label = std::string(label);
     t = std::move(r);

@@ -75,20 +75,23 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
     const std::size_t rowsRead = row - kFirstRow;
     if (rowsRead == 0) {
         out.status = -1;
-        out.message = "The worksheet \"" + sheet.name + "\" has no m/z values in columns L and M from row 3 (" +
-                      cellName(kColL, kFirstRow) + " and " + cellName(kColM, kFirstRow) + " are empty).";
+        out.message = "The worksheet \"" + sheet.name +
+                      "\" has no m/z values in columns L and M from row 3 (" + cellName(kColL, kFirstRow) +
+                      " and " + cellName(kColM, kFirstRow) + " are empty).";
         return out;
     }
     if (rowsWithError == 0 || rowsWithCharge == 0) {
         out.status = -1;
         out.rows.clear();
-        out.message = "The worksheet \"" + sheet.name + "\" lacks column " +
-                      (rowsWithError == 0 ? std::string("N (mass tolerance, %)") : std::string("O (charge)")) +
-                      ": no number in rows 3 to " + std::to_string(row - 1) + ".";
+        out.message =
+            "The worksheet \"" + sheet.name + "\" lacks column " +
+            (rowsWithError == 0 ? std::string("N (mass tolerance, %)") : std::string("O (charge)")) +
+            ": no number in rows 3 to " + std::to_string(row - 1) + ".";
         return out;
     }
     if (!leftOut.empty())
-        out.message = "Rows without a number in column N (tolerance) or O (charge) were left out: " + leftOut + ".";
+        out.message =
+            "Rows without a number in column N (tolerance) or O (charge) were left out: " + leftOut + ".";
     return out;
 }
 

@@ -20,8 +20,8 @@ struct HdxImportRow {
 };
 
 struct HdxImport {
-    int status = 0;               // 0, or -1 when nothing could be imported
-    std::string message;          // the failure, or a note on rows left out
+    int status = 0;      // 0, or -1 when nothing could be imported
+    std::string message; // the failure, or a note on rows left out
     std::vector<HdxImportRow> rows;
 };
 

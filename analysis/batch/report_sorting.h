@@ -11,5 +11,5 @@ std::string SortedReportPath(const std::string& reportPath);
 
 // 0, or -1 with a message naming the file and step. `macroName` is accepted for the callers'
 // sake; no macro is run (workbooks written here carry none). `outputPath` gets the path written.
-int Report_sorting(const std::string& reportPath, const std::string& templatePath, const std::string& macroName,
-                   int visible, std::string& outputPath, std::string& message);
+int Report_sorting(const std::string& reportPath, const std::string& templatePath,
+                   const std::string& macroName, int visible, std::string& outputPath, std::string& message);

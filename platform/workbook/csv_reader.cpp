@@ -108,7 +108,8 @@ int ReadCsvFile(const std::string& path, Sheet& sheet, std::string& message) {
     if (ReadWholeFile(path, bytes, message) != 0)
         return -1;
     sheet.rows.clear();
-    ParseCsv(bytes, [&](std::size_t row, int column, const Cell& cell) { sheet.put(row + 1, column) = cell; });
+    ParseCsv(bytes,
+             [&](std::size_t row, int column, const Cell& cell) { sheet.put(row + 1, column) = cell; });
     return 0;
 }
 

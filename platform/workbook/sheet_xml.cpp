@@ -58,8 +58,8 @@ template <class Handler> int runParser(std::string_view xml, Handler& h, std::st
     if (!h.error.empty()) {
         message = h.error;
     } else if (!ok) {
-        message = std::string("Malformed XML at line ") + std::to_string(XML_GetCurrentLineNumber(p)) +
-                  ": " + XML_ErrorString(XML_GetErrorCode(p)) + ".";
+        message = std::string("Malformed XML at line ") + std::to_string(XML_GetCurrentLineNumber(p)) + ": " +
+                  XML_ErrorString(XML_GetErrorCode(p)) + ".";
     }
     XML_ParserFree(p);
     return message.empty() ? 0 : -1;
@@ -119,13 +119,13 @@ bool parseNumber(std::string_view s, double& v) {
 struct WorksheetHandler : HandlerBase {
     const std::vector<std::string>* shared = nullptr;
     Sheet* sheet = nullptr;
-    std::size_t row = 0;   // current row (1-based), 0 before the first
-    int column = -1;       // column of the last cell of the row
-    bool inData = false;   // inside <sheetData>
+    std::size_t row = 0; // current row (1-based), 0 before the first
+    int column = -1;     // column of the last cell of the row
+    bool inData = false; // inside <sheetData>
     bool inCell = false;
-    std::string type;      // the cell's t attribute
-    std::string cellRef;   // for messages
-    std::string value;     // text of <v>
+    std::string type;    // the cell's t attribute
+    std::string cellRef; // for messages
+    std::string value;   // text of <v>
     std::string inlineText;
     bool haveValue = false, haveInline = false;
     bool inValue = false, inInlineText = false;

@@ -180,8 +180,9 @@ int ReadWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std:
     if (openWorkbook(path, wb, message) != 0)
         return -1;
     if (index >= wb.sheets.size()) {
-        message = prefix(path) + (wb.sheets.empty() ? "it holds no worksheet."
-                                                    : "it has no worksheet " + std::to_string(index + 1) + ".");
+        message =
+            prefix(path) + (wb.sheets.empty() ? "it holds no worksheet."
+                                              : "it has no worksheet " + std::to_string(index + 1) + ".");
         return -1;
     }
     return readSheet(path, wb, index, sheet, message);

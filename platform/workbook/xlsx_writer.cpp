@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace workbook {
@@ -90,9 +90,8 @@ bool XlsxWriter::cellInRange(std::size_t row, int column) {
         return false;
     }
     if (row >= kMaxRows || column < 0 || column >= kMaxColumns) {
-        fail("The worksheet \"" + impl_->sheetName + "\" would need more than " +
-             std::to_string(kMaxRows) + " rows or " + std::to_string(kMaxColumns) +
-             " columns, the most a workbook holds.");
+        fail("The worksheet \"" + impl_->sheetName + "\" would need more than " + std::to_string(kMaxRows) +
+             " rows or " + std::to_string(kMaxColumns) + " columns, the most a workbook holds.");
         return false;
     }
     return true;

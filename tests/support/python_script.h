@@ -7,8 +7,8 @@
 namespace testsupport {
 
 struct PythonRun {
-    bool ok = false;     // started, ended and exited with 0
-    std::string output;  // its standard output
+    bool ok = false;    // started, ended and exited with 0
+    std::string output; // its standard output
 };
 
 PythonRun runPython(const std::string& script);

@@ -60,8 +60,8 @@ void togglePeakPickingCtrl(int panel) {
     const bool dimNow = !isDimmed(panel, BATCH_HD_BASELINE);
     for (int c : {BATCH_HD_BASELINE, BATCH_HD_TRUNCATE, BATCH_HD_ZEROFILL, BATCH_HD_APODIZE, BATCH_HD_SCALE,
                   BATCH_HD_THRASH, BATCH_HD_FPSTART, BATCH_HD_SILENT, BATCH_HD_FPEND, BATCH_HD_FPMINWIDTH,
-                  BATCH_HD_FPTHRESD, BATCH_HD_FPNOISETHRESD, BATCH_HD_FPRELATIVE, BATCH_HD_RECAL, BATCH_HD_QUARN,
-                  BATCH_HD_XCAL})
+                  BATCH_HD_FPTHRESD, BATCH_HD_FPNOISETHRESD, BATCH_HD_FPRELATIVE, BATCH_HD_RECAL,
+                  BATCH_HD_QUARN, BATCH_HD_XCAL})
         dim(panel, c, dimNow);
     ui::setCtrlVal(panel, BATCH_HD_RECAL, 0);
     dim(panel, BATCH_HD_A, true);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-extern int HdBatchPanelHandle;      // BATCH_HD, loaded hidden at start-up
-extern int HdLookupPanelHandle;     // LOOKUP, loaded hidden at start-up
-extern int HdLookupTempPanelHandle; // LOOKUP_2, loaded hidden at start-up
-extern int HdAddLookupPanelHandle;  // ADDLOOKUP while shown, else -1
-extern int HdQuietPanelHandle;      // QUIETHD during a silent run, else -1
-extern int HdResultsPanelHandle;    // RESULTS of the last run, else -1
-extern int HdSilentFlag;            // 1 while a silent run shows QUIETHD
-extern int HdStopRequested;         // 1: Stop was pressed; the run asks between files
+extern int HdBatchPanelHandle;              // BATCH_HD, loaded hidden at start-up
+extern int HdLookupPanelHandle;             // LOOKUP, loaded hidden at start-up
+extern int HdLookupTempPanelHandle;         // LOOKUP_2, loaded hidden at start-up
+extern int HdAddLookupPanelHandle;          // ADDLOOKUP while shown, else -1
+extern int HdQuietPanelHandle;              // QUIETHD during a silent run, else -1
+extern int HdResultsPanelHandle;            // RESULTS of the last run, else -1
+extern int HdSilentFlag;                    // 1 while a silent run shows QUIETHD
+extern int HdStopRequested;                 // 1: Stop was pressed; the run asks between files
 extern std::vector<std::string> HdFileList; // the sorted file list of the last run
 
 // File ▸ Batch File Processing ▸ HD Files: shows BATCH_HD.

@@ -94,7 +94,8 @@ void beginSilent(int p, int fileCount) {
     HdQuietPanelHandle = ui::loadPanel(0, kHdUir, QUIETHD);
     ui::setCtrlVal(HdQuietPanelHandle, QUIETHD_TOTAL, fileCount);
     ui::setCtrlVal(HdQuietPanelHandle, QUIETHD_LEFT, fileCount);
-    ui::setCtrlAttr(HdQuietPanelHandle, QUIETHD_PROGRESS, ui::Attr::Max, static_cast<double>(std::max(fileCount, 1)));
+    ui::setCtrlAttr(HdQuietPanelHandle, QUIETHD_PROGRESS, ui::Attr::Max,
+                    static_cast<double>(std::max(fileCount, 1)));
     ui::displayPanel(HdQuietPanelHandle);
     HdSilentFlag = 1;
 }
@@ -146,7 +147,8 @@ int RunBatchHD(int p) {
     const bool xcal = ui::ctrlInt(p, BATCH_HD_XCAL) != 0;
     const bool pick = ui::ctrlInt(p, BATCH_HD_PICK) != 0;
     if (!quarn && !xcal) {
-        ui::messagePopup("File Processing error", "Choose the kind of data files: QUARN / Vantorix or Xcalibur.");
+        ui::messagePopup("File Processing error",
+                         "Choose the kind of data files: QUARN / Vantorix or Xcalibur.");
         return -1;
     }
     HdxFileFilter filter;
@@ -197,8 +199,9 @@ int RunBatchHD(int p) {
                 appendMessage(p, "Skipped: " + r.message);
             } else {
                 ++passed;
-                appendMessage(p, r.peakListPath.empty() ? "No peak list for " + path
-                                                        : std::to_string(r.peaks) + " peaks: " + r.peakListPath);
+                appendMessage(p, r.peakListPath.empty()
+                                     ? "No peak list for " + path
+                                     : std::to_string(r.peaks) + " peaks: " + r.peakListPath);
             }
             if (HdSilentFlag) {
                 ui::setCtrlVal(HdQuietPanelHandle, QUIETHD_PASSED, passed);
@@ -228,8 +231,8 @@ int RunBatchHD(int p) {
     // The results panel is where the report is saved from.
     ui::displayPanel(HdResultsPanelHandle);
     if (!skipped.empty()) {
-        std::string text = std::to_string(skipped.size()) + " of " + std::to_string(fileCount) +
-                           " files were skipped:";
+        std::string text =
+            std::to_string(skipped.size()) + " of " + std::to_string(fileCount) + " files were skipped:";
         for (std::size_t k = 0; k < skipped.size() && k < 20; ++k)
             text += "\n" + skipped[k];
         if (skipped.size() > 20)

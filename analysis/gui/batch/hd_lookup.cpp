@@ -161,5 +161,6 @@ void getGroupData() {
                             count(p, LOOKUP_2_ERROR)});
     for (int i = 0; i < n; ++i)
         appendTarget(HdxTargetFromRow(number(p, LOOKUP_2_MINMZ, i), number(p, LOOKUP_2_MAXMZ, i),
-                                      static_cast<int>(number(p, LOOKUP_2_MAXZ, i)), number(p, LOOKUP_2_ERROR, i)));
+                                      static_cast<int>(number(p, LOOKUP_2_MAXZ, i)),
+                                      number(p, LOOKUP_2_ERROR, i)));
 }

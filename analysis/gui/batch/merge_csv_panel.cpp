@@ -108,7 +108,8 @@ void sortReport() {
         ui::WaitCursor wait;
         status = Report_sorting(report, tmpl, "", 0, out, message);
     }
-    ui::messagePopup("Report Sorting", status == 0 ? "The sorted report was written to \"" + out + "\"." : message);
+    ui::messagePopup("Report Sorting",
+                     status == 0 ? "The sorted report was written to \"" + out + "\"." : message);
 }
 
 void mergeMenuItem(int, int, void*, int) {
@@ -156,5 +157,6 @@ int MergeCsvPanelCallback(int panel, int event, void*, int, int) {
 }
 
 void AddMergeCsvMenuItem(int menuBar) {
-    ui::newMenuItem(menuBar, PARENTMENU_FILE_BATCH_SUBMENU, "Merge CSV Files...", -1, &mergeMenuItem, nullptr);
+    ui::newMenuItem(menuBar, PARENTMENU_FILE_BATCH_SUBMENU, "Merge CSV Files...", -1, &mergeMenuItem,
+                    nullptr);
 }

@@ -110,9 +110,9 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_PHASE_SINGLE_2, nullptr}, // phase tools
     {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &nothing},
     {PARENTMENU_FILE_PHASEBRUKER_QUARN, &nothing},
-    {PARENTMENU_FILE_BATCH_QUARN, nullptr},      // batch runs
-    {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr},    // batch runs
-    {PARENTMENU_FILE_BATCH_XCAL, nullptr},       // batch runs
+    {PARENTMENU_FILE_BATCH_QUARN, nullptr},   // batch runs
+    {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr}, // batch runs
+    {PARENTMENU_FILE_BATCH_XCAL, nullptr},    // batch runs
     {PARENTMENU_FILE_BATCH_HD, &BatchHDCallback},
     {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, nullptr}, // batch runs

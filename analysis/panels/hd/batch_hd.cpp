@@ -9,7 +9,8 @@ namespace {
 
 using ui::CtrlKind;
 
-ui::ControlDef text(int id, const char* name, const char* label, CtrlKind kind, int top, int left, int width) {
+ui::ControlDef text(int id, const char* name, const char* label, CtrlKind kind, int top, int left,
+                    int width) {
     ui::ControlDef c = ui::makeControl(id, name, kind, label, top, left);
     c.type = ui::ValueType::String;
     c.value = std::string();
@@ -45,18 +46,22 @@ ui::PanelDef buildBatchHdPanel() {
     auto& c = p.controls;
     // The tree and the files taken from it.
     c.push_back(text(BATCH_HD_TOPDIR, "BATCH_HD_TOPDIR", "HD Directory", CtrlKind::String, 25, 15, 520));
-    c.push_back(ui::makeButton(BATCH_HD_LOAD, "BATCH_HD_LOAD", "Load HD Directory", 22, 560, LoadDirCallback));
+    c.push_back(
+        ui::makeButton(BATCH_HD_LOAD, "BATCH_HD_LOAD", "Load HD Directory", 22, 560, LoadDirCallback));
     ui::ControlDef dirs = num(BATCH_HD_NUMDIRS, "BATCH_HD_NUMDIRS", "", 0, 0, 1000000, 22, 720);
     dirs.indicator = true;
     dirs.width = 80;
     c.push_back(dirs);
-    c.push_back(check(BATCH_HD_QUARN, "BATCH_HD_QUARN", "QUARN / Vantorix Files", 65, 15, Filetype_Callback, 1));
+    c.push_back(
+        check(BATCH_HD_QUARN, "BATCH_HD_QUARN", "QUARN / Vantorix Files", 65, 15, Filetype_Callback, 1));
     c.push_back(check(BATCH_HD_XCAL, "BATCH_HD_XCAL", "Xcalibur Files", 90, 15, Filetype_Callback));
     c.push_back(check(BATCH_HD_PICK, "BATCH_HD_PICK", "Peak Picking", 115, 15, PickHdCallback, 1));
-    c.push_back(check(BATCH_HD_SELECTED, "BATCH_HD_SELECTED", "Selected Scans only", 65, 220, SelectedCallback));
+    c.push_back(
+        check(BATCH_HD_SELECTED, "BATCH_HD_SELECTED", "Selected Scans only", 65, 220, SelectedCallback));
     c.push_back(num(BATCH_HD_FIRST, "BATCH_HD_FIRST", "minimum scan", 1, 0, 1000000, 105, 220, true));
     c.push_back(num(BATCH_HD_LAST, "BATCH_HD_LAST", "maximum scan", 12, 0, 1000000, 105, 350, true));
-    c.push_back(check(BATCH_HD_SCANTABLE, "BATCH_HD_SCANTABLE", "Enable Table Lookup", 65, 500, SelectedCallback));
+    c.push_back(
+        check(BATCH_HD_SCANTABLE, "BATCH_HD_SCANTABLE", "Enable Table Lookup", 65, 500, SelectedCallback));
     // The single target.
     c.push_back(dbl(BATCH_HD_MIN_MZ, "BATCH_HD_MIN_MZ", "minimum m/z", 400, 4, 160, 15));
     c.push_back(dbl(BATCH_HD_MAX_MZ, "BATCH_HD_MAX_MZ", "maximum m/z", 410, 4, 160, 145));
@@ -67,7 +72,8 @@ ui::PanelDef buildBatchHdPanel() {
     c.push_back(check(BATCH_HD_BASELINE, "BATCH_HD_BASELINE", "Baseline Correct", 225, 15, nullptr, 1));
     c.push_back(num(BATCH_HD_TRUNCATE, "BATCH_HD_TRUNCATE", "Truncations", 0, 0, 10, 255, 15));
     c.push_back(num(BATCH_HD_ZEROFILL, "BATCH_HD_ZEROFILL", "Zerofills", 1, 0, 4, 255, 145));
-    ui::ControlDef apod = ui::makeControl(BATCH_HD_APODIZE, "BATCH_HD_APODIZE", CtrlKind::Ring, "Apodization", 255, 275);
+    ui::ControlDef apod =
+        ui::makeControl(BATCH_HD_APODIZE, "BATCH_HD_APODIZE", CtrlKind::Ring, "Apodization", 255, 275);
     apod.items = {{"None", 0}, {"Quarter Sine", 1}, {"Hamming", 2}, {"Hanning", 3}};
     apod.value = 3;
     apod.width = 130;
@@ -77,9 +83,10 @@ ui::PanelDef buildBatchHdPanel() {
     c.push_back(dbl(BATCH_HD_FPEND, "BATCH_HD_FPEND", "End  search at m/z:", 2000, 4, 310, 145));
     c.push_back(dbl(BATCH_HD_FPMINWIDTH, "BATCH_HD_FPMINWIDTH", "Minimum Peak Width", 3, 1, 310, 275));
     c.push_back(dbl(BATCH_HD_FPTHRESD, "BATCH_HD_FPTHRESD", "Threshold (%):", 5, 1, 310, 405));
-    c.push_back(dbl(BATCH_HD_FPNOISETHRESD, "BATCH_HD_FPNOISETHRESD", "Noise Threshold (%):", 1, 1, 310, 535));
-    ui::ControlDef rel = ui::makeControl(BATCH_HD_FPRELATIVE, "BATCH_HD_FPRELATIVE", CtrlKind::BinarySwitch, "", 310,
-                                         665);
+    c.push_back(
+        dbl(BATCH_HD_FPNOISETHRESD, "BATCH_HD_FPNOISETHRESD", "Noise Threshold (%):", 1, 1, 310, 535));
+    ui::ControlDef rel =
+        ui::makeControl(BATCH_HD_FPRELATIVE, "BATCH_HD_FPRELATIVE", CtrlKind::BinarySwitch, "", 310, 665);
     rel.items = {{"Absolute", 0}, {"Relative", 1}};
     rel.value = 1;
     rel.callback = HdRelativeCallback;
@@ -91,8 +98,10 @@ ui::PanelDef buildBatchHdPanel() {
     c.push_back(dbl(BATCH_HD_B, "BATCH_HD_B", "B", 0, 6, 365, 535, true));
     // Run.
     c.push_back(check(BATCH_HD_SILENT, "BATCH_HD_SILENT", "Silent", 420, 15, nullptr));
-    c.push_back(check(BATCH_HD_AUTOSAVE, "BATCH_HD_AUTOSAVE", "Auto Save Result", 420, 145, AutoSaveCallback));
-    ui::ControlDef save = text(BATCH_HD_SAVEFILE, "BATCH_HD_SAVEFILE", "Save Filename", CtrlKind::String, 420, 300, 380);
+    c.push_back(
+        check(BATCH_HD_AUTOSAVE, "BATCH_HD_AUTOSAVE", "Auto Save Result", 420, 145, AutoSaveCallback));
+    ui::ControlDef save =
+        text(BATCH_HD_SAVEFILE, "BATCH_HD_SAVEFILE", "Save Filename", CtrlKind::String, 420, 300, 380);
     save.dimmed = true;
     c.push_back(save);
     c.push_back(ui::makeButton(BATCH_HD_OK, "BATCH_HD_OK", "__Process", 465, 15, StartBatchHD));
@@ -105,7 +114,8 @@ ui::PanelDef buildBatchHdPanel() {
     msg.height = 90;
     msg.indicator = true;
     c.push_back(msg);
-    ui::ControlDef done = ui::makeControl(BATCH_HD_FINISHED, "BATCH_HD_FINISHED", CtrlKind::Slide, "", 545, 630);
+    ui::ControlDef done =
+        ui::makeControl(BATCH_HD_FINISHED, "BATCH_HD_FINISHED", CtrlKind::Slide, "", 545, 630);
     done.value = 0;
     done.min = 0;
     done.max = 100;

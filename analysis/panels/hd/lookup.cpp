@@ -11,9 +11,9 @@ using ui::CtrlKind;
 ui::PanelDef buildLookupPanel() {
     ui::PanelDef p = ui::makePanel(LOOKUP, "LOOKUP", "Batch HD Lookup Table", 900, 420);
     p.callback = LookupCallback;
-    ui::ControlDef list = ui::makeControl(LOOKUP_LIST, "LOOKUP_LIST", CtrlKind::ListBox,
-                                          "Min m/z\tMax m/z\tMin Z\tMax Z\tTolerance (%)\tN term.\tC term.\tLabel",
-                                          10, 10);
+    ui::ControlDef list =
+        ui::makeControl(LOOKUP_LIST, "LOOKUP_LIST", CtrlKind::ListBox,
+                        "Min m/z\tMax m/z\tMin Z\tMax Z\tTolerance (%)\tN term.\tC term.\tLabel", 10, 10);
     list.checkMode = true;
     list.type = ui::ValueType::String;
     list.width = 880;
@@ -25,8 +25,8 @@ ui::PanelDef buildLookupPanel() {
                                                    {LOOKUP_IMPORTFILE, "Import File"},
                                                    {LOOKUP_CANCEL, "Cancel"},
                                                    {LOOKUP_DONE, "Finished"}};
-    const char* names[] = {"LOOKUP_ADDLINE", "LOOKUP_DELLINE", "LOOKUP_CLEAR",
-                           "LOOKUP_IMPORTFILE", "LOOKUP_CANCEL", "LOOKUP_DONE"};
+    const char* names[] = {"LOOKUP_ADDLINE",    "LOOKUP_DELLINE", "LOOKUP_CLEAR",
+                           "LOOKUP_IMPORTFILE", "LOOKUP_CANCEL",  "LOOKUP_DONE"};
     int left = 10, i = 0;
     for (const auto& [id, label] : buttons) {
         ui::ControlDef b = ui::makeButton(id, names[i++], label, 365, left, ScanCallback);
@@ -49,10 +49,12 @@ ui::PanelDef buildLookup2Panel() {
     ui::PanelDef p = ui::makePanel(LOOKUP_2, "LOOKUP_2", "Temporary Batch HD Lookup Table", 770, 360);
     p.controls.push_back(column(LOOKUP_2_MINMZ, "LOOKUP_2_MINMZ", "Min m/z", ui::ValueType::Double, 10));
     p.controls.push_back(column(LOOKUP_2_MAXMZ, "LOOKUP_2_MAXMZ", "Max m/z", ui::ValueType::Double, 135));
-    p.controls.push_back(column(LOOKUP_2_ERROR, "LOOKUP_2_ERROR", "Tolerance (%)", ui::ValueType::Double, 260));
+    p.controls.push_back(
+        column(LOOKUP_2_ERROR, "LOOKUP_2_ERROR", "Tolerance (%)", ui::ValueType::Double, 260));
     p.controls.push_back(column(LOOKUP_2_MAXZ, "LOOKUP_2_MAXZ", "Max Z", ui::ValueType::Int, 385));
     p.controls.push_back(column(LOOKUP_2_MINZ, "LOOKUP_2_MINZ", "Min Z", ui::ValueType::Int, 510));
-    p.controls.push_back(column(LOOKUP_2_SEQUENCE, "LOOKUP_2_SEQUENCE", "Sequence", ui::ValueType::String, 635));
+    p.controls.push_back(
+        column(LOOKUP_2_SEQUENCE, "LOOKUP_2_SEQUENCE", "Sequence", ui::ValueType::String, 635));
     return p;
 }
 
@@ -76,13 +78,16 @@ ui::PanelDef buildAddLookupPanel() {
     p.controls.push_back(dbl(ADDLOOKUP_TOL, "ADDLOOKUP_TOL", "Mass Error (%)", 0.5, 2, 85, 10));
     p.controls.push_back(integer(ADDLOOKUP_NTERM, "ADDLOOKUP_NTERM", "N terminus", 1, 85, 145));
     p.controls.push_back(integer(ADDLOOKUP_CTERM, "ADDLOOKUP_CTERM", "C terminus", 1, 85, 280));
-    ui::ControlDef label = ui::makeControl(ADDLOOKUP_LABEL, "ADDLOOKUP_LABEL", CtrlKind::String, "File Label", 85, 415);
+    ui::ControlDef label =
+        ui::makeControl(ADDLOOKUP_LABEL, "ADDLOOKUP_LABEL", CtrlKind::String, "File Label", 85, 415);
     label.type = ui::ValueType::String;
     label.value = std::string();
     label.width = 130;
     p.controls.push_back(label);
-    p.controls.push_back(ui::makeButton(ADDLOOKUP_ADD, "ADDLOOKUP_ADD", "Add Items", 150, 10, AddlookupCallback));
-    p.controls.push_back(ui::makeButton(ADDLOOKUP_DONE, "ADDLOOKUP_DONE", "Finished", 150, 145, AddlookupCallback));
+    p.controls.push_back(
+        ui::makeButton(ADDLOOKUP_ADD, "ADDLOOKUP_ADD", "Add Items", 150, 10, AddlookupCallback));
+    p.controls.push_back(
+        ui::makeButton(ADDLOOKUP_DONE, "ADDLOOKUP_DONE", "Finished", 150, 145, AddlookupCallback));
     return p;
 }
 

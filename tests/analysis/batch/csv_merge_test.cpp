@@ -27,12 +27,16 @@ TEST(CsvMerge, ThreeFilesOneSheetEachInListOrderOpenedByOpenpyxl) {
     const std::string out = (dir / "merged.xlsx").string();
     std::vector<int> progress;
     std::string message;
-    ASSERT_EQ(mergeCSVFile(files, out, [&](int n) { progress.push_back(n); }, message), 0) << message;
+    ASSERT_EQ(mergeCSVFile(
+                  files, out, [&](int n) { progress.push_back(n); }, message),
+              0)
+        << message;
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
 
     const PythonRun r = runPython(R"(
 import openpyxl
-wb = openpyxl.load_workbook(")" + out + R"(")
+wb = openpyxl.load_workbook(")" + out +
+                                  R"(")
 for ws in wb.worksheets:
     print("sheet", ws.title)
     for row in ws.iter_rows():
@@ -73,7 +77,8 @@ t = openpyxl.Workbook(); t.active.title = "Summary"; t.active["A1"] = "template"
 t.save(")" + tmpl + R"(")
 r = openpyxl.Workbook(); r.active.title = "First"; r.active["A1"] = 1
 s = r.create_sheet("Data"); s["A1"] = "mass"; s["B2"] = 1234.5
-r.save(")" + (dir / "report.xlsx").string() + R"(")
+r.save(")" + (dir / "report.xlsx").string() +
+                          R"(")
 )")
                     .ok);
     const auto templateBytes = fs::file_size(tmpl);

@@ -25,13 +25,13 @@ std::vector<std::string> names(const std::vector<std::string>& paths, const fs::
 TEST(HdxFileTree, TakesFilesExactlyTwoLevelsDown) {
     ScratchDir dir;
     const fs::path top = dir / "top";
-    touch(top / "top_level.Z");             // level 0
-    touch(top / "A" / "one_level.Z");        // level 1
-    touch(top / "A" / "run1" / "x.Z");       // level 2: taken
-    touch(top / "A" / "run1" / "x.dat");     // other pattern
+    touch(top / "top_level.Z");                 // level 0
+    touch(top / "A" / "one_level.Z");           // level 1
+    touch(top / "A" / "run1" / "x.Z");          // level 2: taken
+    touch(top / "A" / "run1" / "x.dat");        // other pattern
     touch(top / "A" / "run1" / "deep" / "y.z"); // level 3
-    touch(top / "B" / "run1" / "Y.z");       // letter case of the pattern ignored
-    fs::create_directories(top / "C");       // a time point with no replicate folders
+    touch(top / "B" / "run1" / "Y.z");          // letter case of the pattern ignored
+    fs::create_directories(top / "C");          // a time point with no replicate folders
     EXPECT_EQ(getNumDir(top.string()), 3);
     EXPECT_EQ(enumerateSubDir(top.string(), false), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(getNumDir((dir / "missing").string()), 0);
@@ -64,8 +64,8 @@ TEST(HdxFileTree, ScanNumberInNames) {
         const char* name;
         bool found;
         int scan;
-    } cases[] = {{"run_scan12.Z", true, 12},   {"Scan7_x.Z", true, 7},      {"scanx_scan3.Z", true, 3},
-                 {"SCAN0010.Z", true, 10},     {"noscan.Z", false, 0},       {"sca1.Z", false, 0},
+    } cases[] = {{"run_scan12.Z", true, 12}, {"Scan7_x.Z", true, 7}, {"scanx_scan3.Z", true, 3},
+                 {"SCAN0010.Z", true, 10},   {"noscan.Z", false, 0}, {"sca1.Z", false, 0},
                  {"scan.Z", false, 0}};
     for (const auto& c : cases) {
         int s = -1;
@@ -79,13 +79,13 @@ TEST(HdxFileTree, ScanNumberInNames) {
 TEST(HdxFileTree, SortKeysAreTheLastFourCharactersOfEachLevel) {
     // First-level keys decide ("0005" before "0010"), then second-level, then the path's end,
     // compared as text: "10.Z" sorts before "n9.Z", so scan10 comes before scan9.
-    std::vector<std::string> files = {
-        "/t/time0010/rep2/a_scan9.Z", "/t/time0010/rep1/a_scan9.Z", "/t/time0005/rep1/a_scan9.Z",
-        "/t/time0010/rep1/a_scan10.Z", "/t/time0005/rep1/a_scan10.Z"};
+    std::vector<std::string> files = {"/t/time0010/rep2/a_scan9.Z", "/t/time0010/rep1/a_scan9.Z",
+                                      "/t/time0005/rep1/a_scan9.Z", "/t/time0010/rep1/a_scan10.Z",
+                                      "/t/time0005/rep1/a_scan10.Z"};
     SortFileList(files);
     EXPECT_EQ(files, (std::vector<std::string>{"/t/time0005/rep1/a_scan10.Z", "/t/time0005/rep1/a_scan9.Z",
-                                                "/t/time0010/rep1/a_scan10.Z", "/t/time0010/rep1/a_scan9.Z",
-                                                "/t/time0010/rep2/a_scan9.Z"}));
+                                               "/t/time0010/rep1/a_scan10.Z", "/t/time0010/rep1/a_scan9.Z",
+                                               "/t/time0010/rep2/a_scan9.Z"}));
     // Only the last four characters count: equal keys keep their order.
     std::vector<std::string> equal = {"/t/one_000A/rep1/b_x1.Z", "/t/two_000A/rep1/a_x1.Z"};
     SortFileList(equal);

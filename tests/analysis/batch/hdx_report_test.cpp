@@ -12,8 +12,9 @@ namespace {
 TEST(HdxTargetLine, FormatAndReadBack) {
     HdxTarget t{400.12345, 401.5, 2, 3, 0.5, 1, 1, "PEP, TIDE"};
     const std::string line = HdxTargetLine(t);
-    EXPECT_EQ(line, "            400.1234,             401.5000,                2,                3,   "
-                    "              0.50,                   1,               1,                      PEP, TIDE");
+    EXPECT_EQ(line,
+              "            400.1234,             401.5000,                2,                3,   "
+              "              0.50,                   1,               1,                      PEP, TIDE");
     HdxTarget back;
     ASSERT_TRUE(ParseHdxTargetLine(line, back));
     EXPECT_DOUBLE_EQ(back.minMz, 400.1234);
@@ -29,11 +30,12 @@ TEST(HdxTargetLine, FormatAndReadBack) {
 TEST(HdxReport, HeaderLinesAndRowsWrittenInPlace) {
     // The range sentence reads from the lower to the upper bound, whichever way round the target is.
     HdxTarget t{812.5, 800.25, 4, 2, 1.5, 1, 1, " "};
-    const std::string expected = "QUARN HDX Report v 3.20\n\n"
-                                 "Peaklist were analyzed from 800.25 m/z to 812.50 m/z with a charge state of 2 to 4.\n\n"
-                                 "Mass tolerance selected for this calculation was +/- 1.50% of (1.006174922/Z) m/z "
-                                 "for each occurence of Z\n\n"
-                                 "Filename,Time,Scans Searched,HDX1,HDX2,HDX3,Average HDX,SD,Charge,Neutral Mass\n\n";
+    const std::string expected =
+        "QUARN HDX Report v 3.20\n\n"
+        "Peaklist were analyzed from 800.25 m/z to 812.50 m/z with a charge state of 2 to 4.\n\n"
+        "Mass tolerance selected for this calculation was +/- 1.50% of (1.006174922/Z) m/z "
+        "for each occurence of Z\n\n"
+        "Filename,Time,Scans Searched,HDX1,HDX2,HDX3,Average HDX,SD,Charge,Neutral Mass\n\n";
     EXPECT_EQ(FormatHdxReport(t, {}), expected + "\n");
     HdxResultRow row = {"a", "1", "1-12", "0.1", "0.2", "0.3", "0.2", "0.1", "2", "1600.5"};
     EXPECT_EQ(FormatHdxReport(t, {row}), expected + "a,1,1-12,0.1,0.2,0.3,0.2,0.1,2,1600.5\n\n");

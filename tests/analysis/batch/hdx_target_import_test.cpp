@@ -55,7 +55,8 @@ TEST(HdxTargetImport, ReadsRowsFromThreeWhileMzHasValues) {
     EXPECT_EQ(imp.rows[1].sequence, "PEPTIDE");
     EXPECT_EQ(imp.rows[2].sequence, " ");
 
-    const HdxTarget t = HdxTargetFromRow(imp.rows[1].minMz, imp.rows[1].maxMz, imp.rows[1].charge, imp.rows[1].error);
+    const HdxTarget t =
+        HdxTargetFromRow(imp.rows[1].minMz, imp.rows[1].maxMz, imp.rows[1].charge, imp.rows[1].error);
     EXPECT_EQ(t.minCharge, 2);
     EXPECT_EQ(t.maxCharge, 2);
     EXPECT_EQ(t.nTerm, 1);

@@ -49,7 +49,8 @@ import zipfile
 z = zipfile.ZipFile(")" + path + R"(", "w", zipfile.ZIP_DEFLATED)
 z.writestr("xl/workbook.xml", '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>')
 z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="ws" Target="worksheets/sheet1.xml"/></Relationships>')
-z.writestr("xl/worksheets/sheet1.xml", ')" + sheetXml + R"(')
+z.writestr("xl/worksheets/sheet1.xml", ')" +
+                                      sheetXml + R"(')
 z.close()
 )");
         EXPECT_TRUE(r.ok) << r.output;
@@ -168,7 +169,9 @@ TEST_F(XlsxReader, TruncatedOrForeignFilesAreRefusedWithTheirName) {
     }
     // A zip that is no workbook.
     const std::string other = (dir / "other.xlsx").string();
-    ASSERT_TRUE(runPython("import zipfile; z = zipfile.ZipFile('" + other + "', 'w'); z.writestr('a.txt', 'x'); z.close()").ok);
+    ASSERT_TRUE(runPython("import zipfile; z = zipfile.ZipFile('" + other +
+                          "', 'w'); z.writestr('a.txt', 'x'); z.close()")
+                    .ok);
     workbook::Sheet sheet;
     std::string message;
     EXPECT_EQ(workbook::ReadWorksheet(other, 0, sheet, message), -1);

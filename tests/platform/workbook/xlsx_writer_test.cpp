@@ -21,8 +21,12 @@ TEST(SheetNames, MadeValidAndUnique) {
     EXPECT_EQ(workbook::ValidSheetName(""), "Sheet");
     EXPECT_EQ(workbook::ValidSheetName(std::string(40, 'x')), std::string(31, 'x'));
     // 31 characters, not bytes; a character is never split.
-    const std::string umlauts = workbook::ValidSheetName(std::string(20, 'a') + "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4");
-    EXPECT_EQ(umlauts, std::string(20, 'a') + "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4");
+    const std::string umlauts = workbook::ValidSheetName(
+        std::string(20, 'a') +
+        "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4");
+    EXPECT_EQ(umlauts,
+              std::string(20, 'a') +
+                  "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4");
     EXPECT_EQ(workbook::ValidSheetName("caf\xe9"), "caf\xc3\xa9"); // Latin-1 byte to UTF-8
 
     std::vector<std::string> taken = {"run", "RUN (2)", std::string(31, 'y')};
@@ -34,7 +38,8 @@ TEST(SheetNames, MadeValidAndUnique) {
 TEST(CsvText, FieldsQuotesLineEndsAndNumbers) {
     const std::string text = "a,1.5, 2 ,\"x,\"\"y\"\"\",,1e3\r\n\"multi\nline\",-0.25,\"3\"\nlast,0012";
     workbook::Sheet s;
-    const std::size_t rows = workbook::ParseCsv(text, [&](std::size_t r, int c, const Cell& cell) { s.put(r + 1, c) = cell; });
+    const std::size_t rows =
+        workbook::ParseCsv(text, [&](std::size_t r, int c, const Cell& cell) { s.put(r + 1, c) = cell; });
     EXPECT_EQ(rows, 3u);
     EXPECT_EQ(s.at(1, 0).text, "a");
     EXPECT_EQ(s.at(1, 1).kind, Cell::Kind::Number);

@@ -26,12 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A transient of one decaying sine: one peak near m/z 238 under the default calibration.
+// A transient of one decaying sine at 200 kHz (samples at twice the bandwidth): one peak near
+// m/z 237.6 under the default calibration.
 QuarnFileSpec transient(double amplitude) {
     QuarnFileSpec spec;
     spec.header = dataParameterLines(4096, "float", 2000000.0);
     for (int i = 0; i < 4096; ++i)
-        spec.samples.push_back(amplitude * std::sin(2 * M_PI * 200000.0 * i / 2000000.0) * std::exp(-i / 3000.0));
+        spec.samples.push_back(amplitude * std::sin(2 * M_PI * 200000.0 * i / 4000000.0) *
+                               std::exp(-i / 3000.0));
     return spec;
 }
 
@@ -67,8 +69,8 @@ protected:
     }
 
     void TearDown() override {
-        for (int* h : {&HdBatchPanelHandle, &HdLookupPanelHandle, &HdLookupTempPanelHandle, &HdResultsPanelHandle,
-                       &HdAddLookupPanelHandle}) {
+        for (int* h : {&HdBatchPanelHandle, &HdLookupPanelHandle, &HdLookupTempPanelHandle,
+                       &HdResultsPanelHandle, &HdAddLookupPanelHandle}) {
             if (ui::isValidPanel(*h))
                 ui::discardPanel(*h);
             *h = -1;
@@ -106,8 +108,9 @@ wb.save(")" + xlsx + R"(")
     ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("file").at(0).title, "Import Excel Worksheet");
     ASSERT_EQ(targets(), 2);
-    EXPECT_EQ(target(0), "            237.5000,             238.5000,                1,                1,       "
-                         "          0.50,                   1,               1,                       ");
+    EXPECT_EQ(target(0),
+              "            237.5000,             238.5000,                1,                1,       "
+              "          0.50,                   1,               1,                       ");
     EXPECT_NE(target(1).find("400.1230,"), std::string::npos) << target(1);
     ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_DONE, ui::EVENT_COMMIT);
 
@@ -137,7 +140,9 @@ wb.save(")" + xlsx + R"(")
     for (const auto& f : expected) {
         const fs::path pks = fs::path(f).parent_path() / (fs::path(f).stem().string() + "_Z.pks");
         ASSERT_TRUE(fs::exists(pks)) << pks;
-        EXPECT_NE(fileBytes(pks).find("There were 1 Peaks found"), std::string::npos) << fileBytes(pks);
+        const std::string list = fileBytes(pks);
+        EXPECT_NE(list.find("There were 1 Peaks found from m/z=    50.00"), std::string::npos) << list;
+        EXPECT_NE(list.find("  237.59"), std::string::npos) << list;
     }
     EXPECT_FALSE(fs::exists(top / "T0005" / "rep1" / "pep_scan8_Z.pks"));
     EXPECT_FALSE(fs::exists(top / "T0005" / "rep1" / "pep_scan11_Z.pks"));
