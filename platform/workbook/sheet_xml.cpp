@@ -123,9 +123,10 @@ struct WorksheetHandler : HandlerBase {
     int column = -1;     // column of the last cell of the row
     bool inData = false; // inside <sheetData>
     bool inCell = false;
-    std::string type;    // the cell's t attribute
-    std::string cellRef; // for messages
-    std::string value;   // text of <v>
+    std::string type; // the cell's t attribute
+    // The cell's reference, for messages only.
+    std::string cellRef() const { return ColumnLetters(column) + std::to_string(row); }
+    std::string value; // text of <v>
     std::string inlineText;
     bool haveValue = false, haveInline = false;
     bool inValue = false, inInlineText = false;
@@ -162,9 +163,8 @@ struct WorksheetHandler : HandlerBase {
             if (c > 16383)
                 return fail("A cell lies beyond column XFD.");
             column = c;
-            cellRef = ColumnLetters(c) + std::to_string(row);
             const char* t = attribute(attrs, "t");
-            type = t ? t : "n";
+            type.assign(t ? t : "n");
             inCell = true;
             value.clear();
             inlineText.clear();
@@ -221,7 +221,7 @@ struct WorksheetHandler : HandlerBase {
             double v = 0;
             if (!parseNumber(value, v) || v < 0 || v != std::floor(v) ||
                 v >= static_cast<double>(shared->size()))
-                return fail("Cell " + cellRef + " names shared string \"" + value +
+                return fail("Cell " + cellRef() + " names shared string \"" + value +
                             "\", which the workbook does not hold.");
             cell.kind = Cell::Kind::Text;
             cell.text = (*shared)[static_cast<std::size_t>(v)];
@@ -242,12 +242,12 @@ struct WorksheetHandler : HandlerBase {
             } else if (value.empty()) {
                 return;
             } else if (!parseNumber(value, cell.number)) {
-                return fail("Cell " + cellRef + " holds \"" + value + "\", which is not a number.");
+                return fail("Cell " + cellRef() + " holds \"" + value + "\", which is not a number.");
             } else {
                 cell.kind = Cell::Kind::Number;
             }
         } else {
-            return fail("Cell " + cellRef + " has the unknown type \"" + type + "\".");
+            return fail("Cell " + cellRef() + " has the unknown type \"" + type + "\".");
         }
         sheet->put(row, column) = std::move(cell);
     }

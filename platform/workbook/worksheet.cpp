@@ -54,6 +54,8 @@ Cell& Sheet::put(std::size_t row, int column) {
     if (rows.size() < row)
         rows.resize(row);
     SheetRow& r = rows[row - 1];
+    if (r.empty() && row > 1)
+        r.reserve(rows[row - 2].size()); // rows of a table are mostly alike
     if (r.empty() || r.back().column < column) {
         r.push_back({column, {}});
         return r.back().cell;

@@ -42,13 +42,13 @@ ui::ControlDef check(int id, const char* name, const char* label, int top, int l
 }
 
 ui::PanelDef buildBatchHdPanel() {
-    ui::PanelDef p = ui::makePanel(BATCH_HD, "BATCH_HD", "Batch HD File Processing", 820, 640);
+    ui::PanelDef p = ui::makePanel(BATCH_HD, "BATCH_HD", "Batch HD File Processing", 860, 670);
     auto& c = p.controls;
     // The tree and the files taken from it.
     c.push_back(text(BATCH_HD_TOPDIR, "BATCH_HD_TOPDIR", "HD Directory", CtrlKind::String, 25, 15, 520));
     c.push_back(
         ui::makeButton(BATCH_HD_LOAD, "BATCH_HD_LOAD", "Load HD Directory", 22, 560, LoadDirCallback));
-    ui::ControlDef dirs = num(BATCH_HD_NUMDIRS, "BATCH_HD_NUMDIRS", "", 0, 0, 1000000, 22, 720);
+    ui::ControlDef dirs = num(BATCH_HD_NUMDIRS, "BATCH_HD_NUMDIRS", "", 0, 0, 1000000, 22, 740);
     dirs.indicator = true;
     dirs.width = 80;
     c.push_back(dirs);
@@ -64,58 +64,58 @@ ui::PanelDef buildBatchHdPanel() {
         check(BATCH_HD_SCANTABLE, "BATCH_HD_SCANTABLE", "Enable Table Lookup", 65, 500, SelectedCallback));
     // The single target.
     c.push_back(dbl(BATCH_HD_MIN_MZ, "BATCH_HD_MIN_MZ", "minimum m/z", 400, 4, 160, 15));
-    c.push_back(dbl(BATCH_HD_MAX_MZ, "BATCH_HD_MAX_MZ", "maximum m/z", 410, 4, 160, 145));
-    c.push_back(num(BATCH_HD_MINCHARGE, "BATCH_HD_MINCHARGE", "minimum charge", 1, 1, 1000, 160, 275));
-    c.push_back(num(BATCH_HD_MAXCHARGE, "BATCH_HD_MAXCHARGE", "maximum charge", 1, 1, 1000, 160, 405));
-    c.push_back(dbl(BATCH_HD_TOL, "BATCH_HD_TOL", "Mass Error (%)", 0.5, 2, 160, 535));
+    c.push_back(dbl(BATCH_HD_MAX_MZ, "BATCH_HD_MAX_MZ", "maximum m/z", 410, 4, 160, 165));
+    c.push_back(num(BATCH_HD_MINCHARGE, "BATCH_HD_MINCHARGE", "minimum charge", 1, 1, 1000, 160, 315));
+    c.push_back(num(BATCH_HD_MAXCHARGE, "BATCH_HD_MAXCHARGE", "maximum charge", 1, 1, 1000, 160, 465));
+    c.push_back(dbl(BATCH_HD_TOL, "BATCH_HD_TOL", "Mass Error (%)", 0.5, 2, 160, 615));
     // Processing.
-    c.push_back(check(BATCH_HD_BASELINE, "BATCH_HD_BASELINE", "Baseline Correct", 225, 15, nullptr, 1));
-    c.push_back(num(BATCH_HD_TRUNCATE, "BATCH_HD_TRUNCATE", "Truncations", 0, 0, 10, 255, 15));
-    c.push_back(num(BATCH_HD_ZEROFILL, "BATCH_HD_ZEROFILL", "Zerofills", 1, 0, 4, 255, 145));
+    c.push_back(check(BATCH_HD_BASELINE, "BATCH_HD_BASELINE", "Baseline Correct", 215, 15, nullptr, 1));
+    c.push_back(num(BATCH_HD_TRUNCATE, "BATCH_HD_TRUNCATE", "Truncations", 0, 0, 10, 270, 15));
+    c.push_back(num(BATCH_HD_ZEROFILL, "BATCH_HD_ZEROFILL", "Zerofills", 1, 0, 4, 270, 165));
     ui::ControlDef apod =
-        ui::makeControl(BATCH_HD_APODIZE, "BATCH_HD_APODIZE", CtrlKind::Ring, "Apodization", 255, 275);
+        ui::makeControl(BATCH_HD_APODIZE, "BATCH_HD_APODIZE", CtrlKind::Ring, "Apodization", 270, 315);
     apod.items = {{"None", 0}, {"Quarter Sine", 1}, {"Hamming", 2}, {"Hanning", 3}};
     apod.value = 3;
     apod.width = 130;
     c.push_back(apod);
     // Peak search.
-    c.push_back(dbl(BATCH_HD_FPSTART, "BATCH_HD_FPSTART", "Start search from m/z:", 200, 4, 310, 15));
-    c.push_back(dbl(BATCH_HD_FPEND, "BATCH_HD_FPEND", "End  search at m/z:", 2000, 4, 310, 145));
-    c.push_back(dbl(BATCH_HD_FPMINWIDTH, "BATCH_HD_FPMINWIDTH", "Minimum Peak Width", 3, 1, 310, 275));
-    c.push_back(dbl(BATCH_HD_FPTHRESD, "BATCH_HD_FPTHRESD", "Threshold (%):", 5, 1, 310, 405));
+    c.push_back(dbl(BATCH_HD_FPSTART, "BATCH_HD_FPSTART", "Start search from m/z:", 200, 4, 330, 15));
+    c.push_back(dbl(BATCH_HD_FPEND, "BATCH_HD_FPEND", "End  search at m/z:", 2000, 4, 330, 165));
+    c.push_back(dbl(BATCH_HD_FPMINWIDTH, "BATCH_HD_FPMINWIDTH", "Minimum Peak Width", 3, 1, 330, 315));
+    c.push_back(dbl(BATCH_HD_FPTHRESD, "BATCH_HD_FPTHRESD", "Threshold (%):", 5, 1, 330, 465));
     c.push_back(
-        dbl(BATCH_HD_FPNOISETHRESD, "BATCH_HD_FPNOISETHRESD", "Noise Threshold (%):", 1, 1, 310, 535));
+        dbl(BATCH_HD_FPNOISETHRESD, "BATCH_HD_FPNOISETHRESD", "Noise Threshold (%):", 1, 1, 330, 615));
     ui::ControlDef rel =
-        ui::makeControl(BATCH_HD_FPRELATIVE, "BATCH_HD_FPRELATIVE", CtrlKind::BinarySwitch, "", 310, 665);
+        ui::makeControl(BATCH_HD_FPRELATIVE, "BATCH_HD_FPRELATIVE", CtrlKind::BinarySwitch, "", 330, 740);
     rel.items = {{"Absolute", 0}, {"Relative", 1}};
     rel.value = 1;
     rel.callback = HdRelativeCallback;
     c.push_back(rel);
-    c.push_back(dbl(BATCH_HD_SCALE, "BATCH_HD_SCALE", "Scale Factor", 1, 4, 365, 15));
-    c.push_back(check(BATCH_HD_THRASH, "BATCH_HD_THRASH", "THRASH Data", 370, 145, nullptr));
-    c.push_back(check(BATCH_HD_RECAL, "BATCH_HD_RECAL", "Recalibrate", 370, 275, RecalibrateCallback));
-    c.push_back(dbl(BATCH_HD_A, "BATCH_HD_A", "A", 0, 6, 365, 405, true));
-    c.push_back(dbl(BATCH_HD_B, "BATCH_HD_B", "B", 0, 6, 365, 535, true));
+    c.push_back(dbl(BATCH_HD_SCALE, "BATCH_HD_SCALE", "Scale Factor", 1, 4, 390, 15));
+    c.push_back(check(BATCH_HD_THRASH, "BATCH_HD_THRASH", "THRASH Data", 395, 165, nullptr));
+    c.push_back(check(BATCH_HD_RECAL, "BATCH_HD_RECAL", "Recalibrate", 395, 315, RecalibrateCallback));
+    c.push_back(dbl(BATCH_HD_A, "BATCH_HD_A", "A", 0, 6, 390, 465, true));
+    c.push_back(dbl(BATCH_HD_B, "BATCH_HD_B", "B", 0, 6, 390, 615, true));
     // Run.
-    c.push_back(check(BATCH_HD_SILENT, "BATCH_HD_SILENT", "Silent", 420, 15, nullptr));
+    c.push_back(check(BATCH_HD_SILENT, "BATCH_HD_SILENT", "Silent", 450, 15, nullptr));
     c.push_back(
-        check(BATCH_HD_AUTOSAVE, "BATCH_HD_AUTOSAVE", "Auto Save Result", 420, 145, AutoSaveCallback));
+        check(BATCH_HD_AUTOSAVE, "BATCH_HD_AUTOSAVE", "Auto Save Result", 450, 165, AutoSaveCallback));
     ui::ControlDef save =
-        text(BATCH_HD_SAVEFILE, "BATCH_HD_SAVEFILE", "Save Filename", CtrlKind::String, 420, 300, 380);
+        text(BATCH_HD_SAVEFILE, "BATCH_HD_SAVEFILE", "Save Filename", CtrlKind::String, 450, 315, 420);
     save.dimmed = true;
     c.push_back(save);
-    c.push_back(ui::makeButton(BATCH_HD_OK, "BATCH_HD_OK", "__Process", 465, 15, StartBatchHD));
-    c.push_back(ui::makeButton(BATCH_HD_STOP, "BATCH_HD_STOP", "__Stop", 465, 125, HdStopCallback));
-    c.push_back(ui::makeButton(BATCH_HD_CANCEL, "BATCH_HD_CANCEL", "__Cancel", 465, 235, CancelBatchHD));
-    ui::ControlDef file = text(BATCH_HD_FILENAME, "BATCH_HD_FILENAME", "", CtrlKind::String, 505, 15, 790);
+    c.push_back(ui::makeButton(BATCH_HD_OK, "BATCH_HD_OK", "__Process", 495, 15, StartBatchHD));
+    c.push_back(ui::makeButton(BATCH_HD_STOP, "BATCH_HD_STOP", "__Stop", 495, 125, HdStopCallback));
+    c.push_back(ui::makeButton(BATCH_HD_CANCEL, "BATCH_HD_CANCEL", "__Cancel", 495, 235, CancelBatchHD));
+    ui::ControlDef file = text(BATCH_HD_FILENAME, "BATCH_HD_FILENAME", "", CtrlKind::String, 535, 15, 830);
     file.indicator = true;
     c.push_back(file);
-    ui::ControlDef msg = text(BATCH_HD_MESSAGE, "BATCH_HD_MESSAGE", "", CtrlKind::TextBox, 535, 15, 600);
+    ui::ControlDef msg = text(BATCH_HD_MESSAGE, "BATCH_HD_MESSAGE", "", CtrlKind::TextBox, 565, 15, 640);
     msg.height = 90;
     msg.indicator = true;
     c.push_back(msg);
     ui::ControlDef done =
-        ui::makeControl(BATCH_HD_FINISHED, "BATCH_HD_FINISHED", CtrlKind::Slide, "", 545, 630);
+        ui::makeControl(BATCH_HD_FINISHED, "BATCH_HD_FINISHED", CtrlKind::Slide, "", 575, 670);
     done.value = 0;
     done.min = 0;
     done.max = 100;

@@ -27,12 +27,13 @@ ui::PanelDef buildLookupPanel() {
                                                    {LOOKUP_DONE, "Finished"}};
     const char* names[] = {"LOOKUP_ADDLINE",    "LOOKUP_DELLINE", "LOOKUP_CLEAR",
                            "LOOKUP_IMPORTFILE", "LOOKUP_CANCEL",  "LOOKUP_DONE"};
+    const int widths[] = {140, 160, 200, 120, 100, 100};
     int left = 10, i = 0;
     for (const auto& [id, label] : buttons) {
-        ui::ControlDef b = ui::makeButton(id, names[i++], label, 365, left, ScanCallback);
-        b.width = 140;
+        ui::ControlDef b = ui::makeButton(id, names[i], label, 365, left, ScanCallback);
+        b.width = widths[i++];
         p.controls.push_back(b);
-        left += 148;
+        left += b.width + 10;
     }
     return p;
 }
