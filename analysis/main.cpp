@@ -3,12 +3,16 @@
 #include "analysis/gui/shell/startup.h"
 #include "platform/signal/fft_wisdom.h"
 #include "platform/text/paths.h"
+#include "platform/text/replacing_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/popups_qt.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails and is reported like a full disk (Zip Files, saves),
+    // rather than ending the program.
+    text::ignoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantorix Analysis");
     // The program ends only through its own exit paths (which ask and shut down in order), never
@@ -21,5 +25,8 @@ int main(int argc, char** argv) {
     StartWorkbench(text::programFolder().string());
     ui::runUserInterface();
     ShutDown();
+    // The measuring program is ended and the wisdom measured this session kept before the
+    // objects the background planner uses are destroyed.
+    sig::finishPlanStore();
     return 0;
 }

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libqcustomplot-dev
   libfftw3-dev libminizip-dev zlib1g-dev libgsl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth unzip libwmf-bin python3-numpy
+  xvfb xauth unzip libwmf-bin fonts-urw-base35 python3-numpy
   libexpat1-dev python3-openpyxl
   clang-14 libclang-rt-14-dev llvm-14
 )

@@ -57,6 +57,14 @@ void noteStorage(std::string_view line, HeaderScan& scan) {
     scan.bytesPerSample = hasCase(rest, "int") ? 2 : hasCase(rest, "double") ? 8 : 4;
 }
 
+// The rewrite tests its keys without regard to case, the data marker too: "data:" ends the
+// header as "Data:" does (at the start of the line in version 4 files, anywhere before).
+bool isDataMarkerNoCase(std::string_view line, bool v4) {
+    constexpr std::string_view marker = "Data:";
+    return v4 ? findKeyNoCase(line.substr(0, marker.size()), marker) != std::string_view::npos
+              : hasNoCase(line, marker);
+}
+
 } // namespace
 
 bool CalibrationParametersGiven(double a, double b) {
@@ -101,7 +109,7 @@ WriteResult Change_QUARN_Calibration_Go(const std::string& source, std::string& 
         if (hasNoCase(text, "Source Coeff1:"))
             text = "Source Coeff1:" + exactReal(b);
         header += text + line.end;
-        if (IsQuarnDataMarker(line.text, scan.v4) && !line.end.empty()) {
+        if (isDataMarkerNoCase(line.text, scan.v4) && !line.end.empty()) {
             marker = true;
             break;
         }

@@ -35,8 +35,10 @@ struct Header {
 };
 
 // The source's header rewritten for the samples being saved.
+// `sedBlocksFollow`: the caller appends SED blocks after the header, which a version 2.0
+// header cannot announce; a bare header copy takes the plain rewrite for such a source.
 WriteResult rewrittenHeader(const std::string& source, int sed, const SpectrumRecord& record, int32_t count,
-                            Header& out) {
+                            Header& out, bool sedBlocksFollow) {
     UnpackedArchive extracted;
     std::string reading;
     if (!unpackIfArchive(source, extracted, reading))
@@ -52,7 +54,7 @@ WriteResult rewrittenHeader(const std::string& source, int sed, const SpectrumRe
     int status = 0;
     if (hasCase(magic, "QUARN Data File v2.0")) {
         // Version 2.0 files always hold float32 samples; they cannot carry SED blocks.
-        if (sed)
+        if (sed && sedBlocksFollow)
             return writeFailure(kInputError,
                                 "The file " + source +
                                     " is a version 2.0 file; SED data cannot be saved with its header.");
@@ -113,7 +115,7 @@ WriteResult CopyHeader(const std::string& source, const std::string& destination
     if (isSameFile(source, destination))
         return sameFileRefusal();
     Header header;
-    if (WriteResult r = rewrittenHeader(source, sed, record, count, header); !r.ok())
+    if (WriteResult r = rewrittenHeader(source, sed, record, count, header, false); !r.ok())
         return r;
     return writeRewrittenCopy(destination, false,
                               [&](text::ReplacingFile& f) { return f.write(header.text); });
@@ -127,7 +129,7 @@ WriteResult SaveQuarnData(const std::string& source, const std::string& destinat
     if (n <= 0 || record.data.size() < static_cast<std::size_t>(n))
         return writeFailure("Error saving file.", "The spectrum holds no samples to save.");
     Header header;
-    if (WriteResult r = rewrittenHeader(source, 0, record, n, header); !r.ok())
+    if (WriteResult r = rewrittenHeader(source, 0, record, n, header, false); !r.ok())
         return r;
     return writeRewrittenCopy(destination, false, [&](text::ReplacingFile& f) {
         return f.write(header.text) && writeValues(f, record.data, n);
@@ -153,7 +155,7 @@ WriteResult SaveQuarnSedData(const std::string& source, const std::string& desti
     params.domain = phased.domain;
     params.phased_count = n;
     Header header;
-    if (WriteResult r = rewrittenHeader(source, 1, params, count, header); !r.ok())
+    if (WriteResult r = rewrittenHeader(source, 1, params, count, header, true); !r.ok())
         return r;
     // A version 4 header ends only at a line that begins with "Data:".
     const char* realMarker = header.v4 ? "Data:\n" : "Real Data:\n";

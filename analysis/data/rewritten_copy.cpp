@@ -25,24 +25,22 @@ WriteResult writeRewrittenCopy(const std::string& output, bool pack,
         return {};
     }
     const std::string archive = output + ".Z";
-    // A private folder beside the archive holds the unpacked copy and the archive until the
-    // archive is complete and renamed into place.
+    // A private folder beside the archive holds the unpacked copy while it is packed; the
+    // archive itself is written beside its final name and replaces it once complete.
     std::string folder = archive + ".partXXXXXX";
     if (!mkdtemp(folder.data()))
         return outputError(archive);
     const fs::path inner = fs::path(folder) / fs::path(output).filename();
     bool done = false;
     {
-        text::ReplacingFile file(inner.string());
+        text::ReplacingFile file(inner.string(), false); // packed and removed: the archive is synced
         done = file.ok() && fill(file) && file.commit();
     }
-    std::error_code ec;
-    if (done)
-        done = zip1(inner.string(), folder) == 0;
     if (done) {
-        fs::rename(inner.string() + ".Z", archive, ec);
-        done = !ec;
+        const std::string target = fs::path(archive).parent_path().string();
+        done = zip1(inner.string(), target.empty() ? "." : target) == 0;
     }
+    std::error_code ec;
     fs::remove_all(folder, ec);
     return done ? WriteResult{} : outputError(archive);
 }

@@ -47,8 +47,9 @@ int UnpackedArchive::unpack(const std::string& archive) {
     path_ = makeTemporaryFile(archive);
     if (path_.empty())
         return -4;
+    // A working copy, removed after reading: not worth waiting for the disk.
     const int result =
-        unzip1(archive, fs::path(path_).parent_path().string(), fs::path(path_).filename().string());
+        unzip1(archive, fs::path(path_).parent_path().string(), fs::path(path_).filename().string(), false);
     if (result != 0) {
         removeQuietly(path_);
         path_.clear();

@@ -1,11 +1,14 @@
 #include "analysis/data/zip_streams.h"
 
+#include "platform/text/replacing_file.h"
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -14,11 +17,6 @@ namespace zipstream {
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Entries of 4 GiB and more need the zip64 extension; it is only asked for then, so that
 // small entries stay readable by every zip tool.
@@ -90,7 +88,8 @@ unsigned long dosDateOf(std::time_t t) {
     return date << 16 | time;
 }
 
-Status writeEntry(zipFile zf, const std::string& name, const std::string& sourcePath, std::FILE* source) {
+Status writeEntry(zipFile zf, const std::string& name, const std::string& sourcePath, std::FILE* source,
+                  EntrySummary* written) {
     std::error_code ec;
     const auto size = fs::file_size(sourcePath, ec);
     zip_fileinfo info{};
@@ -99,11 +98,16 @@ Status writeEntry(zipFile zf, const std::string& name, const std::string& source
                               needsZip64(ec ? 0 : size)) != ZIP_OK)
         return Status::EntryOpenFailed;
     Status status = Status::Ok;
+    EntrySummary summary;
+    summary.crc = crc32(0, nullptr, 0);
     std::vector<char> piece(kPiece);
     for (;;) {
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), source);
         if (got == 0)
             break;
+        summary.size += got;
+        summary.crc =
+            crc32(summary.crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(got));
         if (zipWriteInFileInZip(zf, piece.data(), static_cast<unsigned>(got)) != ZIP_OK) {
             status = Status::WriteFailed;
             break;
@@ -113,28 +117,43 @@ Status writeEntry(zipFile zf, const std::string& name, const std::string& source
         status = Status::ReadFailed;
     if (zipCloseFileInZip(zf) != ZIP_OK && status == Status::Ok)
         status = Status::CloseFailed;
+    if (written)
+        *written = summary;
     return status;
 }
 
-Status extractCurrentEntry(unzFile uf, const std::string& outPath) {
+bool firstEntryMatches(unzFile uf, const EntrySummary& expected) {
+    unz_file_info64 info{};
+    if (!uf || unzGoToFirstFile(uf) != UNZ_OK || !currentEntryName(uf, info))
+        return false;
+    if (info.uncompressed_size != expected.size || info.crc != expected.crc)
+        return false;
+    if (unzOpenCurrentFile(uf) != UNZ_OK)
+        return false;
+    std::uint64_t read = 0;
+    const Status status = drainEntry(uf, [&](const char*, unsigned n) {
+        read += n;
+        return true;
+    });
+    // Closing the entry compares the CRC of what was read with the recorded one.
+    const bool intact = unzCloseCurrentFile(uf) == UNZ_OK;
+    return status == Status::Ok && intact && read == expected.size;
+}
+
+Status extractCurrentEntry(unzFile uf, const std::string& outPath, bool durable) {
     if (unzOpenCurrentFile(uf) != UNZ_OK)
         return Status::EntryOpenFailed;
-    FilePtr out(std::fopen(outPath.c_str(), "wb"));
-    if (!out) {
+    text::ReplacingFile out(outPath, durable);
+    if (!out.ok()) {
         unzCloseCurrentFile(uf);
         return Status::CreateFailed;
     }
-    Status status = drainEntry(
-        uf, [&](const char* bytes, unsigned n) { return std::fwrite(bytes, 1, n, out.get()) == n; });
+    Status status = drainEntry(uf, [&](const char* bytes, unsigned n) { return out.write(bytes, n); });
     // Closing the entry checks its CRC, so a damaged entry read to its end still fails here.
     if (unzCloseCurrentFile(uf) != UNZ_OK && status == Status::Ok)
         status = Status::CloseFailed;
-    if (std::fclose(out.release()) != 0 && status == Status::Ok)
+    if (status == Status::Ok && !out.commit())
         status = Status::WriteFailed;
-    if (status != Status::Ok) {
-        std::error_code ec;
-        fs::remove(outPath, ec);
-    }
     return status;
 }
 

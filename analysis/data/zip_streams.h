@@ -7,6 +7,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -31,13 +32,26 @@ std::optional<std::string> currentEntryName(unzFile uf, unz_file_info64& info);
 // format can hold (1980 to 2107).
 unsigned long dosDateOf(std::time_t t);
 
-// Writes the open `source` (the file at `sourcePath`) as an entry named `name`, deflated at
-// level 9, dated with the file's modification time.
-Status writeEntry(zipFile zf, const std::string& name, const std::string& sourcePath, std::FILE* source);
+// What went into an entry: the number of bytes and their CRC-32, to check a read-back against.
+struct EntrySummary {
+    std::uint64_t size = 0;
+    unsigned long crc = 0;
+};
 
-// Opens the archive's current entry and writes it to `outPath`, replacing a file of that name.
-// A failed extraction removes what it wrote.
-Status extractCurrentEntry(unzFile uf, const std::string& outPath);
+// Writes the open `source` (the file at `sourcePath`) as an entry named `name`, deflated at
+// level 9, dated with the file's modification time; `written`, when given, receives what was
+// read from the source.
+Status writeEntry(zipFile zf, const std::string& name, const std::string& sourcePath, std::FILE* source,
+                  EntrySummary* written = nullptr);
+
+// Checks that the archive's first entry holds exactly `expected`: its recorded size and CRC
+// match, and reading it through (which checks the CRC of what is actually stored) succeeds.
+bool firstEntryMatches(unzFile uf, const EntrySummary& expected);
+
+// Opens the archive's current entry and writes it to `outPath`, replacing a file of that name
+// only once the entry has been read whole and its CRC checked: a failed extraction leaves an
+// earlier file of that name as it was. A working copy (`durable` false) is not synced.
+Status extractCurrentEntry(unzFile uf, const std::string& outPath, bool durable = true);
 
 // Copies the current entry of `uf`, still compressed, into `zf` under `name`, with its date
 // and attributes.

@@ -23,23 +23,6 @@ bool ExtensionAllows(const std::vector<KendrickPeak>& a, int seed, double mz, co
     return true;
 }
 
-// Every member of the seed's series keeps non-negative counts once the formula is spread.
-bool SeriesAllows(const std::vector<KendrickPeak>& a, int seed, const ElementCounts& c) {
-    const double seedMz = a[static_cast<std::size_t>(seed)].mz;
-    const int series = a[static_cast<std::size_t>(seed)].series;
-    if (series < 0) {
-        return true;
-    }
-    for (int t = FirstSeriesMember(a, seed); t < static_cast<int>(a.size()) && a[static_cast<std::size_t>(t)].series == series;
-         ++t) {
-        const int shift = NearestInteger((a[static_cast<std::size_t>(t)].mz - seedMz) / kCh2MassShort);
-        if (c[kCarbon] + shift < 0 || c[kHydrogen] + 2 * shift < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 FormulaCandidate CandidateFromCounts(const ElementCounts& counts, const FormulaSettings& settings) {
@@ -96,9 +79,6 @@ BatchSearchOutcome find_masses(FormulaWorkspace& ws, const FormulaSettings& sett
         }
         if (topDown && odd && !ExtensionAllows(a, seed_index, mz, f.counts)) {
             continue;
-        }
-        if (!SeriesAllows(a, seed_index, f.counts)) {
-            continue; // would give a member of the series an impossible formula
         }
         ++out.result;
         if (best == nullptr || f.score < best->score) {

@@ -151,7 +151,7 @@ int AssignIsotope(FormulaWorkspace& ws, const FormulaSettings& settings, bool mo
     candidate.best_score = candidate.score = 100.0;
     const SpreadContext context{settings.userMasses(), !settings.ignoreOverLimit, &ws.console};
     if (assign_single_hit(ws.arrays, iso_index, candidate, iso_odd, score, code, ppm, positive, -1, context) < 0) {
-        return -1; // the isotope formula would be impossible for part of that series
+        return -1; // the isotope formula itself holds a negative count
     }
     if (markC13) {
         ws.arrays.array(iso_odd)[static_cast<std::size_t>(iso_index)].iso_c13 = -99;

@@ -71,15 +71,9 @@ int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate c
     // the score cannot tell a no-hit apart.)
     const bool noHit = code == 0;
     if (!noHit) {
-        // A formula that leaves any member with a negative atom count cannot be the series'.
+        // A formula with a negative atom count of its own is no formula at all.
         for (int slot = 0; slot < 12; ++slot) {
             if (best[static_cast<std::size_t>(slot)] < 0) {
-                return -1;
-            }
-        }
-        for (int t = first; t < end; ++t) {
-            const int shift = NearestInteger((a[static_cast<std::size_t>(t)].mz - seedMz) / kCh2MassShort);
-            if (best[kCarbon] + shift < 0 || best[kHydrogen] + 2 * shift < 0) {
                 return -1;
             }
         }
@@ -98,6 +92,11 @@ int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate c
             continue;
         }
         const int shift = NearestInteger((m.mz - seedMz) / kCh2MassShort);
+        if (candidate.C().best + shift < 0 || candidate.H().best + 2 * shift < 0) {
+            // The ladder reaches below this formula's carbon or hydrogen: this member cannot
+            // carry it and stays unassigned; the members that can are assigned.
+            continue;
+        }
         candidate.C().count = candidate.C().best + shift;
         candidate.H().count = candidate.H().best + 2 * shift;
         ElementCounts counts = best;

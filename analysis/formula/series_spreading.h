@@ -21,8 +21,9 @@ double CalculateTheorMass(KendrickPeak& entry, bool positive, const std::array<d
 
 // Writes `candidate` (its `best` fields hold the formula of entry `peak_index`) over every
 // member of that entry's series, each member shifted by whole CH2 units. Code 0 writes
-// "No Hit" (score 0). Returns 0, or -1 without changing anything when the formula would give a member a
-// negative atom count.
+// "No Hit" (score 0). A member whose carbon or hydrogen count would go negative stays
+// unassigned; the others are assigned. Returns 0, or -1 without changing anything when the
+// formula itself holds a negative count.
 int assign_single_hit(KendrickArrays& arrays, int peak_index, FormulaCandidate candidate, bool odd, double score,
                       int code, double tol_ppm, bool positive, int hit_number, const SpreadContext& context);
 

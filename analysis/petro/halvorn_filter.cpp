@@ -95,8 +95,8 @@ HalvornFilterLimits HalvornLimitsFor(const HalvornControls& k, const std::string
 namespace {
 
 // One element against its minimum, maximum and current limit, with the class's slack.
-// Returns true when the count is acceptable; `raise` tells that it used the slack.
-bool WithinLimits(int count, int min, int max, int limit, int& slack, bool& raise) {
+// Returns true when the count is acceptable.
+bool WithinLimits(int count, int min, int max, int limit, int& slack) {
     if (count < min)
         return false;
     if (max <= 0)
@@ -108,7 +108,6 @@ bool WithinLimits(int count, int min, int max, int limit, int& slack, bool& rais
     if (count > limit + slack)
         return false;
     --slack;
-    raise = true;
     return true;
 }
 
@@ -153,23 +152,24 @@ int UseHalvornFilter(const std::string* classText, const HalvornControls& k, Hal
             return -15;
     }
 
-    bool raiseN = false, raiseO = false, raiseS = false;
-    if (v == 0 && ni == 0 && !WithinLimits(n, k.nMin, k.nMax, nl, slack, raiseN))
+    if (v == 0 && ni == 0 && !WithinLimits(n, k.nMin, k.nMax, nl, slack))
         return -2;
-    if (v == 0 && !WithinLimits(o, k.oMin, k.oMax, ol, slack, raiseO))
+    if (v == 0 && !WithinLimits(o, k.oMin, k.oMax, ol, slack))
         return -3;
-    if (!WithinLimits(s, k.sMin, k.sMax, sl, slack, raiseS))
+    if (!WithinLimits(s, k.sMin, k.sMax, sl, slack))
         return -4;
     if (v > va)
         return -5;
     if (ni > nia)
         return -6;
 
-    if (raiseN)
+    // A passing class that holds fewer atoms of an element than its limit lets that limit grow
+    // by one, up to the element's maximum.
+    if (n < nl && nl < k.nMax)
         limits.n = nl + 1;
-    if (raiseO)
+    if (o < ol && ol < k.oMax)
         limits.o = ol + 1;
-    if (raiseS)
+    if (s < sl && sl < k.sMax)
         limits.s = sl + 1;
     return 1;
 }

@@ -9,10 +9,13 @@
 #include "platform/signal/fft_plans.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +31,12 @@ std::optional<unsigned long> number(std::string_view text, unsigned long max) {
 
 int main(int argc, char** argv) {
     using sig::detail::FftKind;
+    // A measurement is only wanted by the program that asked for it: should that program end
+    // without ending this one (a crash), this one ends too instead of keeping every core busy.
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        return 1;
     if (argc != 5) {
         std::fprintf(stderr, "usage: vantorix-fft-measure KIND POINTS IN_PLACE ALIGNED\n");
         return 1;

@@ -16,8 +16,12 @@ RequestClient::~RequestClient() = default;
 bool RequestClient::connectToService(const std::string& serviceName, const std::string& topic,
                                      int timeoutMs) {
     disconnect();
+    std::string folderError;
+    const std::string path = socketPathFor(serviceName, folderError);
+    if (path.empty())
+        return false; // no private folder: nothing found there could be trusted
     auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(QString::fromStdString(socketPathFor(serviceName)));
+    socket->connectToServer(QString::fromStdString(path));
     if (!socket->waitForConnected(timeoutMs))
         return false;
     // The socket may have been put there by another user; talk only to our own programs.

@@ -50,8 +50,14 @@ RequestServer::~RequestServer() {
 
 bool RequestServer::registerService(const std::string& serviceName, RequestHandler handler) {
     unregisterService();
-    const QString path = QString::fromStdString(socketPathFor(serviceName));
     const std::string failure = "The service \"" + serviceName + "\" could not be registered: ";
+    std::string folderError;
+    const std::string socketPath = socketPathFor(serviceName, folderError);
+    if (socketPath.empty()) {
+        error_ = failure + folderError;
+        return false;
+    }
+    const QString path = QString::fromStdString(socketPath);
     // Listening with access options replaces whatever is at the path, so look first.
     if (someoneServes(path)) {
         error_ = failure + "another program serves it.";

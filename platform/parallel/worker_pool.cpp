@@ -1,6 +1,7 @@
 #include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -34,12 +35,20 @@ public:
     void run(int count, TaskRef task) {
         if (count <= 0)
             return;
-        std::unique_lock owner(busy_, std::try_to_lock);
-        if (!owner || threads_.empty() || count == 1) {
+        // The workers are taken with a flag, not a lock: a pass started from inside a task on the
+        // thread that owns the workers (a nested pass) finds them taken, like any other thread,
+        // and runs its tasks itself.
+        bool free = false;
+        if (threads_.empty() || count == 1 ||
+            !busy_.compare_exchange_strong(free, true, std::memory_order_acquire)) {
             for (int i = 0; i < count; ++i)
                 task(i);
             return;
         }
+        struct Release {
+            std::atomic<bool>& busy;
+            ~Release() { busy.store(false, std::memory_order_release); }
+        } release{busy_};
         std::unique_lock lock(m_);
         job_ = &task;
         count_ = count;
@@ -99,7 +108,7 @@ private:
         }
     }
 
-    std::mutex busy_; // held by the one pass using the workers
+    std::atomic<bool> busy_{false}; // raised by the one pass using the workers
     std::mutex m_;
     std::condition_variable wake_, done_;
     const TaskRef* job_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/process/launch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -49,17 +50,17 @@ int reap(pid_t pid, int options, bool& ended) {
     return status;
 }
 
-// Waits for the started child until the deadline, killing it then; `whileRunning(pauseMs)` is
-// called between polls and may wait up to that long itself.
+// Waits for the started child until the deadline or until `abandon` is raised, killing it
+// then; `whileRunning(pauseMs)` is called between polls and may wait up to that long itself.
 template <class WhileRunning>
 void finish(pid_t pid, std::chrono::steady_clock::time_point deadline, RunResult& result,
-            WhileRunning&& whileRunning) {
+            WhileRunning&& whileRunning, const std::atomic<bool>* abandon = nullptr) {
     result.started = true;
     bool ended = false;
     int status = 0;
     for (auto pause = std::chrono::microseconds(200);;) {
         status = reap(pid, WNOHANG, ended);
-        if (ended || std::chrono::steady_clock::now() >= deadline)
+        if (ended || std::chrono::steady_clock::now() >= deadline || (abandon && abandon->load()))
             break;
         whileRunning(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(20000));
@@ -111,7 +112,7 @@ RunResult runAndWait(const std::string& program, const std::vector<std::string>&
 }
 
 CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments,
-                          int timeoutMs) {
+                          int timeoutMs, const std::atomic<bool>* abandon) {
     CapturedRun result;
     if (program.empty())
         return result;
@@ -148,12 +149,15 @@ CapturedRun runAndCapture(const std::string& program, const std::vector<std::str
             waitMs = 0;
         }
     };
-    finish(pid, deadline, result, [&](std::chrono::microseconds pause) {
-        if (open)
-            drain(static_cast<int>(std::max<long>(1, pause.count() / 1000)));
-        else
-            std::this_thread::sleep_for(pause);
-    });
+    finish(
+        pid, deadline, result,
+        [&](std::chrono::microseconds pause) {
+            if (open)
+                drain(static_cast<int>(std::max<long>(1, pause.count() / 1000)));
+            else
+                std::this_thread::sleep_for(pause);
+        },
+        abandon);
     if (result.finished)
         drain(0); // what was left in the pipe when it ended
     close(fds[0]);

@@ -1,6 +1,7 @@
 #pragma once
 // Starting other programs with an argument list (posix_spawn; Qt-free). No shell is involved: the arguments
 // reach the program exactly as given, whatever characters they hold.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct CapturedRun : RunResult {
 };
 
 // Runs `program` with its standard output read into `output`, waiting up to timeoutMs for it to
-// end (it is killed otherwise).
+// end (it is killed otherwise). Raising `abandon` from another thread kills it at once (within
+// about 20 ms) and the run counts as not finished.
 CapturedRun runAndCapture(const std::string& program, const std::vector<std::string>& arguments,
-                          int timeoutMs);
+                          int timeoutMs, const std::atomic<bool>* abandon = nullptr);
 
 } // namespace launch

@@ -45,6 +45,16 @@ void realForwardInPlace(float* buf, std::size_t n) {
     fftwf_execute_dft_r2c(planFloat(FftKind::RealForward, n, buf, buf).get(), buf, o);
 }
 
+void prepareRealForwardInPlace(float* buf, std::size_t n) {
+    if (n != 0)
+        planFloat(FftKind::RealForward, n, buf, buf);
+}
+
+void prepareComplexForward(std::complex<float>* buf, std::size_t n) {
+    if (n != 0)
+        planFloat(FftKind::ComplexForward, n, buf, buf);
+}
+
 void realForwardInPlace(double* buf, std::size_t n) {
     if (n == 0)
         return;

@@ -43,6 +43,12 @@ void complexForward(const std::complex<double>* in, std::complex<double>* out, s
 void complexInverse(const std::complex<float>* in, std::complex<float>* out, std::size_t n);
 void complexInverse(const std::complex<double>* in, std::complex<double>* out, std::size_t n);
 
+// Makes the plan that complexForward(buf, buf, n) or realForwardInPlace(buf, n) will run (or
+// finds it made), so that a caller meets a planning failure (std::bad_alloc,
+// std::runtime_error) before it changes anything. The array is not read or written.
+void prepareComplexForward(std::complex<float>* buf, std::size_t n);
+void prepareRealForwardInPlace(float* buf, std::size_t n);
+
 // Complex forward transform in place on split arrays: re[t] + i*im[t], n values each.
 void complexForwardSplit(float* re, float* im, std::size_t n);
 

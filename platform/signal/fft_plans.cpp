@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -37,6 +38,8 @@ namespace {
 
 // Sizes from which a transform is split over all hardware threads.
 constexpr std::size_t kThreadedSize = std::size_t(1) << 18;
+
+std::atomic<bool> planningFails{false};
 
 std::mutex& plannerMutex() {
     static auto* m = new std::mutex; // never destroyed: a background measurement may outlive exit
@@ -207,10 +210,41 @@ struct Store {
     std::condition_variable wake, idle;
     std::string path;
     bool active = false, improving = false, stop = false, working = false;
+    bool measuredAny = false;         // some plan was measured this session: the wisdom is worth writing
+    bool inProcess = false;           // a measurement runs in this process and cannot be interrupted
+    bool left = false;                // the thread was left running at exit
+    std::atomic<bool> abandon{false}; // ends the measuring program of a measurement in progress
     std::deque<Key> queue;
     std::set<Key> queued;
     std::thread thread;
 };
+
+// Ends the background planner: the measuring program of a measurement in progress is killed,
+// and the thread is joined so that nothing it uses is destroyed under it. At exit (`exiting`),
+// a measurement running in this process (no measuring program), which cannot be cut short, is
+// not waited for: its thread is left to end with the process, and false says that the store
+// must then stay in place.
+bool endPlanner(Store& s, bool exiting) {
+    bool leave;
+    {
+        std::lock_guard g(s.m);
+        s.stop = true;
+        leave = s.left || (exiting && s.working && s.inProcess);
+    }
+    s.abandon = true;
+    s.wake.notify_all();
+    if (s.thread.joinable()) {
+        if (leave) {
+            s.thread.detach();
+            std::lock_guard g(s.m);
+            s.left = true;
+            return false;
+        }
+        s.thread.join();
+    }
+    s.abandon = false;
+    return !leave;
+}
 
 template <typename Api> class PlanCache {
 public:
@@ -241,6 +275,8 @@ public:
         const Key key{kind, n, a == b, aligned};
         if (Handle found = find(key))
             return found;
+        if (planningFails.load(std::memory_order_relaxed))
+            throw std::runtime_error("FFTW could not plan the transform");
         Handle made;
         bool measured = false;
         {
@@ -322,28 +358,15 @@ private:
     std::map<Key, Entry> plans_;
 };
 
-// The single-precision cache lives until exit; when a measurement is still running then, it is
-// left in place (the process is ending) rather than pulled from under the planner thread.
+// The single-precision cache lives until exit. Programs end the planner before that
+// (sig::finishPlanStore); should one not, it is ended here, and when a measurement in this
+// process is still running the cache is left in place rather than pulled from under it.
 PlanCache<FloatApi>& floatCache() {
     struct Owner {
         PlanCache<FloatApi>* cache = new PlanCache<FloatApi>;
         ~Owner() {
-            Store& s = cache->store;
-            bool busy;
-            {
-                std::lock_guard g(s.m);
-                s.stop = true;
-                busy = s.working;
-            }
-            s.wake.notify_all();
-            if (s.thread.joinable()) {
-                if (busy) {
-                    s.thread.detach();
-                    return;
-                }
-                s.thread.join();
-            }
-            delete cache;
+            if (endPlanner(cache->store, true))
+                delete cache;
         }
     };
     static Owner owner;
@@ -362,7 +385,16 @@ std::string exportedWisdom() {
 std::mutex helperMutex;
 std::optional<std::string> helperOverride;
 
-// The measuring program: beside this program's own executable, else where the build put it.
+// True when `path` lies inside `folder` (both absolute).
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const std::filesystem::path relative =
+        path.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+// The measuring program: beside this program's own executable, else, for a program run from
+// the build folder (the tests, the benchmarks), where the build put it. A program installed
+// elsewhere never runs a program from a build folder that may since belong to anybody.
 std::string helperProgram() {
     {
         std::lock_guard g(helperMutex);
@@ -371,13 +403,13 @@ std::string helperProgram() {
     }
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path beside = self.parent_path() / "vantorix-fft-measure";
-        if (access(beside.c_str(), X_OK) == 0)
-            return beside.string();
-    }
-#ifdef VANTORIX_FFT_MEASURE_PROGRAM
-    if (access(VANTORIX_FFT_MEASURE_PROGRAM, X_OK) == 0)
+    if (ec)
+        return {};
+    const std::filesystem::path beside = self.parent_path() / "vantorix-fft-measure";
+    if (access(beside.c_str(), X_OK) == 0)
+        return beside.string();
+#if defined(VANTORIX_FFT_MEASURE_PROGRAM) && defined(VANTORIX_BUILD_FOLDER)
+    if (isInside(self, VANTORIX_BUILD_FOLDER) && access(VANTORIX_FFT_MEASURE_PROGRAM, X_OK) == 0)
         return VANTORIX_FFT_MEASURE_PROGRAM;
 #endif
     return {};
@@ -396,7 +428,7 @@ fftwf_plan measureInHelper(const Key& key, ProblemArrays<FloatApi>& arrays, std:
         launch::runAndCapture(program,
                               {std::to_string(int(key.kind)), std::to_string(key.n), key.inPlace ? "1" : "0",
                                key.aligned ? "1" : "0"},
-                              60 * 60 * 1000);
+                              60 * 60 * 1000, &floatCache().store.abandon);
     if (!run.finished || run.exitCode != 0 || run.output.empty())
         return nullptr;
     PlannerLock lock;
@@ -414,10 +446,17 @@ fftwf_plan measureInHelper(const Key& key, ProblemArrays<FloatApi>& arrays, std:
 // the wisdom.
 void improve(const Key& key) {
     PlanCache<FloatApi>& cache = floatCache();
+    Store& s = cache.store;
     ProblemArrays<FloatApi> arrays(key);
     std::string wisdom;
     fftwf_plan plan = measureInHelper(key, arrays, wisdom);
     if (!plan) {
+        {
+            std::lock_guard g(s.m);
+            if (s.stop) // ending: the measuring program was stopped, not failed
+                return;
+            s.inProcess = true;
+        }
         PlannerLock lock;
         plan = makeLocked<FloatApi>(key, arrays.a, arrays.b, arrays.c, arrays.d, FFTW_MEASURE);
         if (plan)
@@ -428,10 +467,11 @@ void improve(const Key& key) {
     FloatPlan measured = own<FloatApi>(plan);
     std::string path;
     {
-        std::lock_guard g(cache.store.m);
-        if (cache.store.stop) // stopping: the plan is not wanted any more
+        std::lock_guard g(s.m);
+        s.measuredAny = true; // its wisdom is FFTW's now and is written at the end in any case
+        if (s.stop)           // stopping: the plan is not wanted any more
             return;
-        path = cache.store.path;
+        path = s.path;
     }
     cache.replace(key, std::move(measured));
     if (!path.empty() && !wisdom.empty())
@@ -455,7 +495,7 @@ void serve(Store& s) {
         } catch (...) { // no memory for the measurement: the estimated plan stays
         }
         std::lock_guard g(s.m);
-        s.working = false;
+        s.working = s.inProcess = false;
         if (s.queue.empty())
             s.idle.notify_all();
     }
@@ -475,6 +515,10 @@ std::optional<std::string> measureWisdom(FftKind kind, std::size_t n, bool inPla
         return std::nullopt;
     fftwf_destroy_plan(plan);
     return exportedWisdom();
+}
+
+void setPlanningFailsForTesting(bool fails) {
+    planningFails.store(fails);
 }
 
 void setMeasuringProgram(std::optional<std::string> program) {
@@ -505,16 +549,10 @@ using namespace detail;
 void stopPlanStore() {
     PlanCache<FloatApi>& cache = floatCache();
     Store& s = cache.store;
+    endPlanner(s, false);
     {
         std::lock_guard g(s.m);
-        s.stop = true;
-    }
-    s.wake.notify_all();
-    if (s.thread.joinable())
-        s.thread.join();
-    {
-        std::lock_guard g(s.m);
-        s.stop = s.active = s.improving = false;
+        s.stop = s.active = s.improving = s.measuredAny = false;
         s.queue.clear();
         s.queued.clear();
         s.path.clear();
@@ -526,10 +564,33 @@ void stopPlanStore() {
     cache.clear();
 }
 
+bool finishPlanStore() {
+    PlanCache<FloatApi>& cache = floatCache();
+    Store& s = cache.store;
+    if (!endPlanner(s, true))
+        return false;
+    std::string path;
+    {
+        std::lock_guard g(s.m);
+        if (!s.measuredAny)
+            return true;
+        path = s.path;
+        s.measuredAny = false;
+    }
+    std::string wisdom;
+    {
+        PlannerLock lock;
+        wisdom = exportedWisdom();
+    }
+    return path.empty() || wisdom.empty() || writeWisdomFile(path, wisdom);
+}
+
 void usePlanStore(const std::string& path, bool improveInBackground) {
     stopPlanStore();
     PlanCache<FloatApi>& cache = floatCache();
     Store& s = cache.store;
+    if (!path.empty() && improveInBackground)
+        removeStaleTemporaries(path);
     if (std::optional<std::string> wisdom = readWisdomFile(path)) {
         PlannerLock lock;
         if (!fftwf_import_wisdom_from_string(wisdom->c_str()))

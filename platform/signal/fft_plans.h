@@ -32,6 +32,9 @@ bool floatPlanMeasured(FftKind kind, std::size_t n, bool inPlace);
 // the wisdom FFTW then holds; nothing when it cannot be planned.
 std::optional<std::string> measureWisdom(FftKind kind, std::size_t n, bool inPlace, bool aligned);
 
+// Tests: while set, making a plan that is not cached fails as FFTW's planner can (std::runtime_error).
+void setPlanningFailsForTesting(bool fails);
+
 // The program the background planner runs to measure (see fft_wisdom.h): a given path (empty:
 // measure within this process), or with nothing the one found beside the executable or in the
 // build.

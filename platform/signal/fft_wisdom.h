@@ -31,6 +31,13 @@ void usePlanStore(const std::string& path, bool improveInBackground);
 // drops the cached single-precision plans, so later transforms plan afresh with FFTW_ESTIMATE.
 void stopPlanStore();
 
+// At the program's end: ends a measurement in progress (killing the measuring program by its
+// process id, so it does not keep the processors busy after the program has gone), stops the
+// background planner before anything it uses is destroyed, and writes the wisdom measured in
+// this session to the store's file. False when a measurement running in this process (no
+// measuring program) had to be left to end with the process, or the file could not be written.
+bool finishPlanStore();
+
 // Waits until every size met so far has its measured plan; false when `limit` passes first or
 // no background planner runs.
 bool waitForImprovedPlans(std::chrono::milliseconds limit);

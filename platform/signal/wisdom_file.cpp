@@ -5,6 +5,8 @@
 
 #include <fftw3.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,13 +45,14 @@ std::string defaultWisdomPath() {
 
 std::string wisdomHeader() {
     // The build and the machine do not change while the program runs: read the processor once.
-    static const std::string header = [] {
+    // Never destroyed: a measurement left running at exit may still read it.
+    static const std::string* header = [] {
         std::ostringstream text;
         text << "Vantorix Analysis FFTW wisdom; " << fftwf_version << "; " << processorName() << "; "
              << std::thread::hardware_concurrency() << " threads";
-        return text.str();
+        return new std::string(text.str());
     }();
-    return header;
+    return *header;
 }
 
 namespace detail {
@@ -65,6 +68,24 @@ std::optional<std::string> readWisdomFile(const std::string& path) {
     if (in.bad())
         return std::nullopt;
     return wisdom;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + ".part";
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        // The temporary's name carries the writer's process id; a writer still alive keeps its own.
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
 }
 
 bool writeWisdomFile(const std::string& path, const std::string& wisdom) {

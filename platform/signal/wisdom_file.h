@@ -11,6 +11,10 @@ namespace sig::detail {
 // header names another FFTW build or machine.
 std::optional<std::string> readWisdomFile(const std::string& path);
 
+// Removes temporaries of the wisdom file left behind by a program that ended while writing it
+// (a crash); those of a program still running are kept.
+void removeStaleTemporaries(const std::string& path);
+
 // Writes the header and `wisdom` to `path` (beside it first, then renamed over it), creating
 // its folder; false when that fails.
 bool writeWisdomFile(const std::string& path, const std::string& wisdom);

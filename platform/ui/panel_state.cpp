@@ -3,6 +3,9 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
+#include <map>
+
 namespace ui {
 
 using detail::Control;
@@ -59,9 +62,30 @@ int toInt(const std::string& text, int fallback) {
     }
 }
 
+// The most rows a table's "rows" line may ask for: as many as the block's cell lines reach
+// (a saved table writes every cell of every row), or, for a table saved without cells, one per
+// line of the block. A damaged or hostile count never makes more rows than the file holds.
+std::map<int, int> rowLimits(const std::vector<std::vector<std::string>>& lines) {
+    std::map<int, int> limits;
+    std::map<int, bool> hasCells;
+    for (const auto& f : lines) {
+        if (f.size() < 5 || f[1] != "cell")
+            continue;
+        const int id = toInt(f[0], -1);
+        const int row = toInt(f[2], -1);
+        hasCells[id] = true;
+        if (row >= 0 && row < static_cast<int>(lines.size()))
+            limits[id] = std::max(limits[id], row + 1);
+    }
+    for (const auto& f : lines)
+        if (f.size() >= 3 && f[1] == "rows" && !hasCells[toInt(f[0], -1)])
+            limits[toInt(f[0], -1)] = static_cast<int>(lines.size());
+    return limits;
+}
+
 // Applies one saved line to its control; lines of unknown controls or malformed lines are
 // skipped, so a state saved by an older panel still restores what matches.
-void recallLine(detail::Panel& panel, const std::vector<std::string>& f) {
+void recallLine(detail::Panel& panel, const std::vector<std::string>& f, const std::map<int, int>& rowLimit) {
     if (f.size() < 3)
         return;
     Control* c = detail::findControl(panel.handle, toInt(f[0], -1));
@@ -84,7 +108,8 @@ void recallLine(detail::Panel& panel, const std::vector<std::string>& f) {
         if (value && label && std::holds_alternative<std::string>(*label))
             c->items.push_back({std::get<std::string>(*label), *value, f[2] == "1"});
     } else if (tag == "rows" && c->def.kind == CtrlKind::Table) {
-        int rows = std::max(toInt(f[2], 0), 0);
+        const auto limit = rowLimit.find(c->def.id);
+        int rows = std::clamp(toInt(f[2], 0), 0, limit == rowLimit.end() ? 0 : limit->second);
         int have = static_cast<int>(c->cells.size());
         if (rows > have)
             insertTableRows(panel.handle, c->def.id, -1, rows - have);
@@ -126,8 +151,13 @@ int recallPanelState(int panel, const std::string& path, int stateIndex) {
     auto it = blocks->find(stateIndex);
     if (it == blocks->end())
         return UIE_INDEX_OUT_OF_RANGE;
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(it->second.size());
     for (const std::string& line : it->second)
-        recallLine(*p, detail::splitStateLine(line));
+        lines.push_back(detail::splitStateLine(line));
+    const std::map<int, int> rowLimit = rowLimits(lines);
+    for (const auto& fields : lines)
+        recallLine(*p, fields, rowLimit);
     for (auto& [id, control] : p->controls) {
         detail::showControlItems(*control);
         detail::showControlValue(*control);

@@ -1,5 +1,7 @@
 #include "platform/ui/panel_state_format.h"
 
+#include "platform/text/file_output.h"
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -138,11 +140,8 @@ bool writeStateFile(const std::string& path, const std::map<int, std::vector<std
             text << line << '\n';
         text << "end\n";
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << text.str();
-    return static_cast<bool>(out.flush());
+    std::string error; // the caller reports a failure with the run time's file-error status
+    return text::writeTextFile(path, text.str(), error) == 0;
 }
 
 } // namespace ui::detail

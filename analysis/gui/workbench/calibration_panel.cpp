@@ -11,6 +11,7 @@
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/calibration/calibration_files.h"
+#include "analysis/workbench/calibration/calibration_table.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
@@ -182,8 +183,11 @@ std::vector<CalibrantRow> ReadCalibrationTable(int panel) {
         r.measured = cellDouble(panel, row, CALCOL_MEASURED);
         ui::Value error;
         ui::getTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_ERROR, error);
+        // The cell shows the error rounded to the precision setting; the row's value is the
+        // full one, from the measured and theoretical m/z the error was made of.
         if (auto* s = std::get_if<std::string>(&error); s && !s->empty())
-            r.errorPpm = std::strtod(s->c_str(), nullptr);
+            r.errorPpm =
+                CalibrationErrorPpm(r.measured, r.theoretical).value_or(std::strtod(s->c_str(), nullptr));
         r.scaledAbundance = cellDouble(panel, row, CALCOL_SCALED);
         r.relativeAbundance = cellDouble(panel, row, CALCOL_RELATIVE);
         r.sn = cellDouble(panel, row, CALCOL_SN);

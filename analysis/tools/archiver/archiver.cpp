@@ -1,8 +1,12 @@
 #include "analysis/tools/archiver/archiver.h"
 
+#include "analysis/data/zip_descriptor_io.h"
 #include "analysis/data/zip_streams.h"
+#include "platform/text/replacing_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -62,21 +66,6 @@ int writeNewEntry(zipFile zf, const std::string& name, const std::string& file, 
     default:
         return failure(error, "cannot write " + archive);
     }
-}
-
-int createWith(const std::string& archive, const std::string& name, const std::string& file,
-               std::FILE* source, std::string& error) {
-    zipFile zf = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
-    if (!zf)
-        return failure(error, "cannot create " + archive);
-    int status = writeNewEntry(zf, name, file, source, archive, error);
-    if (zipClose(zf, nullptr) != ZIP_OK && status == 0)
-        status = failure(error, "cannot write " + archive);
-    if (status != 0) {
-        std::error_code ec;
-        fs::remove(archive, ec);
-    }
-    return status;
 }
 
 // Copies every entry of `uf` into `zf`, writing the file in place of the entry of its name (or
@@ -139,37 +128,35 @@ int archiverExtract(const std::string& archive, const std::string& folder, std::
     return status;
 }
 
-// An existing archive is rebuilt beside itself and replaces the original only when complete:
-// readers take an archive's first entry, so a second copy appended behind a stale one would
-// never be read.
+// The archive, new or rebuilt, is written beside itself under a unique temporary name and
+// replaces the original only when complete and synced. An existing archive is rebuilt rather
+// than appended to: readers take an archive's first entry, so a second copy appended behind a
+// stale one would never be read.
 int archiverAdd(const std::string& archive, const std::string& file, std::string& error) {
     FilePtr source(std::fopen(file.c_str(), "rb"));
     if (!source)
         return failure(error, "cannot open " + file);
     const std::string name = fs::path(file).filename().string();
-    if (!fs::exists(archive))
-        return createWith(archive, name, file, source.get(), error);
-
-    unzFile uf = unzOpen64(archive.c_str());
-    if (!uf)
-        return failure(error, "not a zip archive: " + archive);
-    const std::string rebuilt = archive + ".part";
-    zipFile zf = zipOpen64(rebuilt.c_str(), APPEND_STATUS_CREATE);
+    unzFile uf = nullptr;
+    if (fs::exists(archive)) {
+        uf = unzOpen64(archive.c_str());
+        if (!uf)
+            return failure(error, "not a zip archive: " + archive);
+    }
+    text::ReplacingFile rebuilt(archive);
+    zipFile zf = rebuilt.ok() ? zipstream::createZipOn(rebuilt.descriptor()) : nullptr;
     if (!zf) {
-        unzClose(uf);
-        return failure(error, "cannot create " + rebuilt);
+        if (uf)
+            unzClose(uf);
+        return failure(error, "cannot create " + archive + ": " + std::strerror(errno));
     }
-    int status = rebuildWith(uf, zf, name, file, source.get(), archive, error);
+    int status = uf ? rebuildWith(uf, zf, name, file, source.get(), archive, error)
+                    : writeNewEntry(zf, name, file, source.get(), archive, error);
     if (zipClose(zf, nullptr) != ZIP_OK && status == 0)
-        status = failure(error, "cannot write " + rebuilt);
-    unzClose(uf);
-    std::error_code ec;
-    if (status == 0) {
-        fs::rename(rebuilt, archive, ec);
-        if (ec)
-            status = failure(error, "cannot replace " + archive);
-    }
-    if (status != 0)
-        fs::remove(rebuilt, ec);
+        status = failure(error, "cannot write " + archive);
+    if (uf)
+        unzClose(uf);
+    if (status == 0 && !rebuilt.commit())
+        status = failure(error, "cannot replace " + archive + ": " + std::strerror(errno));
     return status;
 }

@@ -7,12 +7,14 @@
 // "-min" (run minimised) is accepted and ignored. Exit status 0 on success; otherwise a message
 // on standard error and a non-zero status.
 #include "analysis/tools/archiver/archiver.h"
+#include "platform/text/replacing_file.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    text::ignoreFileSizeSignal(); // an archive past the file-size limit fails with a message
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "-min")
         args.erase(args.begin());

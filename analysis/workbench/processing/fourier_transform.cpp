@@ -134,6 +134,16 @@ void complexSpectrum(SpectrumRecord& record, float* buffer, std::size_t n) {
 } // namespace
 
 namespace fourier_detail {
+void prepareTransform(int detectMode, float* buffer, std::size_t n) {
+    if (n < 2)
+        return;
+    // Centred heterodyne data and even real counts run a complex transform of n/2 points.
+    if (detectMode == DETECT_CENTRED_HETERODYNE || n % 2 == 0)
+        sig::prepareComplexForward(reinterpret_cast<std::complex<float>*>(buffer), n / 2);
+    else
+        sig::prepareRealForwardInPlace(buffer, n);
+}
+
 int transformBuffer(SpectrumRecord& record, float* buffer) {
     if (record.point_count < 2)
         return -1;

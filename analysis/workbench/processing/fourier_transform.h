@@ -16,4 +16,7 @@ namespace fourier_detail {
 // The transform of `point_count` samples already placed in `buffer`, which has room for
 // point_count + 2 floats and is overwritten; the spectrum goes to record.data.
 int transformBuffer(SpectrumRecord& record, float* buffer);
+// Makes the plan transformBuffer will run for `n` samples of this detect mode in `buffer`, so
+// that a planning failure comes before the caller changes the record.
+void prepareTransform(int detectMode, float* buffer, std::size_t n);
 } // namespace fourier_detail

@@ -222,6 +222,8 @@ int runChain(SpectrumRecord& record, ReadReport& report) {
     if (transforming) {
         scratch.emplace(static_cast<std::size_t>(filled) + 2);
         record.data.reserve(static_cast<std::size_t>(filled / 2)); // the magnitude spectrum
+        fourier_detail::prepareTransform(record.detect_mode, scratch->data(),
+                                         static_cast<std::size_t>(filled));
     } else if (s.ZeroFillCount > 0) {
         zeroFilled.resize(static_cast<std::size_t>(filled));
     }

@@ -1,5 +1,6 @@
 #include "analysis/workbench/settings/preferences.h"
 
+#include "analysis/workbench/display/trace_attributes.h"
 #include "analysis/workbench/settings/setting_lines.h"
 #include "platform/text/file_output.h"
 #include "platform/text/paths.h"
@@ -127,6 +128,10 @@ int LoadPreferenceFile(const std::string& path, ReadReport& report) {
     }
     preferences.values = loaded;
     TakeRestoreCopies(preferences);
+    // The trace colour, thickness and plot-area colour are those every new trace is drawn with.
+    TraceAttributes.color = loaded.COLOR;
+    TraceAttributes.thickness = loaded.LINETHICK;
+    TraceAttributes.plot_area = loaded.BGCOLOR;
     return 1;
 }
 

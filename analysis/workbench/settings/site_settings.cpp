@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdlib.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,12 +24,14 @@ std::string resolveAgainst(const std::string& folder, const std::string& path) {
     return text::joinPath(folder, path);
 }
 
+// Writes and removes a probe file of its own (created exclusively under a unique name, so no
+// file of the user's is ever truncated or removed by the probe).
 bool folderWritable(const std::string& folder) {
-    const std::string probe = text::joinPath(folder, "test");
-    std::ofstream out(probe, std::ios::trunc);
-    if (!out)
+    std::string probe = text::joinPath(folder, "test.XXXXXX");
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
         return false;
-    out.close();
+    ::close(fd);
     std::error_code ec;
     fs::remove(probe, ec);
     return true;

@@ -64,6 +64,26 @@ TEST_F(CalibrationRewrite, QuarnCopyChangesOnlyTheCoefficientLines) {
     EXPECT_EQ(back.cal_b, b);
 }
 
+TEST_F(CalibrationRewrite, LowerCaseDataMarkerEndsTheHeader) {
+    for (const char* magic : {"QUARN Data File v3.0", "Vantorix Data File v4.00"}) {
+        QuarnFileSpec spec;
+        spec.magic = magic;
+        spec.header = {"Data Points: 2", "Storage Type: float", "Source Coeff0: 1.0", "Source Coeff1: 2.0"};
+        spec.marker = "data:";
+        spec.kind = SampleKind::Float32;
+        spec.samples = {1.5, -2.5};
+        const fs::path source = writeQuarnFile(dir / "lower.dat", spec);
+        std::string output = source.string() + ".new";
+        fs::remove(output);
+        const WriteResult r = Change_QUARN_Calibration_Go(source.string(), output, 3.0, 4.0);
+        ASSERT_TRUE(r.ok()) << magic << ": " << r.message;
+        std::string expected = fileBytes(source);
+        expected.replace(expected.find("Source Coeff0: 1.0"), 18, "Source Coeff0:3.000000");
+        expected.replace(expected.find("Source Coeff1: 2.0"), 18, "Source Coeff1:4.000000");
+        EXPECT_EQ(fileBytes(output), expected) << magic;
+    }
+}
+
 TEST_F(CalibrationRewrite, ArchivedSourceGivesAPackedCopy) {
     fs::create_directory(dir / "tmp");
     const fs::path plain = sedSource("run1.dat");

@@ -196,6 +196,31 @@ TEST_F(QuarnWriter, ReportsAnUnwritableTargetAndKeepsTheExistingFile) {
     EXPECT_EQ(fileBytes(dir / "old.dat"), "the user's earlier file");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2)
         << "no temporary file is left behind";
+
+    // A file the user made read-only is refused with the same message, not replaced.
+    fs::permissions(dir / "old.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const WriteResult readOnly =
+        SaveQuarnData(source.string(), (dir / "old.dat").string(), transient({1, 2}));
+    EXPECT_EQ(readOnly.title, "File Output Error");
+    EXPECT_NE(readOnly.message.find("old.dat"), std::string::npos);
+    EXPECT_EQ(fileBytes(dir / "old.dat"), "the user's earlier file");
+}
+
+// Saved over a private file through a symbolic link, the file keeps its mode and the link stays.
+TEST_F(QuarnWriter, SaveKeepsTheFilesModeAndLink) {
+    QuarnFileSpec spec;
+    spec.header = dataParameterLines(2, "float");
+    spec.samples = {1, 2};
+    const auto source = writeQuarnFile(dir / "run.dat", spec);
+    std::ofstream(dir / "private.dat") << "earlier";
+    fs::permissions(dir / "private.dat", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("private.dat", dir / "link.dat");
+    const WriteResult r = SaveQuarnData(source.string(), (dir / "link.dat").string(), transient({3, 4}));
+    EXPECT_TRUE(r.ok()) << r.title << ": " << r.message;
+    EXPECT_TRUE(fs::is_symlink(dir / "link.dat"));
+    EXPECT_NE(fileBytes(dir / "private.dat"), "earlier");
+    EXPECT_EQ(fs::status(dir / "private.dat").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(QuarnWriter, CopiesTheHeaderOfAnArchivedSource) {
@@ -267,6 +292,11 @@ TEST_F(QuarnWriter, SedFileHoldsTheParametersAndBothBlocks) {
 
 TEST_F(QuarnWriter, SedBlocksAreNotSavedWithAVersion2Header) {
     std::ofstream(dir / "old.dat", std::ios::binary) << "QUARN Data File v2.0\nData:\n";
+    // A bare header copy of a version 2.0 source is the plain rewrite, whatever the SED flag.
+    SpectrumRecord r;
+    ASSERT_TRUE(CopyHeader((dir / "old.dat").string(), (dir / "plain.dat").string(), 0, r, 1).ok());
+    ASSERT_TRUE(CopyHeader((dir / "old.dat").string(), (dir / "sed.dat").string(), 1, r, 1).ok());
+    EXPECT_EQ(fileBytes(dir / "sed.dat"), fileBytes(dir / "plain.dat"));
     SpectrumRecord phased;
     phased.point_count = 1;
     phased.data64 = {1};

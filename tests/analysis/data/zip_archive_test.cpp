@@ -1,5 +1,6 @@
 #include "analysis/data/zip_archive.h"
 #include "platform/process/launch.h"
+#include "support/file_size_limit.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,13 @@ TEST(ZipArchive, DamagedEntryLeavesNoOutput) {
     int r = unzip1((dir / "a.dat.Z").string(), dir.path().string(), "out.dat");
     EXPECT_TRUE(r == -5 || r == -6) << r;
     EXPECT_FALSE(fs::exists(dir / "out.dat"));
+
+    // Extracted over a file of that name, the damaged entry leaves the file as it was.
+    writeAll(dir / "out.dat", "the user's file");
+    r = unzip1((dir / "a.dat.Z").string(), dir.path().string(), "out.dat");
+    EXPECT_TRUE(r == -5 || r == -6) << r;
+    EXPECT_EQ(readAll(dir / "out.dat"), "the user's file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
 // The WINZIP archiver's "-a" on an archive that already holds the file: the rewritten file
@@ -175,6 +183,64 @@ TEST(ZipArchive, ArchiverAddReplacesAnEntryOfTheSameName) {
     ASSERT_EQ(run({"-min", "-e", archive, (dir / "out").string()}), 0);
     EXPECT_EQ(readAll(dir / "out/other.dat"), "other") << "the other entry is copied unchanged";
     EXPECT_FALSE(fs::exists(archive + ".part"));
+}
+
+// Bytes that deflate hardly at all, so an archive of them is about as large as they are.
+std::string incompressible(std::size_t size, std::uint32_t seed) {
+    std::string out(size, '\0');
+    for (char& c : out) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return out;
+}
+
+// Packing onto a full disk (here the file-size limit) fails and leaves both the source and
+// the archive packed from it earlier exactly as they were, with no temporary behind.
+TEST(ZipArchive, FullDiskLeavesTheSourceAndTheEarlierArchive) {
+    ScratchDir dir;
+    writeAll(dir / "x.dat", "an earlier version");
+    ASSERT_EQ(zip1((dir / "x.dat").string(), dir.path().string()), 0);
+    const std::string earlier = readAll(dir / "x.dat.Z");
+    const std::string source = incompressible(300000, 7);
+    writeAll(dir / "x.dat", source);
+    {
+        testsupport::FileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(zip1((dir / "x.dat").string(), dir.path().string()), -6);
+    }
+    EXPECT_EQ(readAll(dir / "x.dat"), source);
+    EXPECT_EQ(readAll(dir / "x.dat.Z"), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+
+    // Packed again with room: the archive is replaced and holds the new bytes, and an archive
+    // the user made private stays private.
+    fs::permissions(dir / "x.dat.Z", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(zip1((dir / "x.dat").string(), dir.path().string()), 0);
+    ASSERT_EQ(unzip1((dir / "x.dat.Z").string(), dir.path().string(), "back.dat"), 0);
+    EXPECT_EQ(readAll(dir / "back.dat"), source);
+    EXPECT_EQ(fs::status(dir / "x.dat.Z").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// "-a" builds the archive under a unique temporary name of its own: a symbolic link planted
+// at "<archive>.part" is neither followed nor left in place of the archive.
+TEST(ZipArchive, ArchiverAddIgnoresAPlantedTemporaryLink) {
+    ScratchDir dir;
+    auto run = [](const std::vector<std::string>& args) {
+        auto r = launch::runAndWait(VANTORIX_ZIP_PROGRAM, args, 30000);
+        return r.started && r.finished ? r.exitCode : -100;
+    };
+    writeAll(dir / "victim.txt", "someone else's file");
+    writeAll(dir / "run.dat", "run");
+    const std::string archive = (dir / "run.dat.Z").string();
+    fs::create_symlink(dir / "victim.txt", archive + ".part");
+    ASSERT_EQ(run({"-min", "-a", archive, (dir / "run.dat").string()}), 0); // a new archive
+    ASSERT_EQ(run({"-min", "-a", archive, (dir / "run.dat").string()}), 0); // rebuilt
+    EXPECT_EQ(readAll(dir / "victim.txt"), "someone else's file");
+    EXPECT_FALSE(fs::is_symlink(archive));
+    EXPECT_TRUE(fs::is_symlink(archive + ".part"));
+    ASSERT_EQ(entries(archive).size(), 1u);
+    EXPECT_EQ(entries(archive)[0].name, "run.dat");
 }
 
 } // namespace

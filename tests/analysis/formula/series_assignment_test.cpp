@@ -70,12 +70,23 @@ TEST(SeriesSpreading, NoHitAndImpossibleFormulas) {
     std::vector<KendrickPeak>& a = ArrayOf(ws);
     const bool odd = !ws.arrays.odd.empty();
     SpreadContext context;
-    // C1 at the top member would leave the lower members with negative carbon: not assigned.
-    EXPECT_EQ(assign_single_hit(ws.arrays, 3, Formula(1, 4), odd, 100.0, 1, 1.0, true, 1, context), -1);
+    // A formula with a negative count of its own is refused whole.
+    EXPECT_EQ(assign_single_hit(ws.arrays, 3, Formula(-1, 4), odd, 100.0, 1, 1.0, true, 1, context), -1);
     for (const KendrickPeak& p : a) {
         EXPECT_EQ(p.hits, 0);
         EXPECT_FALSE(p.counts);
     }
+    // C1H4 at the top member: the member one CH2 below is C0H2, the two below that would go
+    // negative and stay unassigned; the others are assigned.
+    EXPECT_EQ(assign_single_hit(ws.arrays, 3, Formula(1, 4), odd, 100.0, 1, 1.0, true, 1, context), 0);
+    EXPECT_FALSE(a[0].counts);
+    EXPECT_FALSE(a[1].counts);
+    EXPECT_EQ(a[0].hits, 0);
+    EXPECT_EQ((*a[2].counts)[kCarbon], 0);
+    EXPECT_EQ((*a[2].counts)[kHydrogen], 2);
+    EXPECT_EQ((*a[3].counts)[kCarbon], 1);
+    EXPECT_EQ(a[3].hits, 1);
+    ws = Workspace(Ladder(20, 31, 4, 500));
     ASSERT_EQ(assign_single_hit(ws.arrays, 1, FormulaCandidate{}, odd, 0.0, 0, 1.0, true, 0, context), 0);
     for (const KendrickPeak& p : a) {
         EXPECT_EQ(p.formula, "No Hit");
@@ -83,6 +94,35 @@ TEST(SeriesSpreading, NoHitAndImpossibleFormulas) {
         EXPECT_EQ(p.counts, ElementCounts{});
         EXPECT_DOUBLE_EQ(p.theor_mz, -1); // left as it was
     }
+}
+
+TEST(SeriesSpreading, BatchSearchAssignsTheMembersThatCanCarryTheSeedsFormula) {
+    // Ten CH2-spaced members whose top member is C24H17S+: the bottom member would be C15H-1S.
+    constexpr double kS = 31.97207100;
+    std::vector<KendrickPeakInput> peaks;
+    for (int k = 0; k < 10; ++k) {
+        const double mz = (15 + k) * 12.0 + (-1 + 2 * k) * kH + kS - kE;
+        peaks.push_back({mz, 0, 500.0 * (1.0 - 0.05 * k), 200, mz / 500000});
+    }
+    FormulaWorkspace ws = Workspace(peaks);
+    std::vector<KendrickPeak>& a = ArrayOf(ws);
+    ASSERT_EQ(a.size(), 10u);
+    const bool odd = !ws.arrays.odd.empty();
+    FormulaSettings s;
+    s.c.max = 100;
+    s.h.max = 200;
+    s.n.max = 0;
+    s.o.max = 0;
+    s.s.max = 1;
+    s.p.max = 0;
+    ASSERT_GT(find_masses(ws, s, a[9].mz, 9, 1.0, odd, 0, 0, true, true).result, 0);
+    EXPECT_EQ(a[9].formula.find("No Hit"), std::string::npos);
+    EXPECT_EQ((*a[9].counts)[kCarbon], 24);
+    EXPECT_EQ((*a[9].counts)[kHydrogen], 17);
+    EXPECT_EQ((*a[9].counts)[kSulfur], 1);
+    EXPECT_EQ((*a[1].counts)[kHydrogen], 1); // C16H1S, the lowest member that can carry it
+    EXPECT_FALSE(a[0].counts) << "C15H-1S is never assigned";
+    EXPECT_EQ(a[0].hits, 0);
 }
 
 TEST(SeriesSpreading, OutOfLimitAndCarbonDiagnostics) {

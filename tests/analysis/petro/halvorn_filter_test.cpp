@@ -80,21 +80,25 @@ TEST(HalvornFilter, ResultCodes) {
     EXPECT_EQ(UseHalvornFilter(nullptr, base, limits), -8);
 }
 
-TEST(HalvornFilter, MinimumsHoldAndPassingClassesRaiseTheLimitByOne) {
+TEST(HalvornFilter, MinimumsHoldAndPassingClassesBelowTheLimitRaiseItByOne) {
     HalvornControls k;
     k.sMin = 1;
-    HalvornFilterLimits limits = HalvornLimitsFor(k, nullptr);
+    k.nMax = 3;
+    const std::string reference = "N2 S1 ";
+    HalvornFilterLimits limits = HalvornLimitsFor(k, &reference);
+    ASSERT_EQ(limits.n, 2);
     const std::string hydrocarbonLike = "N1 ";
     EXPECT_EQ(UseHalvornFilter(&hydrocarbonLike, k, limits), -4) << "below the S minimum";
+    const std::string n3s1 = "N3 S1 ";
+    EXPECT_EQ(UseHalvornFilter(&n3s1, k, limits), 1) << "one N over the limit: the slack";
+    EXPECT_EQ(limits.n, 2) << "a class above the limit does not widen it";
     const std::string n1s1 = "N1 S1 ";
     EXPECT_EQ(UseHalvornFilter(&n1s1, k, limits), 1);
-    EXPECT_EQ(limits.n, 1) << "N1 used the slack: the N limit grows to 1";
-    const std::string n2s1 = "N2 S1 ";
-    EXPECT_EQ(UseHalvornFilter(&n2s1, k, limits), 1);
-    EXPECT_EQ(limits.n, 2);
-    const std::string n3s1 = "N3 S1 ";
-    EXPECT_EQ(UseHalvornFilter(&n3s1, k, limits), -2) << "the maximum 2 stops the growth";
-    EXPECT_EQ(limits.n, 2);
+    EXPECT_EQ(limits.n, 3) << "a passing class below the limit widens it by one";
+    EXPECT_EQ(UseHalvornFilter(&n1s1, k, limits), 1);
+    EXPECT_EQ(limits.n, 3) << "never past the maximum";
+    const std::string n4s1 = "N4 S1 ";
+    EXPECT_EQ(UseHalvornFilter(&n4s1, k, limits), -2) << "above the maximum";
 
     HalvornControls open; // every maximum 0: only minimums and porphyrin rules apply
     open.nMax = open.oMax = open.sMax = 0;

@@ -9,8 +9,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -111,7 +115,8 @@ TEST(RequestService, NoServerFailsCleanly) {
 TEST(RequestService, OneServerPerNameLeftoverSocketReplacedUnregisterFrees) {
     const std::string service = uniqueService("registry");
     // A socket file left behind by a program that ended.
-    const std::string path = ipc::socketPathFor(service);
+    std::string folderError;
+    const std::string path = ipc::socketPathFor(service, folderError);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -127,6 +132,70 @@ TEST(RequestService, OneServerPerNameLeftoverSocketReplacedUnregisterFrees) {
     first.unregisterService();
     EXPECT_FALSE(first.isRegistered());
     EXPECT_TRUE(second.registerService(service, table)) << second.error();
+}
+
+// Without a private runtime folder the sockets go into a folder of the user's own under the
+// temporary folder, created private; a folder of that name that another user owns, that is
+// open to others or that is a link is refused, and the service says why.
+TEST(RequestService, SocketFolderMustBePrivateToTheUser) {
+    struct Env {
+        const char* name;
+        std::optional<std::string> old;
+        Env(const char* n, const std::string& value) : name(n) {
+            if (const char* v = std::getenv(n))
+                old = v;
+            ::setenv(n, value.c_str(), 1);
+        }
+        ~Env() {
+            if (old)
+                ::setenv(name, old->c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    };
+    const std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() / ("vantorix-socket-test-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directories(tmp);
+    Env runtime("XDG_RUNTIME_DIR", ""), tmpdir("TMPDIR", tmp.string());
+    const std::string folder = (tmp / ("vantorix-" + std::to_string(::getuid()))).string();
+    const std::string service = uniqueService("private folder");
+
+    std::string error;
+    const std::string path = ipc::socketPathFor(service, error);
+    EXPECT_EQ(path.rfind(folder + "/", 0), 0u) << path;
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    {
+        ipc::RequestServer server;
+        EXPECT_TRUE(server.registerService(service, table)) << server.error();
+    }
+
+    const auto refused = [&](const char* why) {
+        SCOPED_TRACE(why);
+        std::string reason;
+        EXPECT_EQ(ipc::socketPathFor(service, reason), "");
+        EXPECT_NE(reason.find(folder), std::string::npos) << reason;
+        ipc::RequestServer server;
+        EXPECT_FALSE(server.registerService(service, table));
+        EXPECT_NE(server.error().find("not a private folder"), std::string::npos) << server.error();
+        ipc::RequestClient client;
+        EXPECT_FALSE(client.connectToService(service, "Screen_View", 1000));
+    };
+    ::chmod(folder.c_str(), 0755);
+    refused("open to others");
+    ::chmod(folder.c_str(), 0700);
+    if (::getuid() == 0) { // another user's folder can only be made by a privileged test
+        ASSERT_EQ(::chown(folder.c_str(), 12345, 12345), 0);
+        refused("owned by another user");
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(tmp / "elsewhere");
+    ::chmod((tmp / "elsewhere").c_str(), 0700);
+    std::filesystem::create_directory_symlink(tmp / "elsewhere", folder);
+    refused("a link");
+    std::filesystem::remove_all(tmp);
 }
 
 TEST(RequestService, PeerCredentialsAndFraming) {

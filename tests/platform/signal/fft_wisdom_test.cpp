@@ -2,6 +2,7 @@
 // header naming the FFTW build and machine; a later session plans from it at once; wisdom from
 // elsewhere, or that FFTW refuses, is ignored. Every test stops the store, so the other tests
 // keep their estimated plans.
+#include "platform/process/launch.h"
 #include "platform/signal/fft.h"
 #include "platform/signal/fft_plans.h"
 #include "platform/signal/fft_wisdom.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <complex>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +172,63 @@ TEST_F(PlanStore, ATransformOfAnotherSizeNeedNotWaitForAMeasurement) {
     ASSERT_TRUE(sig::waitForImprovedPlans(std::chrono::seconds(120)));
     EXPECT_TRUE(measured());
     sig::detail::setMeasuringProgram(std::nullopt);
+}
+
+// True while the process runs (a process that ended but was not yet reaped counts as ended).
+bool processRuns(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return false;
+    const auto close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+std::vector<std::string> wisdomTemporaries(const fs::path& folder) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind("fftw-wisdom.part", 0) == 0)
+            found.push_back(e.path().filename().string());
+    return found;
+}
+
+// The program's end, whether through its shutdown or by just returning from main, ends a
+// measurement in progress: the measuring program is killed (not left to keep the processors
+// busy), no temporary of the wisdom file stays behind, and with the shutdown the wisdom measured
+// in the session is written.
+TEST_F(PlanStore, ProgramEndEndsTheMeasuringProgramAndKeepsTheWisdom) {
+    const fs::path standIn = dir / "long-measure";
+    for (const char* mode : {"finish", "return"}) {
+        SCOPED_TRACE(mode);
+        const fs::path pidFile = dir / (std::string(mode) + ".pid");
+        std::ofstream(standIn, std::ios::trunc)
+            << "#!/bin/sh\necho $$ > '" << pidFile.string() << "'\nexec sleep 300\n";
+        fs::permissions(standIn, fs::perms::owner_all);
+        fs::create_directories(fs::path(file).parent_path());
+        const fs::path stale = fs::path(file).parent_path() / "fftw-wisdom.part2147483000-0";
+        std::ofstream(stale) << "left by a crash";
+
+        const auto started = std::chrono::steady_clock::now();
+        const launch::RunResult run =
+            launch::runAndWait(VANTORIX_BINARY_DIR "/tests/plan_store_peer",
+                               {file, standIn.string(), pidFile.string(), mode}, 120000);
+        ASSERT_TRUE(run.finished);
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(100)); // hang guard
+        pid_t child = 0;
+        std::ifstream(pidFile) >> child;
+        ASSERT_GT(child, 0);
+        EXPECT_FALSE(processRuns(child));
+        if (processRuns(child))
+            ::kill(child, SIGKILL);
+        EXPECT_TRUE(wisdomTemporaries(fs::path(file).parent_path()).empty());
+        if (std::string(mode) == "finish") {
+            const std::string stored = readFile(file);
+            EXPECT_EQ(stored.rfind(sig::wisdomHeader() + "\n", 0), 0u);
+            EXPECT_NE(stored.find("fftwf_wisdom"), std::string::npos);
+        }
+    }
 }
 
 TEST(PlanStorePath, ConfigurationFolderOfTheUser) {

@@ -116,4 +116,46 @@ TEST(PanelState, SaveAndRecallRoundTripsEveryControlValue) {
     ui::discardPanel(target);
 }
 
+// A state file whose table row count was damaged (or made by hand) restores no more rows than
+// the file holds cells for, instead of inserting billions of rows.
+TEST(PanelState, TableRowCountIsBoundedByTheFile) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("job.state").toStdString();
+    int source = ui::loadPanel(0, kTestUir, TP_MAIN);
+    fill(source);
+    ASSERT_EQ(ui::savePanelState(source, path, 1), ui::UIE_OK);
+    int savedRows = 0;
+    ui::getNumTableRows(source, TP_TABLE, savedRows);
+    ASSERT_GT(savedRows, 0);
+
+    std::ifstream in(path);
+    std::string text, line, cellless;
+    const std::string rowsTag = std::to_string(TP_TABLE) + "\trows\t";
+    const std::string cellTag = std::to_string(TP_TABLE) + "\tcell\t";
+    while (std::getline(in, line)) {
+        if (line.rfind(rowsTag, 0) == 0)
+            line = rowsTag + "2000000000";
+        text += line + "\n";
+        if (line.rfind(cellTag, 0) != 0)
+            cellless += line + "\n";
+    }
+    in.close();
+
+    int target = ui::loadPanel(0, kTestUir, TP_MAIN);
+    std::ofstream(path, std::ios::trunc) << text;
+    ASSERT_EQ(ui::recallPanelState(target, path, 1), ui::UIE_OK);
+    int rows = 0;
+    ui::getNumTableRows(target, TP_TABLE, rows);
+    EXPECT_EQ(rows, savedRows);
+    EXPECT_EQ(snapshot(target), snapshot(source));
+
+    std::ofstream(path, std::ios::trunc) << cellless; // no cells: bounded by the block's lines
+    ASSERT_EQ(ui::recallPanelState(target, path, 1), ui::UIE_OK);
+    ui::getNumTableRows(target, TP_TABLE, rows);
+    EXPECT_LT(rows, 100);
+
+    ui::discardPanel(source);
+    ui::discardPanel(target);
+}
+
 } // namespace

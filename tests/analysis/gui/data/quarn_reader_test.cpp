@@ -1,8 +1,10 @@
 #include "analysis/batch/batch_globals.h"
 #include "analysis/data/slot_table.h"
+#include "analysis/data/zip_archive.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "analysis/phase/phase_globals.h"
+#include "analysis/tools/archiver/archiver.h"
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "support/quarn_writer.h"
@@ -322,9 +324,7 @@ TEST_F(QuarnReader, ArchiveIsReadThroughAUniqueTemporaryFileThatIsRemoved) {
     // a user's file of the entry's name in TEMP must survive
     std::ofstream(temp / "run7.dat") << "mine";
 
-    ASSERT_EQ(
-        std::system(("cd '" + dir.path().string() + "' && zip -q -9 packed/run7.dat.Z run7.dat").c_str()), 0)
-        << "the system zip tool is needed for this test";
+    ASSERT_EQ(zip1(plain, (dir / "packed").string()), 0);
     UnzipToolFlag = 1;
     TempFolderPath = temp.path().string();
     const std::string archive = (dir / "packed/run7.dat.Z").string();
@@ -338,14 +338,14 @@ TEST_F(QuarnReader, ArchiveIsReadThroughAUniqueTemporaryFileThatIsRemoved) {
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "mine");
-    (void)plain;
 }
 
 TEST_F(QuarnReader, ArchiveFailures) {
     const std::string fake = write(floatFile("QUARN Data File v3.0"), "fake.dat.z");
     // Without an archiver the path is read as it is, and a real archive fails the magic test.
     ASSERT_EQ(Get_Quarn_Data(fake, rec), 0) << "a plain data file named .z is read directly";
-    ASSERT_EQ(std::system(("cd '" + dir.path().string() + "' && zip -q x.z fake.dat.z").c_str()), 0);
+    std::string error;
+    ASSERT_EQ(archiverAdd((dir / "x.z").string(), fake, error), 0) << error;
     EXPECT_EQ(Get_Quarn_Data((dir / "x.z").string(), rec), -1);
     EXPECT_TRUE(shown("File Input Error", "Not Valid QUARN Data File Format"));
 

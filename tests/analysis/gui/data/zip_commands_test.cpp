@@ -9,6 +9,8 @@
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
+#include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,33 @@ TEST(ZipCommands, FailureStopsAndKeepsWhatIsPacked) {
     // A cancelled dialog does nothing.
     ZipUpCallback(1, 0, nullptr, 0);
     EXPECT_EQ(popups->ofKind("message").size(), 1u);
+}
+
+// Zip Files on a full disk (here the file-size limit): the run stops with the error, and the
+// data file and the archive packed from it earlier are both kept as they were.
+TEST(ZipCommands, FullDiskKeepsTheSourceAndTheEarlierArchive) {
+    ui::ScopedScriptedResponder popups;
+    ScratchDir dir;
+    std::string samples(400000, '\0');
+    std::uint32_t seed = 1;
+    for (char& c : samples) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    std::ofstream(dir / "a.dat", std::ios::binary) << "earlier samples";
+    popups->multiFileAnswers.push_back({(dir / "a.dat").string()});
+    ZipUpCallback(1, 0, nullptr, 0);
+    const std::string earlier = testsupport::fileBytes(dir / "a.dat.Z");
+    ASSERT_FALSE(earlier.empty());
+    std::ofstream(dir / "a.dat", std::ios::binary) << samples;
+    {
+        testsupport::FileSizeLimit limit(64 * 1024);
+        popups->multiFileAnswers.push_back({(dir / "a.dat").string()});
+        ZipUpCallback(1, 0, nullptr, 0);
+    }
+    EXPECT_TRUE(popups->shown("Error", "Cannot zip file!"));
+    EXPECT_EQ(testsupport::fileBytes(dir / "a.dat"), samples);
+    EXPECT_EQ(testsupport::fileBytes(dir / "a.dat.Z"), earlier);
 }
 
 TEST(ZipCommands, PacksEveryDataFileUnderAFolderInItsOwnFolder) {

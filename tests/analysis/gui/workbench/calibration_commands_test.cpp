@@ -10,6 +10,7 @@
 #include "analysis/panels/vuvarazi/peaklist.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/calibration/calibration_table.h"
 #include "analysis/workbench/display/annotation_table.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
@@ -285,8 +286,14 @@ TEST_F(CalibrationCommands, PanelConstants) {
     ui::setCtrlVal(cal, CALIBRATE_INPUT, 402.0);
     press(cal, CALIBRATE_INPUT);
     EXPECT_EQ(ReadCalibrationTable(cal)[1].theoretical, 402.0);
-    EXPECT_NEAR(*ReadCalibrationTable(cal)[1].errorPpm,
-                (ReadCalibrationTable(cal)[1].measured - 402) / 402 * 1e6, 1e-3);
+    // The table shows the error rounded to the precision setting but keeps its full value.
+    const double measured = ReadCalibrationTable(cal)[1].measured;
+    EXPECT_EQ(*ReadCalibrationTable(cal)[1].errorPpm, *CalibrationErrorPpm(measured, 402.0));
+    ui::Value shown;
+    ui::getTableCellVal(cal, CALIBRATE_TABLE, 2, CALCOL_ERROR, shown);
+    char rounded[64];
+    std::snprintf(rounded, sizeof rounded, "%.4f", *CalibrationErrorPpm(measured, 402.0));
+    EXPECT_EQ(std::get<std::string>(shown), rounded);
 
     popups->confirmAnswers.push_back(true);
     press(cal, CALIBRATE_DELETE);

@@ -14,6 +14,8 @@
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/display/screen_view.h"
+#include "analysis/workbench/display/trace_attributes.h"
+#include "analysis/workbench/settings/preferences.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -202,6 +206,34 @@ TEST_F(PlotWindow, RightDragZoomsFromTwentyPixelsElseOpensThePopup) {
     EXPECT_GT(panels[0].shown_first, 1);
     EXPECT_LT(panels[0].shown_last, 99998);
     EXPECT_EQ(RightDragPending, 0);
+}
+
+TEST_F(PlotWindow, PreferenceFileLooksDrawTheNewTraces) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("plot-prefs-" + std::to_string(::getpid()) + ".txt");
+    PreferenceValues v;
+    v.COLOR = 0x0000FF;
+    v.LINETHICK = 3;
+    v.BGCOLOR = 0xC0C0C0;
+    ReadReport report;
+    ASSERT_EQ(WritePreferenceFile(file.string(), v, report), 0);
+    const PreferenceValues before = preferences.values;
+    TraceAttributes = TraceAttributeSet{};
+    ASSERT_EQ(LoadPreferenceFile(file.string(), report), 1);
+    std::filesystem::remove(file);
+
+    const int panel = open(0, 65536, DOMAIN_FREQUENCY);
+    PlotMenuCallback(menuBar(panel), PLOTMENU_ATTRIB_XUNITS_MZ, nullptr, panel);
+    int color = 0, thickness = 0;
+    ui::getPlotAttr(panel, PLOTPANEL_GRAPH, panels[0].plot_handle, ui::PlotAttr::Color, color);
+    ui::getPlotAttr(panel, PLOTPANEL_GRAPH, panels[0].plot_handle, ui::PlotAttr::Thickness, thickness);
+    ui::Value area;
+    ui::getGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::PlotAreaColor, area);
+    EXPECT_EQ(color, 0x0000FF);
+    EXPECT_EQ(thickness, 3);
+    EXPECT_EQ(std::get<int>(area), 0xC0C0C0);
+    preferences.values = before;
+    TraceAttributes = TraceAttributeSet{};
 }
 
 TEST_F(PlotWindow, UnitSwitchesAndPansOfAFrequencySpectrum) {

@@ -2,6 +2,7 @@
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/runtime/popups.h"
+#include "platform/signal/fft_plans.h"
 #include "platform/signal/transform_scratch.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <new>
 #include <numbers>
 #include <span>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -190,6 +193,27 @@ TEST_F(ProcessingChain, RefusedPeriodogramLeavesTheTransientAsItWas) {
     EXPECT_EQ(r.domain, DOMAIN_TRANSIENT);
     ASSERT_EQ(popups->ofKind("message").size(), 1u);
     EXPECT_EQ(popups->ofKind("message")[0].title, "USD Error");
+}
+
+TEST_F(ProcessingChain, TransformThatCannotBePlannedLeavesTheTransientAsItWas) {
+    processingSettings.TruncationCount = 0;
+    processingSettings.ZeroFillCount = 0;
+    sig::detail::setPlanningFailsForTesting(true);
+    // Sizes no other test plans: each needs a new plan, and making it fails.
+    for (auto [mode, n] : {std::pair{DETECT_DIRECT, 3002}, std::pair{DETECT_DIRECT, 3003},
+                           std::pair{DETECT_CENTRED_HETERODYNE, 3010}}) {
+        SCOPED_TRACE(n);
+        SpectrumRecord r = transient(n, mode);
+        const SpectrumRecord before = r;
+        EXPECT_THROW(process(r), std::runtime_error);
+        EXPECT_EQ(r.data, before.data);
+        EXPECT_EQ(r.point_count, before.point_count);
+        EXPECT_EQ(r.zero_fills, before.zero_fills);
+        EXPECT_EQ(r.apodisation, before.apodisation);
+        EXPECT_EQ(r.baseline_done, before.baseline_done);
+        EXPECT_EQ(r.domain, DOMAIN_TRANSIENT);
+    }
+    sig::detail::setPlanningFailsForTesting(false);
 }
 
 TEST_F(ProcessingChain, TransformWithoutMemoryLeavesTheTransientAsItWas) {

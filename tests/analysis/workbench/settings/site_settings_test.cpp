@@ -126,6 +126,16 @@ TEST(SiteSettings, MissingTempFolderIsCreatedOnYesAndEndsTheProgramOnNo) {
     EXPECT_TRUE(std::filesystem::is_directory(temp));
     EXPECT_FALSE(std::filesystem::exists(temp + "/test")) << "the probe file is removed";
     EXPECT_TRUE(report.messages.empty());
+
+    // The probe never touches a file of the user's that happens to bear its name.
+    std::ofstream(temp + "/test") << "the user's notes";
+    EXPECT_EQ(ReadINI(dir.path().string(), s, ask, report), 0);
+    std::ifstream in(temp + "/test");
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the user's notes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(SiteSettings, AFolderThatCannotBeCreatedIsReportedAndEndsTheProgram) {
