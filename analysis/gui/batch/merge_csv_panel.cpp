@@ -14,6 +14,7 @@
 #include <filesystem>
 
 int MergeCsvPanelHandle = -1;
+int MergeCsvMenuItemId = 0;
 
 namespace {
 

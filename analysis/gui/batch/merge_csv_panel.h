@@ -11,5 +11,7 @@ int runCSVPanel();
 int MergeCsvCallback(int panel, int control, int event, void* data, int e1, int e2);
 int MergeCsvPanelCallback(int panel, int event, void* data, int e1, int e2);
 
-// Adds "Merge CSV Files..." at the end of File ▸ Batch File Processing.
+// Adds "Merge CSV Files..." at the end of File ▸ Batch File Processing; its id goes into
+// MergeCsvMenuItemId.
 void AddMergeCsvMenuItem(int menuBar);
+extern int MergeCsvMenuItemId;
