@@ -158,6 +158,6 @@ int MergeCsvPanelCallback(int panel, int event, void*, int, int) {
 }
 
 void AddMergeCsvMenuItem(int menuBar) {
-    ui::newMenuItem(menuBar, PARENTMENU_FILE_BATCH_SUBMENU, "Merge CSV Files...", -1, &mergeMenuItem,
-                    nullptr);
+    MergeCsvMenuItemId = ui::newMenuItem(menuBar, PARENTMENU_FILE_BATCH_SUBMENU, "Merge CSV Files...", -1,
+                                         &mergeMenuItem, nullptr);
 }
