@@ -193,6 +193,18 @@ TEST_F(HdBatch, RefusalsAndTheSwitchesOfThePanel) {
     EXPECT_EQ(HdFileList.size(), 72u);
     EXPECT_FALSE(fs::exists(top / "T0005" / "rep1" / "pep_scan1_Z.pks"));
 
+    // A silent run shows its progress panel while it works and leaves no trace of it after.
+    ui::setCtrlVal(p, BATCH_HD_PICK, 1);
+    ui::setCtrlVal(p, BATCH_HD_SILENT, 1);
+    ui::setCtrlVal(p, BATCH_HD_FIRST, 12);
+    ui::setCtrlVal(p, BATCH_HD_FPSTART, 50.0);
+    ui::setCtrlVal(p, BATCH_HD_FPEND, 5000.0);
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+    EXPECT_EQ(HdFileList.size(), 6u);
+    EXPECT_EQ(HdSilentFlag, 0);
+    EXPECT_EQ(HdQuietPanelHandle, -1);
+    EXPECT_TRUE(fs::exists(top / "T0030" / "rep2" / "pep_scan12_Z.pks"));
+
     // Targets typed in ADDLOOKUP; checked ones are deleted.
     ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_ADDLINE, ui::EVENT_COMMIT);
     ASSERT_TRUE(ui::isValidPanel(HdAddLookupPanelHandle));
