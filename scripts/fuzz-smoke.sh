@@ -42,6 +42,7 @@ targets=(
   "wox_reader_fuzz||tests/fixtures"
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
+  "search_profile_fuzz||fuzz/seeds/search_profile"
   "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader"
 )
 status=0

@@ -10,8 +10,8 @@ extern int ParentMenuBarHandle; // menu bar of PARENT
 // from the menu bar. Returns the panel handle, or a negative status when the panel cannot be loaded.
 int LoadMainWindow();
 
-// Removes, in this order, Petro Daemon, Batch Phase Seeker 2, TTB, the Run menu, Petro Files,
-// and the Phase Vantorix Data and Phase Bruker Files submenus.
+// Removes Petro Files and the Phase Vantorix Data and Phase Bruker Files submenus. The Run menu
+// stays: its tools are offered (dimmed until built).
 void RemoveUnofferedMenuItems(int menuBar);
 
 int ParentCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);

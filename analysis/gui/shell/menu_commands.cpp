@@ -15,6 +15,8 @@
 #include "analysis/gui/shell/spectrum_menu_commands.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/gui/shell/tracepad_export.h"
+#include "analysis/gui/tools/mascot_panel.h"
+#include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/displayed_data_save.h"
@@ -158,8 +160,9 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_ANALYZE_RECALIBRATE, &showRecalibrate},
     {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
     {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
-    {PARENTMENU_RUN_TTB, nullptr},         // THRASH tools (not offered)
-    {PARENTMENU_RUN_PETRODAE_2, nullptr},  // batch daemon (not offered)
+    {PARENTMENU_RUN_TTB, &RunTTBCallback},
+    {PARENTMENU_RUN_PETRODAE_2, nullptr}, // batch daemon
+    {PARENTMENU_RUN_SEARCH, &ShowSearchSubmission},
     {PARENTMENU_HELP_ABOUT, &showAbout},
     {PARENTMENU_HELP_PRINTSAVE, &openPictureBoard},
 };

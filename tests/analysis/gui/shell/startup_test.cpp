@@ -33,7 +33,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(TitlePanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 1);
     for (int m : {PARENTMENU_FILE, PARENTMENU_PLOT, PARENTMENU_VIEW, PARENTMENU_PROCESS, PARENTMENU_ANALYZE,
-                  PARENTMENU_CALSTDDEV, PARENTMENU_HELP})
+                  PARENTMENU_RUN, PARENTMENU_CALSTDDEV, PARENTMENU_HELP})
         EXPECT_EQ(menuDimmed(m), 1) << m;
     EXPECT_EQ(intCtrlAttr(CopyrightPanelHandle, COPYRIGHT_AGREE, ui::Attr::Dimmed), 1);
 
@@ -62,9 +62,11 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item :
-         {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN})
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
@@ -79,7 +81,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
+    for (int item : std::initializer_list<int>{0, 4, 22, 23, 99, 1000, PARENTMENU_FILE_BATCH_QUARN,
                                                PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
