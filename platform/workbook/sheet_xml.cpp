@@ -65,6 +65,64 @@ template <class Handler> int runParser(std::string_view xml, Handler& h, std::st
     return message.empty() ? 0 : -1;
 }
 
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The four hex digits of an "_xHHHH_" escape at s[i], or -1.
+int escapeAt(const std::string& s, std::size_t i) {
+    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_')
+        return -1;
+    unsigned v = 0;
+    const auto r = std::from_chars(s.data() + i + 2, s.data() + i + 6, v, 16);
+    return r.ec == std::errc() && r.ptr == s.data() + i + 6 ? static_cast<int>(v) : -1;
+}
+
+// Workbook texts keep characters that XML cannot hold (control characters, and "_x" itself)
+// as "_xHHHH_" escapes of UTF-16 code units; this gives the characters back.
+void decodeEscapes(std::string& s) {
+    if (s.find("_x") == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        int u = escapeAt(s, i);
+        if (u < 0) {
+            out += s[i++];
+            continue;
+        }
+        i += 7;
+        unsigned cp = static_cast<unsigned>(u);
+        if (cp >= 0xD800 && cp < 0xDC00) {
+            const int low = escapeAt(s, i);
+            if (low >= 0xDC00 && low < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned>(low) - 0xDC00);
+                i += 7;
+            } else {
+                cp = 0xFFFD; // a lone surrogate
+            }
+        } else if (cp >= 0xDC00 && cp < 0xE000) {
+            cp = 0xFFFD;
+        }
+        appendUtf8(out, cp);
+    }
+    s.swap(out);
+}
+
 struct HandlerBase {
     XML_Parser parser = nullptr;
     std::string error;
@@ -92,9 +150,11 @@ struct SharedStringsHandler : HandlerBase {
         }
     }
     void end(std::string_view n) {
-        if (n == "si")
+        if (n == "si") {
             inItem = false;
-        else if (n == "rPh")
+            if (!out->empty())
+                decodeEscapes(out->back());
+        } else if (n == "rPh")
             --phonetic;
         else if (n == "t")
             inText = false;
@@ -215,6 +275,7 @@ struct WorksheetHandler : HandlerBase {
                 return; // an empty cell that carries only a style
             cell.kind = Cell::Kind::Text;
             cell.text = std::move(inlineText);
+            decodeEscapes(cell.text);
         } else if (!haveValue) {
             return;
         } else if (type == "s") {
@@ -228,6 +289,7 @@ struct WorksheetHandler : HandlerBase {
         } else if (type == "str") {
             cell.kind = Cell::Kind::Text; // a formula's text result
             cell.text = std::move(value);
+            decodeEscapes(cell.text);
         } else if (type == "b") {
             cell.kind = Cell::Kind::Boolean;
             cell.number = (value == "1" || value == "true") ? 1 : 0;

@@ -110,11 +110,15 @@ TEST_F(XlsxReader, ReadsInlineStringsRichTextAndCellsWithoutReferences) {
     EXPECT_EQ(sheet.at(3, 0).text, "one");
 
     std::vector<std::string> shared;
-    ASSERT_EQ(workbook::ParseSharedStrings(R"(<sst><si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r>)"
-                                           R"(<rPh><t>ignored</t></rPh></si><si><t/></si></sst>)",
-                                           shared, message),
+    ASSERT_EQ(workbook::ParseSharedStrings(
+                  R"(<sst><si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r>)"
+                  R"(<rPh><t>ignored</t></rPh></si><si><t/></si><si><t>a_x0009_b_x005F_x0041_</t></si>)"
+                  R"(<si><t>_xD83D__xDE00_ _xD800_ _x12_</t></si></sst>)",
+                  shared, message),
               0);
-    EXPECT_EQ(shared, (std::vector<std::string>{"a", "bc", ""}));
+    // "_xHHHH_" escapes give their characters back (UTF-16 pairs joined, lone halves replaced).
+    EXPECT_EQ(shared, (std::vector<std::string>{"a", "bc", "", "a\tb_x0041_",
+                                                "\xF0\x9F\x98\x80 \xEF\xBF\xBD _x12_"}));
 }
 
 struct BadSheet {

@@ -66,6 +66,7 @@ TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
         w.number(2, 3, -7);
         EXPECT_EQ(w.addSheet("DATA"), "DATA (2)");
         w.text(0, 0, "second");
+        w.text(1, 0, std::string("ctl\x01 tab\t<&>\nline"));
         ASSERT_EQ(w.commit(), 0) << w.message();
     }
     std::vector<workbook::Sheet> sheets;
@@ -77,6 +78,7 @@ TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
     EXPECT_EQ(sheets[0].at(1, 1).text, "text");
     EXPECT_DOUBLE_EQ(sheets[0].at(3, 3).number, -7);
     EXPECT_EQ(sheets[1].at(1, 0).text, "second");
+    EXPECT_EQ(sheets[1].at(2, 0).text, std::string("ctl\x01 tab\t<&>\nline"));
 
     // A failed write (a row beyond the sheet's size) leaves the earlier file as it was and no
     // temporary file beside it.
