@@ -22,7 +22,7 @@ int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
 void RemoveUnofferedMenuItems(int menuBar) {
-    for (int item : {PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
         ui::discardMenuItem(menuBar, item);
 }
 
@@ -89,7 +89,7 @@ int ParentCallback(int panel, int event, void* /*callbackData*/, int eventData1,
         const int height = intAttr(panel, ui::Attr::Height);
         ui::setCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Left, width - 20);
         ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Left, width - 15);
-        ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top, height - 12);
+        ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top, height - kCornerMarkRise);
         return 0;
     }
     case ui::EVENT_RUNTIME_33:

@@ -1,6 +1,8 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/batch_callbacks.h"
+#include "analysis/gui/batch/co_add_commands.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
@@ -15,6 +17,7 @@
 #include "analysis/gui/shell/spectrum_menu_commands.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/gui/shell/tracepad_export.h"
+#include "analysis/gui/thrash/thrash_callbacks.h"
 #include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
@@ -90,6 +93,10 @@ void showComment() {
     ui::displayPanel(CompanelPanelHandle);
 }
 
+template <int Item> void batchCommand() {
+    MenuBatchCallback(0, Item, nullptr, 0);
+}
+
 void openPictureBoard() {
     OpenPrintsave_Callback(0, PARENTMENU_HELP_PRINTSAVE, nullptr, 0);
 }
@@ -112,18 +119,18 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_PHASE_SINGLE_2, nullptr}, // phase tools
     {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &nothing},
     {PARENTMENU_FILE_PHASEBRUKER_QUARN, &nothing},
-    {PARENTMENU_FILE_BATCH_QUARN, nullptr},   // batch runs
-    {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr}, // batch runs
-    {PARENTMENU_FILE_BATCH_XCAL, nullptr},    // batch runs
+    {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
+    {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
+    {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
     {PARENTMENU_FILE_BATCH_HD, &BatchHDCallback},
-    {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
-    {PARENTMENU_FILE_BATCH_WOXCONVERT, nullptr}, // batch runs
+    {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
+    {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
-    {PARENTMENU_FILE_BATCH_WOX, nullptr},        // Wox special
-    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, nullptr}, // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARN, nullptr},   // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARNSED, nullptr},
-    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, nullptr},
+    {PARENTMENU_FILE_BATCH_WOX, &batchCommand<PARENTMENU_FILE_BATCH_WOX>},
+    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, &CoAddSpectra},
+    {PARENTMENU_FILE_ADDSPECT_QUARN, &CoAddQuarn},
+    {PARENTMENU_FILE_ADDSPECT_QUARNSED, &CoAddQuarnSED},
+    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, &CoAddQuarnSEDFTD},
     {PARENTMENU_FILE_ADDSPECT_WOX, &open<PARENTMENU_FILE_ADDSPECT_WOX>},
     {PARENTMENU_FILE_SAVE_CSV, &exportSpectrum<0>},
     {PARENTMENU_FILE_SAVE_BINARY, &exportSpectrum<1>},
@@ -131,8 +138,8 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_SAVE_QUARN, &saveQuarn},
     {PARENTMENU_FILE_SAVE_QUARN_SEDFT, &saveSed},
     {PARENTMENU_FILE_SAVE_PREPHASED, &savePrephased},
-    {PARENTMENU_FILE_LOAD_SEQ, nullptr},      // THRASH
-    {PARENTMENU_FILE_LOAD_PEAKLIST, nullptr}, // THRASH
+    {PARENTMENU_FILE_LOAD_SEQ, LoadThrashSequence},
+    {PARENTMENU_FILE_LOAD_PEAKLIST, LoadThrashPeakList},
     {PARENTMENU_FILE_CHANGECAL_QUARN, &changeQuarnCalibration},
     {PARENTMENU_FILE_CHANGECAL_ODYSSEY, &changeOdysseyCalibration},
     {PARENTMENU_FILE_SAVEASWAVEFILE, &saveWave},
@@ -151,12 +158,12 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_ANALYZE_OPTIONS, &ShowPeakSearchOptions},
     {PARENTMENU_ANALYZE_PEAKS, &FindPeaksCommand},
     {PARENTMENU_ANALYZE_CALIBRATE, &ShowCalibrationPanel},
-    {PARENTMENU_ANALYZE_CHARGE, nullptr},        // THRASH tools
-    {PARENTMENU_ANALYZE_MASS, nullptr},          // THRASH tools
-    {PARENTMENU_ANALYZE_NEWMATCH, nullptr},      // THRASH tools
-    {PARENTMENU_ANALYZE_THRASH, nullptr},        // THRASH tools
-    {PARENTMENU_ANALYZE_SPECPROPS, nullptr},     // THRASH tools
-    {PARENTMENU_ANALYZE_DISPLAY_PEAKS, nullptr}, // THRASH tools
+    {PARENTMENU_ANALYZE_CHARGE, ChargeStateCommand},
+    {PARENTMENU_ANALYZE_MASS, MassDeterminationCommand},
+    {PARENTMENU_ANALYZE_NEWMATCH, ShowNewmatchSetup},
+    {PARENTMENU_ANALYZE_THRASH, ShowThrashSetup},
+    {PARENTMENU_ANALYZE_SPECPROPS, ShowSpectrumProperties},
+    {PARENTMENU_ANALYZE_DISPLAY_PEAKS, ShowThrashPeakList},
     {PARENTMENU_ANALYZE_RECALIBRATE, &showRecalibrate},
     {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
     {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)

@@ -14,6 +14,7 @@
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/shell/site_settings_questions.h"
+#include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
@@ -29,7 +30,10 @@
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "analysis/workbench/settings/startup_defaults.h"
+#include "platform/runtime/command_barrier.h"
+#include "platform/text/paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
@@ -43,6 +47,11 @@ int CopyrightPanelHandle = -1;
 int PreftabPanelHandle = 0;
 int PrefOptionsPageHandle = -1, PrefFilesPageHandle = -1, PrefGraphPageHandle = -1;
 
+int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
+    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
+    ChargePanelHandle = -1;
+int SilentPanelHandle = -1;
+
 namespace {
 
 // Panels of the start-up table that belong to subsystems loaded from their own resources;
@@ -53,12 +62,9 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
-    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
-    ChargePanelHandle = -1, PhasePanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1,
-    MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1,
-    PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1, Psreg2PanelHandle = -1,
-    Psreg3PanelHandle = -1;
+int PhasePanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1,
+    PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1,
+    ManualzoomPanelHandle = -1, PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
@@ -124,7 +130,12 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
-    if (ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle) != 0)
+    int siteStatus = 0;
+    if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kSiteSettingsFile), [&] {
+            siteStatus = ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle);
+        }))
+        programSettings = ProgramSettings{};
+    else if (siteStatus != 0)
         ui::quitUserInterface(-1);
     processingSettings.FftTimingFlag = programSettings.FftTimingFlag;
     // The site settings also preset the matching switches of the Preference dialog.
@@ -134,10 +145,16 @@ void Initialize() {
 }
 
 int SetupPreferences() {
+    // Whatever the files hold, the program starts: a file that cannot be read is named to the
+    // user, left as it is, and the defaults take its place.
     ReadReport report;
-    SettlePreferenceFiles(ProjectDirPath, report);
+    if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kPreferenceIniFile),
+                              [&] { SettlePreferenceFiles(ProjectDirPath, report); }))
+        UseDefaultPreferenceFiles(ProjectDirPath, report);
     ShowReaderMessages(report);
-    ShowRecentFiles(FileList(ProjectDirPath));
+    if (!ui::readSettingsFile(RecentListPath(ProjectDirPath),
+                              [] { ShowRecentFiles(FileList(ProjectDirPath)); }))
+        ShowRecentFiles(RecentFiles{});
     return 0;
 }
 
@@ -232,8 +249,8 @@ void registerPictureSources() {
 
 } // namespace
 
-int StartWorkbench(const std::string& programFolder, double titleSeconds) {
-    ProjectDirPath = programFolder;
+int StartWorkbench(const std::string& settingsFolder, double titleSeconds) {
+    ProjectDirPath = settingsFolder;
     TitlePanelHandle = ui::loadPanel(0, kVuvaraziUir, TITLE);
     ui::displayPanel(TitlePanelHandle);
     SetupAnalysisPanels();

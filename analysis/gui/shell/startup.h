@@ -4,7 +4,7 @@
 
 #include <string>
 
-extern std::string ProjectDirPath; // the program's folder: settings files live there
+extern std::string ProjectDirPath; // the settings folder: the settings files live there
 
 extern int TitlePanelHandle;
 extern int CopyrightPanelHandle;
@@ -17,10 +17,12 @@ extern int PrefOptionsPageHandle, PrefFilesPageHandle, PrefGraphPageHandle;
 // available. Returns 0.
 int SetupAnalysisPanels();
 // Writes the start values and reads "vuvarazi.ini"; a temporary folder that cannot be used
-// ends the event loop as soon as it starts.
+// ends the event loop as soon as it starts. A file whose reading fails is named to the user and
+// the start values stay.
 void Initialize();
 // Settles "preference.ini" and the preference file, and reads the recent-file list into the
-// File menu. Returns 0.
+// File menu. A file whose reading fails is named to the user, left as it is, and the defaults
+// take its place (an empty recent-file list). Returns 0.
 int SetupPreferences();
 // Dims (1) or undims (0) the main window and its top-level menus. Returns 0.
 int DimMainPanels(int dim);
@@ -29,10 +31,10 @@ int DisplayCopyrightPanel();
 // Releases what start-up made for the event loop's time.
 void ShutDown();
 
-// Everything `main` does before the event loop, with the settings files in `programFolder`:
+// Everything `main` does before the event loop, with the settings files in `settingsFolder`:
 // title, panels, main window, start values, preferences, title hidden after `titleSeconds`,
 // consent panel. Returns 0.
-int StartWorkbench(const std::string& programFolder, double titleSeconds = 1.0);
+int StartWorkbench(const std::string& settingsFolder, double titleSeconds = 1.0);
 
 // Panel and control callbacks.
 // The title panel hides on a click anywhere on it (its texts included) or on its close box.

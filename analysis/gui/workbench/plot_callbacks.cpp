@@ -89,8 +89,9 @@ void layOut(int panel) {
         {b + 30, {PLOTPANEL_TEXTMSG_3, PLOTPANEL_HLABEL}},
         {b + 52, {PLOTPANEL_PMASS, PLOTPANEL_CTERM, PLOTPANEL_DROP, PLOTPANEL_SCORE, PLOTPANEL_RP}},
         {b + 54, {PLOTPANEL_TEXTMSG_4, PLOTPANEL_A, PLOTPANEL_B}},
-        {b - 25, {PLOTPANEL_NUMBER}},
-        {b - 29, {PLOTPANEL_DECORATION}},
+        // The window's number sits in the last row, at the right, clear of the graph's axis.
+        {b + 52, {PLOTPANEL_NUMBER}},
+        {b + 48, {PLOTPANEL_DECORATION}},
     };
     for (const Row& row : rows)
         for (int c : row.controls)

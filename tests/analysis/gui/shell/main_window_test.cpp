@@ -113,8 +113,10 @@ TEST(ParentWindow, LoadPreparesControlsAndRemovesUnofferedCommands) {
 
     const int bar = ParentMenuBarHandle;
     ASSERT_GT(bar, 0);
-    for (int gone : {15, 16, 17, 18, 19, 20, 21, 22, 23, 30})
+    for (int gone : {15, 16, 17, 18, 19, 20, 21, 22, 23})
         EXPECT_FALSE(ui::menuItemExists(bar, gone)) << gone;
+    // "Petro Files" (30) stays in the batch submenu.
+    EXPECT_TRUE(ui::menuItemExists(bar, PARENTMENU_FILE_BATCH_PETRO));
     // The Run menu stays: its tools are reachable (or dimmed until built).
     for (int kept : {89, 90, 91, 92, 93, 94})
         EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;
@@ -135,7 +137,8 @@ TEST(ParentWindow, ResizeKeepsTheCornerTexts) {
     ui::callPanelCallback(panel, ui::EVENT_PANEL_SIZE);
     EXPECT_EQ(intCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Left), 620);
     EXPECT_EQ(intCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Left), 625);
-    EXPECT_EQ(intCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top), 468);
+    EXPECT_EQ(intCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top), 480 - kCornerMarkRise)
+        << "whole above the edge";
     EXPECT_EQ(ui::callPanelCallback(panel, ui::EVENT_LOST_FOCUS), 1);
     EXPECT_EQ(ui::callPanelCallback(panel, ui::EVENT_RUNTIME_33), 1);
     EXPECT_EQ(ui::callPanelCallback(panel, ui::EVENT_GOT_FOCUS), 0);

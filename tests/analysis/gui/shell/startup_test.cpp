@@ -3,10 +3,17 @@
 #include "shell_fixture.h"
 
 #include "analysis/gui/shell/menu_commands.h"
+#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/preftab.h"
+#include "analysis/panels/vuvarazi/zip.h"
+#include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/settings/preferences.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/events.h"
+
+#include <QMdiArea>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -43,14 +50,46 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 1) << "commands not yet available stay dimmed";
-    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 1);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1) << "commands not yet available stay dimmed";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_XMASS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 0) << "a submenu with one available command";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_PLOT), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_ADDSPECT), 0);
+}
+
+// The consent panel and the other panels are tool windows of the main window: the main window
+// never buries them; the consent panel stays usable over the dimmed main window; panels that
+// open at one place cascade; the JPEG switch has a strip above the plot windows.
+TEST_F(Startup, PanelsStayAboveTheMainWindowAndOpenCascaded) {
+    QWidget* main = ui::detail::panelWidget(ParentPanelHandle);
+    QWidget* consent = ui::detail::panelWidget(CopyrightPanelHandle);
+    ASSERT_TRUE(main && consent);
+    EXPECT_EQ(consent->parentWidget(), main);
+    EXPECT_EQ(consent->windowType(), Qt::Tool);
+    EXPECT_TRUE(consent->isEnabled()) << "dimming the main window leaves its tool windows usable";
+    agree();
+
+    const int a = ui::loadPanel(0, kVuvaraziUir, ZIP);
+    const int b = ui::loadPanel(0, kVuvaraziUir, ZIP);
+    ui::displayPanel(a);
+    ui::displayPanel(b);
+    QWidget* wa = ui::detail::panelWidget(a);
+    QWidget* wb = ui::detail::panelWidget(b);
+    EXPECT_EQ(wa->parentWidget(), main);
+    EXPECT_EQ(wa->windowType(), Qt::Tool);
+    EXPECT_EQ(wb->geometry().topLeft() - wa->geometry().topLeft(), QPoint(24, 24));
+    EXPECT_EQ(intPanelAttr(a, ui::Attr::Top) + 24, intPanelAttr(b, ui::Attr::Top));
+    ui::discardPanel(a);
+    ui::discardPanel(b);
+
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(area->geometry().top(),
+              ui::detail::controlWidget(ParentPanelHandle, PARENT_JPEG)->geometry().bottom());
 }
 
 TEST_F(Startup, ExitOnTheConsentPanelEndsTheProgram) {
@@ -62,14 +101,19 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO})
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1);
 }
 
 TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
@@ -81,11 +125,11 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 99, 1000, PARENTMENU_FILE_BATCH_QUARN,
-                                               PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
+    for (int item : std::initializer_list<int>{0, 4, 22, 23, 99, 1000, PARENTMENU_FILE_BATCH_PETRO,
+                                               PARENTMENU_VIEW_PHASE})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
-    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_LOAD_SEQ));
+    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_VIEW_PHASE));
     EXPECT_FALSE(IsMenuCommandPending(PARENTMENU_FILE_CLOSE));
 }
 
