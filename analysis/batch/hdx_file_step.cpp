@@ -1,28 +1,37 @@
 #include "analysis/batch/hdx_file_step.h"
 
+#include "analysis/batch/batch_peak_list.h"
+#include "analysis/batch/batch_peak_picker.h"
 #include "analysis/data/quarn_reader.h"
 #include "analysis/data/spectrum_record.h"
-#include "analysis/workbench/peaks/peak_list_file.h"
-#include "analysis/workbench/peaks/peak_picking.h"
 #include "analysis/workbench/processing/processing_chain.h"
 #include "platform/text/replacing_file.h"
 
-#include <algorithm>
 #include <filesystem>
 
 std::string HdxPeakListPath(const std::string& dataPath) {
-    const std::filesystem::path p(dataPath);
-    std::string name = p.filename().string();
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name[dot] = '_';
-    return (p.parent_path() / (name + ".pks")).string();
+    return BatchOutputStem(dataPath) + ".pks";
 }
 
 namespace {
 
 std::string lastMessage(const ReadReport& report, const std::string& fallback) {
     return report.messages.empty() ? fallback : report.messages.back().text;
+}
+
+// The batch picker's settings for an HDX run: the one search window of the panel (an HDX run
+// has no include or exclude tables), thresholds relative or absolute, no S/N mode.
+BatchPeakSettings pickerSettings(const HdxStepSettings& s) {
+    BatchPeakSettings p;
+    p.searchLowMz = s.search.SearchLowMz;
+    p.searchHighMz = s.search.SearchHighMz;
+    p.minPeakWidth = s.search.MinPeakWidth;
+    p.peakThreshold = s.search.PeakThreshold;
+    p.noiseThreshold = s.search.NoiseThreshold;
+    p.relative = s.search.RelativeThresholdFlag != 0;
+    p.snMode = false;
+    p.scale = s.scale;
+    return p;
 }
 
 } // namespace
@@ -61,39 +70,23 @@ HdxStepResult ProcessHDFile(const std::string& path, const HdxStepSettings& sett
     if (!settings.pick || record.domain == DOMAIN_TRANSIENT)
         return out;
 
-    PeakSearchOutcome found;
-    double spectrumMax = 0;
-    for (float v : record.data)
-        spectrumMax = std::max(spectrumMax, static_cast<double>(v));
-    if (record.domain == DOMAIN_MASS_LIST)
-        found = SearchPeaksProfile(record, settings.search, spectrumMax);
-    else
-        found = SearchPeaks(record, settings.search, NotchTable{});
-    if (found.badRange || found.result < 0) {
-        out.status = -1;
-        out.message = "\"" + path + "\": " +
-                      (found.badRange
-                           ? std::string("Incorrect Mass Range")
-                           : std::string("the noise lies above the peak threshold; no peaks were searched."));
-        return out;
+    const BatchPeakSettings picker = pickerSettings(settings);
+    const BatchPickResult pick = record.domain == DOMAIN_MASS_LIST ? BatchFindPeaksProfile(record, picker)
+                                                                   : BatchFindPeaks(record, picker);
+    if (pick.badRange) {
+        // The list is still written: it says that no peak was found in the range.
+        out.message = "\"" + path + "\": Incorrect Mass Range";
     }
-    record.peaks.clear();
-    for (const FoundPeak& p : found.peaks)
-        record.peaks.push_back(p.entry);
-    record.peak_count = static_cast<int>(record.peaks.size());
-    out.peaks = record.peak_count;
-
-    PeakListFileSettings list;
-    list.searchLowMz = settings.search.SearchLowMz;
-    list.searchHighMz = settings.search.SearchHighMz;
-    list.noiseThreshold = settings.search.NoiseThreshold;
-    list.peakThreshold = settings.search.PeakThreshold;
-    list.mzDecimals = settings.mzDecimals;
-    list.scale = settings.scale;
-    list.percentBase = spectrumMax / 100.0;
+    StoreBatchPeaks(record, pick.peaks);
+    out.peaks = static_cast<int>(pick.peaks.size());
+    const BatchListHeader header{picker.searchLowMz, picker.searchHighMz, picker.noiseThreshold,
+                                 picker.peakThreshold};
     const std::string listPath = HdxPeakListPath(path);
     text::ReplacingFile file(listPath);
-    if (!file.ok() || !file.write(FormatPeakListFile(record, list, false)) || !file.commit()) {
+    if (!file.ok() ||
+        !file.write(FormatBatchPeakList(record, pick.peaks, header, pick.maximum, picker.scale,
+                                        settings.mzDecimals, false)) ||
+        !file.commit()) {
         out.status = -1;
         out.message = "The peak list \"" + listPath + "\" cannot be written.";
         return out;

@@ -1,5 +1,6 @@
 // The per-file step of the HDX batch: read a data file, process a transient into a spectrum,
-// pick its peaks over the search range and write the ".pks" peak list beside the data file.
+// pick its peaks over the search range with the batch peak picker and write the batch ".pks"
+// peak list beside the data file.
 // Qt-free: the run's loop (in gui/) reads the panel, calls this for each file and shows the
 // outcome.
 #pragma once
@@ -25,7 +26,8 @@ struct HdxStepResult {
     std::string peakListPath; // the list written (empty when none was)
 };
 
-// "/d/run_scan3.Z" -> "/d/run_scan3_Z.pks": the file name's last '.' becomes '_'.
+// "/d/run_scan3.Z" -> "/d/run_scan3_Z.pks": the file name's last '.' becomes '_' (as the batch
+// lists of Quarn files are named).
 std::string HdxPeakListPath(const std::string& dataPath);
 
 HdxStepResult ProcessHDFile(const std::string& path, const HdxStepSettings& settings);
