@@ -13,11 +13,11 @@ ui::PanelDef buildLookupPanel() {
     p.callback = LookupCallback;
     ui::ControlDef list =
         ui::makeControl(LOOKUP_LIST, "LOOKUP_LIST", CtrlKind::ListBox,
-                        "Min m/z\tMax m/z\tMin Z\tMax Z\tTolerance (%)\tN term.\tC term.\tLabel", 10, 10);
+                        "Min m/z\tMax m/z\tMin Z\tMax Z\tTolerance (%)\tN term.\tC term.\tLabel", 25, 10);
     list.checkMode = true;
     list.type = ui::ValueType::String;
     list.width = 880;
-    list.height = 330;
+    list.height = 320;
     p.controls.push_back(list);
     const std::pair<int, const char*> buttons[] = {{LOOKUP_ADDLINE, "Add Search Group"},
                                                    {LOOKUP_DELLINE, "Delete Selected Items"},
@@ -39,7 +39,7 @@ ui::PanelDef buildLookupPanel() {
 }
 
 ui::ControlDef column(int id, const char* name, const char* label, ui::ValueType type, int left) {
-    ui::ControlDef c = ui::makeControl(id, name, CtrlKind::ListBox, label, 10, left);
+    ui::ControlDef c = ui::makeControl(id, name, CtrlKind::ListBox, label, 25, left);
     c.type = type;
     c.width = 120;
     c.height = 330;

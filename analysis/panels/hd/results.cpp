@@ -16,8 +16,11 @@ ui::ControlDef counter(int id, const char* name, const char* label, int top) {
 }
 
 ui::PanelDef buildQuietPanel() {
-    ui::PanelDef p = ui::makePanel(QUIETHD, "QUIETHD", "HDX Batch File Processing", 480, 330);
-    ui::ControlDef text = ui::makeControl(QUIETHD_TEXT, "QUIETHD_TEXT", CtrlKind::TextMessage, "", 10, 10);
+    ui::PanelDef p = ui::makePanel(QUIETHD, "QUIETHD", "HDX Batch File Processing", 480, 380);
+    // A text box, so that the long sentence wraps.
+    ui::ControlDef text = ui::makeControl(QUIETHD_TEXT, "QUIETHD_TEXT", CtrlKind::TextBox, "", 10, 10);
+    text.type = ui::ValueType::String;
+    text.indicator = true;
     text.value = std::string("QUARN is batch processing files in silent mode.  It will exit once completes, "
                              "when there is an error or "
                              "when the Cancel button has been pressed. Once the processing completes an "
@@ -25,12 +28,12 @@ ui::PanelDef buildQuietPanel() {
     text.width = 460;
     text.height = 70;
     p.controls.push_back(text);
-    p.controls.push_back(counter(QUIETHD_TOTAL, "QUIETHD_TOTAL", "Total files", 95));
-    p.controls.push_back(counter(QUIETHD_LEFT, "QUIETHD_LEFT", "Files to be processed", 130));
-    p.controls.push_back(counter(QUIETHD_PASSED, "QUIETHD_PASSED", "Successful files", 165));
-    p.controls.push_back(counter(QUIETHD_FAILED, "QUIETHD_FAILED", "Failed files", 200));
+    p.controls.push_back(counter(QUIETHD_TOTAL, "QUIETHD_TOTAL", "Total files", 110));
+    p.controls.push_back(counter(QUIETHD_LEFT, "QUIETHD_LEFT", "Files to be processed", 155));
+    p.controls.push_back(counter(QUIETHD_PASSED, "QUIETHD_PASSED", "Successful files", 200));
+    p.controls.push_back(counter(QUIETHD_FAILED, "QUIETHD_FAILED", "Failed files", 245));
     ui::ControlDef progress =
-        ui::makeControl(QUIETHD_PROGRESS, "QUIETHD_PROGRESS", CtrlKind::Slide, "Progress", 240, 10);
+        ui::makeControl(QUIETHD_PROGRESS, "QUIETHD_PROGRESS", CtrlKind::Slide, "Progress", 295, 10);
     progress.value = 0;
     progress.min = 0;
     progress.max = 1;
@@ -38,7 +41,7 @@ ui::PanelDef buildQuietPanel() {
     progress.width = 460;
     p.controls.push_back(progress);
     p.controls.push_back(
-        ui::makeButton(QUIETHD_CANCEL, "QUIETHD_CANCEL", "CANCEL", 290, 200, QuietHDBatchCallback));
+        ui::makeButton(QUIETHD_CANCEL, "QUIETHD_CANCEL", "CANCEL", 335, 200, QuietHDBatchCallback));
     return p;
 }
 
@@ -52,10 +55,10 @@ ui::PanelDef buildResultsPanel() {
                            "RESULTS_CHARGE", "RESULTS_MASS"};
     for (int i = 0; i < 10; ++i) {
         ui::ControlDef c =
-            ui::makeControl(RESULTS_NAME + i, names[i], CtrlKind::ListBox, labels[i], 10, 10 + 104 * i);
+            ui::makeControl(RESULTS_NAME + i, names[i], CtrlKind::ListBox, labels[i], 25, 10 + 104 * i);
         c.type = ui::ValueType::String;
         c.width = 100;
-        c.height = 380;
+        c.height = 370;
         p.controls.push_back(c);
     }
     p.controls.push_back(
