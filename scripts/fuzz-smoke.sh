@@ -53,6 +53,7 @@ targets=(
   "frequency_file_fuzz|frequency|fuzz/seeds/frequency_file"
   "lcms_series_fuzz|peak_list|fuzz/seeds/lcms_series"
   "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
+  "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader"
 )
 status=0
 for entry in "${targets[@]}"; do

@@ -7,6 +7,7 @@ packages=(
   libfftw3-dev libminizip-dev zlib1g-dev libgsl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip libwmf-bin fonts-urw-base35 python3-numpy
+  libexpat1-dev python3-openpyxl
   clang-14 libclang-rt-14-dev llvm-14
 )
 missing=()

@@ -3,6 +3,7 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/batch_callbacks.h"
 #include "analysis/gui/batch/co_add_commands.h"
+#include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -121,7 +122,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
     {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
     {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
-    {PARENTMENU_FILE_BATCH_HD, nullptr},    // batch HD
+    {PARENTMENU_FILE_BATCH_HD, &BatchHDCallback},
     {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
