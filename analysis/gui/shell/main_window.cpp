@@ -22,9 +22,8 @@ int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
 void RemoveUnofferedMenuItems(int menuBar) {
-    for (int item :
-         {PARENTMENU_RUN_PETRODAE_2, PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB, PARENTMENU_RUN,
-          PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
+    for (int item : {PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB, PARENTMENU_FILE_BATCH_PETRO,
+                     PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
         ui::discardMenuItem(menuBar, item);
 }
 

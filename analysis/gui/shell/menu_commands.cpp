@@ -1,6 +1,7 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -158,7 +159,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
     {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
     {PARENTMENU_RUN_TTB, nullptr},         // THRASH tools (not offered)
-    {PARENTMENU_RUN_PETRODAE_2, nullptr},  // batch daemon (not offered)
+    {PARENTMENU_RUN_PETRODAE_2, &RunPetroDaemon},
     {PARENTMENU_HELP_ABOUT, &showAbout},
     {PARENTMENU_HELP_PRINTSAVE, &openPictureBoard},
 };

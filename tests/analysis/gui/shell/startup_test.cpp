@@ -62,9 +62,12 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item :
-         {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN})
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO,
+                     PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    // The Run menu stays for the unattended daemon.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_RUN_PETRODAE_2));
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
