@@ -65,7 +65,10 @@ int CompareFileTimes(int a[6], const int b[6]) {
 
 std::string JoinJobFolder(const std::string& drive, const std::string& folder) {
     // The panel's folder texts may end with a separator; the path is the same either way.
-    return (fs::path(drive) / fs::path(folder)).lexically_normal().string();
+    std::string joined = (fs::path(drive) / fs::path(folder)).lexically_normal().string();
+    while (joined.size() > 1 && joined.back() == '/')
+        joined.pop_back();
+    return joined;
 }
 
 std::string JobNameOf(const std::string& dataFileName) {

@@ -24,6 +24,7 @@
 #include <variant>
 
 int PDaemonPanelHandle = -1;
+void (*PetroJobStepHook)(const std::string& status) = nullptr;
 
 namespace {
 
@@ -180,6 +181,8 @@ int LookForPetroJobs() {
 }
 
 void UpdatePDaemonStatus(const std::string& text) {
+    if (PetroJobStepHook)
+        PetroJobStepHook(text);
     if (ui::isValidPanel(PDaemonPanelHandle)) {
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILEACTION, text);
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIME, nowText());

@@ -28,6 +28,9 @@ int LookForPetroJobs();
 
 // Shows `text` as the current action with the local time, and handles pending events.
 void UpdatePDaemonStatus(const std::string& text);
+// Called with each status text before the step runs; null by default. Tests use it to stop a
+// job at a chosen step.
+extern void (*PetroJobStepHook)(const std::string& status);
 // Adds a line to the daemon's log: the status window's log box and the file
 // "petro_daemon.log" in the output folder.
 void PetroDaemonLog(const std::string& line);
