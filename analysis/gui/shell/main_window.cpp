@@ -22,8 +22,7 @@ int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
 void RemoveUnofferedMenuItems(int menuBar) {
-    for (int item : {PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB, PARENTMENU_FILE_BATCH_PETRO,
-                     PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
+    for (int item : {PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB, PARENTMENU_FILE_BATCH_PETRO})
         ui::discardMenuItem(menuBar, item);
 }
 

@@ -62,9 +62,14 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER, PARENTMENU_FILE_BATCH_PETRO,
-                     PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB})
+    for (int item : {PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB})
         EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    // The phasing entries stay and work.
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASE_SINGLE, PARENTMENU_FILE_PHASEBRUKER,
+                     PARENTMENU_VIEW_PHASE}) {
+        EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+        EXPECT_EQ(menuDimmed(item), 0) << item;
+    }
     // The Run menu stays for the unattended daemon.
     EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_RUN_PETRODAE_2));
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 0);
@@ -82,7 +87,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
+    for (int item : std::initializer_list<int>{0, 4, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
                                                PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
