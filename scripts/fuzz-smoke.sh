@@ -44,6 +44,7 @@ targets=(
   "wox_reader_fuzz||tests/fixtures"
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
+  "search_profile_fuzz||fuzz/seeds/search_profile"
 )
 status=0
 for entry in "${targets[@]}"; do

@@ -4,3 +4,6 @@ int BatchSilentFlag = 0;
 int BatchPanelHandle = -1;
 int QuietBatchPanelHandle = -1;
 int BatchStopFlag = 0;
+int BatchFileKind = 0;
+std::vector<std::string> BatchFileList;
+int BatchFileCount = 0;

@@ -5,3 +5,10 @@ extern int BatchSilentFlag;       // set during a silent batch run
 extern int BatchPanelHandle;      // BATCH panel, -1 when not loaded
 extern int QuietBatchPanelHandle; // QUIETBATCH progress panel, -1 when not loaded
 extern int BatchStopFlag;         // 1: the user asked the batch run to stop; polled between files
+
+#include <string>
+#include <vector>
+
+extern int BatchFileKind;                      // BatchFileKind of the chosen files
+extern std::vector<std::string> BatchFileList; // the chosen paths, sorted by name
+extern int BatchFileCount;

@@ -5,5 +5,8 @@
 inline constexpr const char* kBatchUir = "batch.uir";
 
 enum BatchUirPanel {
-    BATCH = 1, // "Batch File Processing"
+    ADD = 1,        // "Co-Adding Spectra"
+    BATCH = 2,      // "Batch File Processing"
+    WOX = 3,        // "Wox Special"
+    QUIETBATCH = 4, // "Batch File Processing" (silent run)
 };

@@ -19,8 +19,8 @@ double cell(int panel, int control, int row, int column) {
     return 0;
 }
 
-void size(int panel, int height, int width) {
-    ui::setPanelAttr(panel, ui::Attr::Height, height);
+// The panel widens to show a notch table beside its controls; its height stays.
+void size(int panel, int, int width) {
     ui::setPanelAttr(panel, ui::Attr::Width, width);
 }
 

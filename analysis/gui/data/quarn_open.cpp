@@ -76,7 +76,7 @@ void showHeaderExtras(const QuarnRead& read) {
 // SED data: the real block stays in the current slot (the phased slot), the imaginary block
 // fills a second slot (the dispersion slot), and both plots are set up for manual phasing.
 // Both blocks were read before any slot changes, so a failure leaves the slot table as it was.
-int setUpSedPair(SpectrumRecord& record, QuarnRead& read) {
+int setUpSedPairInSlots(SpectrumRecord& record, QuarnRead& read) {
     const int current = CurrentSlotIndex;
     if (freeSlotBesides(current) < 0) {
         ShowReaderMessage(TooManyFilesOpenMessage());
@@ -150,8 +150,12 @@ int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
     if (read.status != 0)
         return -1;
     if (read.sed && inSlotTable)
-        return setUpSedPair(record, read);
+        return setUpSedPairInSlots(record, read);
     if (read.frequencyData)
         ApplyHighMassStart(CurrentSlotIndex, HighMass);
     return 0;
+}
+
+int SetUpSedPair(SpectrumRecord& record, QuarnRead& read) {
+    return setUpSedPairInSlots(record, read);
 }

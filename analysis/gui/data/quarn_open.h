@@ -3,8 +3,8 @@
 // for manual phasing.
 #pragma once
 
-#include "analysis/gui/data/reader_messages.h"
 #include "analysis/data/spectrum_record.h"
+#include "analysis/gui/data/reader_messages.h"
 
 #include <string>
 
@@ -12,3 +12,8 @@
 // the failure's message.
 int Get_Quarn_Data(const std::string& path, SpectrumRecord& record);
 
+struct QuarnRead;
+// SED data already read (the imaginary block in `read.second`): the current slot's `record`
+// becomes the real part of a pair of slots set up for manual phasing. 0, or -1 after the
+// message when no second slot is free.
+int SetUpSedPair(SpectrumRecord& record, QuarnRead& read);

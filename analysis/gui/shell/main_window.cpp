@@ -21,9 +21,9 @@
 int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
-void RemoveUnofferedMenuItems(int menuBar) {
-    for (int item : {PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB, PARENTMENU_FILE_BATCH_PETRO})
-        ui::discardMenuItem(menuBar, item);
+void RemoveUnofferedMenuItems(int) {
+    // Every entry stays: the phasing entries, "Petro Files" (dimmed until built) and the Run
+    // menu with its tools.
 }
 
 int LoadMainWindow() {

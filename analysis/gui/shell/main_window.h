@@ -10,8 +10,7 @@ extern int ParentMenuBarHandle; // menu bar of PARENT
 // from the menu bar. Returns the panel handle, or a negative status when the panel cannot be loaded.
 int LoadMainWindow();
 
-// Removes, in this order, Batch Phase Seeker 2, TTB and Petro Files; the Run menu stays with
-// Petro Daemon.
+// Removes nothing any more: every entry of the menu bar is offered (dimmed until built).
 void RemoveUnofferedMenuItems(int menuBar);
 
 int ParentCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);

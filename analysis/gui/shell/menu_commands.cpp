@@ -2,6 +2,8 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/petro_daemon.h"
+#include "analysis/gui/batch/batch_callbacks.h"
+#include "analysis/gui/batch/co_add_commands.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -17,6 +19,8 @@
 #include "analysis/gui/shell/spectrum_menu_commands.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/gui/shell/tracepad_export.h"
+#include "analysis/gui/tools/mascot_panel.h"
+#include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/displayed_data_save.h"
@@ -88,6 +92,10 @@ void showComment() {
     ui::displayPanel(CompanelPanelHandle);
 }
 
+template <int Item> void batchCommand() {
+    MenuBatchCallback(0, Item, nullptr, 0);
+}
+
 void openPictureBoard() {
     OpenPrintsave_Callback(0, PARENTMENU_HELP_PRINTSAVE, nullptr, 0);
 }
@@ -110,18 +118,18 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_PHASE_SINGLE_2, &PhaseSingleWithDispersionCommand},
     {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &PhaseBrukerFolderCommand},
     {PARENTMENU_FILE_PHASEBRUKER_QUARN, &PhaseBrukerQuarnCommand},
-    {PARENTMENU_FILE_BATCH_QUARN, nullptr},      // batch runs
-    {PARENTMENU_FILE_BATCH_ODYSSEY, nullptr},    // batch runs
-    {PARENTMENU_FILE_BATCH_XCAL, nullptr},       // batch runs
-    {PARENTMENU_FILE_BATCH_HD, nullptr},         // batch HD
-    {PARENTMENU_FILE_BATCH_PETRO, nullptr},      // batch petro (not offered)
-    {PARENTMENU_FILE_BATCH_WOXCONVERT, nullptr}, // batch runs
+    {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
+    {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
+    {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
+    {PARENTMENU_FILE_BATCH_HD, nullptr},    // batch HD
+    {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
+    {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
-    {PARENTMENU_FILE_BATCH_WOX, nullptr},        // Wox special
-    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, nullptr}, // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARN, nullptr},   // co-adding
-    {PARENTMENU_FILE_ADDSPECT_QUARNSED, nullptr},
-    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, nullptr},
+    {PARENTMENU_FILE_BATCH_WOX, &batchCommand<PARENTMENU_FILE_BATCH_WOX>},
+    {PARENTMENU_FILE_ADDSPECT_ODYSSEY, &CoAddSpectra},
+    {PARENTMENU_FILE_ADDSPECT_QUARN, &CoAddQuarn},
+    {PARENTMENU_FILE_ADDSPECT_QUARNSED, &CoAddQuarnSED},
+    {PARENTMENU_FILE_ADDSPECT_QUARNFTD, &CoAddQuarnSEDFTD},
     {PARENTMENU_FILE_ADDSPECT_WOX, &open<PARENTMENU_FILE_ADDSPECT_WOX>},
     {PARENTMENU_FILE_SAVE_CSV, &exportSpectrum<0>},
     {PARENTMENU_FILE_SAVE_BINARY, &exportSpectrum<1>},
@@ -158,8 +166,9 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_ANALYZE_RECALIBRATE, &showRecalibrate},
     {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
     {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
-    {PARENTMENU_RUN_TTB, nullptr},         // THRASH tools (not offered)
+    {PARENTMENU_RUN_TTB, &RunTTBCallback},
     {PARENTMENU_RUN_PETRODAE_2, &RunPetroDaemon},
+    {PARENTMENU_RUN_SEARCH, &ShowSearchSubmission},
     {PARENTMENU_HELP_ABOUT, &showAbout},
     {PARENTMENU_HELP_PRINTSAVE, &openPictureBoard},
 };

@@ -13,6 +13,7 @@
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/shell/site_settings_questions.h"
+#include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
 #include "analysis/gui/workbench/panel_pictures.h"
@@ -56,8 +57,7 @@ int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle 
     ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1,
     PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
     BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
-    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1,
-    MascotPanelHandle = -1;
+    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
@@ -97,9 +97,9 @@ void hideTitle() {
     ui::hidePanel(TitlePanelHandle);
 }
 
-constexpr int kTopLevelMenus[] = {PARENTMENU_FILE,    PARENTMENU_PLOT,    PARENTMENU_VIEW,
-                                  PARENTMENU_PROCESS, PARENTMENU_ANALYZE, PARENTMENU_CALSTDDEV,
-                                  PARENTMENU_HELP};
+constexpr int kTopLevelMenus[] = {PARENTMENU_FILE,      PARENTMENU_PLOT,    PARENTMENU_VIEW,
+                                  PARENTMENU_PROCESS,   PARENTMENU_ANALYZE, PARENTMENU_RUN,
+                                  PARENTMENU_CALSTDDEV, PARENTMENU_HELP};
 
 } // namespace
 

@@ -143,6 +143,7 @@ ui::MenuBarDef buildParentMenu() {
                  item("BPHASESEEK2", "Batch Phase Seeker 2"),
                  item("TTB", "TTB"),
                  item("PETRODAE_2", "Petro Daemon"),
+                 item("SEARCH", "Search Submission..."),
              }),
         item("CALSTDDEV", "__Calc Std Dev", &StdDev_callback),
         menu("HELP", "__Help",

@@ -70,6 +70,8 @@ TEST(ParentMenu, ItemsAreNumberedDepthFirstWithTheirLabels) {
         {PARENTMENU_ANALYZE, "Anal__yze"},
         {PARENTMENU_ANALYZE_RECALIBRATE, "Recalibrate Open Spectrum"},
         {PARENTMENU_RUN_PETRODAE_2, "Petro Daemon"},
+        {PARENTMENU_RUN_TTB, "TTB"},
+        {PARENTMENU_RUN_SEARCH, "Search Submission..."},
         {PARENTMENU_CALSTDDEV, "__Calc Std Dev"},
         {PARENTMENU_HELP_ABOUT, "__About..."},
         {PARENTMENU_HELP_PRINTSAVE, "Save panels as BMP"},
@@ -83,7 +85,8 @@ TEST(ParentMenu, ItemsAreNumberedDepthFirstWithTheirLabels) {
     EXPECT_EQ(PARENTMENU_FILE_OPEN_QUARN, 5);
     EXPECT_EQ(PARENTMENU_FILE_ZIP_ZIPUPQUARN, 36);
     EXPECT_EQ(PARENTMENU_FILE_EXIT, 68);
-    EXPECT_EQ(PARENTMENU_HELP_ABOUT, 96);
+    EXPECT_EQ(PARENTMENU_RUN_TTB, 92);
+    EXPECT_EQ(PARENTMENU_HELP_ABOUT, 97);
     for (int sep : {61, 63, 65, 67})
         EXPECT_EQ(labels.at(sep), "") << sep;
     EXPECT_EQ(labels.rbegin()->first, PARENTMENU_HELP_PRINTSAVE);
@@ -110,8 +113,13 @@ TEST(ParentWindow, LoadPreparesControlsAndRemovesUnofferedCommands) {
 
     const int bar = ParentMenuBarHandle;
     ASSERT_GT(bar, 0);
-    for (int gone : {15, 16, 17, 18, 19, 20, 21, 22, 23, 30, 89, 90, 91, 92, 93})
+    for (int gone : {15, 16, 17, 18, 19, 20, 21, 22, 23})
         EXPECT_FALSE(ui::menuItemExists(bar, gone)) << gone;
+    // "Petro Files" (30) stays in the batch submenu.
+    EXPECT_TRUE(ui::menuItemExists(bar, PARENTMENU_FILE_BATCH_PETRO));
+    // The Run menu stays: its tools are reachable (or dimmed until built).
+    for (int kept : {89, 90, 91, 92, 93, 94})
+        EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;
     const auto labels = labelsById(bar);
     EXPECT_EQ(labels.at(PARENTMENU_FILE_EXIT), "E__xit");
     EXPECT_EQ(labels.at(PARENTMENU_FILE_BATCH_WOXCONVERT), "__Wox Converted Files");
@@ -159,7 +167,7 @@ TEST(ParentWindow, CloseAsksAndOnlyYesEndsTheLoopWithZero) {
 TEST(MenuCallback, ExitEndsTheLoopWithZeroAndUnknownItemsDoNothing) {
     ui::ScopedScriptedResponder popups;
     EXPECT_EQ(runLoopWith([] {
-                  for (int id : {0, 1, 4, 22, 23, 97, 500})
+                  for (int id : {0, 1, 4, 22, 23, 99, 500})
                       MenuCallback(1, id, nullptr, 0);
                   QTimer::singleShot(20, [] { ui::quitUserInterface(5); });
               }),

@@ -33,7 +33,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(TitlePanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 1);
     for (int m : {PARENTMENU_FILE, PARENTMENU_PLOT, PARENTMENU_VIEW, PARENTMENU_PROCESS, PARENTMENU_ANALYZE,
-                  PARENTMENU_CALSTDDEV, PARENTMENU_HELP})
+                  PARENTMENU_RUN, PARENTMENU_CALSTDDEV, PARENTMENU_HELP})
         EXPECT_EQ(menuDimmed(m), 1) << m;
     EXPECT_EQ(intCtrlAttr(CopyrightPanelHandle, COPYRIGHT_AGREE, ui::Attr::Dimmed), 1);
 
@@ -45,7 +45,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 1);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_XMASS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 0) << "a submenu with one available command";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
@@ -62,15 +62,19 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item : {PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_RUN_BPHASESEEK2, PARENTMENU_RUN_TTB})
-        EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
     // The phasing entries stay and work.
     for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASE_SINGLE, PARENTMENU_FILE_PHASEBRUKER,
                      PARENTMENU_VIEW_PHASE}) {
         EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
         EXPECT_EQ(menuDimmed(item), 0) << item;
     }
-    // The Run menu stays for the unattended daemon.
+    // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
+    // The Run menu offers the unattended daemon.
     EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_RUN_PETRODAE_2));
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
@@ -87,7 +91,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 98, 1000, PARENTMENU_FILE_BATCH_QUARN,
+    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_PETRO,
                                                PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
         menu(item);
     EXPECT_TRUE(popups->records.empty());

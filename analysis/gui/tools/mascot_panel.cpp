@@ -1,0 +1,327 @@
+#include "analysis/gui/tools/mascot_panel.h"
+
+#include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/panels/mascot/mascot.h"
+#include "analysis/panels/vuvarazi/peaklist.h"
+#include "analysis/panels/vuvarazi/peaklist2.h"
+#include "analysis/tools/search/mascot_profile_list.h"
+#include "analysis/tools/search/mascot_search_file.h"
+#include "analysis/tools/search/search_submission.h"
+#include "platform/runtime/popups.h"
+#include "platform/text/paths.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panels.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+int MascotPanelHandle = -1;
+
+namespace {
+
+std::string workingFolder() {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return ec ? std::string(".") : cwd.string();
+}
+
+std::string iniPath() {
+    return text::joinPath(workingFolder(), "Mascot.ini");
+}
+
+void showFailure(const WriteResult& r) {
+    if (!r.ok())
+        ui::messagePopup(r.title, r.message);
+}
+
+std::string stringOf(int panel, int control) {
+    std::string s;
+    ui::getCtrlString(panel, control, s);
+    return s;
+}
+
+double numberOfLabel(const std::string& label) {
+    std::size_t i = label.find_first_not_of(" \t");
+    if (i == std::string::npos)
+        return 0;
+    if (label[i] == '+')
+        ++i;
+    double v = 0;
+    std::from_chars(label.data() + i, label.data() + label.size(), v);
+    return v;
+}
+
+bool checked(int panel, int control, int index) {
+    bool on = false;
+    ui::isListItemChecked(panel, control, index, on);
+    return on;
+}
+
+MascotSearch readPanel(int panel) {
+    MascotSearch s;
+    s.name = stringOf(panel, MASCOT_NAME);
+    s.email = stringOf(panel, MASCOT_EMAIL);
+    s.title = stringOf(panel, MASCOT_SEARCH_TITLE);
+    s.tolerance = ui::ctrlDouble(panel, MASCOT_MS_MS_TOL);
+    s.toleranceUnit = std::max(0, ui::ctrlIndex(panel, MASCOT_MS_MS_TOL_SCALE));
+    for (int i = 0; i < kModificationCount; ++i) {
+        s.fixedMods[static_cast<std::size_t>(i)] = checked(panel, MASCOT_FIXED_MOD, i);
+        s.variableMods[static_cast<std::size_t>(i)] = checked(panel, MASCOT_VARIABLE_MOD, i);
+    }
+    s.monoisotopic = ui::ctrlInt(panel, MASCOT_MONOISO) != 0;
+    s.charge = std::max(0, ui::ctrlIndex(panel, MASCOT_PEPTIDE_CHARGE));
+    s.precursor = ui::ctrlDouble(panel, MASCOT_PRECURSOR);
+    return s;
+}
+
+void fillPanel(int panel, const MascotSearch& s) {
+    ui::setCtrlVal(panel, MASCOT_NAME, s.name);
+    ui::setCtrlVal(panel, MASCOT_EMAIL, s.email);
+    ui::setCtrlVal(panel, MASCOT_SEARCH_TITLE, s.title);
+    ui::setCtrlVal(panel, MASCOT_MS_MS_TOL, s.tolerance);
+    ui::setCtrlIndex(panel, MASCOT_MS_MS_TOL_SCALE, s.toleranceUnit);
+    for (int i = 0; i < kModificationCount; ++i) {
+        ui::checkListItem(panel, MASCOT_FIXED_MOD, i, s.fixedMods[static_cast<std::size_t>(i)]);
+        ui::checkListItem(panel, MASCOT_VARIABLE_MOD, i, s.variableMods[static_cast<std::size_t>(i)]);
+    }
+    ui::setCtrlVal(panel, MASCOT_MONOISO, s.monoisotopic ? 1 : 0);
+    ui::setCtrlVal(panel, MASCOT_AVERAGE, s.monoisotopic ? 0 : 1);
+    ui::setCtrlIndex(panel, MASCOT_PEPTIDE_CHARGE, s.charge);
+    ui::setCtrlVal(panel, MASCOT_PRECURSOR, s.precursor);
+}
+
+// The rows of the current peak list: as many as the "Peaks Found" list holds, each m/z and
+// scaled abundance read from the texts of the hidden peak-list panel.
+std::vector<SearchPeak> currentPeakList() {
+    std::vector<SearchPeak> peaks;
+    if (!ui::isValidPanel(Peaklist2PanelHandle) || !ui::isValidPanel(PeaklistPanelHandle))
+        return peaks;
+    int rows = 0, mzRows = 0, abundanceRows = 0;
+    ui::getNumListItems(Peaklist2PanelHandle, PEAKLIST2_NUMBER, rows);
+    ui::getNumListItems(PeaklistPanelHandle, PEAKLIST_MZ, mzRows);
+    ui::getNumListItems(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, abundanceRows);
+    rows = std::min({rows, mzRows, abundanceRows});
+    for (int i = 0; i < rows; ++i) {
+        std::string mz, abundance;
+        ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_MZ, i, mz);
+        ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i, abundance);
+        peaks.push_back({numberOfLabel(mz), numberOfLabel(abundance)});
+    }
+    return peaks;
+}
+
+bool profileListed(const std::string& path) {
+    int count = 0;
+    ui::getNumListItems(MascotPanelHandle, MASCOT_PROFILE, count);
+    for (int i = 0; i < count; ++i) {
+        ui::Value v;
+        ui::getValueFromIndex(MascotPanelHandle, MASCOT_PROFILE, i, v);
+        if (const std::string* s = std::get_if<std::string>(&v); s && *s == path)
+            return true;
+    }
+    return false;
+}
+
+void appendProfile(const std::string& path) {
+    const ProfileEntry e = MakeProfileEntry(path);
+    ui::insertListItem(MascotPanelHandle, MASCOT_PROFILE, -1, e.label, e.path);
+}
+
+std::string profilePath(int index) {
+    ui::Value v;
+    if (ui::getValueFromIndex(MascotPanelHandle, MASCOT_PROFILE, index, v) < 0)
+        return {};
+    const std::string* s = std::get_if<std::string>(&v);
+    return s ? *s : std::string();
+}
+
+void addProfile() {
+    std::string path;
+    if (FileSelectPopupinThread(path, "Add Profile", "*.pfl", "*.pfl", ui::BUTTON_OK) != ui::FILE_EXISTING)
+        return;
+    ui::WaitCursor wait;
+    if (profileListed(path))
+        return;
+    appendProfile(path);
+    writeMascotINI();
+}
+
+void removeProfile() {
+    const int index = ui::ctrlIndex(MascotPanelHandle, MASCOT_PROFILE);
+    if (index < 0)
+        return; // an empty list or nothing selected
+    std::string label;
+    ui::getLabelFromIndex(MascotPanelHandle, MASCOT_PROFILE, index, label);
+    if (ui::confirmPopup("Delete Profile",
+                         "Are you sure you want to delete \"" + label + "\" from the Profiles list?") != 1)
+        return;
+    ui::deleteListItem(MascotPanelHandle, MASCOT_PROFILE, index, 1);
+    writeMascotINI();
+}
+
+void storeChosenProfile() {
+    std::string path;
+    const int status = FileSelectPopupinThread(path, "Store Profile", "*.pfl", "*.pfl", ui::BUTTON_SAVE);
+    if (status != ui::FILE_EXISTING && status != ui::FILE_NEW)
+        return;
+    ui::WaitCursor wait;
+    if (storeProfile(path) != 1)
+        return;
+    if (!profileListed(path)) {
+        appendProfile(path);
+        writeMascotINI();
+    }
+}
+
+} // namespace
+
+int storeProfile(const std::string& path) {
+    const WriteResult r = WriteMascotSearchFile(path, readPanel(MascotPanelHandle), currentPeakList());
+    showFailure(r);
+    return r.ok() ? 1 : 0;
+}
+
+int resetCtrl() {
+    fillPanel(MascotPanelHandle, MascotSearch{});
+    return 1;
+}
+
+int loadProfile(int index) {
+    resetCtrl();
+    const std::string path = profilePath(index);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+        return 1;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    MascotSearch s;
+    ApplyMascotProfile(text.str(), s);
+    fillPanel(MascotPanelHandle, s);
+    return 1;
+}
+
+void writeMascotINI() {
+    std::vector<ProfileEntry> entries;
+    int count = 0;
+    ui::getNumListItems(MascotPanelHandle, MASCOT_PROFILE, count);
+    for (int i = 0; i < count; ++i)
+        entries.push_back(MakeProfileEntry(profilePath(i)));
+    showFailure(WriteProfileList(iniPath(), entries));
+}
+
+int readMascotINI() {
+    ui::clearListCtrl(MascotPanelHandle, MASCOT_PROFILE);
+    const ProfileListRead list = ReadProfileList(iniPath());
+    for (const ProfileEntry& e : list.entries)
+        ui::insertListItem(MascotPanelHandle, MASCOT_PROFILE, -1, e.label, e.path);
+    if (!list.missing.empty()) {
+        std::string text = "These profiles no longer exist and were taken off the Profiles list:\n";
+        for (const std::string& m : list.missing)
+            text += "          " + m + "\n";
+        ui::messagePopup("Profiles", text);
+        writeMascotINI();
+    }
+    return 1;
+}
+
+int initializeMascot() {
+    std::error_code ec;
+    if (!std::filesystem::exists(iniPath(), ec))
+        showFailure(WriteProfileList(iniPath(), {}));
+    else
+        readMascotINI();
+    ui::setCtrlVal(MascotPanelHandle, MASCOT_INBOX, ReadSearchInbox(SearchInboxSettingPath()));
+    return 1;
+}
+
+int ShipMascotFile() {
+    return 1;
+}
+
+int MascotCB(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    switch (control) {
+    case MASCOT_LOAD:
+        if (const int index = ui::ctrlIndex(panel, MASCOT_PROFILE); index >= 0)
+            loadProfile(index);
+        break;
+    case MASCOT_ADD:
+        addProfile();
+        break;
+    case MASCOT_REMOVE:
+        removeProfile();
+        break;
+    case MASCOT_STORE:
+        storeChosenProfile();
+        break;
+    // The two mass kinds act as a pair: the one clicked is on, the other off.
+    case MASCOT_MONOISO:
+        ui::setCtrlVal(panel, MASCOT_MONOISO, 1);
+        ui::setCtrlVal(panel, MASCOT_AVERAGE, 0);
+        break;
+    case MASCOT_AVERAGE:
+        ui::setCtrlVal(panel, MASCOT_AVERAGE, 1);
+        ui::setCtrlVal(panel, MASCOT_MONOISO, 0);
+        break;
+    case MASCOT_RESETCTRL:
+        resetCtrl();
+        break;
+    case MASCOT_CANCEL:
+        ui::hidePanel(panel);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int MascotRunCallback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT || control != MASCOT_RUN)
+        return 0;
+    const MascotSearch search = readPanel(panel);
+    if (const std::string missing = MissingSearchFields(search); !missing.empty()) {
+        ui::messagePopup("Missing Fields", "The following required fields are missing:\n" + missing);
+        return 0;
+    }
+    std::string inbox = stringOf(panel, MASCOT_INBOX);
+    if (inbox.empty()) {
+        if (ui::directorySelectPopup("Select the Search Server's Inbox Folder", "", inbox) != 1)
+            return 0;
+        ui::setCtrlVal(panel, MASCOT_INBOX, inbox);
+        showFailure(WriteSearchInbox(SearchInboxSettingPath(), inbox));
+    }
+    ui::WaitCursor wait;
+    showFailure(SubmitSearch(workingFolder(), inbox, search, currentPeakList()));
+    return 0;
+}
+
+int MascotInboxCallback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    std::string inbox = stringOf(panel, MASCOT_INBOX);
+    if (control == MASCOT_INBOX_BROWSE) {
+        if (ui::directorySelectPopup("Select the Search Server's Inbox Folder", inbox, inbox) != 1)
+            return 0;
+        ui::setCtrlVal(panel, MASCOT_INBOX, inbox);
+    }
+    showFailure(WriteSearchInbox(SearchInboxSettingPath(), inbox));
+    return 0;
+}
+
+int MascotPanelCallback(int panel, int event, void*, int, int) {
+    if (event == ui::EVENT_CLOSE)
+        ui::hidePanel(panel);
+    return 0;
+}
+
+void ShowSearchSubmission() {
+    if (!ui::isValidPanel(MascotPanelHandle))
+        return;
+    initializeMascot();
+    ui::displayPanel(MascotPanelHandle);
+}
