@@ -23,6 +23,7 @@
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/kendrick.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
+#include "analysis/phase/phase_globals.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "platform/runtime/popups.h"
@@ -151,6 +152,9 @@ int CloseAllQuarnFiles() {
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (panels[slot].in_use)
             CloseSlotCommand(slot);
+    // The job's phasing is over with its slots.
+    SedDataFlag = 0;
+    phased_data = DispersionIndex = -1;
     if (ui::isValidPanel(ParentPanelHandle) && loaded(PDaemonPanelHandle))
         ui::hidePanel(ParentPanelHandle);
     return 0;

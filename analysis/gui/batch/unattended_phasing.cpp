@@ -4,12 +4,16 @@
 #include "analysis/gui/batch/unattended_steps.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "analysis/gui/data/reader_messages.h"
+#include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_view_commands.h"
+#include "analysis/panels/phase/phase.h"
 #include "analysis/panels/remote/drovane.h"
 #include "analysis/phase/phase_globals.h"
+#include "analysis/phase/phasing_run.h"
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/runtime/popups.h"
@@ -78,9 +82,46 @@ private:
     ProcessingSettings saved_;
 };
 
+// The absorption spectrum through the phasing run, driven from the PHASE panel with the job's
+// truncations, zero-fills and apodisation (a Hann window is applied as the half window the
+// phased transform needs). The run's zero-order search and baseline roll correction phase the
+// spectrum and flatten its baseline; the DC offset is left in the data, as for the phased
+// transform.
+int phaseAbsorption() {
+    const int d = DrovanePanelHandle;
+    const int panel = PhasePanel();
+    ui::setCtrlVal(panel, PHASE_PROCESS, PHASE_PROCESS_ABSORPTION);
+    ui::setCtrlVal(panel, PHASE_APOD, ringValue(d, DROVANE_APOD) == 0 ? 0 : 1);
+    ui::setCtrlVal(panel, PHASE_TRUNC, ringValue(d, DROVANE_TRUNC));
+    ui::setCtrlVal(panel, PHASE_FILLS, ringValue(d, DROVANE_FILLS));
+    ui::setCtrlVal(panel, PHASE_BASELINE, 0);
+    ui::setCtrlVal(panel, PHASE_APODFIRST, 1);
+    ui::setCtrlVal(panel, PHASE_ROLLCORRECT, 1);
+    ui::setCtrlVal(panel, PHASE_DISPERSION, DispersionIndex >= 0 ? 1 : 0);
+    ui::setCtrlVal(panel, PHASE_CLOSE, 1);
+    for (int off : {PHASE_BASEFILE, PHASE_BATCH, PHASE_MANUAL, PHASE_NSPEEDY, PHASE_INVERSE, PHASE_ANALYTICAL,
+                    PHASE_PROCESSEXCITE})
+        ui::setCtrlVal(panel, off, 0);
+    const int status = ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
+    if (status < 0 || phased_data < 0 || phased_data >= kSlotCount || !panels[phased_data].in_use ||
+        panels[phased_data].spectrum.domain == DOMAIN_TRANSIENT)
+        return -1;
+    ShowSlotInMz(phased_data);
+    SetCurrentSlot(phased_data);
+    return 0;
+}
+
 } // namespace
 
 int LoadSinglePhasedHidden(const std::string& path, int absorption) {
+    if (absorption) {
+        // The phasing slot and the dispersion slot, the PHASE panel preset and kept hidden.
+        const int loaded = PhaseQuarnSingle(path, 1, 1, 1);
+        if (loaded < 0)
+            return loaded;
+        SetCurrentSlot(phased_data);
+        return 1;
+    }
     const int slot = openJobSlot(path, path);
     if (slot < 0)
         return slot;
@@ -101,10 +142,8 @@ int PhaseRemote(int absorption) {
         return -1;
     SetCurrentSlot(phased_data);
     SpectrumSlot& slot = panels[phased_data];
-    if (absorption) {
-        ui::messagePopup("Phasing", "The absorption transform is not available in this build.");
-        return -1;
-    }
+    if (absorption)
+        return phaseAbsorption();
     JobProcessing settings(DrovanePanelHandle);
     ReadReport report;
     if (Process_Data(slot.spectrum, report) != 0) {

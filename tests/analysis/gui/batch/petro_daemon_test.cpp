@@ -14,6 +14,7 @@
 #include "analysis/panels/petro/pdaemon.h"
 #include "analysis/panels/remote/drovane.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/phase/phase_globals.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "support/petro_job.h"
@@ -161,6 +162,19 @@ TEST_F(PetroDaemon, GoodJobEndsInTheProcessedFolder) {
         EXPECT_EQ(slot.in_use, 0);
     EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("Job run1.dat processed"),
               std::string::npos);
+}
+
+TEST_F(PetroDaemon, AbsorptionJobIsPhasedFromItsChirpAndProcessed) {
+    std::string parameters = testsupport::petroJobParameters();
+    parameters.replace(parameters.find("Analysis Mode=1"), 15, "Analysis Mode=0");
+    dropJob("phased", parameters);
+    ASSERT_EQ(twoLooks(), 1);
+    for (const auto& r : popups->ofKind("message"))
+        ADD_FAILURE() << r.kind << " " << r.title << ": " << r.text;
+    EXPECT_TRUE(fs::exists(processed() / "phased.dat")) << readAll(failed() / "phased_err0r.txt");
+    EXPECT_NE(readAll(processed() / "phased_processed.csv").find("O2"), std::string::npos);
+    EXPECT_EQ(phased_data, -1);
+    EXPECT_EQ(SedDataFlag, 0);
 }
 
 TEST_F(PetroDaemon, EveryOutputSwitchWritesItsFile) {
