@@ -1,5 +1,6 @@
 #include "analysis/gui/batch/petro_daemon.h"
 
+#include "analysis/batch/jobs/daemon_folders.h"
 #include "analysis/batch/jobs/incoming_jobs.h"
 #include "analysis/batch/jobs/job_files.h"
 #include "analysis/batch/jobs/job_results.h"
@@ -7,6 +8,7 @@
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/startup.h"
 #include "analysis/panels/petro/pdaemon.h"
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/remote/drovane.h"
@@ -60,7 +62,54 @@ void appendLogFile(const std::string& line) {
     ::close(fd);
 }
 
+DaemonFolderSettings savedFolders;
+
+std::string foldersFile() {
+    return ProjectDirPath.empty() ? std::string() : ProjectDirPath + "/" + kDaemonFoldersFile;
+}
+
+DaemonFolderSettings panelFolders() {
+    DaemonFolderSettings f;
+    const int p = DrovanePanelHandle;
+    ui::getCtrlString(p, DROVANE_LOCALDR, f.drive);
+    ui::getCtrlString(p, DROVANE_REMOTEDR, f.remote);
+    ui::getCtrlString(p, DROVANE_INPUTDIR, f.input);
+    ui::getCtrlString(p, DROVANE_OUTPUTDIR, f.output);
+    ui::getCtrlString(p, DROVANE_FAILDIR, f.fail);
+    return f;
+}
+
+// The folders the operator set last time go back onto the panel.
+void recallFolders() {
+    savedFolders = panelFolders();
+    if (foldersFile().empty())
+        return;
+    if (const auto f = ReadDaemonFolders(foldersFile(), savedFolders)) {
+        const int p = DrovanePanelHandle;
+        ui::setCtrlVal(p, DROVANE_LOCALDR, f->drive);
+        ui::setCtrlVal(p, DROVANE_REMOTEDR, f->remote);
+        ui::setCtrlVal(p, DROVANE_INPUTDIR, f->input);
+        ui::setCtrlVal(p, DROVANE_OUTPUTDIR, f->output);
+        ui::setCtrlVal(p, DROVANE_FAILDIR, f->fail);
+        savedFolders = *f;
+    }
+}
+
+// Keeps the panel's folders for the next session once they changed.
+void keepFolders() {
+    if (!ui::isValidPanel(DrovanePanelHandle) || foldersFile().empty())
+        return;
+    const DaemonFolderSettings now = panelFolders();
+    if (now == savedFolders)
+        return;
+    if (WriteDaemonFolders(foldersFile(), now))
+        savedFolders = now;
+    else
+        PetroDaemonLog("Cannot keep the job folders in " + foldersFile());
+}
+
 void leaveDaemonMode() {
+    keepFolders();
     if (ui::isValidPanel(PDaemonPanelHandle))
         ui::setCtrlAttr(PDaemonPanelHandle, PDAEMON_TIMER, ui::Attr::Enabled, 0);
     if (ui::isValidPanel(DrovanePanelHandle))
@@ -105,6 +154,7 @@ void RunPetroDaemon() {
         return;
     }
     DrovaneBypassFlag = 0;
+    recallFolders();
     watch = IncomingWatch();
     logLines.clear();
     if (ui::isValidPanel(ParentPanelHandle))
@@ -143,6 +193,7 @@ int CheckForPetroJobs(int, int, int event, void*, int, int) {
 int LookForPetroJobs() {
     if (jobRunning || !ui::isValidPanel(DrovanePanelHandle))
         return 0;
+    keepFolders();
     const DrovaneFolders folders = ReadDrovaneFolders();
     const std::vector<IncomingJob> jobs = watch.look(folders.input, DrovaneProfiles());
     if (ui::isValidPanel(PDaemonPanelHandle))

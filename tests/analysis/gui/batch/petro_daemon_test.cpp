@@ -102,6 +102,10 @@ TEST_F(PetroDaemon, RunMenuOpensTheDaemonWindowInPlaceOfTheMainWindow) {
     }
     ui::callCtrlCallback(PDaemonPanelHandle, PDAEMON_EXIT, ui::EVENT_COMMIT);
     EXPECT_EQ(PDaemonPanelHandle, -1);
+    // The folders set on the panel come back in the next session.
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    EXPECT_EQ(ReadDrovaneFolders().input, (home / "Petro Incoming").string());
+    KillDaemon();
     EXPECT_EQ(DrovanePanelHandle, -1);
     ui::getPanelAttr(ParentPanelHandle, ui::Attr::Visible, visible);
     EXPECT_EQ(std::get<int>(visible), 1);
