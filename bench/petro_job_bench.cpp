@@ -4,7 +4,9 @@
 // moves), against the same steps called directly one after the other. Both are timed in turn
 // within each iteration; the ratio is the pipeline's own overhead.
 #include "analysis/formula/kendrick_state.h"
+#include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/job_outputs.h"
 #include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/batch/unattended_steps.h"
@@ -71,8 +73,9 @@ void prepare() {
     fs::copy_file(l.source / "job.txt", l.incoming / "job.txt", fs::copy_options::overwrite_existing);
 }
 
-// The job's steps as the pipeline calls them, without its status updates, folders, files,
-// picture and moves.
+// The job's steps as the pipeline calls them, with the result files of the job's switches
+// (the assigned Kendrick report, the class and DBE tables), without its status updates,
+// parameter file, folders, picture and moves.
 int directSteps(const std::string& data) {
     std::string cls;
     LoadSinglePhasedHidden(data, 1);
@@ -87,6 +90,9 @@ int directSteps(const std::string& data) {
         return -2;
     UpdatePeakListCal(0, 0);
     AssignMolForms(0);
+    const std::string base = (lab().root / "direct").string();
+    SaveKendrick(2, base + ".dat", *CurrentSpectrum, nullptr, 1);
+    WriteJobClassTables(base);
     HideAllPanels();
     return 0;
 }
@@ -105,6 +111,22 @@ void PetroJob_EndToEndAgainstDirectSteps(benchmark::State& state) {
     prepare();
     directSteps((l.source / "job.dat").string()); // plans the transforms once
     int failures = 0;
+    if (std::getenv("PETRO_BENCH_STEPS")) {
+        static auto last = std::chrono::steady_clock::now();
+        static std::string lastName = "start";
+        PetroJobStepHook = [](const std::string& s) {
+            const auto now = std::chrono::steady_clock::now();
+            std::fprintf(stderr, "%-40s %8.2f ms\n", lastName.c_str(),
+                         std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            lastName = s;
+        };
+        prepare();
+        last = std::chrono::steady_clock::now();
+        ProcessDaemon("job.dat", (l.incoming / "job.txt").string(), (l.incoming / "job.dat").string(), "", 0);
+        PetroJobStepHook(std::string("end"));
+        PetroJobStepHook = nullptr;
+    }
     bench_support::pairedRatio(
         state, [] { prepare(); },
         [&] {

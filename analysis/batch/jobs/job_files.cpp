@@ -160,19 +160,13 @@ bool copyExclusive(const std::string& from, const std::string& to, std::string& 
 
 } // namespace
 
-bool MoveFileNoReplace(const std::string& from, const std::string& to, std::string& why) {
-    // A hard link fails on an existing destination, so nothing is ever replaced; the source
-    // goes only once the destination holds the file.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) != 0) {
-            why = std::strerror(errno);
-            ::unlink(to.c_str());
-            return false;
-        }
-        text::syncFolderOf(to);
-        text::syncFolderOf(from);
+namespace {
+
+// Puts the file at `to` too, never replacing anything there: a hard link on one file system, an
+// exclusive synced copy across file systems. False with `why`.
+bool placeCopy(const std::string& from, const std::string& to, std::string& why) {
+    if (::link(from.c_str(), to.c_str()) == 0)
         return true;
-    }
     if (errno == EEXIST) {
         why = "a file of that name is already there";
         return false;
@@ -181,20 +175,29 @@ bool MoveFileNoReplace(const std::string& from, const std::string& to, std::stri
         why = std::strerror(errno);
         return false;
     }
-    // Another file system (or one without hard links): copy, then remove the source.
-    if (!copyExclusive(from, to, why))
+    return copyExclusive(from, to, why);
+}
+
+} // namespace
+
+bool MoveFileNoReplace(const std::string& from, const std::string& to, std::string& why) {
+    if (!placeCopy(from, to, why))
         return false;
+    // The new name is on the disk before the old one goes, so a crash never loses the file.
     text::syncFolderOf(to);
     if (::unlink(from.c_str()) != 0) {
         why = std::strerror(errno);
         ::unlink(to.c_str());
         return false;
     }
+    text::syncFolderOf(from);
     return true;
 }
 
 bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log) {
-    std::vector<std::pair<std::string, std::string>> moved;
+    // Both files are put in place first; only then do the sources go, so a move that cannot
+    // complete leaves the job's files where they were.
+    std::vector<std::pair<std::string, std::string>> placed;
     for (const char* ext : {".dat", ".txt"}) {
         const std::string from = sourceBase + ext;
         const std::string to = destBase + ext;
@@ -202,18 +205,26 @@ bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, st
         if (!fs::exists(from, ec))
             continue;
         std::string why;
-        if (!MoveFileNoReplace(from, to, why)) {
+        if (!placeCopy(from, to, why)) {
             log.push_back("Cannot move " + from + " to " + to + ": " + why + "; the job's files stay in " +
                           fs::path(from).parent_path().string());
-            for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
-                std::string back;
-                if (!MoveFileNoReplace(it->second, it->first, back))
-                    log.push_back("Cannot move " + it->second + " back to " + it->first + ": " + back);
-            }
+            for (const auto& p : placed)
+                ::unlink(p.second.c_str());
             return false;
         }
-        moved.emplace_back(from, to);
+        placed.emplace_back(from, to);
+    }
+    if (placed.empty())
+        return true;
+    text::syncFolderOf(placed.front().second);
+    for (const auto& [from, to] : placed) {
+        if (::unlink(from.c_str()) != 0) {
+            // The job is in both places: the copy in the destination is complete, the source stays.
+            log.push_back("Cannot remove " + from + " after copying it to " + to + ": " + std::strerror(errno));
+            continue;
+        }
         log.push_back("Moved " + from + " to " + to);
     }
+    text::syncFolderOf(placed.front().first);
     return true;
 }
