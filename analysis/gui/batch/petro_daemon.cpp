@@ -5,6 +5,7 @@
 #include "analysis/batch/jobs/job_files.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/job_popups.h"
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
@@ -102,6 +103,8 @@ void keepFolders() {
     const DaemonFolderSettings now = panelFolders();
     if (now == savedFolders)
         return;
+    if (now.drive != savedFolders.drive || now.input != savedFolders.input)
+        PetroDaemonLog("Looking for jobs in " + ReadDrovaneFolders().input);
     if (WriteDaemonFolders(foldersFile(), now))
         savedFolders = now;
     else
@@ -226,6 +229,10 @@ int LookForPetroJobs() {
             PetroDaemonLog("Job " + job.dataName + " stays in " + job.folder + " until its files change.");
         }
     }
+    if (ran > 0 && ui::isValidPanel(PDaemonPanelHandle)) {
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, std::string());
+        UpdatePDaemonStatus("Waiting for jobs");
+    }
     if (exitPending)
         leaveDaemonMode();
     return ran;
@@ -260,6 +267,8 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
     const double start = ui::timer();
     if (LoadDrovane() < 0)
         return kJobParametersUnreadable;
+    // The job's diagnostic lines stay off the screen, and nothing waits for an answer.
+    JobPopupScope quiet([](const std::string& line) { PetroDaemonLog("  " + line); });
     const int panel = DrovanePanelHandle;
     if (ui::ctrlInt(panel, DROVANE_BYPASSDEBUG) != 0)
         DrovaneBypassFlag = 1;

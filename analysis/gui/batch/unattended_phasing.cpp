@@ -111,6 +111,13 @@ int phaseAbsorption() {
     return 0;
 }
 
+// The plot of the job's spectrum shows the job's m/z range, as its picture does.
+void zoomToJobRange() {
+    SetCurrentSlot(phased_data);
+    ZoomToMassRange(ui::ctrlDouble(DrovanePanelHandle, DROVANE_STARTMASS),
+                    ui::ctrlDouble(DrovanePanelHandle, DROVANE_ENDMASS));
+}
+
 } // namespace
 
 int LoadSinglePhasedHidden(const std::string& path, int absorption) {
@@ -142,8 +149,12 @@ int PhaseRemote(int absorption) {
         return -1;
     SetCurrentSlot(phased_data);
     SpectrumSlot& slot = panels[phased_data];
-    if (absorption)
-        return phaseAbsorption();
+    if (absorption) {
+        const int status = phaseAbsorption();
+        if (status == 0)
+            zoomToJobRange();
+        return status;
+    }
     JobProcessing settings(DrovanePanelHandle);
     ReadReport report;
     if (Process_Data(slot.spectrum, report) != 0) {
@@ -153,7 +164,7 @@ int PhaseRemote(int absorption) {
     DispersionIndex = -1;
     ResetSlotView(phased_data);
     ShowSlotInMz(phased_data);
-    SetCurrentSlot(phased_data);
+    zoomToJobRange();
     return 0;
 }
 

@@ -69,7 +69,7 @@ ui::ControlDef check(int id, const std::string& name, const std::string& label, 
 }
 
 ui::PanelDef buildDrovane() {
-    ui::PanelDef p = ui::makePanel(DROVANE, "DROVANE", "Remote Petro Analysis Version 1.3", 1080, 730);
+    ui::PanelDef p = ui::makePanel(DROVANE, "DROVANE", "Remote Petro Analysis Version 1.3", 1080, 770);
     p.callback = Drovanepanel_callback;
     auto& cs = p.controls;
 
@@ -88,11 +88,11 @@ ui::PanelDef buildDrovane() {
 
     // Processing before the transform and phasing.
     ui::ControlDef mode =
-        ring(DROVANE_MODE, "DROVANE_MODE", "Analysis Mode", {{"Absorption Mode", 2}, {"Magnitude Mode", 1}}, 0, 455, 20);
+        ring(DROVANE_MODE, "DROVANE_MODE", "Analysis Mode", {{"Absorption Mode", 2}, {"Magnitude Mode", 1}}, 0, 455, 20, 145);
     mode.callback = Drovanemode_callback;
     cs.push_back(mode);
     cs.push_back(ring(DROVANE_PHASEMETHOD, "DROVANE_PHASEMETHOD", "Phase Method",
-                      {{"Iterative by Regions (faster)", 1}, {"Fixed Step Size (slower)", 0}}, 0, 455, 180, 170));
+                      {{"Iterative by Regions (faster)", 1}, {"Fixed Step Size (slower)", 0}}, 0, 455, 170, 195));
     cs.push_back(countRing(DROVANE_TRUNC, "DROVANE_TRUNC", "Truncations", 0, 500, 20));
     cs.push_back(countRing(DROVANE_FILLS, "DROVANE_FILLS", "Zero Fills", 1, 500, 130));
     cs.push_back(ring(DROVANE_APOD, "DROVANE_APOD", "Apodization",
@@ -100,7 +100,7 @@ ui::PanelDef buildDrovane() {
     cs.push_back(ring(DROVANE_BASELINE, "DROVANE_BASELINE", "Remove DC Offset", {{"None", 0}, {"Remove DC Offset", 1}},
                       0, 545, 180));
     cs.push_back(real(DROVANE_STARTPHASE, "DROVANE_STARTPHASE", "Start Phase (degrees)", 0.0, 590, 20));
-    cs.push_back(real(DROVANE_ENDPHASE, "DROVANE_ENDPHASE", "End Phase (degrees)", 359.0, 590, 140));
+    cs.push_back(real(DROVANE_ENDPHASE, "DROVANE_ENDPHASE", "End Phase (degrees)", 359.0, 590, 185));
     ui::ControlDef steps =
         ui::makeIntNumeric(DROVANE_STEPS, "DROVANE_STEPS", "Phase Resoution (degrees)", 360, 0, 360, 635, 20);
     steps.width = 90;
@@ -229,12 +229,12 @@ ui::PanelDef buildDrovane() {
         {DROVANE_PRINT, "DROVANE_PRINT", "Print", Print_callback},
         {DROVANE_EXIT, "DROVANE_EXIT", "__Exit", Drovaneexit_callback},
     };
-    int left = 20;
+    int k = 0;
     for (const Button& b : buttons) {
-        ui::ControlDef c = ui::makeButton(b.id, b.name, b.label, 690, left, b.cb);
-        c.width = 98;
+        ui::ControlDef c = ui::makeButton(b.id, b.name, b.label, 695 + 35 * (k / 5), 20 + 210 * (k % 5), b.cb);
+        c.width = 200;
         cs.push_back(c);
-        left += 104;
+        ++k;
     }
     cs.push_back(check(DROVANE_CUSTOMCHECK, "DROVANE_CUSTOMCHECK", "", 660, 850, false, Customcheck_callback));
     cs.push_back(text(DROVANE_CUSTOMCLASS, "DROVANE_CUSTOMCLASS", "", "", 658, 875, 120));
