@@ -28,12 +28,25 @@ namespace {
 constexpr int kFiles = 20;
 constexpr int kPoints = 1 << 20;
 
-// Twenty transients of a dozen decaying ions each, written once into a scratch folder.
-const std::vector<std::string>& batchFiles() {
-    static const std::vector<std::string> files = [] {
+// The scratch folder of the benchmark's files, removed when the program ends.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "vantorix-batch-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+// Twenty transients of a dozen decaying ions each, written once into the scratch folder.
+const std::vector<std::string>& batchFiles() {
+    static const ScratchFolder folder;
+    static const std::vector<std::string> files = [] {
         std::vector<std::string> v;
         std::vector<int16_t> samples(kPoints);
         for (int f = 0; f < kFiles; ++f) {
@@ -46,7 +59,7 @@ const std::vector<std::string>& batchFiles() {
                 }
                 samples[static_cast<std::size_t>(k)] = static_cast<int16_t>(s + ((k * 7919) % 17) - 8);
             }
-            const std::string path = pattern + "/run_" + std::to_string(100 + f) + ".dat";
+            const std::string path = folder.path + "/run_" + std::to_string(100 + f) + ".dat";
             std::ofstream out(path, std::ios::binary);
             out << "QUARN Data File v3.0\r\nData Parameters:\r\nData Points: " << kPoints
                 << "\r\nStorage Type: int\r\nBandwidth: 1000000\r\nData:\r\n";

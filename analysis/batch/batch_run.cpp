@@ -16,6 +16,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -251,7 +252,7 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
 
     const int total = static_cast<int>(files.size());
     const FileWork work(s, read);
-    auto processFile = [&](int i) {
+    auto processOne = [&](int i) {
         FileResult r;
         r.outcome.path = files[static_cast<std::size_t>(i)];
         if (s.kind == BATCH_KIND_XCALIBUR) {
@@ -273,6 +274,19 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
             return r; // other kinds: nothing is read
         work.spectrum(r.outcome.path, 0, r);
         return r;
+    };
+    // A file that cannot be processed at all (its arrays do not fit in memory) is skipped like
+    // an unreadable one; the run goes on.
+    auto processFile = [&](int i) {
+        try {
+            return processOne(i);
+        } catch (const std::exception& e) {
+            FileResult r;
+            r.outcome.path = files[static_cast<std::size_t>(i)];
+            r.outcome.skipped = true;
+            r.outcome.reason = std::string("The file could not be processed: ") + e.what();
+            return r;
+        }
     };
 
     const auto started = std::chrono::steady_clock::now();

@@ -4,10 +4,16 @@ ReaderMessage TooManyFilesOpenMessage() {
     return {"Warning", "Too many files open, close some files and reload."};
 }
 
+namespace {
+// The spectrum that was current when the open began; a failed open makes it current again, so
+// the windows already open stay the ones the commands act on.
+int slotBeforeOpen = -1;
+} // namespace
+
 int ClaimSlotForOpen(OpenPreset preset, int sourceKind, ReadReport& report) {
+    slotBeforeOpen = CurrentSlotIndex;
     const int slot = Get_New_Panel(panels);
     if (slot < 0) {
-        SetCurrentSlot(-1);
         const ReaderMessage m = TooManyFilesOpenMessage();
         return report.fail(m.title, m.text);
     }
@@ -29,5 +35,7 @@ int ClaimSlotForOpen(OpenPreset preset, int sourceKind, ReadReport& report) {
 }
 
 void AbandonOpen() {
-    SetCurrentSlot(-1);
+    const int before = slotBeforeOpen;
+    slotBeforeOpen = -1;
+    SetCurrentSlot(before >= 0 && before < kSlotCount && panels[before].in_use ? before : -1);
 }

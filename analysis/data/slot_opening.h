@@ -18,9 +18,10 @@ enum class OpenPreset {
 ReaderMessage TooManyFilesOpenMessage();
 
 // Finds the first free slot, makes it current and writes the presets for `preset` with
-// `sourceKind`. When every slot is in use: no spectrum is current, -1 is returned with the
-// message for the user ("Too many files open ...") in `report`; no slot changes.
+// `sourceKind`. When every slot is in use: -1 is returned with the message for the user ("Too
+// many files open ...") in `report`; no slot changes and the current spectrum stays current.
 int ClaimSlotForOpen(OpenPreset preset, int sourceKind, ReadReport& report);
 
-// After a failed read: the slot stays free and no spectrum is current.
+// After a failed read: the slot stays free and the spectrum that was current before the open
+// (if its slot is still in use) is current again.
 void AbandonOpen();

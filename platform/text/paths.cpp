@@ -1,5 +1,7 @@
 #include "platform/text/paths.h"
 
+#include <cstdlib>
+
 #include <system_error>
 
 namespace text {
@@ -8,6 +10,17 @@ std::filesystem::path programFolder() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path userSettingsFolder() {
+    std::filesystem::path base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        base = config;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".config";
+    else
+        return {};
+    return base / "vantorix-analysis";
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

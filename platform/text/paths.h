@@ -9,6 +9,10 @@ namespace text {
 // system does not tell.
 std::filesystem::path programFolder();
 
+// The user's settings folder of the program: $XDG_CONFIG_HOME/vantorix-analysis, or
+// ~/.config/vantorix-analysis. Empty when neither variable is set.
+std::filesystem::path userSettingsFolder();
+
 // folder + name with exactly one separator between them; an empty folder gives the name.
 std::string joinPath(const std::string& folder, const std::string& name);
 

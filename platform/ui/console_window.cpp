@@ -65,11 +65,9 @@ QString ConsoleWindow::readLine(const QString& question) {
     input_->clear();
     input_->setEnabled(false);
     question_->hide();
-    const bool stayOpen = isVisible();
+    // Answered: the window goes away with its question.
     hide();
     setWindowModality(Qt::NonModal);
-    if (stayOpen)
-        show();
     return answer_;
 }
 

@@ -1,5 +1,5 @@
-// The console window: a plain-text window that shows what the program writes to it and asks
-// its questions with a line edit, modal until the question is answered.
+// The console window: a plain-text window that keeps what the program writes to it and asks
+// its questions with a line edit, shown and modal while a question waits for its answer.
 #pragma once
 
 #include <QWidget>

@@ -229,6 +229,18 @@ QColor rgb(int color) {
     return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
 }
 
+// The size hint of a number box with its range cut to seven digits before the point.
+QSize numericWidthHint(QDoubleSpinBox& spin) {
+    constexpr double kSizedSpan = 9999999.0;
+    const double lo = spin.minimum(), hi = spin.maximum(), value = spin.value();
+    QSignalBlocker block(&spin);
+    spin.setRange(std::max(lo, -kSizedSpan), std::min(hi, kSizedSpan));
+    const QSize hint = spin.sizeHint();
+    spin.setRange(lo, hi);
+    spin.setValue(value);
+    return hint;
+}
+
 } // namespace
 
 void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
@@ -256,9 +268,12 @@ void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
             c.def.width = std::max(hint.width(), 40);
         // A spin box's own size leaves no more room than its widest value needs, and a value
         // typed longer or a style with wider arrows cuts it: give numerics three digits more.
+        // An open range would make the box as wide as the largest number a spin box can hold;
+        // such boxes are sized for seven digits before the point, and a longer value scrolls.
         if (autoWidth && c.def.kind == CtrlKind::Numeric)
-            c.def.width =
-                std::max(hint.width() + 3 * w->fontMetrics().horizontalAdvance(QLatin1Char('0')), 60);
+            c.def.width = std::max(numericWidthHint(*static_cast<QDoubleSpinBox*>(w)).width() +
+                                       3 * w->fontMetrics().horizontalAdvance(QLatin1Char('0')),
+                                   60);
         if (autoHeight)
             c.def.height = std::max(hint.height(), 16);
         showControlAttrs(c);
@@ -384,6 +399,9 @@ void showControlAttrs(Control& c) {
         label = switchStateText(c);
     if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(label);
+    // Screen readers name the control by its label, which for number boxes, strings, rings and
+    // lists is a caption beside it rather than text of its own.
+    w->setAccessibleName(QString::fromStdString(c.label).remove(QStringLiteral("__")));
     bool hot = !c.indicator;
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
         spin->setReadOnly(!hot);

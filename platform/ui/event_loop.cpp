@@ -1,5 +1,6 @@
 // The event loop and its helpers: run and quit, processing pending events during long
 // operations, the wait cursor, delays and the high-resolution clock.
+#include "platform/runtime/busy_guard.h"
 #include "platform/runtime/event_pump.h"
 #include "platform/ui/events.h"
 
@@ -68,6 +69,29 @@ void setWaitCursor(bool on) {
     if (on)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
+        QApplication::restoreOverrideCursor();
+}
+
+CommandCursor::CommandCursor() {
+    {
+        BusyGuard quiet;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CommandCursor::~CommandCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+DialogCursor::DialogCursor() : pushed_(QApplication::overrideCursor() != nullptr) {
+    if (pushed_)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+DialogCursor::~DialogCursor() {
+    if (pushed_)
         QApplication::restoreOverrideCursor();
 }
 

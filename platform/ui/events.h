@@ -58,6 +58,29 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+// For the life of a command the user started (a menu item, a committed control): the wait
+// cursor over every window of the program, set after the windows were drawn once, so the menu
+// just chosen closes and the windows under it repaint before the work begins. Nothing the user
+// does meanwhile runs (the busy guard holds while the windows are drawn). Modal dialogs the
+// command opens show the ordinary arrow (DialogCursor).
+class CommandCursor {
+public:
+    CommandCursor();
+    ~CommandCursor();
+    CommandCursor(const CommandCursor&) = delete;
+    CommandCursor& operator=(const CommandCursor&) = delete;
+};
+// The ordinary arrow for the life of a modal dialog, over a wait cursor a command set.
+class DialogCursor {
+public:
+    DialogCursor();
+    ~DialogCursor();
+    DialogCursor(const DialogCursor&) = delete;
+    DialogCursor& operator=(const DialogCursor&) = delete;
+
+private:
+    bool pushed_;
+};
 // Waits `seconds` while the interface keeps processing events.
 void delay(double seconds);
 // Seconds since an arbitrary fixed point, as a high-resolution clock.

@@ -58,23 +58,23 @@ public:
     }
 };
 
-// Column headings laid side by side, each as wide as its column.
+// Column headings laid side by side over their columns (listHeadingLayout).
 class ListHeader : public QWidget {
 public:
     ListHeader(std::vector<ColumnDef> columns, QWidget* parent)
         : QWidget(parent), columns_(std::move(columns)) {
-        setFixedHeight(fontMetrics().height() + 4);
+        int lines = 1;
+        for (const ListHeading& h : listHeadingLayout(columns_, fontMetrics()))
+            lines = std::max(lines, static_cast<int>(h.lines.size()));
+        setFixedHeight(lines * fontMetrics().lineSpacing() + 4);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        int x = 0;
-        for (const ColumnDef& column : columns_) {
-            painter.drawText(QRect(x, 0, column.width, height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                             QString::fromStdString(column.label));
-            x += column.width;
-        }
+        for (const ListHeading& h : listHeadingLayout(columns_, fontMetrics()))
+            painter.drawText(QRect(h.text.left(), 0, h.text.width(), height()),
+                             Qt::AlignHCenter | Qt::AlignVCenter, h.lines.join(QLatin1Char('\n')));
     }
 
 private:
@@ -82,6 +82,34 @@ private:
 };
 
 } // namespace
+
+std::vector<ListHeading> listHeadingLayout(const std::vector<ColumnDef>& columns,
+                                           const QFontMetrics& metrics) {
+    std::vector<ListHeading> headings;
+    int x = 0;
+    for (const ColumnDef& column : columns) {
+        ListHeading h;
+        // Words go on one line while they fit the column; a heading wider than its column breaks
+        // between words, and a word wider than the column stands over the column's centre.
+        const QStringList words =
+            QString::fromStdString(column.label).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int widest = 0;
+        for (const QString& word : words) {
+            const QString joined = h.lines.isEmpty() ? word : h.lines.back() + QLatin1Char(' ') + word;
+            if (!h.lines.isEmpty() && metrics.horizontalAdvance(joined) <= column.width)
+                h.lines.back() = joined;
+            else
+                h.lines.push_back(word);
+            widest = std::max(widest, metrics.horizontalAdvance(h.lines.back()));
+        }
+        const int centre = x + column.width / 2;
+        h.text = QRect(centre - (widest + 1) / 2, 0, widest,
+                       metrics.lineSpacing() * std::max<int>(h.lines.size(), 1));
+        headings.push_back(h);
+        x += column.width;
+    }
+    return headings;
+}
 
 QWidget* createListHeader(const Control& c, QWidget* parent) {
     if (c.def.columns.empty())
@@ -101,6 +129,8 @@ QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
     for (const auto& column : parseLabelColumns(item.label))
         plain += (plain.empty() ? "" : "  ") + column.text;
     row->setToolTip(QString::fromStdString(plain));
+    // Screen readers read the row's columns as shown, not the raw escapes of its label.
+    row->setData(Qt::AccessibleTextRole, QString::fromStdString(plain));
     return row;
 }
 

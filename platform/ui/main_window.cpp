@@ -33,6 +33,54 @@ void placePanelWindow(Panel& panel) {
     panel.window->setWindowFlags(Qt::Widget);
 }
 
+void attachToMainWindow(Panel& panel) {
+    if (panel.parent != 0 || panel.tabPage || panel.frame || !panel.window || panel.handle == mainHandle())
+        return;
+    const Panel* main = findPanel(mainHandle());
+    if (!main || !main->window || panel.window->parentWidget() == main->window)
+        return;
+    const QRect geometry = panel.window->geometry();
+    const bool shown = !panel.window->isHidden();
+    panel.window->setParent(main->window, Qt::Tool);
+    panel.window->setGeometry(geometry);
+    if (shown)
+        panel.window->show();
+}
+
+void releaseToolWindows(int mainPanel) {
+    const Panel* main = findPanel(mainPanel);
+    if (!main || !main->window)
+        return;
+    for (int handle : allPanels()) {
+        Panel* p = findPanel(handle);
+        if (p && p != main && p->window && !p->frame && p->window->isWindow() &&
+            p->window->parentWidget() == main->window)
+            p->window->setParent(nullptr, p->window->windowFlags());
+    }
+}
+
+QPoint cascadedPosition(const Panel& panel, QPoint at) {
+    constexpr int kStep = 24;
+    // Bounded: a screen holds only so many steps, and a pile of equal panels must end.
+    for (int round = 0; round < 64; ++round) {
+        bool taken = false;
+        for (int handle : allPanels()) {
+            const Panel* other = findPanel(handle);
+            if (!other || other == &panel || !other->window || other->frame || other->tabPage ||
+                !other->window->isWindow() || other->window->isHidden() || other->handle == mainHandle())
+                continue;
+            if ((other->window->geometry().topLeft() - at).manhattanLength() < kStep / 2) {
+                taken = true;
+                break;
+            }
+        }
+        if (!taken)
+            return at;
+        at += QPoint(kStep, kStep);
+    }
+    return at;
+}
+
 QPoint panelOrigin(const Panel& panel) {
     if (panel.parent != 0 || panel.tabPage || panel.handle == mainHandle())
         return {};
@@ -61,7 +109,7 @@ int setMainPanel(int panel) {
         return UIE_INVALID_PANEL;
     if (!p->mdiArea) {
         auto* area = new QMdiArea(p->window->content());
-        area->setGeometry(p->window->content()->rect());
+        area->setGeometry(p->window->content()->rect().adjusted(0, p->def.childAreaTop, 0, 0));
         area->lower(); // the panel's own controls stay above the child windows' area
         area->show();
         p->mdiArea = area;

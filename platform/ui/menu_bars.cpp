@@ -13,6 +13,7 @@
 #include <QMenuBar>
 
 #include <map>
+#include <optional>
 
 namespace ui::detail {
 
@@ -83,6 +84,9 @@ int runItem(int bar, int id, int panel, Origin origin) {
         return UIE_OK;
     if (origin == Origin::User && !userMayAct(0, id, EVENT_COMMIT))
         return UIE_BUSY;
+    std::optional<CommandCursor> waiting;
+    if (origin == Origin::User)
+        waiting.emplace();
     return runCallback(origin, [&] {
         callback(bar, id, data, panel);
         return UIE_OK;

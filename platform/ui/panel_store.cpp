@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 namespace ui::detail {
 
 namespace {
@@ -108,6 +110,9 @@ int fireCtrl(int panel, int control, int event, int eventData1, int eventData2, 
         return UIE_BUSY;
     CtrlCallback callback = c->callback;
     void* data = c->callbackData;
+    std::optional<CommandCursor> waiting;
+    if (origin == Origin::User && event == EVENT_COMMIT)
+        waiting.emplace();
     return runCallback(origin, [&] { return callback(panel, control, event, data, eventData1, eventData2); });
 }
 

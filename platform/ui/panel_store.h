@@ -5,7 +5,10 @@
 
 #include "platform/ui/resources.h"
 
+#include <QFontMetrics>
 #include <QPointer>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -156,6 +159,15 @@ void detachMainPanel(int panel);
 // area (below its menu bar), so panels never open over the main window's menu; (0, 0)
 // otherwise.
 QPoint panelOrigin(const Panel& panel);
+// Makes a top-level panel (not the main panel, not a child or a tab page) a tool window of the
+// main window, so that it stays above the main window instead of being buried when the main
+// window is clicked. Applied when the panel is shown; the panel keeps its screen position.
+void attachToMainWindow(Panel& panel);
+// Gives the tool windows of a main panel about to be discarded back their own top-level life.
+void releaseToolWindows(int mainPanel);
+// `at` (screen coordinates), moved down and right in steps until no other shown top-level
+// panel has its top left corner there, so panels opened at one place cascade.
+QPoint cascadedPosition(const Panel& panel, QPoint at);
 
 // Turns a label with "__X" mnemonics into Qt's "&X" form.
 QString mnemonicText(const std::string& label);
@@ -167,6 +179,14 @@ void listWidgetInsert(Control& control, int row);
 void listWidgetRemove(Control& control, int row, int count);
 void listWidgetUpdate(Control& control, int row);
 void listWidgetSelect(Control& control);
+// Where a list box's column headings stand: each centred over its column, broken into lines
+// between words where the column is narrower than the heading.
+struct ListHeading {
+    QStringList lines;
+    QRect text; // the room the heading's text takes, in the heading strip
+};
+std::vector<ListHeading> listHeadingLayout(const std::vector<ColumnDef>& columns,
+                                           const QFontMetrics& metrics);
 // The strip of column headings above a list box whose resource gives columns, or null.
 QWidget* createListHeader(const Control& control, QWidget* parent);
 } // namespace ui::detail

@@ -51,9 +51,23 @@ void PanelWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     Panel* panel = findPanel(handle_);
     if (panel && panel->mdiArea)
-        panel->mdiArea->setGeometry(content()->rect());
-    if (isVisible() && userEvent(handle_))
+        panel->mdiArea->setGeometry(content()->rect().adjusted(0, panel->def.childAreaTop, 0, 0));
+    if (!userEvent(handle_))
+        return;
+    // A child window being maximised is resized while its frame is changing and it is not
+    // visible for that moment: the panel hears of its new size once it shows again.
+    if (isVisible())
         firePanel(handle_, EVENT_PANEL_SIZE);
+    else
+        sizeChangedHidden_ = true;
+}
+
+void PanelWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (sizeChangedHidden_ && userEvent(handle_)) {
+        sizeChangedHidden_ = false;
+        firePanel(handle_, EVENT_PANEL_SIZE);
+    }
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event) {

@@ -16,6 +16,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -24,6 +25,7 @@ protected:
 
 private:
     int handle_;
+    bool sizeChangedHidden_ = false;
 };
 
 } // namespace ui::detail

@@ -110,8 +110,10 @@ int displayPanel(int panel) {
     if (p->tabPage && detail::setTabPageShown(*p, true))
         return UIE_OK;
     ++p->suppressEvents;
+    detail::attachToMainWindow(*p);
     if (!p->shownOnce && !p->frame && p->window->isWindow()) {
-        p->window->setGeometry(QRect(detail::panelOrigin(*p) + p->place, p->window->size()));
+        const QPoint at = detail::cascadedPosition(*p, detail::panelOrigin(*p) + p->place);
+        p->window->setGeometry(QRect(at, p->window->size()));
     }
     p->shownOnce = true;
     p->window->show();
@@ -138,8 +140,10 @@ int discardPanel(int panel) {
     for (int child : detail::childPanels(panel))
         discardPanel(child);
     detail::discardPanelMenuBars(panel);
-    if (mainPanel() == panel)
+    if (mainPanel() == panel) {
+        detail::releaseToolWindows(panel);
         detail::detachMainPanel(panel);
+    }
     std::unique_ptr<Panel> p = detail::takePanel(panel);
     // A tab page discarded on its own leaves its tab control.
     if (Panel* parent = detail::findPanel(p->parent)) {
@@ -233,7 +237,11 @@ int setPanelAttr(int panel, Attr attr, const Value& value) {
     case Attr::Visible:
         return n ? displayPanel(panel) : hidePanel(panel);
     case Attr::Dimmed:
-        p->window->setEnabled(n == 0);
+        // The panel's controls and menu bar, not the window itself: the panel's tool windows
+        // (the consent panel over the dimmed main window) stay usable.
+        p->window->content()->setEnabled(n == 0);
+        if (QWidget* bar = p->window->menuWidget())
+            bar->setEnabled(n == 0);
         return UIE_OK;
     case Attr::AcceptDrops:
         p->window->setAcceptDrops(n != 0);
@@ -278,7 +286,7 @@ int getPanelAttr(int panel, Attr attr, Value& out) {
             out = frame->isHidden() ? 0 : 1;
         return UIE_OK;
     case Attr::Dimmed:
-        out = p->window->isEnabled() ? 0 : 1;
+        out = p->window->content()->isEnabled() ? 0 : 1;
         return UIE_OK;
     case Attr::AcceptDrops:
         out = p->window->acceptDrops() ? 1 : 0;

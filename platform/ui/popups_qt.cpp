@@ -3,6 +3,7 @@
 #include "platform/ui/popups_qt.h"
 #include "platform/ui/console_window.h"
 #include "platform/ui/control_access.h"
+#include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
 #include <QApplication>
@@ -33,6 +34,14 @@ void onGuiThread(const std::function<void()>& work) {
         return;
     }
     QMetaObject::invokeMethod(app, work, Qt::BlockingQueuedConnection);
+}
+
+// A modal popup on the GUI thread, with the ordinary arrow over a command's wait cursor.
+void onGuiThreadModal(const std::function<void()>& work) {
+    onGuiThread([&] {
+        DialogCursor arrow;
+        work();
+    });
 }
 
 } // namespace detail
@@ -78,7 +87,7 @@ public:
             std::cerr << title << ": " << text << '\n';
             return;
         }
-        detail::onGuiThread([&] {
+        detail::onGuiThreadModal([&] {
             QMessageBox box(QMessageBox::NoIcon, q(title), q(text), QMessageBox::Ok, detail::dialogParent());
             fitTitle(box);
             box.exec();
@@ -89,7 +98,7 @@ public:
         if (!haveGui())
             return false;
         bool yes = false;
-        detail::onGuiThread([&] {
+        detail::onGuiThreadModal([&] {
             QMessageBox box(QMessageBox::Question, q(title), q(text), QMessageBox::Yes | QMessageBox::No,
                             detail::dialogParent());
             box.setDefaultButton(QMessageBox::Yes);
@@ -104,7 +113,7 @@ public:
         if (!haveGui())
             return false;
         bool ok = false;
-        detail::onGuiThread([&] {
+        detail::onGuiThreadModal([&] {
             QInputDialog dialog(detail::dialogParent());
             dialog.setWindowTitle(q(title));
             dialog.setLabelText(q(text));
@@ -124,7 +133,7 @@ public:
         if (!haveGui())
             return FILE_CANCELLED;
         int status = FILE_CANCELLED;
-        detail::onGuiThread([&] { status = detail::runFileDialog(request, path); });
+        detail::onGuiThreadModal([&] { status = detail::runFileDialog(request, path); });
         return status;
     }
 
@@ -132,7 +141,7 @@ public:
         if (!haveGui())
             return {};
         std::vector<std::string> paths;
-        detail::onGuiThread([&] { paths = detail::runMultiFileDialog(request); });
+        detail::onGuiThreadModal([&] { paths = detail::runMultiFileDialog(request); });
         return paths;
     }
 
@@ -141,7 +150,7 @@ public:
         if (!haveGui())
             return false;
         bool chosen = false;
-        detail::onGuiThread([&] { chosen = detail::runDirectoryDialog(title, start, directory); });
+        detail::onGuiThreadModal([&] { chosen = detail::runDirectoryDialog(title, start, directory); });
         return chosen;
     }
 
@@ -149,27 +158,25 @@ public:
                  const std::vector<double>& y) override {
         if (!haveGui())
             return;
-        detail::onGuiThread([&] { detail::runXyGraphDialog(title, x, y); });
+        detail::onGuiThreadModal([&] { detail::runXyGraphDialog(title, x, y); });
     }
 
+    // Lines written for diagnosis (timings, overflow notes) go to standard output, so to the
+    // terminal or the log that started the program, and never open a window over the user's
+    // work. The console window keeps them as the context of its next question; it opens only
+    // when a question needs an answer there.
     void consoleWrite(const std::string& text) override {
-        if (!haveGui()) {
-            std::cout << text << std::flush;
+        std::cout << text << std::flush;
+        if (!haveGui())
             return;
-        }
-        detail::onGuiThread([&] {
-            detail::ConsoleWindow& window = console();
-            window.write(q(text));
-            if (!window.isVisible())
-                window.show();
-        });
+        detail::onGuiThread([&] { console().write(q(text)); });
     }
 
     std::string consoleReadLine(const std::string& question) override {
         if (!haveGui())
             return {};
         std::string line;
-        detail::onGuiThread([&] { line = console().readLine(q(question)).toStdString(); });
+        detail::onGuiThreadModal([&] { line = console().readLine(q(question)).toStdString(); });
         return line;
     }
 

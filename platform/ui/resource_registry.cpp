@@ -57,6 +57,13 @@ const ResourceDef* findResource(const std::string& file) {
     return &*entry.merged;
 }
 
+std::vector<std::string> resourceFiles() {
+    std::vector<std::string> files;
+    for (const auto& [file, entry] : registry())
+        files.push_back(file);
+    return files;
+}
+
 PanelRegistrar::PanelRegistrar(const char* file, PanelDef (*build)()) {
     Entry& entry = registry()[file];
     entry.base.file = file;

@@ -107,6 +107,9 @@ struct PanelDef {
     PanelCallback callback = nullptr;
     bool sizable = true;
     bool acceptsDrops = false;
+    // On the main panel: where its child-window area begins, so the strip of the panel's own
+    // controls above it is never covered by, nor covers, a child window's menu bar.
+    int childAreaTop = 0;
 };
 
 struct ResourceDef {
@@ -119,6 +122,9 @@ struct ResourceDef {
 void registerResource(const ResourceDef& resource);
 // The resource with every panel and menu bar added by the registrars below merged in.
 const ResourceDef* findResource(const std::string& file);
+
+// The file names of every registered resource, in name order.
+std::vector<std::string> resourceFiles();
 
 // Add one panel or menu bar to a resource file at static-initialisation time, so the panels
 // of one resource can live in one source each. The builder runs on first use of the resource.

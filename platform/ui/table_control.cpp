@@ -6,6 +6,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -144,6 +145,10 @@ QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
     return table;
 }
 
+namespace {
+constexpr int kHeadingPadding = 12; // the header section's margins and sort indicator room
+} // namespace
+
 void showTableCells(Control& c) {
     QTableWidget* table = tableOf(c);
     if (!table)
@@ -155,8 +160,13 @@ void showTableCells(Control& c) {
         table->setRowCount(static_cast<int>(c.cells.size()));
         for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column) {
             const ColumnDef& def = c.def.columns[column];
-            table->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromStdString(def.label)));
-            table->setColumnWidth(column, def.width);
+            const QString heading = QString::fromStdString(def.label);
+            table->setHorizontalHeaderItem(column, new QTableWidgetItem(heading));
+            // A column is at least as wide as its heading, so every heading reads whole (the
+            // table scrolls sideways when the columns need more than its width).
+            const QFontMetrics metrics(table->horizontalHeader()->font());
+            table->setColumnWidth(column,
+                                  std::max(def.width, metrics.horizontalAdvance(heading) + kHeadingPadding));
         }
     }
     for (int row = 0; row < static_cast<int>(c.cells.size()); ++row)

@@ -305,9 +305,14 @@ int StartBatch(int panel, int, int event, void*, int, int) {
     if (report.skippedCount() > 0) {
         std::string text = std::to_string(report.skippedCount()) + " of " + std::to_string(total) +
                            " files could not be processed and were skipped:\n";
+        // The first ones by name, so the message fits on the screen.
+        constexpr int kListed = 20;
+        int listed = 0;
         for (const BatchFileOutcome& f : report.files)
-            if (f.skipped)
+            if (f.skipped && listed++ < kListed)
                 text += "\n" + f.path + ": " + f.reason;
+        if (listed > kListed)
+            text += "\n... and " + std::to_string(listed - kListed) + " more.";
         ui::messagePopup("Files Skipped", text);
     }
     if (report.status == 0)

@@ -129,7 +129,8 @@ void layout(int panel) {
         h = kKendrickPanelMinHeight;
         ui::setPanelAttr(panel, ui::Attr::Height, h);
     }
-    const int lines = static_cast<int>(std::floor((h - 123) / 13.5));
+    // Whole rows of 13.5 pixels between the list's top and the captions of the middle row.
+    const int lines = static_cast<int>(std::floor((h - 99 - kKendrickListTop) / 13.5));
     ui::setCtrlAttr(panel, KENDRICK_NUMBER, ui::Attr::Height, static_cast<int>(lines * 13.5) + 12);
     for (const int c : {KENDRICK_CLOSE, KENDRICK_SAVE, KENDRICK_SAVE2, KENDRICK_SAVE3, KENDRICK_CALIBRATE,
                         KENDRICK_ACALIBRATE, KENDRICK_FORMLA_CALCULATOR, KENDRICK_LOCATE, KENDRICK_STRING,

@@ -89,7 +89,7 @@ int ParentCallback(int panel, int event, void* /*callbackData*/, int eventData1,
         const int height = intAttr(panel, ui::Attr::Height);
         ui::setCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Left, width - 20);
         ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Left, width - 15);
-        ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top, height - 12);
+        ui::setCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top, height - kCornerMarkRise);
         return 0;
     }
     case ui::EVENT_RUNTIME_33:

@@ -2,6 +2,9 @@
 // callback (quit question, keeping the corner texts in place on resize).
 #pragma once
 
+// How far above the main window's lower edge its petroleum-mode marks stand: their text whole.
+inline constexpr int kCornerMarkRise = 16;
+
 extern int ParentPanelHandle;   // -1 until loaded
 extern int ParentMenuBarHandle; // menu bar of PARENT
 

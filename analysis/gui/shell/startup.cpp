@@ -230,8 +230,8 @@ void registerPictureSources() {
 
 } // namespace
 
-int StartWorkbench(const std::string& programFolder, double titleSeconds) {
-    ProjectDirPath = programFolder;
+int StartWorkbench(const std::string& settingsFolder, double titleSeconds) {
+    ProjectDirPath = settingsFolder;
     TitlePanelHandle = ui::loadPanel(0, kVuvaraziUir, TITLE);
     ui::displayPanel(TitlePanelHandle);
     SetupAnalysisPanels();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-extern std::string ProjectDirPath; // the program's folder: settings files live there
+extern std::string ProjectDirPath; // the settings folder: the settings files live there
 
 extern int TitlePanelHandle;
 extern int CopyrightPanelHandle;
@@ -29,10 +29,10 @@ int DisplayCopyrightPanel();
 // Releases what start-up made for the event loop's time.
 void ShutDown();
 
-// Everything `main` does before the event loop, with the settings files in `programFolder`:
+// Everything `main` does before the event loop, with the settings files in `settingsFolder`:
 // title, panels, main window, start values, preferences, title hidden after `titleSeconds`,
 // consent panel. Returns 0.
-int StartWorkbench(const std::string& programFolder, double titleSeconds = 1.0);
+int StartWorkbench(const std::string& settingsFolder, double titleSeconds = 1.0);
 
 // Panel and control callbacks.
 // The title panel hides on a click anywhere on it (its texts included) or on its close box.

@@ -89,8 +89,8 @@ void layOut(int panel) {
         {b + 30, {PLOTPANEL_TEXTMSG_3, PLOTPANEL_HLABEL, PLOTPANEL_ATERM, PLOTPANEL_DROP}},
         {b + 52, {PLOTPANEL_PMASS, PLOTPANEL_RP}},
         {b + 54, {PLOTPANEL_TEXTMSG_4, PLOTPANEL_A, PLOTPANEL_B, PLOTPANEL_SCORE, PLOTPANEL_CTERM}},
-        {b - 25, {PLOTPANEL_NUMBER}},
-        {b - 29, {PLOTPANEL_DECORATION}},
+        {b + 52, {PLOTPANEL_NUMBER}},
+        {b + 48, {PLOTPANEL_DECORATION}},
     };
     for (const Row& row : rows)
         for (int c : row.controls)

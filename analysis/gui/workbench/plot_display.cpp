@@ -49,6 +49,29 @@ int graphWidth(int panel) {
     return 700;
 }
 
+// A new window's cursors stand at 0, and a change of x unit leaves them where the old unit
+// put them: when none of the zoom cursors (1, 2) and the cross cursor (3) lies in the shown x
+// range, they are placed inside it (the zoom cursors at a quarter and three quarters, the cross
+// and height cursors in the middle), so the user sees them and the read-outs show where they
+// stand. Cursors the user can see are left where they are.
+void keepCursorsInView(int panel) {
+    ui::AxisScaling scaling = ui::AXIS_MANUAL;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    if (ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax) != 0 ||
+        ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::Y_AXIS, scaling, yMin, yMax) != 0 || !(xMax > xMin))
+        return;
+    for (int cursor = 1; cursor <= 3; ++cursor) {
+        double x = 0, y = 0;
+        if (ui::getGraphCursor(panel, PLOTPANEL_GRAPH, cursor, x, y) == 0 && x >= xMin && x <= xMax)
+            return;
+    }
+    const double span = xMax - xMin, yMid = (yMin + yMax) / 2;
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 1, xMin + span / 4, yMid);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 2, xMax - span / 4, yMid);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 3, xMin + span / 2, yMid);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 4, xMin + span / 2, yMid);
+}
+
 } // namespace
 
 int Initialize_Display(int slot, int parentPanel) {
@@ -134,6 +157,8 @@ int Update_Display(int slot) {
             TraceAttributes.read_back = 0;
     }
     ui::refreshGraph(panel, PLOTPANEL_GRAPH);
+    if (built)
+        keepCursorsInView(panel);
     RefreshCursorReadouts();
     return 0;
 }

@@ -81,14 +81,14 @@ ui::PanelDef buildBatchPanel() {
     for (const char* item : {"None", "Quarter Sine", "Hamming", "Hanning", "Half Hanning", "Half Hamming"})
         apodize.items.push_back({item, v++});
     apodize.value = 3;
-    apodize.width = 105;
+    apodize.width = 100;
     p.controls.push_back(apodize);
-    p.controls.push_back(check(BATCH_BASELINE, "BATCH_BASELINE", "Baseline Correct", 1, 28, 300));
+    p.controls.push_back(check(BATCH_BASELINE, "BATCH_BASELINE", "Baseline Correct", 1, 28, 292));
     p.controls.push_back(check(BATCH_RECAL, "BATCH_RECAL", "Recalibrate", 0, 83, 15));
     p.controls.push_back(
-        sized(ui::makeDoubleNumeric(BATCH_A, "BATCH_A", "A", 47536770.867829, 6, 80, 125), 140));
+        sized(ui::makeDoubleNumeric(BATCH_A, "BATCH_A", "A", 47536770.867829, 6, 80, 110), 145));
     p.controls.push_back(
-        sized(ui::makeDoubleNumeric(BATCH_B, "BATCH_B", "B", -3379711463.376564, 6, 80, 270), 140));
+        sized(ui::makeDoubleNumeric(BATCH_B, "BATCH_B", "B", -3379711463.376564, 6, 80, 259), 157));
     // Peak search.
     p.controls.push_back(
         check(BATCH_FINDPEAKS, "BATCH_FINDPEAKS", "Find Peaks", 1, 120, kColumn[0], FindPeaksCallback));

@@ -8,7 +8,7 @@ namespace {
 ui::PanelDef buildVoltage() {
     ui::PanelDef p = duvadev::page(VOLTAGE, "VOLTAGE", "Voltage");
     for (int n = 1; n <= kVoltageValueControls; ++n) {
-        const int top = 40 + ((n - 1) % 9) * 36, left = 20 + ((n - 1) / 9) * 280;
+        const int top = 40 + ((n - 1) % 9) * 38, left = 20 + ((n - 1) / 9) * 280;
         const std::string label = "Voltage " + std::to_string(n);
         ui::ControlDef value = duvadev::real(VoltControlOf(n), ("VOLT_" + std::to_string(n)).c_str(),
                                              label.c_str(), 3, top, left);

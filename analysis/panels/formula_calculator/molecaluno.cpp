@@ -34,7 +34,7 @@ ui::PanelDef buildMolecalunoPanel() {
     list.width = 840;
     list.height = 160;
     p.controls.push_back(list);
-    p.controls.push_back(ui::makeCheckBox(MOLECALUNO_SORT, "MOLECALUNO_SORT", "Sort", 445, 10));
+    p.controls.push_back(ui::makeCheckBox(MOLECALUNO_SORT, "MOLECALUNO_SORT", "Sort", 428, 10));
 
     int left = 700;
     int top = 80;
@@ -44,7 +44,7 @@ ui::PanelDef buildMolecalunoPanel() {
         ui::ControlDef n = ui::makeIntNumeric(id, name, label, 0, -1, 1 << 30, top, left);
         n.width = 70;
         p.controls.push_back(n);
-        top += 35;
+        top += 40;
     }
     p.controls.push_back(hidden(ui::makeCheckBox(MOLECALUNO_QUICK, "MOLECALUNO_QUICK", "Quick", 190, 700)));
     p.controls.push_back(hidden(ui::makeCheckBox(MOLECALUNO_HIDE, "MOLECALUNO_HIDE", "Hide", 190, 760)));

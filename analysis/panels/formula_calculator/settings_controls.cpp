@@ -33,9 +33,9 @@ struct UserRow {
 };
 
 ui::ControlDef intBox(int id, const std::string& name, const std::string& label, int value, int min, int top,
-                      int left) {
+                      int left, int width = 55) {
     ui::ControlDef c = ui::makeIntNumeric(id, name, label, value, min, 1000000, top, left);
-    c.width = 55;
+    c.width = width;
     return c;
 }
 
@@ -83,7 +83,7 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
             ui::ControlDef a =
                 ui::makeDoubleNumeric(FORMCALC_C_ABUNDANCE + e, name(s + "_ABUNDANCE"),
                                       first ? "Natural Abundance" : "", row.abundance, 4, top, 330);
-            a.width = 80;
+            a.width = 85;
             c.push_back(a);
         }
     }
@@ -97,8 +97,10 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         {"", 0.0, 0, 1, 0},
         {"", 0.0, 0, 1, 0},
     }};
-    const int userTop = 230;
-    c.push_back(caption(captionId, "User Defined Elements", userTop - 22, 10));
+    // The rows' widths hold their values whole (nine decimals of the exact mass) and end before
+    // the right-hand column at 490.
+    const int userTop = 240;
+    c.push_back(caption(captionId, "User Defined Elements", userTop - 34, 10));
     for (int k = 0; k < kFormulaUserElements; ++k) {
         UserRow u = users[static_cast<std::size_t>(k)];
         if (batch && k == 2) {
@@ -110,23 +112,24 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         c.push_back(textBox(FORMCALC_USER_TEXT_1 + k, name("USER_TEXT_" + n), first ? "Element" : "",
                             u.symbol, top, 10, 45));
         ui::ControlDef mass = ui::makeDoubleNumeric(FORMCALC_USER_MASS_1 + k, name("USER_MASS_" + n),
-                                                    first ? "Exact Mass" : "", u.mass, 9, top, 65);
-        mass.width = 110;
+                                                    first ? "Exact Mass" : "", u.mass, 9, top, 64);
+        mass.width = 121;
         c.push_back(mass);
         c.push_back(
-            intBox(FORMCALC_USER_MIN_1 + k, name("USER_MIN_" + n), first ? "Min" : "", 0, 0, top, 180));
-        c.push_back(
-            intBox(FORMCALC_USER_MAX_1 + k, name("USER_MAX_" + n), first ? "Max" : "", u.max, 0, top, 240));
+            intBox(FORMCALC_USER_MIN_1 + k, name("USER_MIN_" + n), first ? "Min" : "", 0, 0, top, 190, 50));
+        c.push_back(intBox(FORMCALC_USER_MAX_1 + k, name("USER_MAX_" + n), first ? "Max" : "", u.max, 0, top,
+                           245, 50));
         c.push_back(intBox(FORMCALC_USER1_VALENCE + k, name("USER" + n + "_VALENCE"), first ? "Valence" : "",
-                           u.valence, 0, top, 300));
-        ui::ControlDef use =
-            ui::makeCheckBox(FORMCALC_ISOTOPE_1 + k, name("ISOTOPE_" + n), first ? "Isotope" : "", top, 360);
+                           u.valence, 0, top, 300, 50));
+        // The column's heading "Isotope" stands above it (a caption), so the boxes stay narrow.
+        ui::ControlDef use = ui::makeCheckBox(FORMCALC_ISOTOPE_1 + k, name("ISOTOPE_" + n), "", top, 355);
+        use.width = 20;
         use.value = batch && k < 2 ? 1 : 0;
         c.push_back(use);
         if (batch) {
             ui::ControlDef a = ui::makeDoubleNumeric(
-                FORMCALC_USER1_ABUNDANCE + k, name("USER" + n + "_ABUNDANCE"), "", u.abundance, 4, top, 420);
-            a.width = 60;
+                FORMCALC_USER1_ABUNDANCE + k, name("USER" + n + "_ABUNDANCE"), "", u.abundance, 4, top, 385);
+            a.width = 85;
             c.push_back(a);
         }
     }
@@ -176,4 +179,5 @@ void AddFormulaSettingsControls(ui::PanelDef& p, bool batch, ui::CtrlCallback io
         c.push_back(w);
         top += 40;
     }
+    c.push_back(caption(captionId, "Isotope", userTop - 16, 350));
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/resource_builders.h"
 
 #include <initializer_list>
+#include <tuple>
 
 namespace {
 
@@ -165,9 +166,14 @@ ui::PanelDef buildMascotPanel() {
     profiles.width = 230;
     profiles.height = 130;
     p.controls.push_back(profiles);
-    p.controls.push_back(ui::makeButton(MASCOT_LOAD, "MASCOT_LOAD", "__Load", 165, 560, MascotCB));
-    p.controls.push_back(ui::makeButton(MASCOT_ADD, "MASCOT_ADD", "__Add", 165, 620, MascotCB));
-    p.controls.push_back(ui::makeButton(MASCOT_REMOVE, "MASCOT_REMOVE", "__Remove", 165, 680, MascotCB));
+    // Buttons sized to their row, so none covers its neighbour.
+    for (auto [id, name, label, left] : {std::tuple{MASCOT_LOAD, "MASCOT_LOAD", "__Load", 560},
+                                         std::tuple{MASCOT_ADD, "MASCOT_ADD", "__Add", 620},
+                                         std::tuple{MASCOT_REMOVE, "MASCOT_REMOVE", "__Remove", 680}}) {
+        ui::ControlDef b = ui::makeButton(id, name, label, 165, left, MascotCB);
+        b.width = 55;
+        p.controls.push_back(b);
+    }
     p.controls.push_back(ui::makeButton(MASCOT_STORE, "MASCOT_STORE", "__Store", 200, 560, MascotCB));
 
     ui::ControlDef inbox = text(MASCOT_INBOX, "MASCOT_INBOX", "Search Server Inbox Folder", 470, 530, 200);
@@ -178,8 +184,12 @@ ui::PanelDef buildMascotPanel() {
 
     p.controls.push_back(
         ui::makeButton(MASCOT_RUN, "MASCOT_RUN", "__Submit Query", 640, 530, MascotRunCallback));
-    p.controls.push_back(ui::makeButton(MASCOT_RESETCTRL, "MASCOT_RESETCTRL", "__Reset", 640, 650, MascotCB));
-    p.controls.push_back(ui::makeButton(MASCOT_CANCEL, "MASCOT_CANCEL", "__Cancel", 640, 720, MascotCB));
+    for (auto [id, name, label, left] : {std::tuple{MASCOT_RESETCTRL, "MASCOT_RESETCTRL", "__Reset", 650},
+                                         std::tuple{MASCOT_CANCEL, "MASCOT_CANCEL", "__Cancel", 720}}) {
+        ui::ControlDef b = ui::makeButton(id, name, label, 640, left, MascotCB);
+        b.width = 65;
+        p.controls.push_back(b);
+    }
     return p;
 }
 

@@ -63,7 +63,7 @@ ui::PanelDef buildPetroPanel() {
     p.controls.push_back(result(PETRO_PERCENT, "PETRO_PERCENT", "% abun assigned", h - 68, 840));
     p.controls.push_back(result(PETRO_PERCENT2, "PETRO_PERCENT2", "% abun assigned (series)", h - 68, 960));
     ui::ControlDef assigned =
-        ui::makeIntNumeric(PETRO_ASSIGNED, "PETRO_ASSIGNED", "Number Assigned", 0, 0, 1 << 30, h - 68, 1115);
+        ui::makeIntNumeric(PETRO_ASSIGNED, "PETRO_ASSIGNED", "Number Assigned", 0, 0, 1 << 30, h - 68, 1060);
     assigned.indicator = true;
     assigned.width = 50;
     p.controls.push_back(assigned);
@@ -91,6 +91,7 @@ ui::PanelDef buildPetroPanel() {
     // Beside the tab control, clear of the results below.
     ui::ControlDef petroCheck = ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", 12,
                                                  kPetroPanelWidth - 35, petrocheck_callback);
+    petroCheck.width = 20;
     p.controls.push_back(petroCheck);
     return p;
 }

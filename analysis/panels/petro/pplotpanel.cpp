@@ -22,6 +22,7 @@ ui::PanelDef buildPplotPanel() {
     ui::ControlDef saveMz = ui::makeButton(PPLOTPANEL_SAVEMZ, "PPLOTPANEL_SAVEMZ", "__Save to .CSV", 442, 290,
                                            SaveMassError_Callback);
     saveSn.width = saveMz.width = 120;
+    saveMz.visible = false;
     p.controls.push_back(saveSn);
     p.controls.push_back(saveMz);
     return p;

@@ -4,6 +4,8 @@
 #include "analysis/panels/plotting_panels.h"
 #include "platform/ui/resource_builders.h"
 
+#include <tuple>
+
 namespace {
 
 ui::PanelDef buildManualZoomPanel() {
@@ -12,16 +14,20 @@ ui::PanelDef buildManualZoomPanel() {
     ui::ControlDef left =
         ui::makeDoubleNumeric(MANUALZOOM_LEFT_CURSOR, "MANUALZOOM_LEFT_CURSOR", "Left Cursor", 0, 4, 25, 15);
     left.callback = ManualZoomCallback;
+    left.width = 130;
     p.controls.push_back(left);
     ui::ControlDef right = ui::makeDoubleNumeric(MANUALZOOM_RIGHT_CURSOR, "MANUALZOOM_RIGHT_CURSOR",
                                                  "Right Cursor", 0, 4, 25, 155);
     right.callback = ManualZoomCallback;
+    right.width = 130;
     p.controls.push_back(right);
-    p.controls.push_back(ui::makeButton(MANUALZOOM_OK, "MANUALZOOM_OK", "OK", 85, 15, ManualZoomCallback));
-    p.controls.push_back(
-        ui::makeButton(MANUALZOOM_ZOOM, "MANUALZOOM_ZOOM", "Zoom", 85, 85, ManualZoomCallback));
-    p.controls.push_back(
-        ui::makeButton(MANUALZOOM_CANCEL, "MANUALZOOM_CANCEL", "Cancel", 85, 155, ManualZoomCallback));
+    for (auto [id, name, label, at] : {std::tuple{MANUALZOOM_OK, "MANUALZOOM_OK", "OK", 15},
+                                       std::tuple{MANUALZOOM_ZOOM, "MANUALZOOM_ZOOM", "Zoom", 85},
+                                       std::tuple{MANUALZOOM_CANCEL, "MANUALZOOM_CANCEL", "Cancel", 155}}) {
+        ui::ControlDef b = ui::makeButton(id, name, label, 85, at, ManualZoomCallback);
+        b.width = 65;
+        p.controls.push_back(b);
+    }
     ui::ControlDef current =
         ui::makeButton(MANUALZOOM_CURRENT, "MANUALZOOM_CURRENT", "", 85, 240, CurrentZoom_callback);
     current.width = 40;

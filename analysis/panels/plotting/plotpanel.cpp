@@ -40,7 +40,7 @@ ui::PanelDef buildPlotPanel() {
     // is resized.
     const int b = graph.height + 2;
     p.controls.push_back(caption(PLOTPANEL_TEXTMSG, "PLOTPANEL_TEXTMSG", "Zoom Cursor", b + 6, 10));
-    ui::ControlDef zoom = readout(PLOTPANEL_ZOOM, "PLOTPANEL_ZOOM", "0000.000 - infinity", b + 4, 110, 230);
+    ui::ControlDef zoom = readout(PLOTPANEL_ZOOM, "PLOTPANEL_ZOOM", "0000.000 - infinity", b + 4, 120, 225);
     zoom.callback = ManualZoomRange;
     p.controls.push_back(zoom);
     p.controls.push_back(caption(PLOTPANEL_TEXTMSG2, "PLOTPANEL_TEXTMSG2", "Cross Cursor", b + 6, 355));
@@ -56,7 +56,7 @@ ui::PanelDef buildPlotPanel() {
     p.controls.push_back(right);
     p.controls.push_back(caption(PLOTPANEL_TEXTMSG_3, "PLOTPANEL_TEXTMSG_3", "Zoom Difference", b + 30, 10));
     p.controls.push_back(
-        readout(PLOTPANEL_ZOOM_DIFFERENCE, "PLOTPANEL_ZOOM_DIFFERENCE", "infinity", b + 28, 110, 140));
+        readout(PLOTPANEL_ZOOM_DIFFERENCE, "PLOTPANEL_ZOOM_DIFFERENCE", "infinity", b + 28, 120, 140));
     p.controls.push_back(readout(PLOTPANEL_DPS, "PLOTPANEL_DPS", "", b + 28, 700, 100));
     ui::ControlDef hlabel = caption(PLOTPANEL_HLABEL, "PLOTPANEL_HLABEL", "Height", b + 30, 355);
     hlabel.visible = false;
@@ -65,13 +65,13 @@ ui::PanelDef buildPlotPanel() {
     height.visible = false;
     p.controls.push_back(height);
     p.controls.push_back(caption(PLOTPANEL_TEXTMSG_4, "PLOTPANEL_TEXTMSG_4", "Resolving Power", b + 54, 10));
-    p.controls.push_back(readout(PLOTPANEL_RP, "PLOTPANEL_RP", "", b + 52, 110, 140));
+    p.controls.push_back(readout(PLOTPANEL_RP, "PLOTPANEL_RP", "", b + 52, 120, 140));
     ui::ControlDef pmass = ui::makeDoubleNumeric(PLOTPANEL_PMASS, "PLOTPANEL_PMASS", "", 0, 4, b + 52, 445);
     pmass.indicator = true;
     pmass.width = 120;
     p.controls.push_back(caption(PLOTPANEL_A, "PLOTPANEL_A", "Parent Mass", b + 54, 355));
     p.controls.push_back(pmass);
-    p.controls.push_back(readout(PLOTPANEL_NUMBER, "PLOTPANEL_NUMBER", "", b - 25, 850, 40));
+    p.controls.push_back(readout(PLOTPANEL_NUMBER, "PLOTPANEL_NUMBER", "", b + 52, 850, 40));
     // The phasing run's result texts.
     for (auto [id, name, top, left, width] :
          {std::tuple{PLOTPANEL_ATERM, "PLOTPANEL_ATERM", b + 30, 255, 95},
@@ -85,7 +85,7 @@ ui::PanelDef buildPlotPanel() {
         p.controls.push_back(c);
     }
     ui::ControlDef deco = ui::makeControl(PLOTPANEL_DECORATION, "PLOTPANEL_DECORATION",
-                                          ui::CtrlKind::Decoration, "", b - 29, 845);
+                                          ui::CtrlKind::Decoration, "", b + 48, 845);
     deco.width = 50;
     deco.height = 28;
     p.controls.push_back(deco);

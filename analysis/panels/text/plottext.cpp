@@ -37,9 +37,11 @@ ui::PanelDef buildPlotTextPanel() {
                                    "Impact", "Lucida Console", "Modern", "MS Sans Serif", "MS Serif",
                                    "Symbol", "Tahoma", "Times New Roman", "Verdana", "Webdings"},
                                   0, 75, 120));
-    p.controls.push_back(textRing(
+    ui::ControlDef size = textRing(
         PLOTTEXT_SIZE, "PLOTTEXT_SIZE", "Size",
-        {"8", "10", "11", "12", "13", "14", "16", "18", "20", "22", "24", "28", "32", "36"}, 3, 75, 290));
+        {"8", "10", "11", "12", "13", "14", "16", "18", "20", "22", "24", "28", "32", "36"}, 3, 75, 290);
+    size.width = 70;
+    p.controls.push_back(size);
     ui::ControlDef frame = ui::makeControl(PLOTTEXT_DECORATION, "PLOTTEXT_DECORATION",
                                            ui::CtrlKind::Decoration, "Font Attributes", 120, 15);
     frame.width = 370;

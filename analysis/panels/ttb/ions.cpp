@@ -45,6 +45,7 @@ ui::PanelDef buildIonsPanel() {
 
     ui::ControlDef bw = ui::makeDoubleNumeric(IONS_BW, "IONS_BW", "Bandwidth (MHz)", 1.0, 6, 20, 150);
     bw.min = 0;
+    bw.width = 135;
     p.controls.push_back(bw);
     p.controls.push_back(
         ui::makeDoubleNumeric(IONS_A, "IONS_A", "A Coeffieicent", MagnetCoefficient(7), 4, 20, 290));
@@ -106,6 +107,7 @@ ui::PanelDef buildIonsPanel() {
     ui::ControlDef jitter =
         ui::makeDoubleNumeric(IONS_JITTER, "IONS_JITTER", "Max Jitter (us)", 1.0, 3, 380, 100);
     jitter.dimmed = true;
+    jitter.width = 125;
     p.controls.push_back(jitter);
     ui::ControlDef coadds = ui::makeIntNumeric(IONS_COADDS, "IONS_COADDS", "Coadds", 4, 1, 100000, 380, 230);
     coadds.dimmed = true;

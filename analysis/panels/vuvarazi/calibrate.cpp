@@ -16,11 +16,11 @@ ui::ControlDef number(int id, const char* name, const char* label, double value,
 }
 
 ui::PanelDef buildCalibratePanel() {
-    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 920, 560);
+    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 1045, 560);
     ui::ControlDef table =
         ui::makeControl(CALIBRATE_TABLE, "CALIBRATE_TABLE", ui::CtrlKind::Table, "", 10, 10);
     table.width = 800;
-    table.height = 300;
+    table.height = 290;
     table.columns = {{"Number", ui::ValueType::Int, 60, 0},
                      {"Frequency", ui::ValueType::Double, 110, 2},
                      {"Theoretical", ui::ValueType::Double, 100, 5},
@@ -33,21 +33,21 @@ ui::PanelDef buildCalibratePanel() {
     p.controls.push_back(table);
 
     p.controls.push_back(number(CALIBRATE_KENFIT, "CALIBRATE_KENFIT", "Kendrick Fit", 0.300, 3, 320, 10));
-    p.controls.push_back(number(CALIBRATE_ABUNHI, "CALIBRATE_ABUNHI", "Abun Fit Hi (%)", 50.00, 2, 320, 130));
-    p.controls.push_back(number(CALIBRATE_ABUNLO, "CALIBRATE_ABUNLO", "Abun Fit Lo (%)", 50.00, 2, 320, 250));
-    ui::ControlDef rms = number(CALIBRATE_RMS, "CALIBRATE_RMS", "RMS Error", 0.0, 3, 320, 370);
+    p.controls.push_back(number(CALIBRATE_ABUNHI, "CALIBRATE_ABUNHI", "Abun Fit Hi (%)", 50.00, 2, 320, 180));
+    p.controls.push_back(number(CALIBRATE_ABUNLO, "CALIBRATE_ABUNLO", "Abun Fit Lo (%)", 50.00, 2, 320, 350));
+    ui::ControlDef rms = number(CALIBRATE_RMS, "CALIBRATE_RMS", "RMS Error", 0.0, 3, 320, 520);
     rms.indicator = true;
     rms.callback = nullptr;
     p.controls.push_back(rms);
     ui::ControlDef points = ui::makeIntNumeric(CALIBRATE_POINTS, "CALIBRATE_POINTS", "Calibration Points", 0,
-                                               0, 1 << 30, 320, 490);
+                                               0, 1 << 30, 320, 690);
     points.indicator = true;
     p.controls.push_back(points);
     p.controls.push_back(number(CALIBRATE_B, "CALIBRATE_B", "Magnetic Field", 0.0, 6, 380, 10));
-    p.controls.push_back(number(CALIBRATE_TRAPS, "CALIBRATE_TRAPS", "Trap Plates", 1.000, 3, 380, 130));
-    p.controls.push_back(number(CALIBRATE_INPUT, "CALIBRATE_INPUT", "Theoretical", 1000.00000, 5, 380, 250));
-    p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 380, 370));
-    p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 380, 550));
+    p.controls.push_back(number(CALIBRATE_TRAPS, "CALIBRATE_TRAPS", "Trap Plates", 1.000, 3, 380, 180));
+    p.controls.push_back(number(CALIBRATE_INPUT, "CALIBRATE_INPUT", "Theoretical", 1000.00000, 5, 380, 350));
+    p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 380, 520));
+    p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 380, 690));
 
     int left = 10;
     for (auto [id, name, label] :
@@ -61,8 +61,8 @@ ui::PanelDef buildCalibratePanel() {
           std::tuple{CALIBRATE_SAVECSV, "CALIBRATE_SAVECSV", "Save as CS__V"},
           std::tuple{CALIBRATE_SAVE, "CALIBRATE_SAVE", "__Save"}}) {
         ui::ControlDef b = ui::makeButton(id, name, label, 440, left, Calibration_Callback);
-        b.width = 95;
-        left += 100;
+        b.width = 110;
+        left += 114;
         p.controls.push_back(b);
     }
     p.controls.push_back(ui::makeCheckBox(CALIBRATE_ABUNDWEIGHT, "CALIBRATE_ABUNDWEIGHT",

@@ -11,7 +11,7 @@ ui::PanelDef buildHdhelperPanel() {
     p.callback = HDPanelCallback;
     ui::ControlDef rows =
         ui::makeControl(HDHELPER_NUMBER, "HDHELPER_NUMBER", ui::CtrlKind::ListBox,
-                        "m/z\tMass Diff to Next Peak\tFrequency\tRel Abundance\tScaled Abundance", 10, 10);
+                        "m/z\tMass Diff to Next Peak\tFrequency\tRel Abundance\tScaled Abundance", 20, 10);
     rows.checkMode = true;
     rows.width = 700;
     rows.height = 380;

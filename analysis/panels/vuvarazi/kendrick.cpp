@@ -28,31 +28,36 @@ ui::ControlDef result(int id, const char* name, const char* label, int left) {
     return c;
 }
 
+// The top row sits below the captions of its number boxes; the list below the row and the two
+// lines of its column headings.
+constexpr int kTopRow = 20, kListTop = kKendrickListTop;
+
 ui::PanelDef buildKendrickPanel() {
     ui::PanelDef p = ui::makePanel(KENDRICK, "KENDRICK", "Kendrick Peaks Found", kKendrickPanelWidth,
                                    kKendrickPanelMinHeight);
     p.callback = Kendrick_Callback;
 
     // Series selection and the quick calibration.
-    p.controls.push_back(button(KENDRICK_FINDMAX, "KENDRICK_FINDMAX", "__Find Abund Kendrick", 8, 10, 130));
+    p.controls.push_back(
+        button(KENDRICK_FINDMAX, "KENDRICK_FINDMAX", "__Find Abund Kendrick", kTopRow, 10, 140));
     ui::ControlDef nextMax =
-        button(KENDRICK_NEXTMAX, "KENDRICK_NEXTMAX", "__Next Abund Kendrick", 8, 145, 130);
+        button(KENDRICK_NEXTMAX, "KENDRICK_NEXTMAX", "__Next Abund Kendrick", kTopRow, 155, 140);
     nextMax.dimmed = true;
     p.controls.push_back(nextMax);
     p.controls.push_back(
-        button(KENDRICK_QUICKCAL, "KENDRICK_QUICKCAL", "__Quick Calibrate Series", 8, 280, 150));
+        button(KENDRICK_QUICKCAL, "KENDRICK_QUICKCAL", "__Quick Calibrate Series", kTopRow, 300, 160));
     ui::ControlDef minSeries =
-        ui::makeIntNumeric(KENDRICK_MINSERIES, "KENDRICK_MINSERIES", "MinNum", 4, 1, 100000, 8, 500);
+        ui::makeIntNumeric(KENDRICK_MINSERIES, "KENDRICK_MINSERIES", "MinNum", 4, 1, 100000, kTopRow, 500);
     minSeries.width = 50;
     p.controls.push_back(minSeries);
     ui::ControlDef sum =
-        ui::makeDoubleNumeric(KENDRICK_CURR_K_ABUN, "KENDRICK_CURR_K_ABUN", "", 0.0, 4, 8, 600);
+        ui::makeDoubleNumeric(KENDRICK_CURR_K_ABUN, "KENDRICK_CURR_K_ABUN", "", 0.0, 4, kTopRow, 600);
     sum.indicator = true;
     sum.width = 90;
     p.controls.push_back(sum);
 
     ui::ControlDef rows =
-        ui::makeControl(KENDRICK_NUMBER, "KENDRICK_NUMBER", ui::CtrlKind::ListBox, "", 40, 10);
+        ui::makeControl(KENDRICK_NUMBER, "KENDRICK_NUMBER", ui::CtrlKind::ListBox, "", kListTop, 10);
     // Headings over the row columns, which start at 18, 80, 145, 220, 280, 325, 370, 422 and 465
     // pixels and centre their text up to the next column; the formula follows at 500.
     rows.columns = {{"", ui::ValueType::String, 18, 0},
@@ -68,7 +73,7 @@ ui::PanelDef buildKendrickPanel() {
                     {"Formula", ui::ValueType::String, 300, 0}};
     rows.checkMode = true;
     rows.width = kKendrickPanelWidth - 20;
-    rows.height = kMiddleRow - 50;
+    rows.height = kMiddleRow - 20 - kListTop;
     rows.callback = KendrickCallback;
     p.controls.push_back(rows);
 

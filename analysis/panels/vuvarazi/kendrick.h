@@ -32,3 +32,5 @@ enum KendrickControl {
 // Size limits of the panel.
 inline constexpr int kKendrickPanelWidth = 864;
 inline constexpr int kKendrickPanelMinHeight = 497;
+// The top of the peak list, below the top row of commands and the list's two lines of headings.
+inline constexpr int kKendrickListTop = 80;

@@ -31,9 +31,15 @@ ui::PanelDef buildParentPanel() {
     p.callback = &ParentCallback;
     p.sizable = true;
     p.acceptsDrops = true;
-    p.controls.push_back(text(PARENT_NPTEXT, "NPTEXT", "", p.height - 12, p.width - 15));
-    p.controls.push_back(text(PARENT_PTEXT, "PTEXT", "P", p.height - 12, p.width - 20));
-    p.controls.push_back(toggle(PARENT_PETRO, "PETRO", "Petro", true));
+    // The JPEG switch sits in a strip of its own at the top left, above the plot windows.
+    p.childAreaTop = 22;
+    // The petroleum-mode marks at the lower right corner, whole above the panel's edge; only one
+    // of them shows at a time.
+    p.controls.push_back(text(PARENT_NPTEXT, "NPTEXT", "", p.height - kCornerMarkRise, p.width - 15));
+    p.controls.push_back(text(PARENT_PTEXT, "PTEXT", "P", p.height - kCornerMarkRise, p.width - 20));
+    p.controls.back().visible = false;
+    // The petroleum-mode switch is read by the program, never shown.
+    p.controls.push_back(toggle(PARENT_PETRO, "PETRO", "Petro", false));
     p.controls.back().callback = PetroCheckCallback;
     // The fourteen P switches are read by nothing the user sees; they stay out of sight.
     static const char* const names[] = {"P",   "P_2", "P_3",  "P_4",  "P_5",  "P_6",  "P_7",

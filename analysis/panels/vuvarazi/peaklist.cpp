@@ -10,7 +10,7 @@ namespace {
 ui::ControlDef list(int id, const char* name, const char* label, ui::ValueType type, int left) {
     ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::ListBox, label, 20, left);
     c.type = type;
-    c.width = 90;
+    c.width = 105;
     c.height = 300;
     c.callback = PeakIndexChangeCallback;
     return c;
@@ -24,17 +24,17 @@ ui::ControlDef button(int id, const char* name, const char* label, int left) {
 }
 
 ui::PanelDef buildPeaklistPanel() {
-    ui::PanelDef p = ui::makePanel(PEAKLIST, "PEAKLIST", "Peak List", 700, 380);
+    ui::PanelDef p = ui::makePanel(PEAKLIST, "PEAKLIST", "Peak List", 820, 380);
     p.controls.push_back(list(PEAKLIST_NUMBER, "PEAKLIST_NUMBER", "Number", ui::ValueType::Int, 10));
-    p.controls.push_back(list(PEAKLIST_MZ, "PEAKLIST_MZ", "m/z", ui::ValueType::Double, 105));
+    p.controls.push_back(list(PEAKLIST_MZ, "PEAKLIST_MZ", "m/z", ui::ValueType::Double, 125));
     p.controls.push_back(
-        list(PEAKLIST_FREQUENCY, "PEAKLIST_FREQUENCY", "Frequency", ui::ValueType::Double, 200));
+        list(PEAKLIST_FREQUENCY, "PEAKLIST_FREQUENCY", "Frequency", ui::ValueType::Double, 240));
     p.controls.push_back(
-        list(PEAKLIST_ABUNDANCE, "PEAKLIST_ABUNDANCE", "Abundance", ui::ValueType::Double, 295));
+        list(PEAKLIST_ABUNDANCE, "PEAKLIST_ABUNDANCE", "Abundance", ui::ValueType::Double, 355));
     p.controls.push_back(list(PEAKLIST_SCALED_ABUNDANCE, "PEAKLIST_SCALED_ABUNDANCE", "Scaled Abundance",
-                              ui::ValueType::Double, 390));
-    p.controls.push_back(list(PEAKLIST_RP, "PEAKLIST_RP", "Resolving Power", ui::ValueType::Double, 485));
-    p.controls.push_back(list(PEAKLIST_SN, "PEAKLIST_SN", "S/N", ui::ValueType::Double, 580));
+                              ui::ValueType::Double, 470));
+    p.controls.push_back(list(PEAKLIST_RP, "PEAKLIST_RP", "Resolving Power", ui::ValueType::Double, 585));
+    p.controls.push_back(list(PEAKLIST_SN, "PEAKLIST_SN", "S/N", ui::ValueType::Double, 700));
     ui::ControlDef view =
         ui::makeControl(PEAKLIST_VIEW, "PEAKLIST_VIEW", ui::CtrlKind::Numeric, "View", 20, 10);
     view.type = ui::ValueType::Double;

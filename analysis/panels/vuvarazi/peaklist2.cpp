@@ -13,9 +13,9 @@ ui::ControlDef percent(int id, const char* name, const char* label, double value
 }
 
 ui::PanelDef buildPeaklist2Panel() {
-    ui::PanelDef p = ui::makePanel(PEAKLIST2, "PEAKLIST2", "Peaks Found", 700, 500);
+    ui::PanelDef p = ui::makePanel(PEAKLIST2, "PEAKLIST2", "Peaks Found", 720, 500);
     ui::ControlDef rows =
-        ui::makeControl(PEAKLIST2_NUMBER, "PEAKLIST2_NUMBER", ui::CtrlKind::ListBox, "", 20, 10);
+        ui::makeControl(PEAKLIST2_NUMBER, "PEAKLIST2_NUMBER", ui::CtrlKind::ListBox, "", 40, 10);
     rows.checkMode = true;
     // Headings over the columns of the rows (check mark, number, m/z, frequency, relative and
     // scaled abundance, resolving power, S/N), each as wide as the column it names.
@@ -27,15 +27,18 @@ ui::PanelDef buildPeaklist2Panel() {
                     {"Scaled Abundance", ui::ValueType::String, 110, 0},
                     {"RP", ui::ValueType::String, 80, 0},
                     {"S/N", ui::ValueType::String, 80, 0}};
-    rows.width = 680;
-    rows.height = 380;
+    // Room for the S/N column, the last, beside the scroll bar.
+    rows.width = 700;
+    rows.height = 360;
     p.controls.push_back(rows);
     p.controls.push_back(
         ui::makeButton(PEAKLIST2_CLOSE, "PEAKLIST2_CLOSE", "E__xit", 460, 10, PeakList2Callback));
     p.controls.push_back(
         ui::makeButton(PEAKLIST2_SAVE, "PEAKLIST2_SAVE", "__Save Relative", 460, 90, PeakList2Callback));
-    p.controls.push_back(
-        ui::makeButton(PEAKLIST2_SAVE2, "PEAKLIST2_SAVE2", "SR2", 460, 200, PeakList2Callback));
+    ui::ControlDef sr2 =
+        ui::makeButton(PEAKLIST2_SAVE2, "PEAKLIST2_SAVE2", "SR2", 460, 200, PeakList2Callback);
+    sr2.width = 55;
+    p.controls.push_back(sr2);
     p.controls.push_back(ui::makeButton(PEAKLIST2_SAVE_2, "PEAKLIST2_SAVE_2", "Save __Relative w SN", 460,
                                         260, PeakList2Callback));
     p.controls.push_back(ui::makeButton(PEAKLIST2_CALIBRATE_AUTO, "PEAKLIST2_CALIBRATE_AUTO",

@@ -2,6 +2,7 @@
 
 #include "analysis/workbench/display/trace_attributes.h"
 #include "analysis/workbench/settings/setting_lines.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "platform/text/file_output.h"
 #include "platform/text/paths.h"
 
@@ -212,7 +213,7 @@ int OpenPreference(const std::string& programFolder, int& dragDropFileKind) {
         preferences.PlotProgramPath = ini.PlotProgramPath;
         return 1;
     }
-    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PlotProgramPath = text::joinPath(HelperProgramFolder(programFolder), kDefaultPlotProgram);
     preferences.PreferenceFilePath = text::joinPath(programFolder, kDefaultPreferenceFile);
     PreferenceIni fresh;
     fresh.PreferenceFilePath = preferences.PreferenceFilePath;

@@ -54,6 +54,12 @@ bool settleTempFolder(const std::string& folder, const SiteSettingsQuestions& as
 
 } // namespace
 
+std::string ProgramFolderPath;
+
+std::string HelperProgramFolder(const std::string& settingsFolder) {
+    return ProgramFolderPath.empty() ? settingsFolder : ProgramFolderPath;
+}
+
 SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFolder, ProgramSettings& s) {
     SiteFileNotes notes;
     ForEachSetting(in, [&](const std::string& key, const std::string& value) {
@@ -62,7 +68,7 @@ SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFold
         } else if (key == "WINZIP") {
             s.UnzipToolFlag = value.empty() ? 0 : 1;
             if (!value.empty())
-                s.UnzipToolPath = resolveAgainst(programFolder, value);
+                s.UnzipToolPath = resolveAgainst(HelperProgramFolder(programFolder), value);
         } else if (key == "TEMP") {
             s.TempFolderPath = value;
             notes.tempGiven = true;
@@ -95,6 +101,8 @@ SiteFileNotes ParseSiteSettings(std::istream& in, const std::string& programFold
 int ReadINI(const std::string& programFolder, ProgramSettings& settings, const SiteSettingsQuestions& ask,
             ReadReport& report) {
     std::ifstream in(text::joinPath(programFolder, kSiteSettingsFile));
+    if (!in && !ProgramFolderPath.empty())
+        in.open(text::joinPath(ProgramFolderPath, kSiteSettingsFile));
     if (!in) {
         report.warn("Vuvarazi.ini not found.", "Unable to locate vuvarazi.ini.");
         return 0;

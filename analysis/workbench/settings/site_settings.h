@@ -10,6 +10,15 @@
 
 inline constexpr const char* kSiteSettingsFile = "vuvarazi.ini";
 
+// The folder of the program, the programs it starts (tracepad, the archiver) and the files it
+// ships, the default "vuvarazi.ini" among them. The settings folder the routines below are
+// given holds what the program writes; when it has no "vuvarazi.ini" of its own the shipped one
+// is read, and relative program names resolve here. Empty: both are the settings folder.
+extern std::string ProgramFolderPath;
+
+// The folder that programs named relative in the settings resolve against.
+std::string HelperProgramFolder(const std::string& settingsFolder);
+
 // What a read leaves for the questions that follow it.
 struct SiteFileNotes {
     bool tempGiven = false;       // a TEMP line was read: the folder is to be tested

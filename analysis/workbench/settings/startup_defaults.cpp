@@ -6,6 +6,7 @@
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "platform/text/paths.h"
 
 #include <filesystem>
@@ -30,7 +31,7 @@ void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report)
     const std::string fallback = text::joinPath(programFolder, kDefaultPreferenceFile);
     if (!std::filesystem::exists(fallback, ec))
         CreatePreferenceFile(programFolder, report);
-    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PlotProgramPath = text::joinPath(HelperProgramFolder(programFolder), kDefaultPlotProgram);
     preferences.PreferenceFilePath = fallback;
     preferences.AutoLoadFlag = 1;
     preferences.AutoSaveFlag = 1;

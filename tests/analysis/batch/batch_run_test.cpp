@@ -4,6 +4,7 @@
 #include "analysis/workbench/processing/apodisation.h"
 #include "batch_test_files.h"
 #include "support/file_bytes.h"
+#include "support/foreign_file_writers.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +304,26 @@ TEST_F(BatchRun, WorkersStayAFewFilesAheadSoStopEndsTheRunSoon) {
         lists += e.path().extension() == ".pks" ? 1 : 0;
     EXPECT_EQ(lists, static_cast<int>(report.files.size())); // every file handled has its list, no other
     EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(BatchRun, OdysseyFilesGetListsNamedLikeQuarnFilesAndXcaliburFilesAreListedAsUnreadableHere) {
+    testsupport::OdysseyFileSpec spec;
+    for (int k = 0; k < 8192; ++k)
+        spec.samples.push_back(
+            static_cast<float>(1000 * std::sin(2 * M_PI * frequencyOf(500) * k / (2 * kBandwidth))));
+    const auto odyssey =
+        testsupport::writeBytes(dir / "ody_1.dat", testsupport::odysseyFileBytes(spec).bytes);
+    BatchRunSettings s = settings();
+    s.kind = BATCH_KIND_ODYSSEY;
+    const BatchReport report = RunBatch({odyssey.string()}, s, {});
+    ASSERT_EQ(report.files.size(), 1u);
+    EXPECT_FALSE(report.files[0].skipped) << report.files[0].reason;
+    EXPECT_TRUE(fs::exists(dir / "ody_1_dat.pks"));
+
+    std::ofstream(dir / "run.raw") << "raw";
+    s.kind = BATCH_KIND_XCALIBUR;
+    const BatchReport raw = RunBatch({(dir / "run.raw").string()}, s, {});
+    ASSERT_EQ(raw.files.size(), 1u);
+    EXPECT_TRUE(raw.files[0].skipped);
+    EXPECT_FALSE(raw.files[0].reason.empty());
 }

@@ -50,17 +50,36 @@ TEST_F(SlotOpening, PresetsDifferByWayOfOpening) {
     EXPECT_EQ(panels[0].x_unit, XUNIT_MZ);
 }
 
-TEST_F(SlotOpening, FullTableWarnsAndLeavesNoSpectrumCurrent) {
+TEST_F(SlotOpening, FullTableWarnsAndKeepsTheCurrentSpectrum) {
     for (auto& s : panels)
         s.in_use = 1;
     SetCurrentSlot(5);
     EXPECT_EQ(ClaimSlotForOpen(OpenPreset::OtherFile, SOURCE_ODYSSEY, report), -1);
-    EXPECT_EQ(CurrentSlotIndex, -1);
-    EXPECT_EQ(CurrentSpectrum, nullptr);
+    EXPECT_EQ(CurrentSlotIndex, 5);
+    EXPECT_EQ(CurrentSpectrum, &panels[5].spectrum);
     ASSERT_EQ(report.messages.size(), 1u);
     EXPECT_EQ(report.messages[0].title, "Warning");
     EXPECT_EQ(report.messages[0].text, "Too many files open, close some files and reload.");
     EXPECT_EQ(panels[5].spectrum.source_kind, SOURCE_QUARN);
+}
+
+// A read that fails after the claim gives the current spectrum back; with none open before,
+// none is current after.
+TEST_F(SlotOpening, FailedReadLeavesTheCurrentSpectrumAsItWas) {
+    panels[2].in_use = 1;
+    SetCurrentSlot(2);
+    EXPECT_EQ(ClaimSlotForOpen(OpenPreset::QuarnFile, SOURCE_QUARN, report), 0);
+    EXPECT_EQ(CurrentSlotIndex, 0);
+    AbandonOpen();
+    EXPECT_EQ(CurrentSlotIndex, 2);
+    EXPECT_EQ(CurrentSpectrum, &panels[2].spectrum);
+    EXPECT_EQ(panels[0].in_use, 0);
+
+    SetCurrentSlot(-1);
+    ClaimSlotForOpen(OpenPreset::Dropped, SOURCE_QUARN, report);
+    AbandonOpen();
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(CurrentSpectrum, nullptr);
 }
 
 } // namespace

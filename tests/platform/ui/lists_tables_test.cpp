@@ -40,6 +40,10 @@ TEST_F(ListsTablesTest, ListRowRendersColumnsAndKeepsItsRawLabel) {
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text().toStdString(), row);
     EXPECT_EQ(list->item(0)->toolTip(), "1  301.1412  12.00");
+    // Screen readers hear the columns as shown, not the escapes; controls are named by their label.
+    EXPECT_EQ(list->item(0)->data(Qt::AccessibleTextRole).toString(), "1  301.1412  12.00");
+    EXPECT_EQ(list->accessibleName(), "Peaks");
+    EXPECT_EQ(ui::detail::controlWidget(panel, TP_NUMERIC_INT)->accessibleName(), "Count");
     // Painting the row goes through the column delegate.
     list->resize(400, 100);
     QImage image(list->size(), QImage::Format_ARGB32);

@@ -1,9 +1,12 @@
 // Menu bars: depth-first ids, removal and insertion, attributes and callbacks.
 #include "platform/ui/control_access.h"
+#include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -16,6 +19,8 @@ struct MenuCall {
     void* data = nullptr;
 };
 MenuCall g_call;
+
+int g_cursorDuringCommand = -1;
 
 void recordMenu(int bar, int item, void* data, int panel) {
     g_call = {bar, item, panel, g_call.calls + 1, data};
@@ -136,9 +141,23 @@ TEST_F(MenusTest, AttributesAndTheQtMenuFollowTheModel) {
     EXPECT_EQ(menus[1]->text(), "&Graph");
     EXPECT_EQ(menus[1]->menu(), nullptr) << "a menu without items is a command";
 
-    // Choosing the command from the bar runs its callback with the panel.
-    ui::installMenuCallback(bar, 13, recordMenu, nullptr);
+    // Choosing the command from the bar runs its callback with the panel, under the wait
+    // cursor, which goes again when the command is done.
+    ui::installMenuCallback(
+        bar, 13,
+        [](int b, int item, void* data, int p) {
+            recordMenu(b, item, data, p);
+            g_cursorDuringCommand =
+                QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+        },
+        nullptr);
     menus[1]->trigger();
+    EXPECT_EQ(g_cursorDuringCommand, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        ui::DialogCursor arrow; // no command runs: nothing to show over
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
     EXPECT_EQ(g_call.item, 13);
     EXPECT_EQ(g_call.panel, panel);
 

@@ -240,7 +240,13 @@ TEST_F(QtPopups, XyGraphPopupIsModalUntilClosed) {
 }
 
 TEST_F(QtPopups, ConsoleShowsOutputAndAsksModallyUntilAnswered) {
+    testing::internal::CaptureStdout();
     popups->consoleWrite("Detect mode unknown\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Detect mode unknown\n")
+        << "printed lines reach stdout";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<ui::detail::ConsoleWindow*>(w) && w->isVisible())
+            << "a printed line opens no window";
     whenModal([](QWidget* w) {
         auto* console = qobject_cast<ui::detail::ConsoleWindow*>(w);
         ASSERT_NE(console, nullptr);
@@ -258,6 +264,7 @@ TEST_F(QtPopups, ConsoleShowsOutputAndAsksModallyUntilAnswered) {
     ASSERT_NE(console, nullptr);
     EXPECT_TRUE(console->text().contains("Detect mode unknown\nEnter the detect mode: 2\n"));
     EXPECT_FALSE(console->isModal());
+    EXPECT_FALSE(console->isVisible()) << "the window goes with its answered question";
 
     // Closing the window answers with an empty line.
     whenModal([](QWidget* w) { w->close(); });

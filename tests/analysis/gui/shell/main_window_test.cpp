@@ -137,7 +137,8 @@ TEST(ParentWindow, ResizeKeepsTheCornerTexts) {
     ui::callPanelCallback(panel, ui::EVENT_PANEL_SIZE);
     EXPECT_EQ(intCtrlAttr(panel, PARENT_PTEXT, ui::Attr::Left), 620);
     EXPECT_EQ(intCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Left), 625);
-    EXPECT_EQ(intCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top), 468);
+    EXPECT_EQ(intCtrlAttr(panel, PARENT_NPTEXT, ui::Attr::Top), 480 - kCornerMarkRise)
+        << "whole above the edge";
     EXPECT_EQ(ui::callPanelCallback(panel, ui::EVENT_LOST_FOCUS), 1);
     EXPECT_EQ(ui::callPanelCallback(panel, ui::EVENT_RUNTIME_33), 1);
     EXPECT_EQ(ui::callPanelCallback(panel, ui::EVENT_GOT_FOCUS), 0);

@@ -2,8 +2,14 @@
 #include "shell_fixture.h"
 
 #include "analysis/gui/shell/open_commands.h"
+#include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
+#include "platform/ui/control_access.h"
 #include "support/foreign_file_writers.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -52,6 +58,39 @@ TEST_F(OpenClose, CancelledDialogAndFailedReadLeaveNoSpectrum) {
     EXPECT_FALSE(popups->ofKind("message").empty());
 }
 
+TEST_F(OpenClose, FailedOpenLeavesTheOpenSpectrumCurrent) {
+    chooseFile(quarnFile("run.dat"));
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    std::ofstream(dir / "junk.dat") << "not a data file\n";
+    chooseFile((dir / "junk.dat").string());
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    EXPECT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[1].in_use, 0);
+    const std::size_t before = popups->ofKind("message").size();
+    menu(PARENTMENU_FILE_CLOSE);
+    EXPECT_EQ(panels[0].in_use, 0) << "the commands still act on the open spectrum";
+    EXPECT_EQ(popups->ofKind("message").size(), before) << "no \"No Spectrum Chosen\"";
+}
+
+// A plot window maximised inside the main window (or resized there) gives its graph the room.
+TEST_F(OpenClose, MaximisedPlotWindowEnlargesItsGraph) {
+    chooseFile(quarnFile("run.dat"));
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    const int plot = panels[0].plot_panel;
+    ASSERT_GT(plot, 0);
+    ui::displayPanel(ParentPanelHandle);
+    ui::detail::panelWidget(ParentPanelHandle)->resize(1400, 1000);
+    QCoreApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(ui::detail::panelWidget(plot)->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const int widthBefore = intCtrlAttr(plot, PLOTPANEL_GRAPH, ui::Attr::Width);
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_GT(intCtrlAttr(plot, PLOTPANEL_GRAPH, ui::Attr::Width), widthBefore);
+    EXPECT_EQ(intCtrlAttr(plot, PLOTPANEL_GRAPH, ui::Attr::Width), ui::detail::panelWidget(plot)->width());
+}
+
 TEST_F(OpenClose, KindsWithoutAReaderSayWhichKindCannotBeRead) {
     std::ofstream(dir / "a.raw") << "x";
     chooseFile((dir / "a.raw").string());
@@ -97,7 +136,7 @@ TEST_F(OpenClose, EveryDroppedFileOpensAndAFullTableWarnsForEachOther) {
     const auto messages = popups->ofKind("message");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "Too many files open, close some files and reload.");
-    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(CurrentSlotIndex, kSlotCount - 1) << "the last file opened stays current";
     for (int i = 0; i < kSlotCount - 1; ++i)
         panels[i].in_use = 0;
 }

@@ -3,10 +3,17 @@
 #include "shell_fixture.h"
 
 #include "analysis/gui/shell/menu_commands.h"
+#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/preftab.h"
+#include "analysis/panels/vuvarazi/zip.h"
+#include "analysis/panels/vuvarazi_panels.h"
 #include "analysis/workbench/settings/preferences.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/events.h"
+
+#include <QMdiArea>
+#include <QWidget>
 
 #include <filesystem>
 
@@ -51,6 +58,37 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_PLOT), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_ADDSPECT), 0);
+}
+
+// The consent panel and the other panels are tool windows of the main window: the main window
+// never buries them; the consent panel stays usable over the dimmed main window; panels that
+// open at one place cascade; the JPEG switch has a strip above the plot windows.
+TEST_F(Startup, PanelsStayAboveTheMainWindowAndOpenCascaded) {
+    QWidget* main = ui::detail::panelWidget(ParentPanelHandle);
+    QWidget* consent = ui::detail::panelWidget(CopyrightPanelHandle);
+    ASSERT_TRUE(main && consent);
+    EXPECT_EQ(consent->parentWidget(), main);
+    EXPECT_EQ(consent->windowType(), Qt::Tool);
+    EXPECT_TRUE(consent->isEnabled()) << "dimming the main window leaves its tool windows usable";
+    agree();
+
+    const int a = ui::loadPanel(0, kVuvaraziUir, ZIP);
+    const int b = ui::loadPanel(0, kVuvaraziUir, ZIP);
+    ui::displayPanel(a);
+    ui::displayPanel(b);
+    QWidget* wa = ui::detail::panelWidget(a);
+    QWidget* wb = ui::detail::panelWidget(b);
+    EXPECT_EQ(wa->parentWidget(), main);
+    EXPECT_EQ(wa->windowType(), Qt::Tool);
+    EXPECT_EQ(wb->geometry().topLeft() - wa->geometry().topLeft(), QPoint(24, 24));
+    EXPECT_EQ(intPanelAttr(a, ui::Attr::Top) + 24, intPanelAttr(b, ui::Attr::Top));
+    ui::discardPanel(a);
+    ui::discardPanel(b);
+
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(area->geometry().top(),
+              ui::detail::controlWidget(ParentPanelHandle, PARENT_JPEG)->geometry().bottom());
 }
 
 TEST_F(Startup, ExitOnTheConsentPanelEndsTheProgram) {

@@ -13,14 +13,19 @@
 #include "analysis/panels/plotting/plotmenu.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/display/cursor_readouts.h"
 #include "analysis/workbench/display/screen_view.h"
 #include "analysis/workbench/display/trace_attributes.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "platform/runtime/popups.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
+
+#include <QCoreApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,48 @@ TEST_F(PlotWindow, FocusMakesTheSlotCurrentAndCloseGoesThroughTheHook) {
     Plot_Panel_Callback(a, ui::EVENT_CLOSE, nullptr, 0, 0); // the default frees the slot
     EXPECT_EQ(panels[0].in_use, 0);
     EXPECT_FALSE(ui::isValidPanel(a));
+}
+
+TEST_F(PlotWindow, ResizingTheWindowResizesTheGraph) {
+    const int a = open(0, 1000, DOMAIN_TRANSIENT);
+    QWidget* window = ui::detail::panelWidget(a);
+    ASSERT_NE(window, nullptr);
+    auto graph = [&](ui::Attr attr) {
+        ui::Value v = 0;
+        ui::getCtrlAttr(a, PLOTPANEL_GRAPH, attr, v);
+        return std::get<int>(v);
+    };
+    const int heightBefore = graph(ui::Attr::Height);
+    window->resize(1300, 900); // as the window manager or a maximised child window does
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph(ui::Attr::Width), 1300);
+    EXPECT_EQ(graph(ui::Attr::Height), heightBefore + 900 - 560);
+}
+
+// A new window shows its zoom and cross cursors inside the drawn range, and the read-outs say
+// where they stand.
+TEST_F(PlotWindow, NewWindowCursorsStandInsideTheShownRange) {
+    const int panel = open(0, 10000, DOMAIN_TRANSIENT);
+    ui::AxisScaling scaling;
+    double xMin = 0, xMax = 0;
+    ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax);
+    double x[4] = {}, y[4] = {};
+    for (int k = 1; k <= 3; ++k) {
+        ui::getGraphCursor(panel, PLOTPANEL_GRAPH, k, x[k], y[k]);
+        EXPECT_GT(x[k], xMin) << "cursor " << k;
+        EXPECT_LT(x[k], xMax) << "cursor " << k;
+    }
+    EXPECT_LT(x[1], x[2]);
+    EXPECT_EQ(text(panel, PLOTPANEL_CROSS), FormatCross(x[3], y[3]));
+    EXPECT_NE(text(panel, PLOTPANEL_CROSS), FormatCross(0, 0));
+    EXPECT_EQ(text(panel, PLOTPANEL_ZOOM), FormatCursorReadouts(x[1], x[2], x[3], y[3], 0).zoom);
+
+    // Cursors the user placed in view stay where they are across a redraw.
+    setCursors(panel, x[1] + 1, x[2] - 1);
+    Update_Display(0);
+    double after = 0, unused = 0;
+    ui::getGraphCursor(panel, PLOTPANEL_GRAPH, 1, after, unused);
+    EXPECT_EQ(after, x[1] + 1);
 }
 
 TEST_F(PlotWindow, MouseTrackingFollowsTheFocus) {

@@ -1,6 +1,7 @@
 #include "analysis/workbench/settings/preferences.h"
 
 #include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "analysis/workbench/settings/startup_defaults.h"
 #include "support/quarn_writer.h"
 
@@ -183,6 +184,25 @@ TEST_F(PreferenceFiles, ExistingPreferenceFileIsUsedAsItIs) {
     EXPECT_EQ(programSettings.DragDropFileKind, 1);
     EXPECT_EQ(preferences.PlotProgramPath, "/bin/tp");
     EXPECT_FALSE(fs::exists(dir / "default.txt"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreferenceFolders, FilesAreWrittenInTheSettingsFolderAndTracepadIsFoundBesideTheProgram) {
+    testsupport::ScratchDir program, settings;
+    ProgramFolderPath = program.path().string();
+    preferences = Preferences{};
+    ReadReport report;
+    SettlePreferenceFiles(settings.path().string(), report);
+    EXPECT_TRUE(std::filesystem::exists(settings / "preference.ini"));
+    EXPECT_TRUE(std::filesystem::exists(settings / "default.txt"));
+    EXPECT_FALSE(std::filesystem::exists(program / "preference.ini"));
+    EXPECT_EQ(preferences.PlotProgramPath, (program / "tracepad").string());
+    EXPECT_EQ(preferences.PreferenceFilePath, (settings / "default.txt").string());
+    ProgramFolderPath.clear();
+    preferences = Preferences{};
 }
 
 } // namespace

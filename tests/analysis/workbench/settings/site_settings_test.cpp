@@ -153,3 +153,27 @@ TEST(SiteSettings, AFolderThatCannotBeCreatedIsReportedAndEndsTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// The program writes its settings into the user's settings folder; the program folder keeps
+// what it ships and the programs it starts.
+TEST(SiteSettings, SettingsFolderWithoutItsOwnFileReadsTheShippedOneAndProgramsStayBesideTheProgram) {
+    ScratchDir program, settings;
+    std::ofstream(program / "vuvarazi.ini") << "[s]\nWINZIP=vantorix-zip\nHIGHMASS=500\n";
+    ProgramFolderPath = program.path().string();
+    ProgramSettings s;
+    ReadReport report;
+    EXPECT_EQ(ReadINI(settings.path().string(), s, {}, report), 0);
+    EXPECT_TRUE(report.messages.empty());
+    EXPECT_EQ(s.HighMass, 500);
+    EXPECT_EQ(s.UnzipToolPath, (program / "vantorix-zip").string());
+
+    // A file of the user's own comes first.
+    std::ofstream(settings / "vuvarazi.ini") << "[s]\nHIGHMASS=700\n";
+    EXPECT_EQ(ReadINI(settings.path().string(), s, {}, report), 0);
+    EXPECT_EQ(s.HighMass, 700);
+    ProgramFolderPath.clear();
+}
+
+} // namespace
