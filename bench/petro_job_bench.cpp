@@ -3,8 +3,8 @@
 // phasing, peak picking, Kendrick series, calibration, formula assignment, outputs, picture,
 // moves), against the same steps called directly one after the other. Both are timed in turn
 // within each iteration; the ratio is the pipeline's own overhead.
-#include "analysis/formula/kendrick_state.h"
 #include "analysis/data/slot_table.h"
+#include "analysis/formula/kendrick_state.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/job_outputs.h"
 #include "analysis/gui/batch/petro_daemon.h"

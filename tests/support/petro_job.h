@@ -16,14 +16,14 @@ struct PetroIon {
 
 struct PetroTransient {
     int points = 1 << 19;
-    double bandwidth = 1000000;       // Hz; sampling at twice this
-    double calibrationA = 1e8;        // m/z = A / f
-    double lowFreq = 150000;          // chirp sweep, Hz
+    double bandwidth = 1000000; // Hz; sampling at twice this
+    double calibrationA = 1e8;  // m/z = A / f
+    double lowFreq = 150000;    // chirp sweep, Hz
     double highFreq = 420000;
-    double sweepRate = 100;           // Hz/us
-    double delay = 1e-4;              // s from the sweep's end to detection
-    double decay = 0.5;               // s
-    double noise = 0.002;             // relative to the tallest line
+    double sweepRate = 100; // Hz/us
+    double delay = 1e-4;    // s from the sweep's end to detection
+    double decay = 0.5;     // s
+    double noise = 0.002;   // relative to the tallest line
     // The ions: by default an O2 series of DBE 5 (the most abundant), an HC series of DBE 7 and
     // an S1 series of DBE 6, each a CH2 ladder inside m/z 250 to 600.
     std::vector<PetroIon> ions = DefaultIons();

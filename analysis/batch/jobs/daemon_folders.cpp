@@ -11,14 +11,15 @@ struct Key {
     std::string DaemonFolderSettings::*field;
 };
 constexpr Key kKeys[] = {
-    {"LOCALDR=", &DaemonFolderSettings::drive},    {"REMOTEDR=", &DaemonFolderSettings::remote},
-    {"INPUTDIR=", &DaemonFolderSettings::input},   {"OUTPUTDIR=", &DaemonFolderSettings::output},
+    {"LOCALDR=", &DaemonFolderSettings::drive},  {"REMOTEDR=", &DaemonFolderSettings::remote},
+    {"INPUTDIR=", &DaemonFolderSettings::input}, {"OUTPUTDIR=", &DaemonFolderSettings::output},
     {"FAILDIR=", &DaemonFolderSettings::fail},
 };
 
 } // namespace
 
-std::optional<DaemonFolderSettings> ReadDaemonFolders(const std::string& path, const DaemonFolderSettings& defaults) {
+std::optional<DaemonFolderSettings> ReadDaemonFolders(const std::string& path,
+                                                      const DaemonFolderSettings& defaults) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;

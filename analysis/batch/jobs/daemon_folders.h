@@ -14,6 +14,7 @@ struct DaemonFolderSettings {
 
 // The settings of the file; nullopt when it is missing or holds none of the keys. Unknown
 // lines are skipped; a key missing from the file keeps the value of `defaults`.
-std::optional<DaemonFolderSettings> ReadDaemonFolders(const std::string& path, const DaemonFolderSettings& defaults);
+std::optional<DaemonFolderSettings> ReadDaemonFolders(const std::string& path,
+                                                      const DaemonFolderSettings& defaults);
 // Writes the file through the replace-writer; false when it could not be written.
 bool WriteDaemonFolders(const std::string& path, const DaemonFolderSettings& settings);

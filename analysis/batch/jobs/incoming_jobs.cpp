@@ -22,7 +22,7 @@ bool statFile(const std::string& path, std::uintmax_t& size, std::int64_t& nanos
 
 void localTime(std::int64_t nanoseconds, int out[6]) {
     const std::time_t t = static_cast<std::time_t>(nanoseconds / 1000000000);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&t, &tm);
     out[0] = tm.tm_year + 1900;
     out[1] = tm.tm_mon + 1;
@@ -34,11 +34,13 @@ void localTime(std::int64_t nanoseconds, int out[6]) {
 
 } // namespace
 
-std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming, const std::vector<std::string>& profiles) {
+std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
+                                             const std::vector<std::string>& profiles) {
     std::map<std::string, Look> now;
     std::vector<std::pair<IncomingJob, std::int64_t>> ready;
     for (int p = 0; p < std::max<int>(1, static_cast<int>(profiles.size())); ++p) {
-        const std::string folder = p == 0 ? incoming : (fs::path(incoming) / profiles[static_cast<std::size_t>(p)]).string();
+        const std::string folder =
+            p == 0 ? incoming : (fs::path(incoming) / profiles[static_cast<std::size_t>(p)]).string();
         std::error_code ec;
         std::vector<std::string> names;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -58,7 +60,8 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming, const 
             job.paramName = paramName;
             job.profile = p;
             Look l;
-            if (!statFile(job.dataPath(), l.dataSize, l.dataTime) || !statFile(job.paramPath(), l.paramSize, l.paramTime))
+            if (!statFile(job.dataPath(), l.dataSize, l.dataTime) ||
+                !statFile(job.paramPath(), l.paramSize, l.paramTime))
                 continue;
             const std::string key = job.dataPath();
             now[key] = l;
@@ -97,6 +100,7 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming, const 
 
 void IncomingWatch::setAside(const IncomingJob& job) {
     Look l;
-    if (statFile(job.dataPath(), l.dataSize, l.dataTime) && statFile(job.paramPath(), l.paramSize, l.paramTime))
+    if (statFile(job.dataPath(), l.dataSize, l.dataTime) &&
+        statFile(job.paramPath(), l.paramSize, l.paramTime))
         setAside_[job.dataPath()] = l;
 }

@@ -220,7 +220,8 @@ bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, st
     for (const auto& [from, to] : placed) {
         if (::unlink(from.c_str()) != 0) {
             // The job is in both places: the copy in the destination is complete, the source stays.
-            log.push_back("Cannot remove " + from + " after copying it to " + to + ": " + std::strerror(errno));
+            log.push_back("Cannot remove " + from + " after copying it to " + to + ": " +
+                          std::strerror(errno));
             continue;
         }
         log.push_back("Moved " + from + " to " + to);

@@ -101,7 +101,8 @@ JobParameterReading ReadJobParameterText(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t eol = text.find('\n', pos);
-        std::string_view whole = text.substr(pos, eol == std::string_view::npos ? text.size() - pos : eol - pos);
+        std::string_view whole =
+            text.substr(pos, eol == std::string_view::npos ? text.size() - pos : eol - pos);
         pos = eol == std::string_view::npos ? text.size() : eol + 1;
         ++lineNumber;
         if (!whole.empty() && whole.back() == '\r')

@@ -47,11 +47,11 @@ std::vector<std::string> listLabels(int panel, int control) {
 // DROVANE's limits, porphyrin switches and ion type into a calculator panel.
 void fillCalculator(int panel) {
     const int d = DrovanePanelHandle;
-    const std::pair<int, int> limits[] = {
-        {DROVANE_CMIN, FORMCALC_C_MIN}, {DROVANE_CMAX, FORMCALC_C_MAX}, {DROVANE_HMIN, FORMCALC_H_MIN},
-        {DROVANE_HMAX, FORMCALC_H_MAX}, {DROVANE_NMIN, FORMCALC_N_MIN}, {DROVANE_NMAX, FORMCALC_N_MAX},
-        {DROVANE_SMIN, FORMCALC_S_MIN}, {DROVANE_SMAX, FORMCALC_S_MAX}, {DROVANE_OMIN, FORMCALC_O_MIN},
-        {DROVANE_OMAX, FORMCALC_O_MAX}};
+    const std::pair<int, int> limits[] = {{DROVANE_CMIN, FORMCALC_C_MIN}, {DROVANE_CMAX, FORMCALC_C_MAX},
+                                          {DROVANE_HMIN, FORMCALC_H_MIN}, {DROVANE_HMAX, FORMCALC_H_MAX},
+                                          {DROVANE_NMIN, FORMCALC_N_MIN}, {DROVANE_NMAX, FORMCALC_N_MAX},
+                                          {DROVANE_SMIN, FORMCALC_S_MIN}, {DROVANE_SMAX, FORMCALC_S_MAX},
+                                          {DROVANE_OMIN, FORMCALC_O_MIN}, {DROVANE_OMAX, FORMCALC_O_MAX}};
     for (const auto& [from, to] : limits)
         ui::setCtrlVal(panel, to, ui::ctrlInt(d, from));
     ui::setCtrlVal(panel, FORMCALC_P_MIN, 0);
@@ -92,7 +92,8 @@ void setPorphyrins(int panel, int v, int ni) {
 int Kendrick() {
     if (!loaded(Peaklist2PanelHandle))
         return -1;
-    ui::setCtrlVal(Peaklist2PanelHandle, PEAKLIST2_KENFIT, ui::ctrlDouble(DrovanePanelHandle, DROVANE_KENDRICKERR));
+    ui::setCtrlVal(Peaklist2PanelHandle, PEAKLIST2_KENFIT,
+                   ui::ctrlDouble(DrovanePanelHandle, DROVANE_KENDRICKERR));
     ui::callCtrlCallback(Peaklist2PanelHandle, PEAKLIST2_KENDRICK, ui::EVENT_COMMIT);
     return loaded(KendrickPanelHandle) ? 0 : -1;
 }
@@ -198,12 +199,11 @@ int VerifyAllowedClass(std::string& classText, int referenceMode, const std::str
     if (!loaded(MolecalunoPanelHandle))
         return 0;
     std::vector<bool> allowed(kAllowedClassCount);
-    const int boxes[kAllowedClassCount] = {DROVANE_HC,      DROVANE_S1,      DROVANE_S2,      DROVANE_S1O1,
-                                           DROVANE_N1,      DROVANE_N1O2,    DROVANE_O1,      DROVANE_O1 + 1,
-                                           DROVANE_O1 + 2,  DROVANE_O1 + 3,  DROVANE_O1 + 4,  DROVANE_O1 + 5,
-                                           DROVANE_O1 + 6,  DROVANE_O1 + 7,  DROVANE_O1 + 8,  DROVANE_O1 + 9,
-                                           DROVANE_O1 + 10, DROVANE_O1 + 11, DROVANE_O1 + 12, DROVANE_O1 + 13,
-                                           DROVANE_O1 + 14, DROVANE_O1 + 15, DROVANE_N4V1O4,  DROVANE_N4NI1};
+    const int boxes[kAllowedClassCount] = {
+        DROVANE_HC,      DROVANE_S1,      DROVANE_S2,      DROVANE_S1O1,    DROVANE_N1,      DROVANE_N1O2,
+        DROVANE_O1,      DROVANE_O1 + 1,  DROVANE_O1 + 2,  DROVANE_O1 + 3,  DROVANE_O1 + 4,  DROVANE_O1 + 5,
+        DROVANE_O1 + 6,  DROVANE_O1 + 7,  DROVANE_O1 + 8,  DROVANE_O1 + 9,  DROVANE_O1 + 10, DROVANE_O1 + 11,
+        DROVANE_O1 + 12, DROVANE_O1 + 13, DROVANE_O1 + 14, DROVANE_O1 + 15, DROVANE_N4V1O4,  DROVANE_N4NI1};
     for (int k = 0; k < kAllowedClassCount; ++k)
         allowed[static_cast<std::size_t>(k)] = ui::ctrlInt(DrovanePanelHandle, boxes[k]) != 0;
     const ClassMatch m = MatchAllowedClasses(listLabels(MolecalunoPanelHandle, MOLECALUNO_FORMULA), allowed);

@@ -35,19 +35,26 @@ DrovaneFolders ReadDrovaneFolders();
 std::vector<std::string> DrovaneProfiles();
 
 int Drovanepanel_callback(int panel, int event, void* callbackData, int eventData1, int eventData2);
-int GoRemoteTest_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int Bypassdebug_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int GoRemoteTest_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                          int eventData2);
+int Bypassdebug_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 int Caltype_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int Drovaneexit_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Drovaneexit_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 // Nothing.
-int Drovanemode_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Drovanemode_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 int SNabs_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int ChangeDrive_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int ChangeDrive_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 int Loaddat_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int Submit_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int Storeuir_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int Loaduir_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int Defaultuir_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Defaultuir_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
 int Custom_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-int Customcheck_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int Customcheck_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 int Print_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -22,11 +22,13 @@ public:
 
     void message(const std::string& title, const std::string& text) override;
     bool confirm(const std::string& title, const std::string& text) override;
-    bool prompt(const std::string& title, const std::string& text, std::string& answer, int maxLength) override;
+    bool prompt(const std::string& title, const std::string& text, std::string& answer,
+                int maxLength) override;
     int fileSelect(const ui::FileRequest& request, std::string& path) override;
     std::vector<std::string> multiFileSelect(const ui::FileRequest& request) override;
     bool directorySelect(const std::string& title, const std::string& start, std::string& directory) override;
-    void xyGraph(const std::string& title, const std::vector<double>& x, const std::vector<double>& y) override;
+    void xyGraph(const std::string& title, const std::vector<double>& x,
+                 const std::vector<double>& y) override;
     void consoleWrite(const std::string& text) override;
     std::string consoleReadLine(const std::string& question) override;
 

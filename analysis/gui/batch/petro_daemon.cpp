@@ -55,7 +55,8 @@ void appendLogFile(const std::string& line) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // A log only grows: each line is appended whole.
-    const int fd = ::open((folder + "/petro_daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd =
+        ::open((folder + "/petro_daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     const std::string text = line + "\n";
@@ -146,7 +147,8 @@ void RunPetroDaemon() {
     }
     if (ui::isValidPanel(ParentPanelHandle)) {
         ui::Value drops = 1;
-        if (ui::getPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, drops) == 0 && std::holds_alternative<int>(drops))
+        if (ui::getPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, drops) == 0 &&
+            std::holds_alternative<int>(drops))
             savedDrops = std::get<int>(drops);
         ui::setPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, 0);
     }

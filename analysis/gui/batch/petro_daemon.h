@@ -17,9 +17,11 @@ extern int PDaemonPanelHandle; // -1 not loaded
 // status window; drag and drop on the main window is off while the daemon runs.
 void RunPetroDaemon();
 // Leaves daemon mode (after the running job, when one runs).
-int ExitDaemon_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int ExitDaemon_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                        int eventData2);
 int Pdaemon_callback(int panel, int event, void* callbackData, int eventData1, int eventData2);
-int ViewControl_callback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int ViewControl_callback(int panel, int control, int event, void* callbackData, int eventData1,
+                         int eventData2);
 // The look-up timer: one look in the incoming folder (LookForPetroJobs).
 int CheckForPetroJobs(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 // One look: finds the complete jobs and runs them, oldest first. Returns how many ran; 0 while

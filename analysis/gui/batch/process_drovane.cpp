@@ -193,7 +193,8 @@ bool FailDrovaneJob(const DrovaneJobPaths& paths, int code, const std::vector<st
         PetroDaemonLog(why + "; the job's files stay where they are.");
         return false;
     }
-    ui::consoleWrite("move to failed outputfilebase = " + paths.failBase + " inpufilebase = " + paths.inputBase + "\n");
+    ui::consoleWrite("move to failed outputfilebase = " + paths.failBase +
+                     " inpufilebase = " + paths.inputBase + "\n");
     std::vector<std::string> log;
     const bool moved = MoveJobFiles(paths.failBase, paths.inputBase, log);
     for (const std::string& line : log)
@@ -201,7 +202,8 @@ bool FailDrovaneJob(const DrovaneJobPaths& paths, int code, const std::vector<st
     return moved;
 }
 
-int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode, int bypass) {
+int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode,
+                   int bypass) {
     JobRun run;
     if (LoadDrovane() < 0)
         return kJobFault;
@@ -238,8 +240,8 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
                 UpdatePDaemonStatus("Begin SaveImageFile Success");
                 SaveImageFile(paths.outputBase);
                 UpdatePDaemonStatus("Begin MoveSourceFilestoProcessedDir");
-                ui::consoleWrite("outputfilebase = " + paths.outputBase + " inpufilebase = " + paths.inputBase +
-                                 "\n");
+                ui::consoleWrite("outputfilebase = " + paths.outputBase +
+                                 " inpufilebase = " + paths.inputBase + "\n");
                 std::vector<std::string> log;
                 MoveJobFiles(paths.outputBase, paths.inputBase, log);
                 for (const std::string& line : log)
@@ -251,7 +253,8 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
             ui::consoleWrite("Process Petro FAILED\n\n");
         } else {
             ui::consoleWrite("Process Petro FAILED");
-            PetroDaemonLog(paths.jobName + ": Error Code = " + std::to_string(result) + " " + JobResultText(result));
+            PetroDaemonLog(paths.jobName + ": Error Code = " + std::to_string(result) + " " +
+                           JobResultText(result));
             FailDrovaneJob(paths, result, fault);
         }
     }

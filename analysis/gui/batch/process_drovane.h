@@ -32,4 +32,5 @@ bool FailDrovaneJob(const DrovaneJobPaths& paths, int code, const std::vector<st
 // Runs one job. 0 success; -2 no allowed calibration class; the peak search's failures (-10,
 // -44, no peaks); -1 the data file could not be read; -6 a step stopped; -7 an internal fault.
 // `bypass`: no picture, no moves, no error file.
-int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode, int bypass);
+int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode,
+                   int bypass);

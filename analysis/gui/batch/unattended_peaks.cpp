@@ -51,7 +51,8 @@ int checkNotches(int panel, bool sn) {
     ui::getTableCellVal(panel, ANALYZE_TABLE, 1, 1, start);
     const double* first = std::get_if<double>(&start);
     if (first && PeakSearch.SearchLowMz > *first) {
-        ui::messagePopup(sn ? "Exclude Notch Value Out of Range - SN" : "Exclude Notch Value Out of Range - ABS",
+        ui::messagePopup(sn ? "Exclude Notch Value Out of Range - SN"
+                            : "Exclude Notch Value Out of Range - ABS",
                          "Exclude Notch must be within the primary search range. Aborting.");
         return kJobNotchBelowStart;
     }
@@ -150,8 +151,9 @@ int MenuCallback2(int, int item, void*, int) {
     DiscardPeakPanels();
     PeaklistPanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST);
     Peaklist2PanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST2);
-    const int count = slot.x_unit == XUNIT_MZ ? FindPeaks(record, PeaklistPanelHandle, Peaklist2PanelHandle)
-                                              : FindPeaksProfile(record, PeaklistPanelHandle, Peaklist2PanelHandle);
+    const int count = slot.x_unit == XUNIT_MZ
+                          ? FindPeaks(record, PeaklistPanelHandle, Peaklist2PanelHandle)
+                          : FindPeaksProfile(record, PeaklistPanelHandle, Peaklist2PanelHandle);
     if (count > 0) {
         record.peak_count = count;
         return 0;

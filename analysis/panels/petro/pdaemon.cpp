@@ -21,19 +21,21 @@ ui::PanelDef buildPdaemon() {
     ui::PanelDef p = ui::makePanel(PDAEMON, "PDAEMON", "Petro Daemon", 560, 520);
     p.callback = Pdaemon_callback;
     auto& cs = p.controls;
-    ui::ControlDef files = ui::makeIntNumeric(PDAEMON_FILES, "PDAEMON_FILES", "Files in Queue", 0, 0, 1000000, 35, 20);
+    ui::ControlDef files =
+        ui::makeIntNumeric(PDAEMON_FILES, "PDAEMON_FILES", "Files in Queue", 0, 0, 1000000, 35, 20);
     files.indicator = true;
     files.width = 90;
     cs.push_back(files);
-    ui::ControlDef last =
-        ui::makeDoubleNumeric(PDAEMON_TIMER2, "PDAEMON_TIMER2", "Time to Complete Last File (mins)", 0.0, 2, 35, 250);
+    ui::ControlDef last = ui::makeDoubleNumeric(PDAEMON_TIMER2, "PDAEMON_TIMER2",
+                                                "Time to Complete Last File (mins)", 0.0, 2, 35, 250);
     last.indicator = true;
     last.width = 110;
     cs.push_back(last);
     cs.push_back(status(PDAEMON_CURRENT, "PDAEMON_CURRENT", "Files Currently Processing", 85));
     cs.push_back(status(PDAEMON_FILEACTION, "PDAEMON_FILEACTION", "Current Action", 130));
     cs.push_back(status(PDAEMON_TIME, "PDAEMON_TIME", "Time Action Started", 175));
-    ui::ControlDef log = ui::makeControl(PDAEMON_LOG, "PDAEMON_LOG", ui::CtrlKind::TextBox, "Daemon Log", 220, 20);
+    ui::ControlDef log =
+        ui::makeControl(PDAEMON_LOG, "PDAEMON_LOG", ui::CtrlKind::TextBox, "Daemon Log", 220, 20);
     log.type = ui::ValueType::String;
     log.value = std::string();
     log.indicator = true;
@@ -44,10 +46,12 @@ ui::PanelDef buildPdaemon() {
         ui::makeButton(PDAEMON_VIEW, "PDAEMON_VIEW", "View Remote Test Panel", 478, 20, ViewControl_callback);
     view.width = 190;
     cs.push_back(view);
-    ui::ControlDef exit = ui::makeButton(PDAEMON_EXIT, "PDAEMON_EXIT", "Exit Daemon", 478, 420, ExitDaemon_callback);
+    ui::ControlDef exit =
+        ui::makeButton(PDAEMON_EXIT, "PDAEMON_EXIT", "Exit Daemon", 478, 420, ExitDaemon_callback);
     exit.width = 120;
     cs.push_back(exit);
-    ui::ControlDef timer = ui::makeControl(PDAEMON_TIMER, "PDAEMON_TIMER", ui::CtrlKind::Timer, "Lookup TImer", 0, 0);
+    ui::ControlDef timer =
+        ui::makeControl(PDAEMON_TIMER, "PDAEMON_TIMER", ui::CtrlKind::Timer, "Lookup TImer", 0, 0);
     timer.interval = kPetroJobLookSeconds;
     timer.callback = CheckForPetroJobs;
     cs.push_back(timer);

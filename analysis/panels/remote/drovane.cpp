@@ -61,8 +61,8 @@ ui::ControlDef frame(int id, const char* name, const char* label, int top, int l
     return c;
 }
 
-ui::ControlDef check(int id, const std::string& name, const std::string& label, int top, int left, bool on = false,
-                     ui::CtrlCallback cb = nullptr) {
+ui::ControlDef check(int id, const std::string& name, const std::string& label, int top, int left,
+                     bool on = false, ui::CtrlCallback cb = nullptr) {
     ui::ControlDef c = ui::makeCheckBox(id, name, label, top, left, cb);
     c.value = on ? 1 : 0;
     return c;
@@ -80,25 +80,27 @@ ui::PanelDef buildDrovane() {
     remote.callback = ChangeDrive_callback;
     cs.push_back(remote);
     cs.push_back(text(DROVANE_INPUTDIR, "DROVANE_INPUTDIR", "Input Directory", kDrovaneInputDir, 145, 20));
-    cs.push_back(text(DROVANE_OUTPUTDIR, "DROVANE_OUTPUTDIR", "Output Directory", kDrovaneOutputDir, 190, 20));
+    cs.push_back(
+        text(DROVANE_OUTPUTDIR, "DROVANE_OUTPUTDIR", "Output Directory", kDrovaneOutputDir, 190, 20));
     cs.push_back(text(DROVANE_FAILDIR, "DROVANE_FAILDIR", "Fail Directory", kDrovaneFailDir, 235, 20));
     cs.push_back(ring(DROVANE_USER, "DROVANE_USER", "USER", {{"General", 0}}, 0, 280, 20));
     cs.push_back(text(DROVANE_FILENAME, "DROVANE_FILENAME", "Filename", "", 325, 20));
     cs.push_back(text(DROVANE_EMAIL, "DROVANE_EMAIL", "Email Address", "", 370, 20));
 
     // Processing before the transform and phasing.
-    ui::ControlDef mode =
-        ring(DROVANE_MODE, "DROVANE_MODE", "Analysis Mode", {{"Absorption Mode", 2}, {"Magnitude Mode", 1}}, 0, 455, 20, 145);
+    ui::ControlDef mode = ring(DROVANE_MODE, "DROVANE_MODE", "Analysis Mode",
+                               {{"Absorption Mode", 2}, {"Magnitude Mode", 1}}, 0, 455, 20, 145);
     mode.callback = Drovanemode_callback;
     cs.push_back(mode);
     cs.push_back(ring(DROVANE_PHASEMETHOD, "DROVANE_PHASEMETHOD", "Phase Method",
-                      {{"Iterative by Regions (faster)", 1}, {"Fixed Step Size (slower)", 0}}, 0, 455, 170, 195));
+                      {{"Iterative by Regions (faster)", 1}, {"Fixed Step Size (slower)", 0}}, 0, 455, 170,
+                      195));
     cs.push_back(countRing(DROVANE_TRUNC, "DROVANE_TRUNC", "Truncations", 0, 500, 20));
     cs.push_back(countRing(DROVANE_FILLS, "DROVANE_FILLS", "Zero Fills", 1, 500, 130));
     cs.push_back(ring(DROVANE_APOD, "DROVANE_APOD", "Apodization",
                       {{"None", 0}, {"Half Hanning", 1}, {"Full Hanning (Bell)", 2}}, 1, 545, 20));
-    cs.push_back(ring(DROVANE_BASELINE, "DROVANE_BASELINE", "Remove DC Offset", {{"None", 0}, {"Remove DC Offset", 1}},
-                      0, 545, 180));
+    cs.push_back(ring(DROVANE_BASELINE, "DROVANE_BASELINE", "Remove DC Offset",
+                      {{"None", 0}, {"Remove DC Offset", 1}}, 0, 545, 180));
     cs.push_back(real(DROVANE_STARTPHASE, "DROVANE_STARTPHASE", "Start Phase (degrees)", 0.0, 590, 20));
     cs.push_back(real(DROVANE_ENDPHASE, "DROVANE_ENDPHASE", "End Phase (degrees)", 359.0, 590, 185));
     ui::ControlDef steps =
@@ -107,7 +109,8 @@ ui::PanelDef buildDrovane() {
     cs.push_back(steps);
 
     // Elemental limits ("12 C", "1 H", "14 N", "16 0", "32 S") and the ion type.
-    cs.push_back(frame(DROVANE_CONSTRAINTS, "DROVANE_CONSTRAINTS", "Elemental Constraints", 28, 370, 250, 245));
+    cs.push_back(
+        frame(DROVANE_CONSTRAINTS, "DROVANE_CONSTRAINTS", "Elemental Constraints", 28, 370, 250, 245));
     cs.push_back(limit(DROVANE_CMIN, "DROVANE_CMIN", "12 C Minimum", 0, 55, 380));
     cs.push_back(limit(DROVANE_CMAX, "DROVANE_CMAX", "Maximum", -1, 55, 500));
     cs.push_back(limit(DROVANE_HMIN, "DROVANE_HMIN", "1 H Minimum", 5, 100, 380));
@@ -119,16 +122,16 @@ ui::PanelDef buildDrovane() {
     cs.push_back(limit(DROVANE_SMIN, "DROVANE_SMIN", "32 S Minimum", 0, 235, 380));
     cs.push_back(limit(DROVANE_SMAX, "DROVANE_SMAX", "Maximum", 2, 235, 500));
     cs.push_back(ring(DROVANE_IONTYPE, "DROVANE_IONTYPE", "Ionization Mode",
-                      {{"ESI Positive ", 0}, {"ESI Negative", 1}, {"APPI Positive", 2}, {"APPI Negative", 3}}, 1, 300,
-                      380));
+                      {{"ESI Positive ", 0}, {"ESI Negative", 1}, {"APPI Positive", 2}, {"APPI Negative", 3}},
+                      1, 300, 380));
 
     // Peak picking.
     cs.push_back(real(DROVANE_STARTMASS, "DROVANE_STARTMASS", "Start Mass", 300.0, 345, 380));
     cs.push_back(real(DROVANE_ENDMASS, "DROVANE_ENDMASS", "End Mass", 700.0, 345, 500));
     cs.push_back(real(DROVANE_THRESH, "DROVANE_THRESH", "Abs Peak Thresh", 1.0, 390, 380, 0.0));
     cs.push_back(real(DROVANE_NOISE, "DROVANE_NOISE", "Abs Shoulder Thresh", 0.5, 390, 500, 0.0));
-    ui::ControlDef sn = ui::makeControl(DROVANE_SNREL, "DROVANE_SNREL", ui::CtrlKind::BinarySwitch, "Peak Picking Mode",
-                                        435, 380);
+    ui::ControlDef sn = ui::makeControl(DROVANE_SNREL, "DROVANE_SNREL", ui::CtrlKind::BinarySwitch,
+                                        "Peak Picking Mode", 435, 380);
     sn.items = {{"Absolute", 0}, {"S/N", 1}};
     sn.callback = SNabs_callback;
     cs.push_back(sn);
@@ -158,7 +161,8 @@ ui::PanelDef buildDrovane() {
                               0, 670, 380);
     fit.dimmed = true; // the default calibration type is not abundance-corrected
     cs.push_back(fit);
-    ui::ControlDef minNum = ui::makeIntNumeric(DROVANE_MIN_NUM, "DROVANE_MIN_NUM", "Min Num FIt", 4, 2, 100, 670, 560);
+    ui::ControlDef minNum =
+        ui::makeIntNumeric(DROVANE_MIN_NUM, "DROVANE_MIN_NUM", "Min Num FIt", 4, 2, 100, 670, 560);
     minNum.width = 70;
     cs.push_back(minNum);
 
@@ -168,26 +172,29 @@ ui::PanelDef buildDrovane() {
     classes.type = ui::ValueType::String;
     classes.value = std::string("Allowed Class Assignments for \nMost Abundant Series Recalibration");
     cs.push_back(classes);
-    const std::pair<int, const char*> firstClasses[] = {{DROVANE_HC, "HC"},   {DROVANE_S1, "S1"},
-                                                        {DROVANE_S2, "S2"},   {DROVANE_S1O1, "S1O1"},
-                                                        {DROVANE_N1, "N1"},   {DROVANE_N1O2, "N1O2"}};
+    const std::pair<int, const char*> firstClasses[] = {{DROVANE_HC, "HC"}, {DROVANE_S1, "S1"},
+                                                        {DROVANE_S2, "S2"}, {DROVANE_S1O1, "S1O1"},
+                                                        {DROVANE_N1, "N1"}, {DROVANE_N1O2, "N1O2"}};
     int row = 0;
     for (const auto& [id, name] : firstClasses)
         cs.push_back(check(id, std::string("DROVANE_") + name, name, 60 + 24 * row++, 740));
     for (int k = 0; k < 16; ++k) {
         const std::string name = "O" + std::to_string(k + 1);
-        cs.push_back(check(DROVANE_O1 + k, "DROVANE_" + name, name, 60 + 24 * (k % 8), 830 + 80 * (k / 8), k == 1));
+        cs.push_back(
+            check(DROVANE_O1 + k, "DROVANE_" + name, name, 60 + 24 * (k % 8), 830 + 80 * (k / 8), k == 1));
     }
     cs.push_back(check(DROVANE_N4V1O4, "DROVANE_N4V1O4", "N4V1O4", 60 + 24 * 6, 740));
     cs.push_back(check(DROVANE_N4NI1, "DROVANE_N4NI1", "N4Ni", 60 + 24 * 7, 740));
 
     // Formula search switches and the class filter.
-    cs.push_back(check(DROVANE_VPORPHORIN, "DROVANE_VPORPHORIN", "Allow N4V104", 270, 740, false, Vanadium_callback));
-    cs.push_back(check(DROVANE_NIPORPHORIN, "DROVANE_NIPORPHORIN", "Allow N4Ni", 294, 740, false, Nickel_callback));
+    cs.push_back(
+        check(DROVANE_VPORPHORIN, "DROVANE_VPORPHORIN", "Allow N4V104", 270, 740, false, Vanadium_callback));
+    cs.push_back(
+        check(DROVANE_NIPORPHORIN, "DROVANE_NIPORPHORIN", "Allow N4Ni", 294, 740, false, Nickel_callback));
     cs.push_back(check(DROVANE_HALVORNFILTER, "DROVANE_HALVORNFILTER", "Use Halvorn Filter", 318, 740));
     cs.push_back(text(DROVANE_TESTCLASS, "DROVANE_TESTCLASS", "Test Class", "N4V1O4", 365, 740, 130));
-    ui::ControlDef test = ui::makeButton(DROVANE_TESTHALVORN, "DROVANE_TESTHALVORN", "__Test Halvorn FIlter", 363,
-                                         880, Halvorn_callback);
+    ui::ControlDef test = ui::makeButton(DROVANE_TESTHALVORN, "DROVANE_TESTHALVORN", "__Test Halvorn FIlter",
+                                         363, 880, Halvorn_callback);
     test.width = 170;
     cs.push_back(test);
     cs.push_back(check(DROVANE_METHOD1, "DROVANE_METHOD1", "Method 1", 400, 740, true));
@@ -199,15 +206,15 @@ ui::PanelDef buildDrovane() {
                                                    {DROVANE_SAVEASSIGNED, "Save Assigned "},
                                                    {DROVANE_SAVEMEP, "Save Mass vs Error Data "},
                                                    {DROVANE_SAVESNEP, "Save SN vs Error Data "}};
-    const char* outputNames[] = {"DROVANE_PLISTSAVE", "DROVANE_KENDRICKSAVE", "DROVANE_SAVE3",
-                                 "DROVANE_SAVEASSIGNED", "DROVANE_SAVEMEP", "DROVANE_SAVESNEP"};
+    const char* outputNames[] = {"DROVANE_PLISTSAVE",    "DROVANE_KENDRICKSAVE", "DROVANE_SAVE3",
+                                 "DROVANE_SAVEASSIGNED", "DROVANE_SAVEMEP",      "DROVANE_SAVESNEP"};
     row = 0;
     for (const auto& [id, label] : outputs) {
         cs.push_back(check(id, outputNames[row], label, 440 + 24 * row, 740, id == DROVANE_SAVEASSIGNED));
         ++row;
     }
-    cs.push_back(check(DROVANE_BYPASSDEBUG, "DROVANE_BYPASSDEBUG", "Always Bypass Text File (Debug Only)", 590, 740,
-                       false, Bypassdebug_callback));
+    cs.push_back(check(DROVANE_BYPASSDEBUG, "DROVANE_BYPASSDEBUG", "Always Bypass Text File (Debug Only)",
+                       590, 740, false, Bypassdebug_callback));
     cs.push_back(check(DROVANE_KILLDAEMON, "DROVANE_KILLDAEMON", "Kill Daemon", 614, 740));
 
     // Buttons.
@@ -231,12 +238,14 @@ ui::PanelDef buildDrovane() {
     };
     int k = 0;
     for (const Button& b : buttons) {
-        ui::ControlDef c = ui::makeButton(b.id, b.name, b.label, 695 + 35 * (k / 5), 20 + 210 * (k % 5), b.cb);
+        ui::ControlDef c =
+            ui::makeButton(b.id, b.name, b.label, 695 + 35 * (k / 5), 20 + 210 * (k % 5), b.cb);
         c.width = 200;
         cs.push_back(c);
         ++k;
     }
-    cs.push_back(check(DROVANE_CUSTOMCHECK, "DROVANE_CUSTOMCHECK", "", 660, 850, false, Customcheck_callback));
+    cs.push_back(
+        check(DROVANE_CUSTOMCHECK, "DROVANE_CUSTOMCHECK", "", 660, 850, false, Customcheck_callback));
     cs.push_back(text(DROVANE_CUSTOMCLASS, "DROVANE_CUSTOMCLASS", "", "", 658, 875, 120));
     return p;
 }

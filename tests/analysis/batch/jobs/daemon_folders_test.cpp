@@ -11,7 +11,8 @@ namespace {
 TEST(DaemonFolders, WrittenFoldersReadBackAndMissingKeysKeepTheirDefaults) {
     testsupport::ScratchDir dir;
     const std::string path = (dir / "petro_daemon.ini").string();
-    const DaemonFolderSettings defaults{"/home/lab", "", "Petro Incoming/", "Processed Petro/", "Petro Failed/"};
+    const DaemonFolderSettings defaults{"/home/lab", "", "Petro Incoming/", "Processed Petro/",
+                                        "Petro Failed/"};
     EXPECT_FALSE(ReadDaemonFolders(path, defaults));
     const DaemonFolderSettings mine{"/data", "//server/share", "in/", "/srv/out", "fail\nx"};
     ASSERT_TRUE(WriteDaemonFolders(path, mine));

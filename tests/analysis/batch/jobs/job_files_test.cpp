@@ -52,9 +52,11 @@ TEST(JobFiles, CompareFileTimesKeepsTheEarlier) {
 }
 
 TEST(JobFiles, ErrorFileNamesTheCodeAndTheFault) {
-    EXPECT_EQ(ErrorFileText(-10, {}), "Error Code = -10\nExclude Notch must be within the primary search range.\n");
+    EXPECT_EQ(ErrorFileText(-10, {}),
+              "Error Code = -10\nExclude Notch must be within the primary search range.\n");
     EXPECT_EQ(ErrorFileText(-2, {}), "Error Code = -2\nNo Suitable Calibration Class was found.\n");
-    EXPECT_EQ(ErrorFileText(-44, {}), "Error Code = -44\nPeak Picking parameters too low. See Administrator.\n");
+    EXPECT_EQ(ErrorFileText(-44, {}),
+              "Error Code = -44\nPeak Picking parameters too low. See Administrator.\n");
     EXPECT_EQ(ErrorFileText(-99, {"Reader: bad header"}), "Error Code = -99\nReader: bad header\n");
 }
 

@@ -37,14 +37,15 @@ TEST_P(JobParameterGood, SetsTheKeysItHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JobParameterGood,
     ::testing::Values(
-        Good{"OneLine", "Analysis Mode=1\n", {{"Analysis Mode=", 1}}},
-        Good{"Empty", "", {}},
+        Good{"OneLine", "Analysis Mode=1\n", {{"Analysis Mode=", 1}}}, Good{"Empty", "", {}},
         Good{"UnknownLinesIgnored", "hello\nZero Fills=2\nno key here\n", {{"Zero Fills=", 2}}},
         // "Recal S1O1=" holds no "Recal S1=": only S1O1 is set.
         Good{"S1O1IsNotS1", "Recal S1O1=1\n", {{"Recal S1O1=", 1}}},
         // Every line is applied in order, so the last line of a key wins.
         Good{"RepeatedKey", "Steps=10\nSteps=20\n", {{"Steps=", 10}, {"Steps=", 20}}},
-        Good{"CrLf", "Truncations=1\r\nAuto Calibration=2.5\r\n", {{"Truncations=", 1}, {"Auto Calibration=", 2.5}}},
+        Good{"CrLf",
+             "Truncations=1\r\nAuto Calibration=2.5\r\n",
+             {{"Truncations=", 1}, {"Auto Calibration=", 2.5}}},
         Good{"NoFinalLineEnd", "Calibration Type=4", {{"Calibration Type=", 4}}},
         Good{"WrittenOutWholeNumber", "1H Minimum%=5.0\n", {{"1H Minimum%=", 5}}},
         Good{"TrailingBlanks", "Kendrick=0.75  \n", {{"Kendrick=", 0.75}}},
@@ -67,22 +68,22 @@ TEST_P(JobParameterBad, RefusesTheWholeFileNamingTheLine) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.settings.empty());
     EXPECT_EQ(r.errorLine, GetParam().line);
-    EXPECT_NE(r.message.find("Line " + std::to_string(GetParam().line) + ":"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("Line " + std::to_string(GetParam().line) + ":"), std::string::npos)
+        << r.message;
     EXPECT_NE(r.message.find(GetParam().says), std::string::npos) << r.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JobParameterBad,
-    ::testing::Values(
-        Bad{"NotANumber", "Analysis Mode=1\nSteps=abc\n", 2, "\"abc\" is not a number"},
-        // A blank in front of the key moves the place where the value is read onto the "=".
-        Bad{"BlankBeforeKey", " Steps=360\n", 1, "is not a number"},
-        Bad{"NoValue", "Zero Fills=\n", 1, "no value"},
-        Bad{"RealInACount", "Steps=2.5\n", 1, "not a whole number"},
-        Bad{"RingIndexOutside", "Calibration Type=5\n", 1, "outside"},
-        Bad{"CheckBoxTwo", "Recal HC=2\n", 1, "outside"},
-        Bad{"StepsAbove360", "x\r\ny\r\nSteps=361\r\n", 3, "outside"},
-        Bad{"TextAfterNumber", "Kendrick=0.5ppm\n", 1, "not a number"}),
+    ::testing::Values(Bad{"NotANumber", "Analysis Mode=1\nSteps=abc\n", 2, "\"abc\" is not a number"},
+                      // A blank in front of the key moves the place where the value is read onto the "=".
+                      Bad{"BlankBeforeKey", " Steps=360\n", 1, "is not a number"},
+                      Bad{"NoValue", "Zero Fills=\n", 1, "no value"},
+                      Bad{"RealInACount", "Steps=2.5\n", 1, "not a whole number"},
+                      Bad{"RingIndexOutside", "Calibration Type=5\n", 1, "outside"},
+                      Bad{"CheckBoxTwo", "Recal HC=2\n", 1, "outside"},
+                      Bad{"StepsAbove360", "x\r\ny\r\nSteps=361\r\n", 3, "outside"},
+                      Bad{"TextAfterNumber", "Kendrick=0.5ppm\n", 1, "not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JobParameterFile, LongLinesAreReadInPiecesOf499Characters) {

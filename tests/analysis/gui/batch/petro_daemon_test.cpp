@@ -114,7 +114,8 @@ TEST_F(PetroDaemon, RunMenuOpensTheDaemonWindowInPlaceOfTheMainWindow) {
 TEST_F(PetroDaemon, ParameterFileSetsRingsByPositionAndLeavesTheRestAlone) {
     const int d = DrovanePanelHandle;
     const fs::path job = dir / "job.txt";
-    std::ofstream(job, std::ios::binary) << "Analysis Mode=0\r\nZero Fills=2\r\nRecal S1O1=1\r\nSteps=10\r\nSteps=20\r\n";
+    std::ofstream(job, std::ios::binary)
+        << "Analysis Mode=0\r\nZero Fills=2\r\nRecal S1O1=1\r\nSteps=10\r\nSteps=20\r\n";
     ASSERT_EQ(LoadDrovanePanel2(job.string()), 0);
     ui::Value mode = 0;
     ui::getCtrlVal(d, DROVANE_MODE, mode);
@@ -149,8 +150,8 @@ TEST_F(PetroDaemon, GoodJobEndsInTheProcessedFolder) {
     EXPECT_EQ(LookForPetroJobs(), 0); // the first look only sees the files
     ASSERT_EQ(LookForPetroJobs(), 1);
     EXPECT_TRUE(popups->ofKind("message").empty());
-    for (const char* name : {"run1.dat", "run1.txt", "run1.jpg", "run1_processed.csv", "run1_class.csv",
-                             "run1_dbe.csv"})
+    for (const char* name :
+         {"run1.dat", "run1.txt", "run1.jpg", "run1_processed.csv", "run1_class.csv", "run1_dbe.csv"})
         EXPECT_TRUE(fs::exists(processed() / name)) << name;
     for (const char* name : {"run1.pks", "run1_preprocessed.csv", "run1_save3.csv"})
         EXPECT_FALSE(fs::exists(processed() / name)) << name;
@@ -187,7 +188,8 @@ TEST_F(PetroDaemon, EveryOutputSwitchWritesItsFile) {
     ui::setCtrlVal(DrovanePanelHandle, DROVANE_SAVEASSIGNED, 0);
     dropJob("all", testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
-    for (const char* name : {"all.pks", "all_preprocessed.csv", "all_save3.csv", "allMass.jpg", "allSN.jpg", "all.jpg"})
+    for (const char* name :
+         {"all.pks", "all_preprocessed.csv", "all_save3.csv", "allMass.jpg", "allSN.jpg", "all.jpg"})
         EXPECT_TRUE(fs::exists(processed() / name)) << name;
     EXPECT_FALSE(fs::exists(processed() / "all_processed.csv"));
     const std::string pks = readAll(processed() / "all.pks");
@@ -202,8 +204,8 @@ TEST_F(PetroDaemon, BadJobsLandInTheFailFolderWithTheirErrorFiles) {
     const fs::path data = incoming() / "short.dat";
     fs::resize_file(data, fs::file_size(data) / 3);
     ASSERT_EQ(twoLooks(), 2);
-    for (const char* name : {"broken.dat", "broken.txt", "broken_err0r.txt", "short.dat", "short.txt",
-                             "short_err0r.txt"})
+    for (const char* name :
+         {"broken.dat", "broken.txt", "broken_err0r.txt", "short.dat", "short.txt", "short_err0r.txt"})
         EXPECT_TRUE(fs::exists(failed() / name)) << name;
     EXPECT_TRUE(fs::is_empty(incoming()));
     const std::string broken = readAll(failed() / "broken_err0r.txt");
@@ -225,7 +227,8 @@ TEST_F(PetroDaemon, PopupsOfAJobGoToItsErrorFileInsteadOfWaiting) {
     const std::string error = readAll(failed() / "quiet_err0r.txt");
     EXPECT_EQ(error.rfind("Error Code = -8\n", 0), 0u) << error;
     EXPECT_NE(error.find("Peak Find Results: No Peaks Found in Search Region"), std::string::npos) << error;
-    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("No Peaks Found"), std::string::npos);
+    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("No Peaks Found"),
+              std::string::npos);
 }
 
 TEST_F(PetroDaemon, NoAllowedClassFailsWithCodeTwo) {
@@ -306,8 +309,8 @@ TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
     ui::setCtrlIndex(DrovanePanelHandle, DROVANE_MODE, 1);
     ui::callCtrlCallback(DrovanePanelHandle, DROVANE_GO, ui::EVENT_COMMIT);
     EXPECT_EQ(DrovaneBypassFlag, 1);
-    EXPECT_EQ(ProcessDaemon("manual.dat", (incoming() / "manual.txt").string(), (incoming() / "manual.dat").string(),
-                            "", 0),
+    EXPECT_EQ(ProcessDaemon("manual.dat", (incoming() / "manual.txt").string(),
+                            (incoming() / "manual.dat").string(), "", 0),
               0);
     EXPECT_EQ(DrovaneBypassFlag, 0);
     EXPECT_TRUE(fs::exists(incoming() / "manual.dat"));
