@@ -246,7 +246,7 @@ ui::PanelDef buildDrovane() {
     }
     cs.push_back(
         check(DROVANE_CUSTOMCHECK, "DROVANE_CUSTOMCHECK", "", 660, 850, false, Customcheck_callback));
-    cs.push_back(text(DROVANE_CUSTOMCLASS, "DROVANE_CUSTOMCLASS", "", "", 658, 875, 120));
+    cs.push_back(text(DROVANE_CUSTOMCLASS, "DROVANE_CUSTOMCLASS", "", "", 658, 895, 120));
     return p;
 }
 
