@@ -133,9 +133,11 @@ int PrintPeaklist(const std::string& base) {
 }
 
 int SaveImageFile(const std::string& base) {
-    if (!panels[0].in_use)
+    // The job's own spectrum: its phasing slot, whichever slot that is.
+    const int slot = phased_data >= 0 && phased_data < kSlotCount && panels[phased_data].in_use ? phased_data : -1;
+    if (slot < 0)
         return -1;
-    return savePicture(panels[0].plot_panel, PLOTPANEL_GRAPH, base + ".jpg");
+    return savePicture(panels[slot].plot_panel, PLOTPANEL_GRAPH, base + ".jpg");
 }
 
 int HideAllPanels() {
@@ -148,9 +150,11 @@ int HideAllPanels() {
     return CloseAllQuarnFiles();
 }
 
+std::array<bool, kSlotCount> SlotsKeptByJobs{};
+
 int CloseAllQuarnFiles() {
     for (int slot = 0; slot < kSlotCount; ++slot)
-        if (panels[slot].in_use)
+        if (panels[slot].in_use && !SlotsKeptByJobs[static_cast<std::size_t>(slot)])
             CloseSlotCommand(slot);
     // The job's phasing is over with its slots.
     SedDataFlag = 0;

@@ -36,8 +36,11 @@ struct JobRun {
     JobRun() {
         DrovaneRunningFlag = 1;
         JobClassText.clear();
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            SlotsKeptByJobs[static_cast<std::size_t>(slot)] = panels[slot].in_use != 0;
     }
     ~JobRun() {
+        SlotsKeptByJobs.fill(false);
         JobClassText.clear();
         DrovaneRunningFlag = 0;
     }

@@ -2,6 +2,7 @@
 // panels with the settings of the DROVANE panel, as a user would with the same settings.
 #pragma once
 
+#include <array>
 #include <string>
 
 // --- loading and phasing --------------------------------------------------------------------
@@ -58,7 +59,9 @@ int AssignMolForms(int halvorn);
 int PrintPeaklist(const std::string& base);
 // The spectrum picture of slot 0 as base + ".jpg" (quality 80). 0; -1 when nothing was saved.
 int SaveImageFile(const std::string& base);
-// Closes the Kendrick, calibration and "Peaks Found" panels and every open slot; hides the
-// main window. 0.
+// Closes the Kendrick, calibration and "Peaks Found" panels and every open slot but those
+// marked in SlotsKeptByJobs; hides the main window while the daemon runs. 0.
 int HideAllPanels();
 int CloseAllQuarnFiles();
+// Slots that were open before the job started: the spectra the user had open stay open.
+extern std::array<bool, 32> SlotsKeptByJobs;

@@ -9,6 +9,7 @@
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/formula/kendrick_panel_commands.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
+#include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/petro/pdaemon.h"
@@ -180,6 +181,23 @@ TEST_F(PetroDaemon, AbsorptionJobIsPhasedFromItsChirpAndProcessed) {
     EXPECT_NE(readAll(processed() / "phased_processed.csv").find("O2"), std::string::npos);
     EXPECT_EQ(phased_data, -1);
     EXPECT_EQ(SedDataFlag, 0);
+}
+
+TEST_F(PetroDaemon, SpectraOpenBeforeTheJobStayOpen) {
+    KillDaemon();
+    OpenDroppedFiles({quarnFile("mine.dat")});
+    ASSERT_TRUE(panels[0].in_use);
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, home.string());
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    dropJob("beside", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(processed() / "beside.jpg"));
+    EXPECT_TRUE(panels[0].in_use);
+    EXPECT_NE(panels[0].spectrum.path.find("mine.dat"), std::string::npos);
+    for (int slot = 1; slot < kSlotCount; ++slot)
+        EXPECT_EQ(panels[slot].in_use, 0) << slot;
 }
 
 TEST_F(PetroDaemon, EveryOutputSwitchWritesItsFile) {
