@@ -45,6 +45,7 @@ targets=(
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
   "search_profile_fuzz||fuzz/seeds/search_profile"
+  "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
 )
 status=0
 for entry in "${targets[@]}"; do

@@ -69,7 +69,7 @@ bool parseValue(const JobKey& key, const std::string& text, double& value, std::
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+    if (end == begin || end != begin + text.size() || errno == ERANGE || !std::isfinite(v)) {
         why = "\"" + text + "\" is not a number";
         return false;
     }
