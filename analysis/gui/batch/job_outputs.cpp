@@ -134,7 +134,8 @@ int PrintPeaklist(const std::string& base) {
 
 int SaveImageFile(const std::string& base) {
     // The job's own spectrum: its phasing slot, whichever slot that is.
-    const int slot = phased_data >= 0 && phased_data < kSlotCount && panels[phased_data].in_use ? phased_data : -1;
+    const int slot =
+        phased_data >= 0 && phased_data < kSlotCount && panels[phased_data].in_use ? phased_data : -1;
     if (slot < 0)
         return -1;
     return savePicture(panels[slot].plot_panel, PLOTPANEL_GRAPH, base + ".jpg");

@@ -20,6 +20,7 @@
 #include "analysis/workbench/processing/processing_settings.h"
 #include "support/petro_job.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -198,6 +199,41 @@ TEST_F(PetroDaemon, SpectraOpenBeforeTheJobStayOpen) {
     EXPECT_NE(panels[0].spectrum.path.find("mine.dat"), std::string::npos);
     for (int slot = 1; slot < kSlotCount; ++slot)
         EXPECT_EQ(panels[slot].in_use, 0) << slot;
+}
+
+std::vector<std::string> statuses;
+
+TEST_F(PetroDaemon, TheCalibrationTypeChoosesTheRecalibrationPasses) {
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    PetroJobStepHook = [](const std::string& status) { statuses.push_back(status); };
+    auto seen = [](const char* status) {
+        return std::find(statuses.begin(), statuses.end(), status) - statuses.begin();
+    };
+    for (int type : {0, 4}) {
+        SCOPED_TRACE(type);
+        statuses.clear();
+        const std::string name = "cal" + std::to_string(type);
+        std::string parameters = testsupport::petroJobParameters();
+        parameters.replace(parameters.find("Calibration Type=0"), 18,
+                           "Calibration Type=" + std::to_string(type));
+        dropJob(name, parameters);
+        ASSERT_EQ(twoLooks(), 1);
+        EXPECT_TRUE(fs::exists(processed() / (name + ".dat"))) << readAll(failed() / (name + "_err0r.txt"));
+        const auto n = static_cast<std::ptrdiff_t>(statuses.size());
+        EXPECT_EQ(seen("Apply Phase"), n); // magnitude mode: nothing to phase
+        EXPECT_LT(seen("Begin UpdatePeakListCalNormal"), n);
+        if (type == 0) {
+            EXPECT_EQ(seen("Begin RecalWalking"), n);
+            EXPECT_EQ(seen("Begin Recal3Term"), n);
+        } else {
+            EXPECT_LT(seen("Begin UpdatePeakListCalNormal"), seen("Begin RecalWalking"));
+            EXPECT_LT(seen("Begin RecalWalking"), seen("Begin Recal3Term"));
+            EXPECT_LT(seen("Begin Recal3Term"), n);
+        }
+        EXPECT_LT(seen("Begin MoveSourceFilestoProcessedDir"), n);
+    }
 }
 
 TEST_F(PetroDaemon, EveryOutputSwitchWritesItsFile) {
