@@ -30,8 +30,8 @@ const std::vector<float>& chirpTransient() {
         for (std::size_t i = 0; i < kPoints; ++i) {
             const double t = i / (2 * kBandwidth);
             v[i] = static_cast<float>(std::exp(-t / tau) *
-                                      (std::cos(2 * std::numbers::pi * 123456.7 * t + 0.3) +
-                                       0.5 * std::cos(2 * std::numbers::pi * 456789.1 * t + 1.1)) +
+                                          (std::cos(2 * std::numbers::pi * 123456.7 * t + 0.3) +
+                                           0.5 * std::cos(2 * std::numbers::pi * 456789.1 * t + 1.1)) +
                                       0.001 * std::sin(0.77 * double(i)));
         }
         return v;
@@ -104,7 +104,8 @@ void Phasing_ZeroOrderSearch(benchmark::State& state) {
     const std::size_t d = std::size_t(50000 / hz), e = std::size_t(900000 / hz);
     const double thr = ScoreThreshold(r.phase_re.data(), r.phase_im.data(), d, e);
     for (auto _ : state) {
-        const RotationWindow w = BuildRotationWindow(r.phase_re.data(), r.phase_im.data(), model, hz, d, e, thr);
+        const RotationWindow w =
+            BuildRotationWindow(r.phase_re.data(), r.phase_im.data(), model, hz, d, e, thr);
         const ZeroOrderResult z = SearchZeroOrder(
             [&](const std::vector<int>& a, std::vector<PhaseScores>& out) { ScoreAngles(w, a, out); }, false);
         benchmark::DoNotOptimize(z.best_degrees);

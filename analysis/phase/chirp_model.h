@@ -7,6 +7,9 @@
 // derivative -2 pi t(f) is minus 2 pi times the time between the excitation of f and detection.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 
 // The sweep rate with the direction of the sweep: negated when the final frequency is not above
@@ -54,6 +57,75 @@ struct ChirpModel {
 // The model of a variant. `pelkPolarity` inverts the sign of the Pelk analytical constant.
 ChirpModel MakeChirpModel(const ChirpTerms& terms, ChirpVariant variant, bool pelkPolarity = false);
 
+// Calls f(j, cos phi, sin phi) with phi = model((first + j) x hzppt) + add for j < count, in
+// order. The model is quadratic in the point index, so over a run of points
+//   phi(i0 + j) = phi(i0) + j (2 alpha i0 + beta) + alpha j^2,
+// and the cosine and sine come from the phasor of phi(i0), computed directly at the start of
+// each run of 256 points, times the phasors of the linear and the quadratic term: a few
+// multiplications per point in place of a cosine and a sine, within 1e-12 rad of the direct
+// evaluation.
+template <class F>
+void ForEachChirpPhasor(const ChirpModel& model, double hzppt, double add, std::size_t first,
+                        std::size_t count, F&& f);
+
 // out[k] = model.at((first + k) x hzppt) + add, for k < count, on the worker pool.
 void FillChirpPhase(const ChirpModel& model, double hzppt, std::size_t first, std::size_t count, double add,
                     double* out);
+
+namespace chirp_detail {
+inline constexpr std::size_t kRun = 256;
+// cos and sin of alpha j^2 for j < kRun.
+struct QuadraticPhasors {
+    std::array<double, kRun> c{}, s{};
+    explicit QuadraticPhasors(double alpha) {
+        for (std::size_t j = 0; j < kRun; ++j) {
+            const double a = alpha * static_cast<double>(j * j);
+            c[j] = std::cos(a);
+            s[j] = std::sin(a);
+        }
+    }
+};
+} // namespace chirp_detail
+
+template <class F>
+void ForEachChirpPhasor(const ChirpModel& model, double hzppt, double add, std::size_t first,
+                        std::size_t count, F&& f) {
+    using namespace chirp_detail;
+    if (model.fixed) {
+        const double c = std::cos(add), s = std::sin(add);
+        for (std::size_t j = 0; j < count; ++j)
+            f(j, c, s);
+        return;
+    }
+    // phi(i) = alpha i^2 + beta i + gamma in the point index i.
+    const double alpha = model.a * hzppt * hzppt;
+    const QuadraticPhasors q(alpha);
+    for (std::size_t r = 0; r < count; r += kRun) {
+        const std::size_t i0 = first + r, len = std::min(kRun, count - r);
+        const double p0 = model.at(static_cast<double>(i0) * hzppt) + add;
+        // The slope of the run: 2 alpha i0 + beta, with beta = -2 a ref hzppt - b hzppt.
+        const double g = 2 * alpha * static_cast<double>(i0) - (2 * model.a * model.ref + model.b) * hzppt;
+        const double c0 = std::cos(p0), s0 = std::sin(p0);
+        // Four interleaved chains of the phasor of j g (j = l, l + 4, ...), each stepped by the
+        // phasor of 4 g, so that no chain waits on the others.
+        const double c4 = std::cos(4 * g), s4 = std::sin(4 * g);
+        double cl[4], sl[4];
+        for (int l = 0; l < 4; ++l) {
+            cl[l] = std::cos(l * g);
+            sl[l] = std::sin(l * g);
+        }
+        for (std::size_t j0 = 0; j0 < len; j0 += 4) {
+            for (std::size_t l = 0; l < 4 && j0 + l < len; ++l) {
+                const std::size_t j = j0 + l;
+                // phasor of p0 + j g, then times that of alpha j^2
+                const double cb = c0 * cl[l] - s0 * sl[l], sb = s0 * cl[l] + c0 * sl[l];
+                f(r + j, cb * q.c[j] - sb * q.s[j], sb * q.c[j] + cb * q.s[j]);
+            }
+            for (int l = 0; l < 4; ++l) {
+                const double nc = cl[l] * c4 - sl[l] * s4;
+                sl[l] = sl[l] * c4 + cl[l] * s4;
+                cl[l] = nc;
+            }
+        }
+    }
+}

@@ -91,10 +91,11 @@ PhasingOutcome missingChirp(PhasingOutcome& out) {
     return std::move(out);
 }
 
+// The record's data array becomes n values that the caller writes next. The transient's memory
+// is reused (as the processing chain's transform does): taking fresh memory for a spectrum of
+// millions of points costs more than filling it.
 void replaceData(SpectrumRecord& r, std::size_t n) {
-    SampleArray data;
-    resizeForOverwrite(data, n);
-    r.data = std::move(data);
+    resizeForOverwrite(r.data, n);
     r.point_count = static_cast<int32_t>(n);
     r.domain = DOMAIN_FREQUENCY;
 }
@@ -370,7 +371,9 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     if (s.inverse) {
         terms.delta = p.relative_x != -1 ? p.relative_x : (extraPoint ? 0.75 / p.bandwidth : 0.0);
         const ChirpModel model = MakeChirpModel(terms, ChirpVariant::Inverse);
-        std::vector<float> re(n), im(n);
+        SampleArray re, im;
+        resizeForOverwrite(re, n);
+        resizeForOverwrite(im, n);
         ApplyChirpPhase(p.phase_re.data(), p.phase_im.data(), 0, n, model, hzppt, 0.0, re.data(), im.data());
         p.phase_re = std::move(re);
         p.phase_im = std::move(im);
@@ -434,7 +437,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         model = MakeChirpModel(terms, fixed ? ChirpVariant::Fixed
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
-        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t);
+        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
         const AngleBatchScorer scorer = [&](const std::vector<int>& angles, std::vector<PhaseScores>& sc) {
             ScoreAngles(window, angles, sc);
         };
@@ -445,7 +448,13 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         M = shownDegrees * kPi / 180;
         Pos = out.search.best.positive;
         Neg = out.search.best.negative;
-        ApplyChirpPhase(re, im, 0, n, model, hzppt, M, p.data.data(), disp);
+        // The window's points from the trial identity, the others from the model.
+        ApplyWindowAngle(window, M, p.data.data(), disp);
+        const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
+        ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
+        if (w1 < n && window.count != 0)
+            ApplyChirpPhase(re, im, w1, n - w1, model, hzppt, M, p.data.data() + w1,
+                            disp ? disp + w1 : nullptr);
     }
 
     // 8. Result texts and baseline.

@@ -7,6 +7,7 @@
 // so every trial is two multiplications per point, and several angles share one pass.
 #pragma once
 
+#include "analysis/data/sample_array.h"
 #include "analysis/phase/absorption.h"
 #include "analysis/phase/chirp_model.h"
 
@@ -14,20 +15,41 @@
 #include <functional>
 #include <vector>
 
-// The absorption and dispersion under the model over the scored points [first, first + size).
+// The absorption and dispersion under the model over the scored points [first, first + count):
+// a0[k] and d0[k] for point first + k, held in the caller's arrays or in the window's own.
 struct RotationWindow {
-    std::size_t first = 0;
-    std::vector<float> a0, d0;
+    std::size_t first = 0, count = 0;
+    float* a0 = nullptr;
+    float* d0 = nullptr;
     double threshold = 0;
+    SampleArray ownA, ownD; // used when the caller gives no arrays
+    // The points that can score: those whose magnitude exceeds the threshold (a rotation never
+    // makes a value larger than its magnitude, so the others add 0 at every angle), in order.
+    SampleArray liveA, liveD;
+
+    RotationWindow() = default;
+    RotationWindow(RotationWindow&&) = default; // a moved array keeps its memory
+    RotationWindow(const RotationWindow&) = delete;
+    RotationWindow& operator=(const RotationWindow&) = delete;
 };
 
-// The window of a search over [d, e): the points d + 1 .. e - 2 (empty when e - d < 3).
+// The window of a search over [d, e): the points d + 1 .. e - 2 (empty when e - d < 3). With
+// `absorption` and `dispersion` (arrays of the whole spectrum) the window's values are put at
+// their points there (absorption[first + k]), so that applying the chosen angle needs no
+// further memory.
 RotationWindow BuildRotationWindow(const float* re, const float* im, const ChirpModel& model, double hzppt,
-                                   std::size_t d, std::size_t e, double threshold);
+                                   std::size_t d, std::size_t e, double threshold,
+                                   float* absorption = nullptr, float* dispersion = nullptr);
 
 // The same with an explicit phase per spectrum point (phase[k] for point k).
 RotationWindow BuildRotationWindow(const float* re, const float* im, const double* phase, std::size_t d,
                                    std::size_t e, double threshold);
+
+// Writes the absorption and dispersion rotated by `radians` at the window's points
+// (absorption[first + k] for k < count), in place when the window lives there; either output
+// may be null: the trials' identity applied to the chosen angle, in place of evaluating the
+// model again.
+void ApplyWindowAngle(const RotationWindow& window, double radians, float* absorption, float* dispersion);
 
 // Scores of the absorption rotated by each angle (degrees); out is resized to angles.size().
 // The sums run in a fixed block order, so the result does not depend on the machine.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -35,6 +36,49 @@ TEST(ChirpModel, VariantsAndTheSweepDirection) {
     EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::PelkAnalytical).at(f), pelk + kPi / 4, 1e-9);
     EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::PelkAnalytical, true).at(f), pelk - kPi / 4, 1e-9);
     EXPECT_EQ(MakeChirpModel(t, ChirpVariant::Fixed).at(f), 0);
+}
+
+TEST(ChirpModel, PhasorRunsMatchTheDirectEvaluation) {
+    // A fast sweep over a wide band: phases of tens of thousands of radians.
+    for (const ChirpTerms& t :
+         {ChirpTerms{900000, 50000, 100, 2e-4, 0, 1e-6, 0}, ChirpTerms{50000, 900000, -3, 1e-3, 0, 0, 0}}) {
+        const ChirpModel m = MakeChirpModel(t, ChirpVariant::Standard);
+        const double hz = 0.1192092896, add = 0.7;
+        const std::size_t first = 123457, count = 5000;
+        double worst = 0;
+        ForEachChirpPhasor(m, hz, add, first, count, [&](std::size_t j, double c, double s) {
+            const double phi = m.at(static_cast<double>(first + j) * hz) + add;
+            worst = std::max({worst, std::fabs(c - std::cos(phi)), std::fabs(s - std::sin(phi))});
+        });
+        EXPECT_LT(worst, 1e-9);
+    }
+    // The rotation of a spectrum by the model, against cos and sin of the phase at each point.
+    const ChirpModel m = MakeChirpModel({900000, 50000, 100, 2e-4, 0, 1e-6, 0}, ChirpVariant::Standard);
+    const std::size_t n = 3000, first = 777777;
+    std::vector<float> re(first + n), im(first + n), a(n), d(n);
+    for (std::size_t k = 0; k < first + n; ++k) {
+        re[k] = static_cast<float>(std::sin(0.1 * double(k)));
+        im[k] = static_cast<float>(std::cos(0.37 * double(k)));
+    }
+    ApplyChirpPhase(re.data(), im.data(), first, n, m, 0.119, 0.25, a.data(), d.data());
+    for (std::size_t k = 0; k < n; k += 7) {
+        const double phi = m.at(double(first + k) * 0.119) + 0.25;
+        const double r = re[first + k], i = im[first + k];
+        EXPECT_NEAR(a[k], r * std::cos(phi) - i * std::sin(phi), 1e-6) << k;
+        EXPECT_NEAR(d[k], r * std::sin(phi) + i * std::cos(phi), 1e-6) << k;
+    }
+    std::vector<float> onlyA(n);
+    ApplyChirpPhase(re.data(), im.data(), first, n, m, 0.119, 0.25, onlyA.data(), nullptr);
+    EXPECT_EQ(onlyA, a);
+
+    std::size_t calls = 0;
+    ForEachChirpPhasor(MakeChirpModel({}, ChirpVariant::Fixed), 1.0, kPi / 2, 0, 3,
+                       [&](std::size_t, double c, double s) {
+                           EXPECT_NEAR(c, 0, 1e-15);
+                           EXPECT_EQ(s, 1);
+                           ++calls;
+                       });
+    EXPECT_EQ(calls, 3u);
 }
 
 TEST(PhaseArrays, AnalyticBuilderForcesTheSignAndTakesExtraPeriods) {
@@ -142,7 +186,8 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
     const ChirpModel model = MakeChirpModel(t, ChirpVariant::Standard);
     const double hz = 10.0, thr = ScoreThreshold(re.data(), im.data(), 1000, 4000);
     const RotationWindow w = BuildRotationWindow(re.data(), im.data(), model, hz, 1000, 4000, thr);
-    EXPECT_EQ(w.a0.size(), 2998u);
+    EXPECT_EQ(w.count, 2998u);
+    EXPECT_LT(w.liveA.size(), w.count) << "points below the threshold take no part";
     std::vector<int> angles{-180, -37, 0, 1, 90, 144};
     std::vector<PhaseScores> got;
     ScoreAngles(w, angles, got);
@@ -160,9 +205,10 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
 
 TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     const std::vector<float> a = {5, 0.5f, 3, 4, 0.2f, 6, 7, -2, 8, 0, 1, 0.1f, 5};
-    std::vector<double> b = BaselineAnchors(a.data(), a.size(), 1.0);
+    BaselineArray b = BaselineAnchors(a.data(), a.size(), 1.0);
     // 0.1 lies between 1 and 5: trunc(5 / 1) = 5 makes it no anchor.
-    EXPECT_EQ(b, (std::vector<double>{0, 0.5f, 0, 0, 0.2f, 0, 0, -2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<double>(b.begin(), b.end()),
+              (std::vector<double>{0, 0.5f, 0, 0, 0.2f, 0, 0, -2, 0, 0, 0, 0, 0}));
     InterpolateAnchors(b);
     EXPECT_NEAR(b[2], 0.5 - 0.1, 1e-7);
     EXPECT_NEAR(b[6], 0.2f + 2 * (-2 - 0.2f) / 3, 1e-7);
@@ -171,11 +217,31 @@ TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     const std::vector<float> zeros = {0, -1, 0, 2};
     EXPECT_EQ(BaselineAnchors(zeros.data(), zeros.size(), 1.0)[1], 0) << "a zero neighbour forms no quotient";
 
+    // Anchors across many blocks, joined as one pass in order would join them.
+    const std::size_t big = (std::size_t(1) << 18) + 77;
+    BaselineArray sparse(big, 0.0);
+    for (std::size_t k = 3; k < big; k += 40000 + k % 7)
+        sparse[k] = 1.0 + static_cast<double>(k % 13);
+    BaselineArray joined = sparse;
+    InterpolateAnchors(joined);
+    std::size_t at = 0;
+    while (sparse[at] == 0)
+        ++at;
+    for (std::size_t m = at + 1; m < big; ++m) {
+        if (sparse[m] == 0)
+            continue;
+        for (std::size_t j = at + 1; j < m; j += 997)
+            ASSERT_EQ(joined[j],
+                      sparse[at] + static_cast<double>(j - at) * ((sparse[m] - sparse[at]) / double(m - at)));
+        at = m;
+    }
+    EXPECT_EQ(joined[big - 1], 0);
+
     // The running mean against the literal in-place sums.
-    std::vector<double> v(60);
+    BaselineArray v(6000);
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = std::sin(0.3 * i) * 10 + i;
-    std::vector<double> want = v;
+    BaselineArray want = v;
     for (std::size_t i = 0; i + 21 <= want.size(); ++i) {
         double sum = 0;
         for (std::size_t j = i; j < i + 21; ++j)
@@ -184,10 +250,29 @@ TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     }
     RunningMean21(v);
     for (std::size_t i = 0; i < v.size(); ++i)
-        EXPECT_NEAR(v[i], want[i], 1e-11) << i;
-    std::vector<double> few(20, 1.0);
+        ASSERT_NEAR(v[i], want[i], 1e-9) << i;
+    // Long enough to be solved block by block: the same values as the sums in order.
+    BaselineArray longer((std::size_t(1) << 18) + 1234);
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    for (std::size_t i = 0; i < longer.size(); ++i)
+        longer[i] = (i % 5 == 0) ? dist(gen) : 0.0;
+    BaselineArray literal = longer;
+    for (std::size_t i = 0; i + 21 <= literal.size(); ++i) {
+        double sum = 0;
+        for (std::size_t j = i; j < i + 21; ++j)
+            sum += literal[j];
+        literal[i + 10] = sum / 21;
+    }
+    RunningMean21(longer);
+    double worst = 0;
+    for (std::size_t i = 0; i < longer.size(); ++i)
+        worst = std::max(worst, std::fabs(longer[i] - literal[i]));
+    EXPECT_LT(worst, 1e-9);
+
+    BaselineArray few(20, 1.0);
     RunningMean21(few);
-    EXPECT_EQ(few, std::vector<double>(20, 1.0));
+    EXPECT_EQ(few, BaselineArray(20, 1.0));
 
     std::vector<float> spectrum(40, 1000.0f);
     spectrum[0] = -5e5f;

@@ -80,6 +80,30 @@ TEST(PhasedTransform, ACosineOnABinAndTheScaleIsLinear) {
     }
 }
 
+TEST(PhasedTransform, EveryBinMatchesTheDefinition) {
+    for (std::size_t n : {2u, 4u, 64u, 1024u}) {
+        const std::vector<float> x = noise(n, static_cast<unsigned>(n));
+        SpectrumRecord r = transient(x);
+        ASSERT_EQ(Fourier_Transform_Phased(r, true), 0);
+        double nyquist = 0;
+        for (std::size_t t = 0; t < n; ++t)
+            nyquist += (t % 2 ? -1.0 : 1.0) * x[t];
+        EXPECT_NEAR(r.phase_im[0], nyquist, 1e-3) << n;
+        for (std::size_t k = 0; k < n / 2; ++k) {
+            double sr = 0, si = 0;
+            for (std::size_t t = 0; t < n; ++t) {
+                const double a = -2 * std::numbers::pi * double(k * t) / double(n);
+                sr += x[t] * std::cos(a);
+                si += x[t] * std::sin(a);
+            }
+            EXPECT_NEAR(r.phase_re[k], sr, 1e-3 * std::sqrt(double(n))) << n << " bin " << k;
+            if (k > 0) {
+                EXPECT_NEAR(r.phase_im[k], si, 1e-3 * std::sqrt(double(n))) << n << " bin " << k;
+            }
+        }
+    }
+}
+
 TEST(PhasedTransform, RefusesWhatItCannotTransformAndReleasesOldArrays) {
     SpectrumRecord r = transient({1, 2, 3, 4, 5, 6});
     EXPECT_EQ(Fourier_Transform_Phased(r, false), -1);
