@@ -45,6 +45,12 @@ targets=(
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
   "search_profile_fuzz||fuzz/seeds/search_profile"
+  "recent_files_fuzz|settings|fuzz/seeds/recent_files"
+  "site_settings_fuzz|settings|fuzz/seeds/site_settings"
+  "preference_files_fuzz|settings|fuzz/seeds/preference_files"
+  "frequency_file_fuzz|frequency|fuzz/seeds/frequency_file"
+  "lcms_series_fuzz|peak_list|fuzz/seeds/lcms_series"
+  "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
   "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
 )
 status=0

@@ -28,7 +28,10 @@
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "analysis/workbench/settings/startup_defaults.h"
+#include "platform/runtime/command_barrier.h"
+#include "platform/text/paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
@@ -122,7 +125,12 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
-    if (ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle) != 0)
+    int siteStatus = 0;
+    if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kSiteSettingsFile), [&] {
+            siteStatus = ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle);
+        }))
+        programSettings = ProgramSettings{};
+    else if (siteStatus != 0)
         ui::quitUserInterface(-1);
     processingSettings.FftTimingFlag = programSettings.FftTimingFlag;
     // The site settings also preset the matching switches of the Preference dialog.
@@ -132,10 +140,16 @@ void Initialize() {
 }
 
 int SetupPreferences() {
+    // Whatever the files hold, the program starts: a file that cannot be read is named to the
+    // user, left as it is, and the defaults take its place.
     ReadReport report;
-    SettlePreferenceFiles(ProjectDirPath, report);
+    if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kPreferenceIniFile),
+                              [&] { SettlePreferenceFiles(ProjectDirPath, report); }))
+        UseDefaultPreferenceFiles(ProjectDirPath, report);
     ShowReaderMessages(report);
-    ShowRecentFiles(FileList(ProjectDirPath));
+    if (!ui::readSettingsFile(RecentListPath(ProjectDirPath),
+                              [] { ShowRecentFiles(FileList(ProjectDirPath)); }))
+        ShowRecentFiles(RecentFiles{});
     return 0;
 }
 
