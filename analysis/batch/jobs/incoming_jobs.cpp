@@ -38,9 +38,12 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
                                              const std::vector<std::string>& profiles) {
     std::map<std::string, Look> now;
     std::vector<std::pair<IncomingJob, std::int64_t>> ready;
-    for (int p = 0; p < std::max<int>(1, static_cast<int>(profiles.size())); ++p) {
-        const std::string folder =
-            p == 0 ? incoming : (fs::path(incoming) / profiles[static_cast<std::size_t>(p)]).string();
+    // The incoming folder itself holds the first profile's jobs; each profile's sub-folder its own.
+    std::vector<std::pair<std::string, int>> folders = {{incoming, 0}};
+    for (int p = 0; p < static_cast<int>(profiles.size()); ++p)
+        if (!profiles[static_cast<std::size_t>(p)].empty())
+            folders.emplace_back((fs::path(incoming) / profiles[static_cast<std::size_t>(p)]).string(), p);
+    for (const auto& [folder, p] : folders) {
         std::error_code ec;
         std::vector<std::string> names;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))

@@ -1,6 +1,6 @@
 // Finding unattended jobs in the incoming folder. A job is a data file "<name>.dat" with its
 // parameter file "<name>.txt" beside it, either in the incoming folder itself (the first
-// operator profile) or in an operator's sub-folder named after the profile. A job is taken only
+// operator profile) or in an operator's sub-folder named after the profile ("General/" too). A job is taken only
 // when both files are there and their sizes and times did not change between two looks, so a
 // file still being copied in is left alone.
 #pragma once
@@ -22,9 +22,8 @@ struct IncomingJob {
 
 class IncomingWatch {
 public:
-    // Looks in `incoming` and in its sub-folders named after `profiles` (from the second on:
-    // the first profile's jobs are in `incoming` itself). Returns the complete jobs, oldest
-    // first (by the files' times, then by name).
+    // Looks in `incoming` (the first profile's jobs) and in its sub-folders named after
+    // `profiles`. Returns the complete jobs, oldest first (by the files' times, then by name).
     std::vector<IncomingJob> look(const std::string& incoming, const std::vector<std::string>& profiles);
     // Number of jobs seen in the last look, complete or not.
     int seen() const { return seen_; }

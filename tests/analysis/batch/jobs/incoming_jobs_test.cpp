@@ -17,7 +17,10 @@ protected:
     fs::path in = dir / "incoming";
     IncomingWatch watch;
     std::vector<std::string> profiles = {"General", "Alice"};
-    void SetUp() override { fs::create_directories(in / "Alice"); }
+    void SetUp() override {
+        fs::create_directories(in / "Alice");
+        fs::create_directories(in / "General");
+    }
     void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
     void age(const fs::path& p, int secondsAgo) {
         fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
@@ -58,17 +61,20 @@ TEST_F(Incoming, JobsRunOldestFirstAcrossTheProfileFolders) {
     put(in / "new.txt", "p");
     put(in / "Alice" / "old.dat", "d");
     put(in / "Alice" / "old.txt", "p");
-    put(in / "mid.dat", "d");
-    put(in / "mid.txt", "p");
+    put(in / "General" / "mid.dat", "d");
+    put(in / "General" / "mid.txt", "p");
     age(in / "Alice" / "old.dat", 300);
     age(in / "Alice" / "old.txt", 300);
-    age(in / "mid.dat", 120);
-    age(in / "mid.txt", 120);
+    age(in / "General" / "mid.dat", 120);
+    age(in / "General" / "mid.txt", 120);
     watch.look(in.string(), profiles);
     const auto jobs = watch.look(in.string(), profiles);
     EXPECT_EQ(names(jobs), (std::vector<std::string>{"old.dat", "mid.dat", "new.dat"}));
     EXPECT_EQ(jobs[0].profile, 1);
     EXPECT_EQ(jobs[0].folder, (in / "Alice").string());
+    EXPECT_EQ(jobs[1].profile, 0);
+    EXPECT_EQ(jobs[1].folder, (in / "General").string());
+    EXPECT_EQ(jobs[2].folder, in.string());
 }
 
 TEST_F(Incoming, AJobSetAsideWaitsUntilItsFilesChange) {
