@@ -21,9 +21,9 @@
 int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
-void RemoveUnofferedMenuItems(int) {
-    // Every entry stays: the phasing entries, "Petro Files" (dimmed until built) and the Run
-    // menu with its tools.
+void RemoveUnofferedMenuItems(int /*menuBar*/) {
+    // Every entry stays: the phasing submenus and Petro Files are offered, each command dimmed
+    // until it is built.
 }
 
 int LoadMainWindow() {

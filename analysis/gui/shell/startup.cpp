@@ -57,10 +57,10 @@ struct LongLivedPanel {
 
 int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
     NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
-    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1,
-    PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
-    BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
-    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
+    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasemanPanelHandle = -1,
+    PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1,
+    BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1,
+    Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {

@@ -113,7 +113,7 @@ TEST(ParentWindow, LoadPreparesControlsAndRemovesUnofferedCommands) {
 
     const int bar = ParentMenuBarHandle;
     ASSERT_GT(bar, 0);
-    // The phasing entries (15 to 23) stay.
+    // The phasing submenus stay: their loaders are built.
     for (int kept : {15, 16, 17, 18, 19, 20, 21, 22, 23})
         EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;
     // "Petro Files" (30) stays in the batch submenu.
