@@ -1,6 +1,7 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/batch_callbacks.h"
 #include "analysis/gui/batch/co_add_commands.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
@@ -168,7 +169,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
     {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
     {PARENTMENU_RUN_TTB, &RunTTBCallback},
-    {PARENTMENU_RUN_PETRODAE_2, nullptr}, // batch daemon
+    {PARENTMENU_RUN_PETRODAE_2, &RunPetroDaemon},
     {PARENTMENU_RUN_SEARCH, &ShowSearchSubmission},
     {PARENTMENU_HELP_ABOUT, &showAbout},
     {PARENTMENU_HELP_PRINTSAVE, &openPictureBoard},

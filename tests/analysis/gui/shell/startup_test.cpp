@@ -113,7 +113,9 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
+    // The Run menu offers the unattended daemon.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_RUN_PETRODAE_2));
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 0);
