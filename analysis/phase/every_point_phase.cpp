@@ -197,9 +197,8 @@ EveryPointResult OptimiseEveryPointLiteral(const double* re, const double* im, c
 }
 
 std::string FrameFileName(const std::string& base, int m) {
-    if (m > 9999 || m < 0)
-        return base;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "_%04d.bmp", m);
+    // Four digits up to 9999; later frames carry all their digits, so none overwrites another.
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "_%04d.bmp", m < 0 ? 0 : m);
     return base + suffix;
 }

@@ -75,5 +75,5 @@ EveryPointResult OptimiseEveryPoint(const EveryPointWindow& w, const EveryPointS
 EveryPointResult OptimiseEveryPointLiteral(const double* re, const double* im, const double* first,
                                            std::size_t n, const EveryPointSettings& s);
 
-// Frame file of trial m: base + "_%04d.bmp" for m <= 9999, the base itself above.
+// Frame file of trial m: base + "_%04d.bmp" (four digits up to 9999, all its digits above).
 std::string FrameFileName(const std::string& base, int m);

@@ -7,6 +7,7 @@
 #include "analysis/gui/workbench/plot_view_commands.h"
 #include "analysis/panels/phase/mphase.h"
 #include "analysis/panels/phase_panels.h"
+#include "analysis/phase/absorption.h"
 #include "analysis/phase/chirp_coefficients.h"
 #include "analysis/phase/manual_phase.h"
 #include "analysis/phase/phase_globals.h"
@@ -488,7 +489,7 @@ void phasemanOptimize(int panel) {
         ui::messagePopup("Phase Manual", "The sweep rate must not be 0.");
         return;
     }
-    int e = ui::ctrlInt(panel, PHASEMAN_DELAYF);
+    const int e = ui::ctrlInt(panel, PHASEMAN_DELAYF);
     r.has_phase_block = 0;
     r.initial_frequency = fi;
     r.final_frequency = ff;
@@ -497,11 +498,22 @@ void phasemanOptimize(int panel) {
     r.total_delay = tau;
     r.initial_constant = 0;
     double t = r.relative_x;
-    if (t == -1) {
-        e = 1;
-        t = 1 / bw;
+    if (t == -1)
+        t = e != 0 ? 1 / bw : 0.0;
+    const std::size_t n = static_cast<std::size_t>(std::max(r.point_count, 0));
+    r.phase = PhaseManualArray(n, bw, fi, ff, s, tau, t);
+    // The spectrum is rotated by the stored model, so the result is seen at once.
+    if (complexSpectrum(r) && r.data.size() >= n) {
+        float* disp = nullptr;
+        if (inUse(DispersionIndex) && DispersionIndex != phased_data) {
+            SpectrumRecord& d = panels[DispersionIndex].spectrum;
+            if (d.data.size() >= n && static_cast<std::size_t>(std::max(d.point_count, 0)) >= n)
+                disp = d.data.data();
+        }
+        ApplyPhaseArray(r.phase_re.data(), r.phase_im.data(), n, r.phase.data(), 0, r.data.data(), disp);
+        if (disp)
+            redraw(DispersionIndex);
     }
-    r.phase = PhaseManualArray(static_cast<std::size_t>(std::max(r.point_count, 0)), bw, fi, ff, s, tau, t);
     ThreadedPhase();
     std::vector<double>().swap(r.phase);
     r.sed = 1;

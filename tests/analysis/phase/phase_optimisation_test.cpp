@@ -167,7 +167,7 @@ TEST(EveryPointPhase, WindowsAndCountsAreChecked) {
     EXPECT_EQ(FinePassCount(s), 10);
     EXPECT_EQ(FrameFileName("f", 7), "f_0007.bmp");
     EXPECT_EQ(FrameFileName("f", 2048), "f_2048.bmp");
-    EXPECT_EQ(FrameFileName("f", 10000), "f");
+    EXPECT_EQ(FrameFileName("f", 10000), "f_10000.bmp");
     SpectrumRecord r;
     r.point_count = 1000;
     r.phase_re.assign(1000, 1);

@@ -308,6 +308,31 @@ TEST_F(ManualPhasePanels, ApplyWithApodisationAfterPhasingReprocessesTheRotatedS
     EXPECT_EQ(popups->ofKind("message").size(), 1u);
 }
 
+TEST_F(ManualPhasePanels, PhaseManualOptimizeStoresTheConditionsAndRotatesTheSpectrum) {
+    phaseManually();
+    const int pm = PhasemanPanelHandle;
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    ui::setCtrlVal(pm, PHASEMAN_INITFREQ, x.low_freq / 1000);
+    ui::setCtrlVal(pm, PHASEMAN_FINALFREQ, x.high_freq / 1000);
+    ui::setCtrlVal(pm, PHASEMAN_DELAY, x.delay * 1000);
+    ui::setCtrlVal(pm, PHASEMAN_SWEEP, x.sweep_rate);
+    ui::setCtrlVal(pm, PHASEMAN_MODE, 0);
+    ui::setCtrlVal(pm, PHASEMAN_EXTIME, 0.0);
+    ui::callCtrlCallback(pm, PHASEMAN_CALCULATE, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("Phase Manual", "The excitation time must not be 0."));
+    ui::setCtrlVal(pm, PHASEMAN_MODE, 1);
+    ui::callCtrlCallback(pm, PHASEMAN_CALCULATE, ui::EVENT_COMMIT);
+    EXPECT_NEAR(ui::ctrlDouble(pm, PHASEMAN_EXTIME), (x.high_freq - x.low_freq) / x.sweep_rate / 1000, 1e-9);
+    const std::size_t k = pointOf(30000);
+    const float before = r.data[k];
+    ui::callCtrlCallback(pm, PHASEMAN_OPTIMIZE, ui::EVENT_COMMIT);
+    EXPECT_EQ(r.sweep_rate, x.sweep_rate);
+    EXPECT_EQ(r.initial_frequency, x.low_freq);
+    EXPECT_EQ(r.final_frequency, x.high_freq);
+    EXPECT_TRUE(r.phase.empty()) << "the array is released after the hook";
+    EXPECT_NE(r.data[k], before) << "the spectrum is rotated by the stored model";
+}
+
 TEST_F(ManualPhasePanels, SeekerRefusesAWindowOutsideTheSpectrum) {
     phaseManually();
     ui::setCtrlVal(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, 1);
