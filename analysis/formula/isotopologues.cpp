@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <math.h> // lgamma_r
 
 namespace {
 
@@ -35,6 +36,120 @@ void Keep(IsotopeElementRecord& record, const int* counts, double cutoff) {
         node.mass += counts[j + 1] * iso.mass;
     }
     record.result_list.push_back(node);
+}
+
+// The exact probability of a composition (AbundanceCalc) costs a pass over all its factors;
+// the compositions that can pass the cut-off are found first from the logarithm of the
+// multinomial, which is cheap, and only they are computed exactly, in the same order as a
+// full enumeration. A composition is skipped only when its logarithm lies a clear margin
+// below the cut-off, far beyond the rounding of either computation, so what is kept is the
+// same as computing them all.
+constexpr double kLogMargin = 0.01;
+
+double LogFactorial(int n) {
+    int sign = 0;
+    return lgamma_r(n + 1.0, &sign);
+}
+
+// Two isotopes: the binomial is log-concave in the heavy count, so the passing counts form one
+// run around the mode; walk out from it with the ratio of neighbours.
+void KeepBinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+    const int n = record.atoms;
+    const double p1 = record.isotope_list[0].abundance, p2 = record.isotope_list[1].abundance;
+    if (!(p1 > 0) || !(p2 > 0)) {
+        for (int a = n; a >= 0; --a) {
+            counts[1] = a;
+            counts[2] = n - a;
+            Keep(record, counts, cutoff);
+        }
+        return;
+    }
+    const double l1 = std::log(p1), l2 = std::log(p2);
+    const double limit = std::log(cutoff) - kLogMargin;
+    const int mode = std::clamp(static_cast<int>(std::floor((n + 1.0) * p2 / (p1 + p2))), 0, n);
+    const double atMode = LogFactorial(n) - LogFactorial(mode) - LogFactorial(n - mode) + (n - mode) * l1 + mode * l2;
+    if (atMode < limit) {
+        return;
+    }
+    const double step = l2 - l1; // log(p2 / p1)
+    int low = mode;
+    for (double v = atMode; low > 0;) {
+        v += std::log(static_cast<double>(low) / (n - low + 1)) - step; // to low - 1
+        if (v < limit) {
+            break;
+        }
+        --low;
+    }
+    int high = mode;
+    for (double v = atMode; high < n;) {
+        v += std::log(static_cast<double>(n - high) / (high + 1)) + step; // to high + 1
+        if (v < limit) {
+            break;
+        }
+        ++high;
+    }
+    for (int a = n - low; a >= n - high; --a) {
+        counts[1] = a;
+        counts[2] = n - a;
+        Keep(record, counts, cutoff);
+    }
+}
+
+// Four isotopes: the same enumeration as the full one, with a branch left out when the
+// marginal probability of its leading counts (an upper bound for every composition in it)
+// already lies below the cut-off.
+void KeepQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+    const int n = record.atoms;
+    double p[4];
+    for (int j = 0; j < 4; ++j) {
+        p[j] = record.isotope_list[static_cast<std::size_t>(j)].abundance;
+    }
+    const double rest1 = p[1] + p[2] + p[3], rest2 = p[2] + p[3];
+    if (!(p[0] > 0 && p[1] > 0 && p[2] > 0 && p[3] > 0)) {
+        for (int a = n; a >= 0; --a) {
+            for (int b = 0; b <= n - a; ++b) {
+                for (int c = 0; c <= n - a - b; ++c) {
+                    counts[1] = a;
+                    counts[2] = b;
+                    counts[3] = c;
+                    counts[4] = n - a - b - c;
+                    Keep(record, counts, cutoff);
+                }
+            }
+        }
+        return;
+    }
+    const double l[4] = {std::log(p[0]), std::log(p[1]), std::log(p[2]), std::log(p[3])};
+    const double lRest1 = std::log(rest1), lRest2 = std::log(rest2);
+    std::vector<double> lf(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        lf[static_cast<std::size_t>(i)] = LogFactorial(i);
+    }
+    auto f = [&](int i) { return lf[static_cast<std::size_t>(i)]; };
+    const double limit = std::log(cutoff) - kLogMargin;
+    for (int a = n; a >= 0; --a) {
+        const double la = f(n) - f(a) + a * l[0];
+        if (la - f(n - a) + (n - a) * lRest1 < limit) {
+            continue;
+        }
+        for (int b = 0; b <= n - a; ++b) {
+            const double lb = la - f(b) + b * l[1];
+            if (lb - f(n - a - b) + (n - a - b) * lRest2 < limit) {
+                continue;
+            }
+            for (int c = 0; c <= n - a - b; ++c) {
+                const int d = n - a - b - c;
+                if (lb - f(c) - f(d) + c * l[2] + d * l[3] < limit) {
+                    continue;
+                }
+                counts[1] = a;
+                counts[2] = b;
+                counts[3] = c;
+                counts[4] = d;
+                Keep(record, counts, cutoff);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -159,24 +274,31 @@ int FindMax(IsotopeElementRecord& record, double cutoff) {
     record.result_list.clear();
     const int n = record.atoms;
     int counts[5] = {n, 0, 0, 0, 0};
-    if (record.isotopes == 2) {
-        for (int a = n; a >= 0; --a) {
-            counts[1] = a;
-            counts[2] = n - a;
-            Keep(record, counts, cutoff);
-        }
-    } else if (record.isotopes == 4) {
-        for (int a = n; a >= 0; --a) {
-            for (int b = 0; b <= n - a; ++b) {
-                for (int c = 0; c <= n - a - b; ++c) {
-                    counts[1] = a;
-                    counts[2] = b;
-                    counts[3] = c;
-                    counts[4] = n - a - b - c;
-                    Keep(record, counts, cutoff);
+    if (!(cutoff > 0) || n < 0) {
+        // Every composition can pass: no bound to prune with.
+        if (record.isotopes == 2) {
+            for (int a = n; a >= 0; --a) {
+                counts[1] = a;
+                counts[2] = n - a;
+                Keep(record, counts, cutoff);
+            }
+        } else if (record.isotopes == 4) {
+            for (int a = n; a >= 0; --a) {
+                for (int b = 0; b <= n - a; ++b) {
+                    for (int c = 0; c <= n - a - b; ++c) {
+                        counts[1] = a;
+                        counts[2] = b;
+                        counts[3] = c;
+                        counts[4] = n - a - b - c;
+                        Keep(record, counts, cutoff);
+                    }
                 }
             }
         }
+    } else if (record.isotopes == 2) {
+        KeepBinomial(record, counts, cutoff);
+    } else if (record.isotopes == 4) {
+        KeepQuadrinomial(record, counts, cutoff);
     }
     record.kept = static_cast<int>(record.result_list.size());
     record.highest_offset = 0;
@@ -212,6 +334,7 @@ void RecurseFill(const IsotopeArray& records, int n, std::vector<int>& places,
     }
     for (;;) {
         IsotopeCombination c;
+        c.parts.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             c.parts.push_back(records[static_cast<std::size_t>(i)].result_list[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])]);
         }
