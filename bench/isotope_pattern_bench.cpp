@@ -41,14 +41,18 @@ const std::vector<Formula>& Formulas() {
     return list;
 }
 
-// The pattern as the program builds it: isotopologues per element, every combination, the
-// combinations above the cut-off summed per nominal offset. Returns the combinations kept.
+// The pattern: isotopologues per element, their combinations above the cut-off summed per
+// nominal offset, in one call (CalculatePattern) or through every combination built
+// (MergeMultElements, CalculateResults). Returns the combinations kept.
 int ProjectPattern(const Formula& f, double cutoff, std::vector<FinalIsotopePeak>& final,
-                   std::vector<IsotopeCombination>* kept = nullptr) {
+                   std::vector<IsotopeCombination>* kept = nullptr, bool oneCall = false) {
     IsotopeArray array;
     const int records = (f.c > 0) + (f.h > 0) + (f.s > 0);
     BuildIsotopes(records, f.c, f.h, f.s, array);
     CalculateIsotope(array, records, cutoff);
+    if (oneCall) {
+        return CalculatePattern(array, records, cutoff, final);
+    }
     std::vector<IsotopeCombination> combinations;
     int count = 0;
     MergeMultElements(array, records, combinations, count);
@@ -116,11 +120,15 @@ int IsoSpecPattern(const IsoSpecInput& in, double cutoff, std::vector<double>& b
 
 using Clock = std::chrono::steady_clock;
 
+// Second argument: what the calculator may reuse of its remembered composition probabilities:
+// 0 everything from earlier passes, 1 only what the same pass of 600 computed, 2 nothing (each
+// formula computed from scratch).
 void BM_IsotopePatterns(benchmark::State& state) {
     const double cutoff = std::pow(10.0, -static_cast<double>(state.range(0)));
+    const int64_t reuse = state.range(1);
     const std::vector<Formula>& formulas = Formulas();
     std::vector<FinalIsotopePeak> final;
-    double projectSeconds = 0;
+    double projectSeconds = 0, combinationSeconds = 0;
     long long projectConfigurations = 0;
 #ifdef VANTORIX_HAVE_ISOSPEC
     std::vector<IsoSpecInput> inputs;
@@ -141,10 +149,12 @@ void BM_IsotopePatterns(benchmark::State& state) {
         }
         IsoSpecPattern(inputs[i], cutoff, byOffset, &theirs);
         // IsoSpec keeps a configuration at the cut-off, the calculator one above it.
-        theirs.erase(std::remove_if(theirs.begin(), theirs.end(), [&](double p) { return !(p > cutoff * (1 + 1e-9)); }),
+        theirs.erase(std::remove_if(theirs.begin(), theirs.end(),
+                                    [&](double p) { return !(p > cutoff * (1 + 1e-9)); }),
                      theirs.end());
-        ours.erase(std::remove_if(ours.begin(), ours.end(), [&](double p) { return !(p > cutoff * (1 + 1e-9)); }),
-                   ours.end());
+        ours.erase(
+            std::remove_if(ours.begin(), ours.end(), [&](double p) { return !(p > cutoff * (1 + 1e-9)); }),
+            ours.end());
         std::sort(ours.begin(), ours.end());
         std::sort(theirs.begin(), theirs.end());
         if (ours.size() != theirs.size()) {
@@ -162,24 +172,44 @@ void BM_IsotopePatterns(benchmark::State& state) {
     state.counters["max rel diff"] = worst;
 #endif
     for (auto _ : state) {
+        if (reuse >= 1) {
+            ForgetCompositionProbabilities();
+        }
         const Clock::time_point t0 = Clock::now();
         for (const Formula& f : formulas) {
-            projectConfigurations += ProjectPattern(f, cutoff, final);
+            if (reuse == 2) {
+                ForgetCompositionProbabilities();
+            }
+            projectConfigurations += ProjectPattern(f, cutoff, final, nullptr, true);
             benchmark::DoNotOptimize(final.data());
         }
         const Clock::time_point t1 = Clock::now();
         projectSeconds += std::chrono::duration<double>(t1 - t0).count();
+        if (reuse >= 1) {
+            ForgetCompositionProbabilities();
+        }
+        const Clock::time_point c0 = Clock::now();
+        for (const Formula& f : formulas) {
+            if (reuse == 2) {
+                ForgetCompositionProbabilities();
+            }
+            ProjectPattern(f, cutoff, final);
+            benchmark::DoNotOptimize(final.data());
+        }
+        combinationSeconds += std::chrono::duration<double>(Clock::now() - c0).count();
 #ifdef VANTORIX_HAVE_ISOSPEC
+        const Clock::time_point t2 = Clock::now();
         for (const IsoSpecInput& in : inputs) {
             isoSpecConfigurations += IsoSpecPattern(in, cutoff, byOffset);
             benchmark::DoNotOptimize(byOffset.data());
         }
-        isoSpecSeconds += std::chrono::duration<double>(Clock::now() - t1).count();
+        isoSpecSeconds += std::chrono::duration<double>(Clock::now() - t2).count();
 #endif
     }
     const double patterns = static_cast<double>(state.iterations() * formulas.size());
     state.counters["project us/pattern"] = projectSeconds / patterns * 1e6;
-    state.counters["isotopologues/pattern"] = static_cast<double>(projectConfigurations) / patterns;
+    state.counters["combinations us/pattern"] = combinationSeconds / patterns * 1e6;
+    state.counters["peaks/pattern"] = static_cast<double>(projectConfigurations) / patterns;
 #ifdef VANTORIX_HAVE_ISOSPEC
     state.counters["IsoSpec us/pattern"] = isoSpecSeconds / patterns * 1e6;
     state.counters["project/IsoSpec"] = projectSeconds / isoSpecSeconds;
@@ -190,6 +220,7 @@ void BM_IsotopePatterns(benchmark::State& state) {
 // One element: the carbon isotopologues above a cut-off, for carbon counts 6 to 100.
 void BM_IsotopeElement(benchmark::State& state) {
     const double cutoff = std::pow(10.0, -static_cast<double>(state.range(0)));
+    const int64_t reuse = state.range(1);
     const std::vector<Formula>& formulas = Formulas();
     double projectSeconds = 0;
     long long kept = 0;
@@ -202,8 +233,14 @@ void BM_IsotopeElement(benchmark::State& state) {
     double isoSpecSeconds = 0;
 #endif
     for (auto _ : state) {
+        if (reuse >= 1) {
+            ForgetCompositionProbabilities();
+        }
         const Clock::time_point t0 = Clock::now();
         for (const Formula& f : formulas) {
+            if (reuse == 2) {
+                ForgetCompositionProbabilities();
+            }
             IsotopeArray array;
             BuildIsotopes(1, f.c, 0, 0, array);
             CalculateIsotope(array, 1, cutoff);
@@ -230,5 +267,11 @@ void BM_IsotopeElement(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_IsotopePatterns)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IsotopeElement)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsotopePatterns)
+    ->ArgsProduct({{3, 6}, {0, 1, 2}})
+    ->ArgNames({"cutoff_exp", "reuse"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsotopeElement)
+    ->ArgsProduct({{3, 6}, {0, 1, 2}})
+    ->ArgNames({"cutoff_exp", "reuse"})
+    ->Unit(benchmark::kMillisecond);

@@ -55,7 +55,9 @@ void FullEnumeration(IsotopeElementRecord& record, double cutoff) {
     }
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 void ExpectSameAsFull(int carbon, int hydrogen, int sulfur, double cutoff) {
     IsotopeArray fast, full;
@@ -74,7 +76,8 @@ void ExpectSameAsFull(int carbon, int hydrogen, int sulfur, double cutoff) {
         ASSERT_EQ(f.result_list.size(), o.result_list.size());
         for (std::size_t i = 0; i < f.result_list.size(); ++i) {
             const IsotopologueNode &a = f.result_list[i], &b = o.result_list[i];
-            EXPECT_TRUE(SameBits(a.probability, b.probability)) << i << ": " << a.probability << " vs " << b.probability;
+            EXPECT_TRUE(SameBits(a.probability, b.probability))
+                << i << ": " << a.probability << " vs " << b.probability;
             EXPECT_TRUE(SameBits(a.mass, b.mass)) << i;
             EXPECT_EQ(a.offset, b.offset) << i;
             EXPECT_EQ(a.atoms, b.atoms) << i;
@@ -90,9 +93,10 @@ TEST(IsotopologuePruning, SameListsAsTheFullEnumeration) {
         double cutoff;
     };
     const Case cases[] = {
-        {1, 1, 1, 1e-12},   {1, 1, 1, 0.5},     {2, 4, 1, 0.011},    {12, 22, 0, 1e-3}, {30, 50, 2, 1e-4},
-        {60, 100, 3, 1e-6}, {100, 200, 5, 1e-9}, {100, 0, 0, 0.1},   {500, 900, 8, 1e-5}, {2000, 0, 0, 1e-6},
-        {1200, 2500, 0, 1e-30}, {0, 0, 20, 1e-8}, {40, 0, 0, 0.3},   {40, 0, 0, 2.0},     {7, 0, 0, 1e-300},
+        {1, 1, 1, 1e-12},    {1, 1, 1, 0.5},     {2, 4, 1, 0.011},       {12, 22, 0, 1e-3},
+        {30, 50, 2, 1e-4},   {60, 100, 3, 1e-6}, {100, 200, 5, 1e-9},    {100, 0, 0, 0.1},
+        {500, 900, 8, 1e-5}, {2000, 0, 0, 1e-6}, {1200, 2500, 0, 1e-30}, {0, 0, 20, 1e-8},
+        {40, 0, 0, 0.3},     {40, 0, 0, 2.0},    {7, 0, 0, 1e-300},
     };
     for (const Case& c : cases) {
         ExpectSameAsFull(c.c, c.h, c.s, c.cutoff);
@@ -117,4 +121,38 @@ TEST(IsotopologuePruning, SameListsAsTheFullEnumeration) {
 TEST(IsotopologuePruning, NonPositiveCutoffKeepsEveryComposition) {
     ExpectSameAsFull(10, 3, 2, 0.0);
     ExpectSameAsFull(10, 3, 2, -1.0);
+}
+
+// The pattern in one call sums the same combinations in the same order as building them.
+TEST(IsotopologuePruning, PatternInOneCallMatchesTheCombinations) {
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> carbon(0, 90), hydrogen(0, 180), sulfur(0, 4), small(0, 6);
+    const double cutoffs[] = {0.0, 1e-12, 1e-6, 1e-4, 1e-2, 0.3};
+    for (int i = 0; i < 120; ++i) {
+        const double cutoff = cutoffs[i % 6];
+        // Without a cut-off every composition of every element combines: small formulas only.
+        const int c = cutoff > 0 ? carbon(rng) : small(rng), h = cutoff > 0 ? hydrogen(rng) : small(rng),
+                  s = cutoff > 0 ? sulfur(rng) : small(rng) / 2;
+        const int records = (c > 0) + (h > 0) + (s > 0);
+        IsotopeArray array;
+        BuildIsotopes(std::max(records, 1), c, h, s, array);
+        CalculateIsotope(array, records, cutoff);
+        for (const int n : {records, records - 1, records + 1}) {
+            std::vector<IsotopeCombination> combos;
+            int count = 0;
+            MergeMultElements(array, n, combos, count);
+            std::vector<FinalIsotopePeak> built, direct;
+            const int peaks = CalculateResults(combos, count, n, cutoff, built);
+            ASSERT_EQ(CalculatePattern(array, n, cutoff, direct), peaks) << c << " " << h << " " << s;
+            ASSERT_EQ(direct.size(), built.size());
+            for (std::size_t k = 0; k < built.size(); ++k) {
+                EXPECT_EQ(direct[k].offset, built[k].offset);
+                EXPECT_EQ(direct[k].combinations, built[k].combinations);
+                EXPECT_TRUE(SameBits(direct[k].probability, built[k].probability)) << k;
+                EXPECT_TRUE(SameBits(direct[k].mass, built[k].mass)) << k;
+                EXPECT_TRUE(SameBits(direct[k].lowest_mass, built[k].lowest_mass)) << k;
+                EXPECT_TRUE(SameBits(direct[k].highest_mass, built[k].highest_mass)) << k;
+            }
+        }
+    }
 }
