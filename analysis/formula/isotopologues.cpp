@@ -51,7 +51,7 @@ struct CompositionHash {
     }
 };
 
-constexpr std::size_t kRememberedCompositions = 1 << 16; // forgotten all at once beyond this
+constexpr std::size_t kRememberedCompositions = 1 << 14; // forgotten all at once beyond this
 
 using KnownCompositions = std::unordered_map<CompositionKey, double, CompositionHash>;
 
