@@ -42,6 +42,8 @@ targets=(
   "wox_reader_fuzz||tests/fixtures"
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
+  "thrash_peak_list_fuzz||fuzz/seeds/thrash_peak_list"
+  "thrash_sequence_fuzz||fuzz/seeds/thrash_sequence"
   "search_profile_fuzz||fuzz/seeds/search_profile"
   "recent_files_fuzz|settings|fuzz/seeds/recent_files"
   "site_settings_fuzz|settings|fuzz/seeds/site_settings"
