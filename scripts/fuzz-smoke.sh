@@ -35,6 +35,8 @@ targets=(
   "archiver_fuzz|zip|tests/fixtures"
   "unzip_fuzz|zip|tests/fixtures"
   "excite_script_fuzz|quarn|tests/fixtures"
+  "chirp_script_fuzz|quarn|tests/fixtures fuzz/seeds/chirp_script"
+  "phase_file_fuzz|quarn|tests/fixtures fuzz/seeds/phase_file"
   "experiment_script_fuzz|experiment_script|fuzz/seeds/experiment_script"
   "panel_state_fuzz||fuzz/seeds/panel_state"
   "peak_list_text_fuzz|peak_list|tests/fixtures fuzz/seeds/peak_list_text"
@@ -51,6 +53,8 @@ targets=(
   "frequency_file_fuzz|frequency|fuzz/seeds/frequency_file"
   "lcms_series_fuzz|peak_list|fuzz/seeds/lcms_series"
   "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
+  "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader"
+  "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
 )
 status=0
 for entry in "${targets[@]}"; do

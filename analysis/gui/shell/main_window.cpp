@@ -21,9 +21,9 @@
 int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
-void RemoveUnofferedMenuItems(int menuBar) {
-    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
-        ui::discardMenuItem(menuBar, item);
+void RemoveUnofferedMenuItems(int /*menuBar*/) {
+    // Every entry stays: the phasing submenus and Petro Files are offered, each command dimmed
+    // until it is built.
 }
 
 int LoadMainWindow() {

@@ -1,8 +1,10 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/batch_callbacks.h"
 #include "analysis/gui/batch/co_add_commands.h"
+#include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -10,6 +12,8 @@
 #include "analysis/gui/data/save_quarn_commands.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/data/xmass_commands.h"
+#include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/preference_dialog.h"
@@ -49,8 +53,6 @@ void showAbout() {
 void showRecalibrate() {
     ui::displayPanel(RecalspecPanelHandle);
 }
-
-void nothing() {}
 
 template <int Kind> void exportSpectrum() {
     SaveRawSpectrum(0, "", Kind);
@@ -113,15 +115,15 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_OPEN_ODYS_LCMS, &open<PARENTMENU_FILE_OPEN_ODYS_LCMS>},
     {PARENTMENU_FILE_OPEN_QUARN_PEAK, &open<PARENTMENU_FILE_OPEN_QUARN_PEAK>},
     {PARENTMENU_FILE_OPEN_STANDING, &open<PARENTMENU_FILE_OPEN_STANDING>},
-    {PARENTMENU_FILE_PHASE_DOUBLE, nullptr},   // phase tools
-    {PARENTMENU_FILE_PHASE_SINGLE, nullptr},   // phase tools
-    {PARENTMENU_FILE_PHASE_SINGLE_2, nullptr}, // phase tools
-    {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &nothing},
-    {PARENTMENU_FILE_PHASEBRUKER_QUARN, &nothing},
+    {PARENTMENU_FILE_PHASE_DOUBLE, &PhaseDoubleCommand},
+    {PARENTMENU_FILE_PHASE_SINGLE, &PhaseSingleCommand},
+    {PARENTMENU_FILE_PHASE_SINGLE_2, &PhaseSingleWithDispersionCommand},
+    {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &PhaseBrukerFolderCommand},
+    {PARENTMENU_FILE_PHASEBRUKER_QUARN, &PhaseBrukerQuarnCommand},
     {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
     {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
     {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
-    {PARENTMENU_FILE_BATCH_HD, nullptr},    // batch HD
+    {PARENTMENU_FILE_BATCH_HD, &BatchHDCallback},
     {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
@@ -150,7 +152,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_PLOT, &saveDisplayedData},
     {PARENTMENU_VIEW_SCRIPT, &viewScript},
     {PARENTMENU_VIEW_COMMENT, &showComment},
-    {PARENTMENU_VIEW_PHASE, nullptr}, // phase tools
+    {PARENTMENU_VIEW_PHASE, &ShowPhasePanel},
     {PARENTMENU_PROCESS_OPTIONS, &ShowProcessOptions},
     {PARENTMENU_PROCESS_ZEROOUT, &ZeroOutCurrentSpectrum},
     {PARENTMENU_PROCESS_GO, &ProcessCurrentSpectrum},
@@ -167,7 +169,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
     {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
     {PARENTMENU_RUN_TTB, &RunTTBCallback},
-    {PARENTMENU_RUN_PETRODAE_2, nullptr}, // batch daemon
+    {PARENTMENU_RUN_PETRODAE_2, &RunPetroDaemon},
     {PARENTMENU_RUN_SEARCH, &ShowSearchSubmission},
     {PARENTMENU_HELP_ABOUT, &showAbout},
     {PARENTMENU_HELP_PRINTSAVE, &openPictureBoard},

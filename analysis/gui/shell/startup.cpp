@@ -1,19 +1,21 @@
 #include "analysis/gui/shell/startup.h"
 
-#include "analysis/gui/thrash/thrash_handles.h"
-
+#include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/batch/merge_csv_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/error_plot_callbacks.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/shell/site_settings_questions.h"
+#include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
@@ -61,10 +63,9 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasePanelHandle = -1, PhasemanPanelHandle = -1,
-    PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, BatchPsPanelHandle = -1,
-    BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1, PsregPanelHandle = -1,
-    Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
+int PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
+    BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
+    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
@@ -124,6 +125,7 @@ int SetupAnalysisPanels() {
     loadIfRegistered(MascotPanelHandle, 0, "Mascot.uir", 1);
     CopyrightPanelHandle = ui::loadPanel(0, kVuvaraziUir, COPYRIGHT);
     DimUnbuiltMenuItems(ParentMenuBarHandle);
+    AddMergeCsvMenuItem(ParentMenuBarHandle);
     return 0;
 }
 

@@ -50,7 +50,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1) << "commands not yet available stay dimmed";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 0);
@@ -101,19 +101,25 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
-    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
-        EXPECT_FALSE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+    // The phasing entries stay and work.
+    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASE_SINGLE, PARENTMENU_FILE_PHASEBRUKER,
+                     PARENTMENU_VIEW_PHASE}) {
+        EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
+        EXPECT_EQ(menuDimmed(item), 0) << item;
+    }
     // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
     EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
+    // The Run menu offers the unattended daemon.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_RUN_PETRODAE_2));
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 0);
 }
 
 TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
@@ -125,11 +131,10 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 22, 23, 99, 1000, PARENTMENU_FILE_BATCH_PETRO,
-                                               PARENTMENU_VIEW_PHASE})
+    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_PETRO})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
-    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_VIEW_PHASE));
+    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_BATCH_PETRO));
     EXPECT_FALSE(IsMenuCommandPending(PARENTMENU_FILE_CLOSE));
 }
 
