@@ -1,5 +1,6 @@
 // Manual phasing at interactive sizes: the redraw after one step of a phase slide beside one
-// plain Update_Display of the same 2^22-point spectrum (paired, ratio reported), and the
+// plain Update_Display of the same 2^22-point spectrum (paired, ratio reported; the whole spectrum
+// shown and a zoom on a sixteenth of it), and the
 // every-point optimisation over 2^20 points on the worker pool beside its literal single-thread
 // form (points per second of each, by wall time; each pass scores 36 trial constants).
 #include "analysis/data/slot_table.h"
@@ -34,8 +35,9 @@ void ensureApplication() {
 }
 
 // A complex spectrum of n points with lines every 997 points, in a slot with its plot window,
-// made the phased slot.
-void phasedSlot(int n) {
+// made the phased slot. The plot shows points 1 .. n-2, or with zoom > 1 the n/zoom points from
+// the middle on.
+void phasedSlot(int n, int zoom = 1) {
     ensureApplication();
     SpectrumSlot& s = panels[kSlot];
     SpectrumRecord& r = s.spectrum;
@@ -57,15 +59,15 @@ void phasedSlot(int n) {
         Initialize_Display(kSlot, 0);
     }
     s.x_unit = XUNIT_MZ;
-    s.shown_first = 1;
-    s.shown_last = n - 2;
+    s.shown_first = zoom > 1 ? n / 2 : 1;
+    s.shown_last = zoom > 1 ? n / 2 + n / zoom - 1 : n - 2;
     phased_data = kSlot;
     DispersionIndex = -1;
 }
 
 void BM_SlideStepRedrawVsUpdateDisplay(benchmark::State& state) {
     const int n = 1 << 22;
-    phasedSlot(n);
+    phasedSlot(n, static_cast<int>(state.range(0)));
     const int m = MphasePanel();
     ui::setCtrlVal(m, MPHASE_MODE, 4);
     ui::setCtrlVal(m, MPHASE_ZEROVAL, n / 2);
@@ -124,7 +126,13 @@ void BM_EveryPointLiteral(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SlideStepRedrawVsUpdateDisplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+// Argument: the zoom (1 = the whole spectrum shown, 16 = a sixteenth of it).
+BENCHMARK(BM_SlideStepRedrawVsUpdateDisplay)
+    ->Arg(1)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_EveryPointOnThePool)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EveryPointLiteral)->UseRealTime()->Unit(benchmark::kMillisecond);
 

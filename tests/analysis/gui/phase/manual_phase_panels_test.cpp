@@ -8,6 +8,7 @@
 #include "analysis/gui/phase/phase_seek_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/shell_fixture.h"
+#include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_window.h"
 #include "analysis/panels/phase/mphase.h"
 #include "analysis/panels/phase/phase.h"
@@ -119,6 +120,59 @@ TEST_F(ManualPhasePanels, MovingATermRotatesTheSpectrumOncePerFrame) {
     ui::setCtrlVal(m, MPHASE_SWEEP, 0.0);
     ui::callCtrlCallback(m, MPHASE_USESWEEP, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("message").size(), 1u) << "a sweep rate of 0 is refused";
+}
+
+// Whatever a slide step redraws first, every reader after it finds the whole spectrum (and the
+// second slot's phase slope) exactly as a full recalculation with the panel's terms makes it.
+TEST_F(ManualPhasePanels, EveryReaderAfterASlideStepSeesTheWholeRecalculation) {
+    phaseManually();
+    const int m = MphasePanelHandle;
+    SpectrumSlot& s = panels[phased_data];
+    const SpectrumRecord& r = s.spectrum;
+    const std::size_t n = static_cast<std::size_t>(r.point_count);
+    // Zoomed on a quarter of the spectrum, the flip on: the shown range is a small part.
+    s.x_unit = XUNIT_POINT;
+    s.shown_first = static_cast<double>(n / 2);
+    s.shown_last = static_cast<double>(n / 2 + n / 4);
+    ui::setCtrlVal(m, MPHASE_FLIP, 1);
+    ui::setCtrlVal(m, MPHASE_ZEROVAL, static_cast<int>(n / 3));
+    auto expectWhole = [&](const char* reader) {
+        ManualPhaseTerms t;
+        t.c = ui::ctrlDouble(m, MPHASE_ZERO);
+        t.mode = ui::ctrlInt(m, MPHASE_MODE);
+        t.b = ui::ctrlDouble(m, MPHASE_FIRST) * std::pow(10.0, ui::ctrlInt(m, MPHASE_EXP));
+        t.a = ui::ctrlDouble(m, MPHASE_SECOND) * std::pow(10.0, ui::ctrlInt(m, MPHASE_EXP_2));
+        t.reference = ui::ctrlInt(m, MPHASE_ZEROVAL);
+        t.final_frequency = ui::ctrlDouble(m, MPHASE_FINALFREQ) * 1000;
+        t.hzppt = r.bandwidth / static_cast<double>(n);
+        t.delay_f = (ui::ctrlInt(m, MPHASE_DELAYF) != 0 ? 1.0 : 0.0) / r.bandwidth;
+        std::vector<float> phased(n), slope(n);
+        ApplyManualPhase(r.phase_re.data(), r.phase_im.data(), n, t, {0, n}, phased.data(), slope.data());
+        NegateSamples(phased.data(), n);
+        NegateSamples(slope.data(), n);
+        EXPECT_TRUE(std::equal(phased.begin(), phased.end(), r.data.begin())) << reader;
+        const auto& second = panels[DispersionIndex].spectrum.data;
+        EXPECT_TRUE(std::equal(slope.begin(), slope.end(), second.begin())) << reader;
+    };
+    for (double c : {0.4, 0.45, 0.5}) {
+        ui::setCtrlVal(m, MPHASE_ZERO, c);
+        ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
+        ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    }
+    expectWhole("after the frame's tick");
+    ui::setCtrlVal(m, MPHASE_FIRST, 1.25);
+    ui::callCtrlCallback(m, MPHASE_FIRST, ui::EVENT_VAL_CHANGED);
+    ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    // Zooming out redraws the points the step did not show.
+    s.shown_first = 0;
+    s.shown_last = static_cast<double>(n - 1);
+    Update_Display(phased_data);
+    expectWhole("after zooming out");
+    ui::setCtrlVal(m, MPHASE_ZERO, -0.7);
+    ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
+    ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    ui::callCtrlCallback(m, MPHASE_CLOSE_B, ui::EVENT_COMMIT);
+    expectWhole("after closing the panel");
 }
 
 TEST_F(ManualPhasePanels, ZeroAndFlipBetweenCursorsOfAnMzPlot) {
