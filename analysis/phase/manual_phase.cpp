@@ -112,28 +112,66 @@ void rotateQuadraticSpan(const float* re, const float* im, std::size_t count, co
 
 } // namespace
 
-void ApplyManualPhase(const float* re, const float* im, std::size_t count, const ManualPhaseTerms& t,
-                      PhaseWindow w, float* phased, float* slope) {
+PhaseWindow ApplyManualPhasePart(const float* re, const float* im, std::size_t count,
+                                 const ManualPhaseTerms& t, PhaseWindow w, std::size_t from, std::size_t to,
+                                 float* phased, float* slope) {
     w.end = std::min(w.end, count);
     w.start = std::min(w.start, w.end);
-    std::fill(phased, phased + w.start, 0.0f);
-    std::fill(phased + w.end, phased + count, 0.0f);
-    if (slope) {
-        std::fill(slope, slope + w.start, 0.0f);
-        std::fill(slope + w.end, slope + count, 0.0f);
+    to = std::min(to, count);
+    from = std::min(from, to);
+    // The runs of a block restart at its start and at the reference point, so a part is made of
+    // the whole calculation's blocks: kBlock points from the window's start, or the whole window
+    // when it is too short to be cut.
+    std::size_t b0 = std::max(from, w.start), e0 = std::min(to, w.end);
+    const bool cut = w.end - w.start >= passes::kParallelMinimum;
+    if (b0 < e0) {
+        if (cut) {
+            b0 = w.start + (b0 - w.start) / passes::kBlock * passes::kBlock;
+            e0 = std::min(w.end,
+                          w.start + (e0 - w.start + passes::kBlock - 1) / passes::kBlock * passes::kBlock);
+        } else {
+            b0 = w.start;
+            e0 = w.end;
+        }
     }
+    auto zero = [&](std::size_t b, std::size_t e) {
+        if (b >= e)
+            return;
+        std::fill(phased + b, phased + e, 0.0f);
+        if (slope)
+            std::fill(slope + b, slope + e, 0.0f);
+    };
+    zero(from, std::min(to, w.start));
+    zero(std::max(from, w.end), to);
+    if (b0 >= e0)
+        return {from, to};
     // The sign s_i changes at the reference point: the two sides are separate quadratics.
     const std::size_t split = t.reference <= 0 ? 0
                                                : std::min(static_cast<std::size_t>(t.reference),
                                                           std::numeric_limits<std::size_t>::max());
-    passes::forBlocks(w.start, w.end, [&](std::size_t b, std::size_t e) {
+    auto block = [&](std::size_t b, std::size_t e) {
         if (split > b && split < e) {
             rotateQuadraticSpan(re, im, count, t, w.end, b, split, -1, phased, slope);
             rotateQuadraticSpan(re, im, count, t, w.end, split, e, 1, phased, slope);
         } else {
             rotateQuadraticSpan(re, im, count, t, w.end, b, e, b < split ? -1 : 1, phased, slope);
         }
-    });
+    };
+    if (!cut) {
+        block(b0, e0);
+    } else {
+        const std::size_t blocks = (e0 - b0 + passes::kBlock - 1) / passes::kBlock;
+        passes::runTasks(static_cast<int>(blocks), [&](int k) {
+            const std::size_t b = b0 + static_cast<std::size_t>(k) * passes::kBlock;
+            block(b, std::min(e0, b + passes::kBlock));
+        });
+    }
+    return {std::min(from, b0), std::max(to, e0)};
+}
+
+void ApplyManualPhase(const float* re, const float* im, std::size_t count, const ManualPhaseTerms& t,
+                      PhaseWindow w, float* phased, float* slope) {
+    ApplyManualPhasePart(re, im, count, t, w, 0, count, phased, slope);
 }
 
 TermDigits SplitTermDigits(double value) {

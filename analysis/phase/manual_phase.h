@@ -39,6 +39,12 @@ PhaseWindow ClampPointWindow(long long start, long long end, std::size_t count);
 // worker pool.
 void ApplyManualPhase(const float* re, const float* im, std::size_t count, const ManualPhaseTerms& t,
                       PhaseWindow window, float* phased, float* slope);
+// The same calculation on the points [from, to) only (widened to the calculation's runs), every
+// point bit for bit as the whole calculation makes it: the rest of the spectrum can follow later.
+// The points written: [written.start, written.end).
+PhaseWindow ApplyManualPhasePart(const float* re, const float* im, std::size_t count,
+                                 const ManualPhaseTerms& t, PhaseWindow window, std::size_t from,
+                                 std::size_t to, float* phased, float* slope);
 
 // The four digit boxes of a term: integer, tenths, hundredths and thousandths, each carrying the
 // value's sign. The split is made on the value's decimal text rounded to three places, so it

@@ -84,6 +84,7 @@ int runItem(int bar, int id, int panel, Origin origin) {
         return UIE_OK;
     if (origin == Origin::User && !userMayAct(0, id, EVENT_COMMIT))
         return UIE_BUSY;
+    runCommandPrologue(0, id);
     std::optional<CommandCursor> waiting;
     if (origin == Origin::User)
         waiting.emplace();

@@ -91,6 +91,18 @@ bool userMayAct(int panel, int control, int event) {
     return false;
 }
 
+namespace {
+std::function<void(int, int)>& prologueSlot() {
+    static std::function<void(int, int)> prologue;
+    return prologue;
+}
+} // namespace
+
+void runCommandPrologue(int panel, int control) {
+    if (const auto& prologue = prologueSlot())
+        runCommand(CatchAt::Outermost, [&] { prologue(panel, control); });
+}
+
 int runCallback(Origin origin, const std::function<int()>& callback) {
     int result = UIE_CALLBACK_FAILED;
     DepthGuard guard;
@@ -110,6 +122,7 @@ int fireCtrl(int panel, int control, int event, int eventData1, int eventData2, 
         return UIE_BUSY;
     CtrlCallback callback = c->callback;
     void* data = c->callbackData;
+    runCommandPrologue(panel, control);
     std::optional<CommandCursor> waiting;
     if (origin == Origin::User && event == EVENT_COMMIT)
         waiting.emplace();
@@ -124,6 +137,7 @@ int firePanel(int panel, int event, int eventData1, int eventData2, Origin origi
         return UIE_BUSY;
     PanelCallback callback = p->callback;
     void* data = p->callbackData;
+    runCommandPrologue(panel, 0);
     return runCallback(origin, [&] { return callback(panel, event, data, eventData1, eventData2); });
 }
 
@@ -152,3 +166,11 @@ QString mnemonicText(const std::string& label) {
 }
 
 } // namespace ui::detail
+
+namespace ui {
+
+void setCommandPrologue(std::function<void(int panel, int control)> prologue) {
+    detail::prologueSlot() = std::move(prologue);
+}
+
+} // namespace ui

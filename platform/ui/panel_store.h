@@ -114,6 +114,8 @@ int firePanel(int panel, int event, int eventData1 = 0, int eventData2 = 0, Orig
 bool userMayAct(int panel, int control, int event);
 // Runs a callback of the given origin behind the command barrier (menu items use it too).
 int runCallback(Origin origin, const std::function<int()>& callback);
+// Runs the program's command prologue (see setCommandPrologue), if one is set.
+void runCommandPrologue(int panel, int control);
 // > 0 while a callback runs (widgets are then deleted later, not at once).
 int callbackDepth();
 struct CallbackScope {

@@ -4,6 +4,8 @@
 // negative status (UIE_INVALID_PANEL or UIE_INVALID_CONTROL), never touching freed memory.
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/resources.h"
 
 #include <string>
@@ -95,6 +97,10 @@ int installCtrlCallback(int panel, int control, CtrlCallback cb, void* callbackD
 // callback's result, or 0 when the control has none. Never refused as busy; an exception
 // gives UIE_CALLBACK_FAILED as for callMenuCallback.
 int callCtrlCallback(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
+// Work the program has left to finish before the next command reads its data: called before
+// every control, panel and menu callback with the panel and control (0 for a panel's own
+// callback, the item for a menu with panel 0), it decides itself which commands must wait for it.
+void setCommandPrologue(std::function<void(int panel, int control)> prologue);
 int setActiveCtrl(int panel, int control);
 int defaultCtrl(int panel, int control); // restores the resource default value
 

@@ -91,9 +91,73 @@ void shiftOnly(int panel) {
     redraw(CurrentSlotIndex);
 }
 
-// The calculation of the panel's terms on the phased slot.
-void calculate(int panel, int trigger) {
+// What a slide step left to calculate: the points outside [done.start, done.end), with the terms
+// and window of that step, in the phased slot and (slope) the second slot.
+struct RestOfStep {
+    bool pending = false;
+    ManualPhaseTerms terms;
+    PhaseWindow window, done;
+    std::size_t count = 0;
+    int second = -1; // the slot of the phase slope, or -1
+    bool flip = false;
+};
+RestOfStep rest;
+
+float* slopeOf(int slot, std::size_t n) {
+    if (!inUse(slot) || slot == phased_data)
+        return nullptr;
+    SpectrumRecord& d = panels[slot].spectrum;
+    return d.data.size() >= n && static_cast<std::size_t>(std::max(d.point_count, 0)) >= n ? d.data.data()
+                                                                                           : nullptr;
+}
+
+// Completes the spectrum of the last slide step, so every reader finds it whole.
+void finishRest() {
+    if (!rest.pending)
+        return;
+    rest.pending = false;
+    if (!inUse(phased_data))
+        return;
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    const std::size_t n = rest.count;
+    if (static_cast<std::size_t>(std::max(r.point_count, 0)) != n || r.data.size() < n ||
+        r.phase_re.size() < n || r.phase_im.size() < n)
+        return;
+    float* slope = rest.second >= 0 ? slopeOf(rest.second, n) : nullptr;
+    auto part = [&](std::size_t from, std::size_t to) {
+        const PhaseWindow w = ApplyManualPhasePart(r.phase_re.data(), r.phase_im.data(), n, rest.terms,
+                                                   rest.window, from, to, r.data.data(), slope);
+        // Every point the part wrote (it may take a few shown ones again) is written afresh.
+        if (rest.flip && w.start < w.end) {
+            NegateSamples(r.data.data() + w.start, w.end - w.start);
+            if (slope)
+                NegateSamples(slope + w.start, w.end - w.start);
+        }
+    };
+    part(0, rest.done.start);
+    part(rest.done.end, n);
+}
+
+// The points a slot's plot reads for its shown range, with a margin for the unit conversions
+// of the decimation; the whole spectrum when the range is not a plain part of it.
+PhaseWindow shownPoints(int slot, std::size_t n) {
+    if (!inUse(slot))
+        return {0, 0};
+    const SpectrumSlot& s = panels[slot];
+    const double lo = std::min(s.shown_first, s.shown_last), hi = std::max(s.shown_first, s.shown_last);
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return {0, n};
+    constexpr double kMargin = 4;
+    return ClampPointWindow(static_cast<long long>(std::clamp(std::floor(lo) - kMargin, -1.0, 1e15)),
+                            static_cast<long long>(std::clamp(std::ceil(hi) + kMargin + 1, -1.0, 1e15)), n);
+}
+
+// The calculation of the panel's terms on the phased slot. A slide step (step) calculates the
+// points the plots show first and redraws; the rest follows at the next idle frame or before the
+// next command, whichever comes first.
+void calculate(int panel, int trigger, bool step = false) {
     recalcPending = false;
+    rest.pending = false;
     if (!inUse(phased_data)) {
         ui::messagePopup("Manual Phasing", "There is no phased spectrum: open data for phasing first.");
         return;
@@ -130,22 +194,30 @@ void calculate(int panel, int trigger) {
         ui::ctrlInt(panel, MPHASE_LIMIT) != 0
             ? ClampPointWindow(ui::ctrlInt(panel, MPHASE_PROCESS1), ui::ctrlInt(panel, MPHASE_PROCESS2), n)
             : PhaseWindow{0, n};
-    float* slope = nullptr;
-    const bool second = inUse(DispersionIndex) && DispersionIndex != phased_data;
-    if (second) {
-        SpectrumRecord& d = panels[DispersionIndex].spectrum;
-        if (d.data.size() >= n && static_cast<std::size_t>(std::max(d.point_count, 0)) >= n)
-            slope = d.data.data();
+    float* slope = slopeOf(DispersionIndex, n);
+    const bool flip = ui::ctrlInt(panel, MPHASE_FLIP) != 0;
+    PhaseWindow part{0, n};
+    if (step) {
+        part = shownPoints(phased_data, n);
+        if (slope) {
+            const PhaseWindow second = shownPoints(DispersionIndex, n);
+            part = {std::min(part.start, second.start), std::max(part.end, second.end)};
+        }
     }
-    ApplyManualPhase(r.phase_re.data(), r.phase_im.data(), n, t, w, r.data.data(), slope);
-    if (ui::ctrlInt(panel, MPHASE_FLIP) != 0) {
-        NegateSamples(r.data.data(), n);
+    part = ApplyManualPhasePart(r.phase_re.data(), r.phase_im.data(), n, t, w, part.start, part.end,
+                                r.data.data(), slope);
+    if (flip) {
+        NegateSamples(r.data.data() + part.start, part.end - part.start);
         if (slope)
-            NegateSamples(slope, n);
+            NegateSamples(slope + part.start, part.end - part.start);
     }
     redraw(phased_data);
     if (slope)
         redraw(DispersionIndex);
+    if (part.start > 0 || part.end < n) {
+        rest = {true, t, w, part, n, slope ? DispersionIndex : -1, flip};
+        ui::setCtrlAttr(panel, MPHASE_REDRAW, ui::Attr::Enabled, 1);
+    }
 }
 
 void schedule(int panel) {
@@ -230,8 +302,18 @@ void applySolution(int panel, bool withZero) {
 } // namespace
 
 int MphasePanel() {
-    if (!ui::isValidPanel(MphasePanelHandle))
+    if (!ui::isValidPanel(MphasePanelHandle)) {
         MphasePanelHandle = ui::loadPanel(0, kPhaseUir, MPHASE);
+        // A slide step's unshown points are finished before any command but the slide's own
+        // steps and frames, and before any plot is drawn anew.
+        ui::setCommandPrologue([](int panel, int control) {
+            if (panel == MphasePanelHandle && (control == MPHASE_SECOND || control == MPHASE_FIRST ||
+                                               control == MPHASE_ZERO || control == MPHASE_REDRAW))
+                return;
+            finishRest();
+        });
+        BeforeUpdateDisplay = [](int) { finishRest(); };
+    }
     return MphasePanelHandle;
 }
 
@@ -248,7 +330,9 @@ int ManualPhase_Callback(int panel, int control, int event, void*, int, int) {
         if (event == ui::EVENT_TIMER_TICK) {
             ui::setCtrlAttr(panel, MPHASE_REDRAW, ui::Attr::Enabled, 0);
             if (recalcPending)
-                calculate(panel, -1);
+                calculate(panel, -1, true);
+            else
+                finishRest();
         }
         return 0;
     case MPHASE_RECAL:

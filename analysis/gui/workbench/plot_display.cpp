@@ -115,9 +115,13 @@ int Set_Plot_Attributes(const SpectrumSlot& slot, float* y, int count) {
     return 0;
 }
 
+void (*BeforeUpdateDisplay)(int slot) = nullptr;
+
 int Update_Display(int slot) {
     if (slot < 0 || slot >= kSlotCount)
         return 0;
+    if (BeforeUpdateDisplay)
+        BeforeUpdateDisplay(slot);
     SpectrumSlot& s = panels[slot];
     const int panel = PlotPanelOf(slot);
     if (!panel) {

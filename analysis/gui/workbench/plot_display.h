@@ -11,6 +11,9 @@ int Initialize_Display(int slot, int parentPanel);
 // points (frequency, m/z), explicit x whole; the trace drawn becomes the screen-view arrays.
 // Returns 0.
 int Update_Display(int slot);
+// Called first by every Update_Display: work left on the data (a slide step's unshown points) is
+// finished before a plot reads them. Null for none.
+extern void (*BeforeUpdateDisplay)(int slot);
 // Rescales y in place for the slot's y scaling and sets the y axis of its window (the slot is
 // only read: a copy would duplicate its samples). Returns 0.
 int Set_Plot_Attributes(const SpectrumSlot& slot, float* y, int count);

@@ -108,6 +108,55 @@ TEST(ManualPhase, SteppedRotationMatchesTheFormulaAtEveryPoint) {
     }
 }
 
+// A part calculated first and the rest after it give the whole calculation bit for bit, for
+// windows short enough to run as one block and long ones cut in blocks, with the reference point
+// inside, before and past the part.
+TEST(ManualPhase, PartThenRestEqualsTheWholeCalculation) {
+    const std::size_t n = (std::size_t(1) << 18) + 777;
+    std::vector<float> re(n), im(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        re[i] = static_cast<float>(std::sin(0.001 * i) * 50 + 3);
+        im[i] = static_cast<float>(std::cos(0.0007 * i) * 40 - 2);
+    }
+    struct Case {
+        PhaseWindow window;
+        int reference;
+        std::size_t from, to;
+    };
+    const Case cases[] = {
+        {{0, n}, static_cast<int>(n / 2), n / 3, n / 3 + 5000},       // reference past the part
+        {{0, n}, static_cast<int>(n / 3 + 100), n / 3, n / 3 + 5000}, // reference inside
+        {{1234, n - 99}, 40000, 100000, 180001},                      // a window, reference before
+        {{5000, 60000}, 20000, 30000, 31000},                         // a window run as one block
+        {{0, n}, 0, n - 10, n},                                       // the end of the data
+        {{200000, 210000}, 1000, 10, 20},                             // a part outside the window
+    };
+    for (const Case& c : cases) {
+        ManualPhaseTerms t;
+        t.mode = 2;
+        t.a = 3e-9;
+        t.b = 2.5e-3;
+        t.c = 0.3;
+        t.reference = c.reference;
+        t.hzppt = 0.47;
+        t.final_frequency = 1e4;
+        std::vector<float> whole(n), wholeSlope(n), parts(n, 7.0f), partSlope(n, 7.0f);
+        ApplyManualPhase(re.data(), im.data(), n, t, c.window, whole.data(), wholeSlope.data());
+        const PhaseWindow done = ApplyManualPhasePart(re.data(), im.data(), n, t, c.window, c.from, c.to,
+                                                      parts.data(), partSlope.data());
+        EXPECT_LE(done.start, c.from);
+        EXPECT_GE(done.end, c.to);
+        for (std::size_t i = done.start; i < done.end; ++i)
+            ASSERT_TRUE(parts[i] == whole[i] && partSlope[i] == wholeSlope[i]) << i << " of part " << c.from;
+        ApplyManualPhasePart(re.data(), im.data(), n, t, c.window, 0, done.start, parts.data(),
+                             partSlope.data());
+        ApplyManualPhasePart(re.data(), im.data(), n, t, c.window, done.end, n, parts.data(),
+                             partSlope.data());
+        EXPECT_TRUE(parts == whole) << "part from " << c.from;
+        EXPECT_TRUE(partSlope == wholeSlope) << "part from " << c.from;
+    }
+}
+
 TEST(ManualPhase, DigitSplitCarriesNoBinaryError) {
     struct Case {
         double v;

@@ -41,8 +41,9 @@ protected:
             ui::callPanelCallback(PhasePanelHandle, ui::EVENT_CLOSE);
         StartedWorkbench::TearDown();
     }
+    int points = 1 << 14;
     std::string chirpFile() {
-        x.points = 1 << 14;
+        x.points = points;
         x.decay = x.points / (2 * x.bandwidth) / 12;
         return testsupport::writeChirpFile(dir / "chirp.dat", x).string();
     }
@@ -125,18 +126,23 @@ TEST_F(ManualPhasePanels, MovingATermRotatesTheSpectrumOncePerFrame) {
 // Whatever a slide step redraws first, every reader after it finds the whole spectrum (and the
 // second slot's phase slope) exactly as a full recalculation with the panel's terms makes it.
 TEST_F(ManualPhasePanels, EveryReaderAfterASlideStepSeesTheWholeRecalculation) {
+    points = 1 << 18; // long enough to be calculated in parts
     phaseManually();
     const int m = MphasePanelHandle;
     SpectrumSlot& s = panels[phased_data];
+    SpectrumSlot& d = panels[DispersionIndex];
     const SpectrumRecord& r = s.spectrum;
     const std::size_t n = static_cast<std::size_t>(r.point_count);
     // Zoomed on a quarter of the spectrum, the flip on: the shown range is a small part.
     s.x_unit = XUNIT_POINT;
-    s.shown_first = static_cast<double>(n / 2);
-    s.shown_last = static_cast<double>(n / 2 + n / 4);
+    for (SpectrumSlot* z : {&s, &d}) {
+        z->x_unit = XUNIT_POINT;
+        z->shown_first = static_cast<double>(n / 2);
+        z->shown_last = static_cast<double>(n / 2 + n / 8);
+    }
     ui::setCtrlVal(m, MPHASE_FLIP, 1);
     ui::setCtrlVal(m, MPHASE_ZEROVAL, static_cast<int>(n / 3));
-    auto expectWhole = [&](const char* reader) {
+    auto expectWhole = [&](const char* reader, bool whole = true) {
         ManualPhaseTerms t;
         t.c = ui::ctrlDouble(m, MPHASE_ZERO);
         t.mode = ui::ctrlInt(m, MPHASE_MODE);
@@ -150,27 +156,40 @@ TEST_F(ManualPhasePanels, EveryReaderAfterASlideStepSeesTheWholeRecalculation) {
         ApplyManualPhase(r.phase_re.data(), r.phase_im.data(), n, t, {0, n}, phased.data(), slope.data());
         NegateSamples(phased.data(), n);
         NegateSamples(slope.data(), n);
+        if (!whole) {
+            // The step drew the shown points; the first ones wait for the next frame or reader.
+            EXPECT_TRUE(
+                std::equal(phased.begin() + n / 2, phased.begin() + n / 2 + n / 8, r.data.begin() + n / 2));
+            EXPECT_FALSE(std::equal(phased.begin(), phased.begin() + n / 4, r.data.begin()));
+            return;
+        }
         EXPECT_TRUE(std::equal(phased.begin(), phased.end(), r.data.begin())) << reader;
-        const auto& second = panels[DispersionIndex].spectrum.data;
-        EXPECT_TRUE(std::equal(slope.begin(), slope.end(), second.begin())) << reader;
+        EXPECT_TRUE(std::equal(slope.begin(), slope.end(), d.spectrum.data.begin())) << reader;
     };
     for (double c : {0.4, 0.45, 0.5}) {
         ui::setCtrlVal(m, MPHASE_ZERO, c);
         ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
         ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
     }
-    expectWhole("after the frame's tick");
+    expectWhole("after the step", false);
+    ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    expectWhole("after the next frame's tick");
     ui::setCtrlVal(m, MPHASE_FIRST, 1.25);
     ui::callCtrlCallback(m, MPHASE_FIRST, ui::EVENT_VAL_CHANGED);
     ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    expectWhole("after the step", false);
     // Zooming out redraws the points the step did not show.
     s.shown_first = 0;
     s.shown_last = static_cast<double>(n - 1);
     Update_Display(phased_data);
+    EXPECT_EQ(s.local_y_max, *std::max_element(r.data.begin(), r.data.end())) << "the plot drew the whole";
     expectWhole("after zooming out");
+    s.shown_first = static_cast<double>(n / 2);
+    s.shown_last = static_cast<double>(n / 2 + n / 8);
     ui::setCtrlVal(m, MPHASE_ZERO, -0.7);
     ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
     ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    expectWhole("after the step", false);
     ui::callCtrlCallback(m, MPHASE_CLOSE_B, ui::EVENT_COMMIT);
     expectWhole("after closing the panel");
 }
