@@ -3,9 +3,13 @@
 #include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 
 std::string ChargeLabelText(double mz, int z) {
@@ -128,7 +132,8 @@ int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridO
         mass[t - from] = (x[t] - kChargeProtonMass) * z;
         if (!scan.marked(t)) {
             intensity[t - from] = y[t] - base;
-            scan.marks[t] = static_cast<int16_t>(z);
+            // Atomic: the workers working out thresholds ahead read the marks meanwhile.
+            std::atomic_ref<int16_t>(scan.marks[t]).store(static_cast<int16_t>(z), std::memory_order_relaxed);
         } else {
             intensity[t - from] = 0;
         }
@@ -184,6 +189,11 @@ public:
         scan_.accuracyPpm = settings.accuracyPpm;
     }
     bool marked(int p) const { return scan_.marked(p); }
+    // The same, read from another thread while the run goes on.
+    bool markedMeanwhile(int p) const {
+        return std::atomic_ref<int16_t>(const_cast<int16_t&>(scan_.marks[p]))
+                   .load(std::memory_order_relaxed) != 0;
+    }
     // Returns false once the run is over (the point is too weak or the grid is full).
     bool take(int p, const NoiseThreshold& noise);
 
@@ -347,33 +357,84 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         }
     } else {
         // The noise threshold of a point depends on the intensities alone, not on the marks,
-        // so the thresholds of the next group of points in line are worked out on the worker
-        // pool while one task takes the points of the current group in turn. A point marked
-        // by the time its turn comes is skipped as it would be anyway, so the result is the
-        // one of taking every point in turn.
-        constexpr std::size_t kGroup = 16;
-        std::vector<int> current, upcoming;
-        std::vector<NoiseThreshold> currentNoise, upcomingNoise;
-        candidates.fill(current, kGroup, run);
-        currentNoise.resize(current.size());
-        passes::runOnWorkers(static_cast<int>(current.size()),
-                             [&](int k) { currentNoise[k] = regionThreshold(x, y, current[k], &stats); });
+        // so the workers work out the thresholds of the points next in line while one task
+        // takes the points in turn. Each point's threshold is claimed once, by a worker or by
+        // the taking task when its turn comes first; a point marked by the time a worker
+        // reaches it is skipped, as the taking task skips it too (marks are never taken back).
+        // The result is the one of working out every threshold in turn.
+        enum : int8_t { kOpen, kClaimed, kReady };
+        constexpr int kChunk = 1024; // points in line between two polls
+        constexpr int kAhead = 48;   // how far the workers may run ahead of the taking task
+        const int tasks = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));
+        std::vector<int> line;
+        std::vector<NoiseThreshold> noise;
+        std::unique_ptr<std::atomic<int8_t>[]> state;
         bool going = true;
-        while (going && !current.empty()) {
+        while (going) {
             if (pollDue())
                 break;
-            candidates.fill(upcoming, kGroup, run);
-            upcomingNoise.resize(upcoming.size());
-            passes::runOnWorkers(static_cast<int>(upcoming.size()) + 1, [&](int k) {
-                if (k == 0) {
-                    for (std::size_t j = 0; j < current.size() && going; ++j)
-                        going = run.take(current[j], currentNoise[j]);
-                } else {
-                    upcomingNoise[k - 1] = regionThreshold(x, y, upcoming[k - 1], &stats);
+            candidates.fill(line, kChunk, run);
+            if (line.empty())
+                break;
+            const int count = static_cast<int>(line.size());
+            noise.assign(count, {});
+            state = std::make_unique<std::atomic<int8_t>[]>(count);
+            for (int k = 0; k < count; ++k)
+                state[k].store(kOpen, std::memory_order_relaxed);
+            std::atomic<int> cursor{0}, turn{0};
+            std::atomic<bool> over{false};
+            auto work = [&](int k) { noise[k] = regionThreshold(x, y, line[k], &stats); };
+            auto claim = [&](int k) {
+                int8_t open = kOpen;
+                return state[k].compare_exchange_strong(open, kClaimed, std::memory_order_acq_rel);
+            };
+            auto finish = [&](int k) { state[k].store(kReady, std::memory_order_release); };
+            passes::runOnWorkers(tasks, [&](int task) {
+                if (task == 0) {
+                    struct Over {
+                        std::atomic<bool>& flag;
+                        ~Over() { flag.store(true, std::memory_order_release); }
+                    } over_{over};
+                    for (int k = 0; k < count && going; ++k) {
+                        turn.store(k, std::memory_order_release);
+                        if (run.marked(line[k]))
+                            continue;
+                        if (claim(k)) {
+                            work(k);
+                        } else {
+                            while (state[k].load(std::memory_order_acquire) != kReady) {
+                                if (claim(k)) { // given back by a failed worker
+                                    work(k);
+                                    break;
+                                }
+                                std::this_thread::yield();
+                            }
+                        }
+                        going = run.take(line[k], noise[k]);
+                    }
+                    return;
+                }
+                while (!over.load(std::memory_order_acquire)) {
+                    int k = cursor.load(std::memory_order_relaxed);
+                    if (k >= count)
+                        return;
+                    if (k > turn.load(std::memory_order_acquire) + kAhead) {
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                        continue;
+                    }
+                    if (!cursor.compare_exchange_weak(k, k + 1, std::memory_order_relaxed))
+                        continue;
+                    if (run.markedMeanwhile(line[k]) || !claim(k))
+                        continue;
+                    try {
+                        work(k);
+                    } catch (...) {
+                        state[k].store(kOpen, std::memory_order_release);
+                        throw;
+                    }
+                    finish(k);
                 }
             });
-            std::swap(current, upcoming);
-            std::swap(currentNoise, upcomingNoise);
         }
     }
 
