@@ -35,6 +35,8 @@ targets=(
   "archiver_fuzz|zip|tests/fixtures"
   "unzip_fuzz|zip|tests/fixtures"
   "excite_script_fuzz|quarn|tests/fixtures"
+  "chirp_script_fuzz|quarn|tests/fixtures fuzz/seeds/chirp_script"
+  "phase_file_fuzz|quarn|tests/fixtures fuzz/seeds/phase_file"
   "experiment_script_fuzz|experiment_script|fuzz/seeds/experiment_script"
   "panel_state_fuzz||fuzz/seeds/panel_state"
   "peak_list_text_fuzz|peak_list|tests/fixtures fuzz/seeds/peak_list_text"

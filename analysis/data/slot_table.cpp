@@ -1,5 +1,7 @@
 #include "analysis/data/slot_table.h"
 
+#include "analysis/phase/phase_globals.h"
+
 #include <utility>
 
 std::array<SpectrumSlot, kSlotCount> panels;
@@ -64,6 +66,7 @@ int CloseSlot(int index) {
     slot.plot_panel = 0;
     r.sed = 0;
     SedDataFlag = 0;
+    ForgetPhaseSlot(index);
 
     int next = -1;
     for (int i = kSlotCount - 1; i >= 0; --i) {

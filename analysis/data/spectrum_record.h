@@ -95,8 +95,8 @@ struct SpectrumRecord {
     std::vector<PeakEntry> peaks; // peak_count entries
     std::vector<double> data64;   // float64 samples; for SED data the real part
     std::vector<double> imag64;   // imaginary part of SED float64 data (first SED slot)
-    std::vector<float> phase_re;  // phasing working arrays
-    std::vector<float> phase_im;
+    SampleArray phase_re;         // phasing working arrays: the complex spectrum of the phased transform
+    SampleArray phase_im;
     std::vector<double> phase; // per-point phase of the phase optimisers; empty: unused
     double phase_c = 0;        // zero-order phase, radians
     double phase_b = 0;        // first-order phase term

@@ -1,5 +1,7 @@
 #include "analysis/gui/phase/manual_phase_panel.h"
 
+#include "platform/runtime/popups.h"
+
 // The panel belongs to the phase tools; until they define it, nothing is shown and the presets
 // have nowhere to go.
 int MphasePanelHandle = -1;
@@ -11,4 +13,7 @@ int ManualPhase_Callback(int, int, int, void*, int, int) {
 void SetManualPhaseZero(double) {}
 void SetManualPhaseFirst(double, int) {}
 void SetManualPhaseZeroVal(int) {}
-void ShowManualPhaseAndRecalculate() {}
+void ShowManualPhaseAndRecalculate() {
+    ui::messagePopup("Manual Phasing", "Manual phasing is not available in this version: the manual phase "
+                                       "panels are not built. The SED data are shown as stored.");
+}

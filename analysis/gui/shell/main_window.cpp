@@ -22,8 +22,9 @@ int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
 void RemoveUnofferedMenuItems(int menuBar) {
-    for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASEBRUKER})
-        ui::discardMenuItem(menuBar, item);
+    // Every item of the main menu is offered: the phasing submenus have their loaders and
+    // "Petro Files" stays in the batch submenu (dimmed until its panel does something).
+    (void)menuBar;
 }
 
 int LoadMainWindow() {

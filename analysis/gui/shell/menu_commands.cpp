@@ -10,6 +10,8 @@
 #include "analysis/gui/data/save_quarn_commands.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/data/xmass_commands.h"
+#include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/preference_dialog.h"
@@ -48,8 +50,6 @@ void showAbout() {
 void showRecalibrate() {
     ui::displayPanel(RecalspecPanelHandle);
 }
-
-void nothing() {}
 
 template <int Kind> void exportSpectrum() {
     SaveRawSpectrum(0, "", Kind);
@@ -112,11 +112,11 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_OPEN_ODYS_LCMS, &open<PARENTMENU_FILE_OPEN_ODYS_LCMS>},
     {PARENTMENU_FILE_OPEN_QUARN_PEAK, &open<PARENTMENU_FILE_OPEN_QUARN_PEAK>},
     {PARENTMENU_FILE_OPEN_STANDING, &open<PARENTMENU_FILE_OPEN_STANDING>},
-    {PARENTMENU_FILE_PHASE_DOUBLE, nullptr},   // phase tools
-    {PARENTMENU_FILE_PHASE_SINGLE, nullptr},   // phase tools
-    {PARENTMENU_FILE_PHASE_SINGLE_2, nullptr}, // phase tools
-    {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &nothing},
-    {PARENTMENU_FILE_PHASEBRUKER_QUARN, &nothing},
+    {PARENTMENU_FILE_PHASE_DOUBLE, &PhaseDoubleCommand},
+    {PARENTMENU_FILE_PHASE_SINGLE, &PhaseSingleCommand},
+    {PARENTMENU_FILE_PHASE_SINGLE_2, &PhaseSingleWithDispersionCommand},
+    {PARENTMENU_FILE_PHASEBRUKER_SINGLE, &PhaseBrukerFolderCommand},
+    {PARENTMENU_FILE_PHASEBRUKER_QUARN, &PhaseBrukerQuarnCommand},
     {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
     {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
     {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
@@ -149,7 +149,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_PLOT, &saveDisplayedData},
     {PARENTMENU_VIEW_SCRIPT, &viewScript},
     {PARENTMENU_VIEW_COMMENT, &showComment},
-    {PARENTMENU_VIEW_PHASE, nullptr}, // phase tools
+    {PARENTMENU_VIEW_PHASE, &ShowPhasePanel},
     {PARENTMENU_PROCESS_OPTIONS, &ShowProcessOptions},
     {PARENTMENU_PROCESS_ZEROOUT, &ZeroOutCurrentSpectrum},
     {PARENTMENU_PROCESS_GO, &ProcessCurrentSpectrum},

@@ -1,6 +1,7 @@
 #include "analysis/gui/shell/spectrum_menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/current_slot_guard.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_view_commands.h"
@@ -29,8 +30,10 @@ public:
 
 void ShowProcessOptions() {
     // SED data and files stored in a phasing mode are processed from the phasing panel.
-    if (SedDataFlag || (CurrentSlotIndex >= 0 && CurrentSpectrum && CurrentSpectrum->storage_mode != 0))
+    if (SedDataFlag || (CurrentSlotIndex >= 0 && CurrentSpectrum && CurrentSpectrum->storage_mode != 0)) {
+        ShowPhasePanel();
         return;
+    }
     if (!ui::isValidPanel(ProcessPanelHandle))
         return;
     const ProcessingSettings& s = processingSettings;
@@ -70,9 +73,11 @@ void ProcessCurrentSpectrum() {
         ui::messagePopup("Operator Error", "Transform of Frequency Domain\n Spectrum Not Allowed");
         return;
     }
-    // SED data are transformed by the phasing panel's GO command.
-    if (SedDataFlag)
+    // While phasing is on, Process repeats the phasing run with the panel's settings.
+    if (SedDataFlag) {
+        RepeatPhasing();
         return;
+    }
     WaitCursor wait;
     const int slot = CurrentSlotIndex;
     if (Process_Data(*CurrentSpectrum) != 0)

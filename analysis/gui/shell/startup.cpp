@@ -6,6 +6,7 @@
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/error_plot_callbacks.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
 #include "analysis/gui/shell/open_commands.h"
@@ -53,7 +54,7 @@ struct LongLivedPanel {
 
 int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
     NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
-    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasePanelHandle = -1,
+    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1,
     PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
     BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
     PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;

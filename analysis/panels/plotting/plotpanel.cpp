@@ -72,17 +72,18 @@ ui::PanelDef buildPlotPanel() {
     p.controls.push_back(caption(PLOTPANEL_A, "PLOTPANEL_A", "Parent Mass", b + 54, 355));
     p.controls.push_back(pmass);
     p.controls.push_back(readout(PLOTPANEL_NUMBER, "PLOTPANEL_NUMBER", "", b + 52, 850, 40));
-    for (auto [id, name, label] : {std::tuple{PLOTPANEL_CTERM, "PLOTPANEL_CTERM", "CShift"},
-                                   std::tuple{PLOTPANEL_DROP, "PLOTPANEL_DROP", "Drop"},
-                                   std::tuple{PLOTPANEL_SCORE, "PLOTPANEL_SCORE", "Score"}}) {
-        ui::ControlDef c =
-            ui::makeDoubleNumeric(id, name, label, 0, 2, b + 52, 580 + 100 * (id - PLOTPANEL_CTERM));
+    // The phasing run's result texts.
+    for (auto [id, name, top, left, width] :
+         {std::tuple{PLOTPANEL_ATERM, "PLOTPANEL_ATERM", b + 30, 255, 95},
+          std::tuple{PLOTPANEL_CTERM, "PLOTPANEL_CTERM", b + 30, 575, 65},
+          std::tuple{PLOTPANEL_B, "PLOTPANEL_B", b + 30, 640, 60},
+          std::tuple{PLOTPANEL_SCORE, "PLOTPANEL_SCORE", b + 54, 575, 150},
+          std::tuple{PLOTPANEL_DROP, "PLOTPANEL_DROP", b + 54, 730, 110}}) {
+        ui::ControlDef c = caption(id, name, "", top, left);
         c.visible = false;
+        c.width = width;
         p.controls.push_back(c);
     }
-    ui::ControlDef bText = caption(PLOTPANEL_B, "PLOTPANEL_B", "", b + 54, 640);
-    bText.visible = false;
-    p.controls.push_back(bText);
     ui::ControlDef deco = ui::makeControl(PLOTPANEL_DECORATION, "PLOTPANEL_DECORATION",
                                           ui::CtrlKind::Decoration, "", b + 48, 845);
     deco.width = 50;

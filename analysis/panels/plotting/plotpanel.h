@@ -24,11 +24,12 @@ enum PlotPanelControl {
     PLOTPANEL_TEXTMSG2 = 15,  // "Cross Cursor"
     PLOTPANEL_TEXTMSG_3 = 16, // "Zoom Difference"
     PLOTPANEL_TEXTMSG_2 = 17, // "Data Points in File"
-    PLOTPANEL_CTERM = 18,
+    PLOTPANEL_CTERM = 18,     // result texts of the phasing run, hidden until it runs
     PLOTPANEL_DROP = 19,
     PLOTPANEL_SCORE = 20,
     PLOTPANEL_TEXTMSG_4 = 21, // "Resolving Power"
     PLOTPANEL_A = 22,         // "Parent Mass"
     PLOTPANEL_B = 23,
     PLOTPANEL_DECORATION = 24,
+    PLOTPANEL_ATERM = 25, // the phasing run's sweep-rate text "A ..."
 };

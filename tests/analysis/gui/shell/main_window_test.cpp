@@ -113,10 +113,11 @@ TEST(ParentWindow, LoadPreparesControlsAndRemovesUnofferedCommands) {
 
     const int bar = ParentMenuBarHandle;
     ASSERT_GT(bar, 0);
-    for (int gone : {15, 16, 17, 18, 19, 20, 21, 22, 23})
-        EXPECT_FALSE(ui::menuItemExists(bar, gone)) << gone;
     // "Petro Files" (30) stays in the batch submenu.
     EXPECT_TRUE(ui::menuItemExists(bar, PARENTMENU_FILE_BATCH_PETRO));
+    // The phasing submenus stay: their loaders are built.
+    for (int kept : {15, 16, 17, 18, 19, 20, 21, 22, 23})
+        EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;
     // The Run menu stays: its tools are reachable (or dimmed until built).
     for (int kept : {89, 90, 91, 92, 93, 94})
         EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;
@@ -168,7 +169,7 @@ TEST(ParentWindow, CloseAsksAndOnlyYesEndsTheLoopWithZero) {
 TEST(MenuCallback, ExitEndsTheLoopWithZeroAndUnknownItemsDoNothing) {
     ui::ScopedScriptedResponder popups;
     EXPECT_EQ(runLoopWith([] {
-                  for (int id : {0, 1, 4, 22, 23, 99, 500})
+                  for (int id : {0, 1, 4, 99, 500})
                       MenuCallback(1, id, nullptr, 0);
                   QTimer::singleShot(20, [] { ui::quitUserInterface(5); });
               }),

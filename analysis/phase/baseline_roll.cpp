@@ -1,0 +1,128 @@
+#include "analysis/phase/baseline_roll.h"
+
+#include "platform/parallel/parallel_passes.h"
+
+#include <algorithm>
+#include <cmath>
+
+BaselineArray BaselineAnchors(const float* a, std::size_t n, double limit) {
+    BaselineArray b;
+    {
+        const FreshSamples fresh; // every value is written below
+        b.resize(n);
+    }
+    passes::forBlocks(0, n, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k) {
+            b[k] = 0;
+            if (k == 0 || k + 1 >= n)
+                continue;
+            const float prev = a[k - 1], cur = a[k], next = a[k + 1];
+            if (!(prev > cur && cur < next && cur < limit) || prev == 0.0f)
+                continue;
+            const double q = std::trunc(static_cast<double>(next) / static_cast<double>(prev));
+            if (std::fabs(q) <= 1)
+                b[k] = cur;
+        }
+    });
+    return b;
+}
+
+namespace {
+
+// b_j := b_a + (j - a)(b_m - b_a)/(m - a) for a < j < m.
+void joinAnchors(BaselineArray& b, std::size_t a, std::size_t m) {
+    const double ba = b[a], slope = (b[m] - ba) / static_cast<double>(m - a);
+    for (std::size_t j = a + 1; j < m; ++j)
+        b[j] = ba + static_cast<double>(j - a) * slope;
+}
+
+} // namespace
+
+void InterpolateAnchors(BaselineArray& b) {
+    // Each block joins its own anchors; then the last anchor of each block is joined to the next
+    // anchor after it. Every point lies between one pair of consecutive anchors, so the blocks
+    // never write the same point and the result is that of one pass in order.
+    const std::size_t n = b.size();
+    const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
+    std::vector<std::size_t> firstAnchor(blocks, n), lastAnchor(blocks, n);
+    auto block = [&](std::size_t blk) {
+        const std::size_t s = blk * passes::kBlock, e = std::min(n, s + passes::kBlock);
+        std::size_t a = n;
+        for (std::size_t m = s; m < e; ++m) {
+            if (b[m] == 0)
+                continue;
+            if (a == n)
+                firstAnchor[blk] = m;
+            else
+                joinAnchors(b, a, m);
+            a = m;
+        }
+        lastAnchor[blk] = a;
+    };
+    if (n < passes::kParallelMinimum)
+        for (std::size_t blk = 0; blk < blocks; ++blk)
+            block(blk);
+    else
+        passes::runTasks(static_cast<int>(blocks), [&](int blk) { block(static_cast<std::size_t>(blk)); });
+    std::size_t a = n;
+    for (std::size_t blk = 0; blk < blocks; ++blk) {
+        if (firstAnchor[blk] == n)
+            continue;
+        if (a != n)
+            joinAnchors(b, a, firstAnchor[blk]);
+        a = lastAnchor[blk];
+    }
+}
+
+void RunningMean21(BaselineArray& b) {
+    const std::size_t n = b.size();
+    if (n < 21)
+        return;
+    // sum_i holds b_i + ... + b_{i+20} with the values replaced so far. Replacing b_{i+10} by
+    // sum_i / 21 and moving the window on gives
+    //   sum_{i+1} = sum_i x 22/21 + x_i,  x_i = (b_{i+21} - b_i) - old b_{i+10},
+    // where x_i needs only values replaced ten steps before. Four steps at once,
+    //   sum_{i+4} = g^4 sum_i + (g^3 x_i + g^2 x_{i+1} + g x_{i+2} + x_{i+3}),
+    // leave one product and one sum on the path from one group to the next.
+    constexpr double k = 1.0 / 21, g = 22.0 / 21, g2 = g * g, g3 = g2 * g, g4 = g2 * g2;
+    double sum = 0;
+    for (std::size_t j = 0; j < 21; ++j)
+        sum += b[j];
+    std::size_t i = 0;
+    for (; i + 24 < n; i += 4) {
+        const double o0 = b[i + 10], o1 = b[i + 11], o2 = b[i + 12], o3 = b[i + 13];
+        const double x0 = (b[i + 21] - b[i]) - o0, x1 = (b[i + 22] - b[i + 1]) - o1;
+        const double x2 = (b[i + 23] - b[i + 2]) - o2, x3 = (b[i + 24] - b[i + 3]) - o3;
+        b[i + 10] = sum * k;
+        b[i + 11] = (g * sum + x0) * k;
+        b[i + 12] = (g2 * sum + (g * x0 + x1)) * k;
+        b[i + 13] = (g3 * sum + ((g2 * x0 + g * x1) + x2)) * k;
+        sum = g4 * sum + (((g3 * x0 + g2 * x1) + g * x2) + x3);
+    }
+    for (;; ++i) {
+        const double old = b[i + 10];
+        b[i + 10] = sum * k;
+        if (i + 21 >= n)
+            break;
+        sum = sum * g + ((b[i + 21] - b[i]) - old);
+    }
+}
+
+void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect) {
+    BaselineArray b = BaselineAnchors(a, n, 1.0);
+    if (rollCorrect)
+        InterpolateAnchors(b);
+    RunningMean21(b);
+    passes::forBlocks(1, n > 1 ? n - 1 : 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k)
+            a[k] = static_cast<float>(std::max(-150000.0, static_cast<double>(a[k]) - b[k]));
+    });
+}
+
+void CorrectDivisionBaseline(float* a, std::size_t n, double limit, bool rollCorrect) {
+    BaselineArray b = BaselineAnchors(a, n, limit);
+    if (rollCorrect)
+        InterpolateAnchors(b);
+    for (std::size_t k = 0; k < n; ++k)
+        a[k] = static_cast<float>(std::max(-0.1, static_cast<double>(a[k]) - b[k]));
+}

@@ -1,0 +1,27 @@
+// The transforms of the phasing paths: a real FFT that keeps the complex spectrum of a
+// transient (real and imaginary parts side by side, the Nyquist term in the imaginary slot of
+// bin 0), and its inverse.
+#pragma once
+
+#include "analysis/data/spectrum_record.h"
+
+#include <cstddef>
+
+// The scale of the phased spectra: 500000 / (N/2) in single precision, or 1 when unscaled.
+float PhasedScale(std::size_t n, bool unscaled);
+
+// Transforms the record's point_count samples (a power of two, at least 2): point_count
+// becomes N/2 and phase_re / phase_im receive bins 0 .. N/2 - 1 times the scale, phase_im[0]
+// holding the Nyquist term. The data array is left as it was (the caller replaces it); any
+// earlier phase_re / phase_im are released first. Returns 0, or -1 (record unchanged) for a
+// count that is not a power of two or that the data do not hold.
+int Fourier_Transform_Phased(SpectrumRecord& record, bool unscaled);
+
+// The same transform of n source samples into caller-owned arrays of n/2 values each.
+int Fourier_Transform_Phased_Alternate(const float* source, float* re, float* im, std::size_t n,
+                                       bool unscaled);
+
+// The inverse: the n = point_count pairs (phase_re, phase_im) read in the same layout become a
+// transient of 2n samples (unnormalised) in the data array; point_count becomes 2n; phase_re
+// and phase_im stay. Returns 0, or -1 (record unchanged) when the arrays do not hold n values.
+int InvFourier_Transform_Phased(SpectrumRecord& record);

@@ -1,0 +1,484 @@
+#include "analysis/phase/phasing_run.h"
+
+#include "analysis/phase/absorption.h"
+#include "analysis/phase/baseline_roll.h"
+#include "analysis/phase/chirp_model.h"
+#include "analysis/phase/half_apodisation.h"
+#include "analysis/phase/phased_transform.h"
+#include "analysis/workbench/processing/apodisation.h"
+#include "analysis/workbench/processing/fourier_transform.h"
+#include "analysis/workbench/processing/processing_chain.h"
+#include "platform/runtime/popups.h"
+#include "platform/text/replacing_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+std::string fmt(const char* f, double a) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, f, a);
+    return buf;
+}
+
+void console(const std::string& s) {
+    ui::consoleWrite(s);
+}
+
+// Points of the excitation event's time, ceil(time x bandwidth x 2); nullopt after a failure.
+std::optional<long long> excitePoints(const SpectrumSlot& slot, ReadReport& report,
+                                      const ManualExcite* manual) {
+    const double t = GetExciteTime(slot, {}, 0, report, manual);
+    if (t < 0)
+        return std::nullopt;
+    return static_cast<long long>(std::ceil(t * slot.spectrum.bandwidth * 2));
+}
+
+std::size_t count(const SpectrumRecord& r) {
+    return static_cast<std::size_t>(
+        std::max(0, std::min<int>(r.point_count, static_cast<int>(r.data.size()))));
+}
+
+void apodise(SpectrumRecord& r, int apod, bool halfHann, long long start) {
+    switch (apod) {
+    case 1:
+        if (halfHann)
+            HalfApod(r, 1, 0);
+        else
+            HannWin(r.data.data(), count(r));
+        break;
+    case 2:
+    case 3:
+        HalfApod(r, apod, static_cast<int>(std::min<long long>(start, INT32_MAX)));
+        break;
+    default:
+        break;
+    }
+    r.apodisation = apod;
+}
+
+// Asks the five chirp parameters; false when one prompt was cancelled.
+bool promptChirp(double& I, double& F, double& SR, double& D, bool& extraPoint) {
+    const char* title = "Please provide the necessary phasing parameters";
+    const char* questions[] = {"Start frequency (KHz)", "End frequency (KHz)", "Chrip rate (Hz/us)",
+                               "Delay (ms)", "Extra Point (T/F)"};
+    double values[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        std::string answer;
+        if (ui::promptPopup(title, questions[i], answer, 64) != 0)
+            return false;
+        values[i] = std::atof(answer.c_str());
+        if (!std::isfinite(values[i]))
+            values[i] = 0;
+    }
+    I = values[0] * 1000;
+    F = values[1] * 1000;
+    SR = values[2];
+    D = values[3] / 1000;
+    extraPoint = static_cast<int>(values[4]) != 0;
+    return true;
+}
+
+PhasingOutcome missingChirp(PhasingOutcome& out) {
+    out.report.fail("Insufficient information to phase data.",
+                    "Phasing can not continue with current information. Exiting.");
+    out.status = -15;
+    return std::move(out);
+}
+
+void replaceData(SpectrumRecord& r, std::size_t n) {
+    SampleArray data;
+    resizeForOverwrite(data, n);
+    r.data = std::move(data);
+    r.point_count = static_cast<int32_t>(n);
+    r.domain = DOMAIN_FREQUENCY;
+}
+
+// The complex-division path: the phased spectrum divided by the second's, point by point; a
+// zero divisor gives 0.
+void divisionPath(const PhasingSettings& s, const PhasingSlots& slots, PhasingOutcome& out) {
+    SpectrumRecord& p = slots.phased->spectrum;
+    SpectrumRecord* q = s.dispersion && slots.second ? &slots.second->spectrum : nullptr;
+    if (Fourier_Transform_Phased(p, s.inverse) != 0) {
+        out.report.fail("Operator Error", "The transient's point count is not a power of two.");
+        out.status = -1;
+        return;
+    }
+    if (q && Fourier_Transform_Phased(*q, s.inverse) != 0)
+        q = nullptr;
+    const std::size_t n = static_cast<std::size_t>(p.point_count);
+    const bool divisor = q && q->phase_re.size() >= n;
+    replaceData(p, n);
+    std::vector<float> imag(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double xr = p.phase_re[k], xi = p.phase_im[k];
+        const double yr = divisor ? q->phase_re[k] : 0.0, yi = divisor ? q->phase_im[k] : 0.0;
+        const double den = yr * yr + yi * yi;
+        if (den == 0) {
+            p.data[k] = 0;
+            imag[k] = 0;
+            continue;
+        }
+        p.data[k] = static_cast<float>((xr * yr + xi * yi) / den);
+        imag[k] = static_cast<float>((xi * yr - xr * yi) / den);
+    }
+    if (q) {
+        replaceData(*q, n);
+        std::copy(imag.begin(), imag.end(), q->data.begin());
+    }
+    const double limit = 2 * p.bandwidth / static_cast<double>(n) < 0.25 ? 0.06 : 0.45;
+    if (s.rollcorrect)
+        console("correctroll for phased data.\n");
+    CorrectDivisionBaseline(p.data.data(), n, limit, s.rollcorrect);
+    out.transformed = true;
+}
+
+} // namespace
+
+int SubtractFile(SpectrumSlot& phased, SpectrumSlot& background, ReadReport& report,
+                 const ManualExcite* manual) {
+    SpectrumRecord& a = phased.spectrum;
+    const SpectrumRecord& b = background.spectrum;
+    if (a.point_count != b.point_count)
+        return -1;
+    const auto k = excitePoints(phased, report, manual);
+    if (!k)
+        return -3;
+    if (*k > a.point_count)
+        return -2;
+    const std::size_t m =
+        std::min({static_cast<std::size_t>(std::max(0LL, *k)), a.data.size(), b.data.size()});
+    for (std::size_t i = 0; i < m; ++i)
+        a.data[i] -= b.data[i];
+    return 1;
+}
+
+bool WritePhaseScores(const std::string& path, const std::vector<ScanRow>& rows) {
+    text::ReplacingFile file(path);
+    file.write("Degrees, Score, NegScore, Drop\n");
+    char line[160];
+    for (const ScanRow& r : rows) {
+        std::snprintf(line, sizeof line, "%i, %f, %f, %f\n", r.degrees, r.scores.positive, r.scores.negative,
+                      r.drop);
+        file.write(line);
+    }
+    return file.commit();
+}
+
+PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, const std::string& csvPath,
+                          const ManualExcite* manual) {
+    PhasingOutcome out;
+    if (!slots.phased || !slots.phased->in_use) {
+        out.report.fail("Operator Error", "No data are loaded for phasing.");
+        out.status = -1;
+        return out;
+    }
+    SpectrumSlot& ps = *slots.phased;
+    SpectrumRecord& p = ps.spectrum;
+    SpectrumSlot* ss = s.dispersion && slots.second && slots.second->in_use ? slots.second : nullptr;
+    if (s.dispersion && !ss) {
+        out.report.fail("Operator Error", "\"Display Dispersion Data\" needs a second slot; none is loaded.");
+        out.status = -1;
+        return out;
+    }
+    if (p.domain != DOMAIN_TRANSIENT) {
+        out.report.fail("Operator Error", "Transform of Frequency Domain\n Spectrum Not Allowed");
+        out.status = -1;
+        return out;
+    }
+
+    // 1. The transient.
+    if (s.basefile && slots.background && slots.background->in_use) {
+        const int r = SubtractFile(ps, *slots.background, out.report, manual);
+        if (r == 1)
+            out.background_used = true;
+        else if (r == -1)
+            out.report.warn("Warning",
+                            "The background file has another point count; nothing was subtracted.");
+        else if (r == -2)
+            out.report.warn("Warning",
+                            "The excitation is longer than the transient; nothing was subtracted.");
+    }
+    double E = 0;
+    if (s.autozero_det || s.autozero_ex) {
+        E = GetExciteTime2(ps, {}, out.report);
+        if (E < 0) {
+            out.status = -1;
+            return out;
+        }
+        if (s.autozero_det)
+            Zeroout(p, 0, std::ceil(p.bandwidth * (s.xtra_data + E) * 2));
+        if (s.autozero_ex && ss)
+            Zeroout(ss->spectrum, std::ceil((E - s.xtra_excite) * p.bandwidth * 2), ss->spectrum.point_count);
+    }
+    if (s.trunc > 0 && !s.inverse) {
+        Truncate(p, s.trunc);
+        if (ss)
+            Truncate(ss->spectrum, s.trunc);
+    }
+    p.truncations = s.trunc;
+    if (s.baseline) {
+        Baseline_Correct(p.data.data(), count(p));
+        p.baseline_done = 1;
+    }
+    if (s.apod_first && !s.inverse) {
+        long long start = 0;
+        if (s.eswitch && (s.apod == 2 || s.apod == 3))
+            start = excitePoints(ps, out.report, manual).value_or(0);
+        const bool halfHann = s.process == 2 || s.process == 3 || s.baseline;
+        console(s.apod == 0   ? "No Apod\n"
+                : s.apod == 1 ? (halfHann ? "Half Han Apod4\n" : "Full Han Apod5\n")
+                              : "Half Hamming Apod3\n");
+        apodise(p, s.apod, halfHann, start);
+        if (ss)
+            apodise(ss->spectrum, s.apod, halfHann, start);
+        if (s.fills > 0) {
+            if (Zerofill(p, s.fills) != 0 || (ss && Zerofill(ss->spectrum, s.fills) != 0)) {
+                out.report.fail("Operator Error", "The zero-filled transient would be too long.");
+                out.status = -1;
+                return out;
+            }
+        }
+    }
+    p.zero_fills = s.apod_first ? s.fills : 0;
+
+    // 2. The transform.
+    if (s.process == PHASE_PROCESS_NONE)
+        return out;
+    if (s.process == PHASE_PROCESS_MAGNITUDE) {
+        if (Fourier_Transform(p) != 0) {
+            out.report.fail("Operator Error", "The transient cannot be transformed.");
+            out.status = -1;
+            return out;
+        }
+        p.domain = DOMAIN_FREQUENCY;
+        if (ss && Fourier_Transform(ss->spectrum) == 0)
+            ss->spectrum.domain = DOMAIN_FREQUENCY;
+        out.transformed = out.magnitude = true;
+        return out;
+    }
+    if (s.process == PHASE_PROCESS_DIVISION) {
+        divisionPath(s, slots, out);
+        return out;
+    }
+    if (Fourier_Transform_Phased(p, s.inverse) != 0) {
+        out.report.fail("Operator Error", "The transient's point count is not a power of two.");
+        out.status = -1;
+        return out;
+    }
+    const std::size_t n = static_cast<std::size_t>(p.point_count);
+    const std::size_t N = 2 * n;
+    if (s.batch) {
+        // The batch seekers take the complex spectrum; the data show its real part meanwhile.
+        replaceData(p, n);
+        std::copy(p.phase_re.begin(), p.phase_re.end(), p.data.begin());
+        out.transformed = true;
+        out.status = 1;
+        return out;
+    }
+
+    // 3. Chirp parameters.
+    const double hzppt = p.bandwidth / static_cast<double>(n);
+    double F = -1, I = -1, SR = 1, D = 0, Einit = 0, Cinit = 0, Copt = 0;
+    bool extraPoint = s.extra_point;
+    bool stored = false, fixed = false;
+    int shownDegrees = 0;
+    std::size_t d = 0, e = n;
+    if (p.has_phase_block != 0 && !s.test && !s.test2) {
+        I = p.initial_frequency;
+        F = p.final_frequency;
+        SR = p.sweep_rate;
+        extraPoint = p.use_delay_f != 0;
+        D = p.total_delay;
+        Cinit = p.initial_constant;
+        Copt = p.optimized_constant;
+        console(fmt("InitC = %f\n", Cinit));
+        shownDegrees = static_cast<int>(std::lround(Copt * 180 / kPi));
+        if (Copt == 360) {
+            fixed = true;
+            d = 0;
+            e = std::min<std::size_t>(1, n);
+        } else {
+            stored = true;
+        }
+    } else if (p.storage_mode == 1) {
+        console("datacollection mode = 1");
+        extraPoint = false;
+        fixed = true;
+    } else {
+        ExciteOutputs o{&F, &I, &SR, &D, nullptr};
+        Einit = GetExciteTime(ps, o, 1, out.report, manual);
+        if (Einit < 0)
+            Einit = 0;
+        if (s.plus_one)
+            D += 1e-6;
+        if (s.plus_ten)
+            D += 1e-5;
+        for (double frac : {0.3, 0.5, 0.7})
+            console(fmt("targetfreq = %f.\n", I + frac * (F - I)));
+        if (s.test2 && !promptChirp(I, F, SR, D, extraPoint))
+            return missingChirp(out);
+        if (F == 0 || I == 0 || SR == 0 || D == 0 || F < 0 || I < 0) {
+            if (s.test && !s.manual) {
+                if (!promptChirp(I, F, SR, D, extraPoint))
+                    return missingChirp(out);
+            } else if (!s.manual) {
+                return missingChirp(out);
+            }
+        }
+        if (SR == 0 && !s.manual) {
+            out.report.fail("Insufficient information to phase data.",
+                            "The chirp's sweep rate is 0: phasing can not continue.");
+            out.status = -15;
+            return out;
+        }
+    }
+    if (!fixed) {
+        double lo = I, hi = F;
+        if (!(F > I)) {
+            SR = -SR;
+            lo = F;
+            hi = I;
+        }
+        const double first = std::floor(lo / hzppt), last = std::ceil(hi / hzppt);
+        d = first > 0 ? std::min(static_cast<std::size_t>(first), n) : 0;
+        e = last > 0 ? std::min(static_cast<std::size_t>(last), n) : 0;
+        e = std::max(e, d);
+    }
+    if (s.manual) {
+        d = 0;
+        e = std::min(n, N / 16);
+    }
+    out.window_first = d;
+    out.window_end = e;
+    const double delta = DelayFTime(p.relative_x, s.special, extraPoint, p.bandwidth);
+
+    ChirpTerms terms;
+    terms.final_frequency = F;
+    terms.initial_frequency = I;
+    terms.sweep_rate = SR == 0 ? 1 : SR;
+    terms.total_delay = D;
+    terms.excite_length = Einit;
+    terms.delta = delta;
+
+    // 4. The inverse path: phase, transform back, mark the transient as corrected.
+    if (s.inverse) {
+        terms.delta = p.relative_x != -1 ? p.relative_x : (extraPoint ? 0.75 / p.bandwidth : 0.0);
+        const ChirpModel model = MakeChirpModel(terms, ChirpVariant::Inverse);
+        SampleArray re, im;
+        resizeForOverwrite(re, n);
+        resizeForOverwrite(im, n);
+        ApplyChirpPhase(p.phase_re.data(), p.phase_im.data(), 0, n, model, hzppt, 0.0, re.data(), im.data());
+        p.phase_re = std::move(re);
+        p.phase_im = std::move(im);
+        if (InvFourier_Transform_Phased(p) != 0) {
+            out.report.fail("Operator Error", "The phased spectrum cannot be transformed back.");
+            out.status = -1;
+            return out;
+        }
+        p.domain = DOMAIN_TRANSIENT;
+        p.storage_mode = 1;
+        out.inverse_done = true;
+        return out;
+    }
+
+    // 5. Model, threshold and the paths without search.
+    const float* re = p.phase_re.data();
+    const float* im = p.phase_im.data();
+    const double t = fixed ? 0.0 : ScoreThreshold(re, im, d, e);
+    if (!fixed)
+        p.score_threshold = t;
+    replaceData(p, n);
+    float* disp = nullptr;
+    if (ss) {
+        replaceData(ss->spectrum, n);
+        disp = ss->spectrum.data.data();
+    }
+    const std::size_t scoredEnd = e < n ? e + 1 : e;
+    double M = 0;
+    double Pos = 0, Neg = 0;
+    ChirpModel model;
+    if (stored) {
+        terms.constant = Cinit + Copt;
+        model = MakeChirpModel(terms, ChirpVariant::StoredBlock);
+        ApplyChirpPhase(re, im, 0, n, model, hzppt, 0.0, p.data.data(), disp);
+        const PhaseScores sc = ScoreValues(p.data.data(), d, scoredEnd, t);
+        Pos = sc.positive;
+        Neg = sc.negative;
+    } else if (s.analytical && !fixed) {
+        model = MakeChirpModel(terms, s.pelk ? ChirpVariant::PelkAnalytical : ChirpVariant::Analytical,
+                               s.pelk_polarity);
+        ApplyChirpPhase(re, im, 0, n, model, hzppt, 0.0, p.data.data(), disp);
+        const PhaseScores sc = ScoreValues(p.data.data(), d, scoredEnd, t);
+        Pos = sc.positive;
+        Neg = sc.negative;
+        shownDegrees = 0;
+        Cinit = kPi / 4;
+    } else if (s.manual) {
+        // The manual panels phase from here; meanwhile the slot shows the unphased real part.
+        std::copy(re, re + n, p.data.begin());
+        if (disp)
+            std::copy(im, im + n, disp);
+        out.manual_requested = true;
+        if (fixed) {
+            out.transformed = true;
+            return out;
+        }
+        Pos = -1;
+        Neg = 0;
+        shownDegrees = -1;
+    } else {
+        model = MakeChirpModel(terms, fixed ? ChirpVariant::Fixed
+                                            : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
+        // 6. Zero-order search.
+        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
+        const AngleBatchScorer scorer = [&](const std::vector<int>& angles, std::vector<PhaseScores>& sc) {
+            ScoreAngles(window, angles, sc);
+        };
+        out.search = SearchZeroOrder(scorer, s.nspeedy);
+        if (s.nspeedy && !csvPath.empty() && !WritePhaseScores(csvPath, out.search.scan))
+            out.report.warn("File Output Error", "Could not write " + csvPath);
+        shownDegrees = out.search.best_degrees;
+        M = shownDegrees * kPi / 180;
+        Pos = out.search.best.positive;
+        Neg = out.search.best.negative;
+        // The window's points from the trial identity, the others from the model.
+        ApplyWindowAngle(window, M, p.data.data(), disp);
+        const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
+        ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
+        if (w1 < n && window.count != 0)
+            ApplyChirpPhase(re, im, w1, n - w1, model, hzppt, M, p.data.data() + w1,
+                            disp ? disp + w1 : nullptr);
+    }
+
+    // 8. Result texts and baseline.
+    out.texts = true;
+    out.score = Pos;
+    out.drop = Pos != 0 ? Neg / Pos : 0;
+    out.text_a = SR;
+    out.text_b = D;
+    out.c_degrees = shownDegrees;
+    out.c_shift = Cinit != 0;
+    if (p.has_phase_block == 0) {
+        p.phase_c = kPi * (shownDegrees + 45) / 180;
+        p.phase_degrees = shownDegrees + 45;
+    }
+    CorrectAbsorptionBaseline(p.data.data(), n, s.rollcorrect && !s.manual);
+    out.transformed = true;
+
+    // 9. Zoom.
+    if (s.test) {
+        out.zoom_frequencies = std::make_pair(std::min(I, F), std::max(I, F));
+    } else if (s.process_excite && p.source_kind == SOURCE_QUARN) {
+        if (stored)
+            out.zoom_frequencies = std::make_pair(std::min(I, F), std::max(I, F));
+        else
+            out.zoom_from_script = true;
+    }
+    return out;
+}

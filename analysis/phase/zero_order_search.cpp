@@ -1,0 +1,218 @@
+#include "analysis/phase/zero_order_search.h"
+
+#include "platform/parallel/parallel_passes.h"
+#include "platform/signal/widest_vectors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <numbers>
+
+namespace {
+
+// The positive and negative scores of m angles over one block of the window, into out[2j] and
+// out[2j + 1]. Eight running sums per angle, sum l over the points k with k mod 8 = l, then
+// added pairwise: the order is fixed, so the vector and the plain copies give the same bits.
+using V4d = double __attribute__((vector_size(32)));
+using V4f = float __attribute__((vector_size(16)));
+
+WIDEST_VECTORS void scoreBlock(const float* A, const float* D, std::size_t len, const double* c,
+                               const double* s, std::size_t m, double t, double* out) {
+    const V4d zero = {0, 0, 0, 0}, tv = {t, t, t, t}, ntv = -tv;
+    for (std::size_t j = 0; j < m; ++j) {
+        const V4d cv = {c[j], c[j], c[j], c[j]}, sv = {s[j], s[j], s[j], s[j]};
+        V4d pos0 = zero, pos1 = zero, neg0 = zero, neg1 = zero;
+        std::size_t k = 0;
+        for (; k + 8 <= len; k += 8) {
+            V4f a0, a1, d0, d1;
+            std::memcpy(&a0, A + k, sizeof a0);
+            std::memcpy(&a1, A + k + 4, sizeof a1);
+            std::memcpy(&d0, D + k, sizeof d0);
+            std::memcpy(&d1, D + k + 4, sizeof d1);
+            const V4d x0 = cv * __builtin_convertvector(a0, V4d) - sv * __builtin_convertvector(d0, V4d);
+            const V4d x1 = cv * __builtin_convertvector(a1, V4d) - sv * __builtin_convertvector(d1, V4d);
+            const V4d q0 = x0 * x0, q1 = x1 * x1;
+            pos0 += x0 > tv ? q0 : zero;
+            pos1 += x1 > tv ? q1 : zero;
+            neg0 += x0 < ntv ? q0 : zero;
+            neg1 += x1 < ntv ? q1 : zero;
+        }
+        double pos[8], neg[8];
+        for (int l = 0; l < 4; ++l) {
+            pos[l] = pos0[l];
+            pos[l + 4] = pos1[l];
+            neg[l] = neg0[l];
+            neg[l + 4] = neg1[l];
+        }
+        for (std::size_t l = 0; k < len; ++k, ++l) {
+            const double v = c[j] * static_cast<double>(A[k]) - s[j] * static_cast<double>(D[k]);
+            pos[l] += v > t ? v * v : 0.0;
+            neg[l] += v < -t ? v * v : 0.0;
+        }
+        out[2 * j] = ((pos[0] + pos[1]) + (pos[2] + pos[3])) + ((pos[4] + pos[5]) + (pos[6] + pos[7]));
+        out[2 * j + 1] = ((neg[0] + neg[1]) + (neg[2] + neg[3])) + ((neg[4] + neg[5]) + (neg[6] + neg[7]));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Points the window at the caller's arrays, or at its own.
+void placeWindow(RotationWindow& w, float* absorption, float* dispersion) {
+    if (absorption) {
+        w.a0 = absorption + w.first;
+    } else {
+        resizeForOverwrite(w.ownA, w.count);
+        w.a0 = w.ownA.data();
+    }
+    if (dispersion) {
+        w.d0 = dispersion + w.first;
+    } else {
+        resizeForOverwrite(w.ownD, w.count);
+        w.d0 = w.ownD.data();
+    }
+}
+
+} // namespace
+
+RotationWindow BuildRotationWindow(const float* re, const float* im, const ChirpModel& model, double hzppt,
+                                   std::size_t d, std::size_t e, double threshold, float* absorption,
+                                   float* dispersion) {
+    RotationWindow w;
+    w.threshold = threshold;
+    w.first = d + 1;
+    if (e < d + 3)
+        return w;
+    w.count = e - 1 - w.first;
+    placeWindow(w, absorption, dispersion);
+    ApplyChirpPhase(re, im, w.first, w.count, model, hzppt, 0.0, w.a0, w.d0);
+    return w;
+}
+
+RotationWindow BuildRotationWindow(const float* re, const float* im, const double* phase, std::size_t d,
+                                   std::size_t e, double threshold) {
+    RotationWindow w;
+    w.threshold = threshold;
+    w.first = d + 1;
+    if (e < d + 3)
+        return w;
+    w.count = e - 1 - w.first;
+    placeWindow(w, nullptr, nullptr);
+    ApplyPhaseArray(re + w.first, im + w.first, w.count, phase + w.first, 0.0, w.a0, w.d0);
+    return w;
+}
+
+void ApplyWindowAngle(const RotationWindow& w, double radians, float* absorption, float* dispersion) {
+    const double c = std::cos(radians), s = std::sin(radians);
+    passes::forBlocks(0, w.count, [&](std::size_t b, std::size_t e) {
+        for (std::size_t k = b; k < e; ++k) {
+            const double a = w.a0[k], d = w.d0[k]; // read both before either is overwritten
+            if (absorption)
+                absorption[w.first + k] = static_cast<float>(c * a - s * d);
+            if (dispersion)
+                dispersion[w.first + k] = static_cast<float>(s * a + c * d);
+        }
+    });
+}
+
+void ScoreAngles(const RotationWindow& window, const std::vector<int>& angles,
+                 std::vector<PhaseScores>& out) {
+    const std::size_t m = angles.size();
+    out.assign(m, PhaseScores{});
+    const std::size_t count = window.count;
+    if (count == 0 || m == 0)
+        return;
+    std::vector<double> c(m), s(m);
+    for (std::size_t j = 0; j < m; ++j) {
+        const double a = angles[j] * std::numbers::pi / 180;
+        c[j] = std::cos(a);
+        s[j] = std::sin(a);
+    }
+    const double t = window.threshold;
+    const float* A = window.a0;
+    const float* D = window.d0;
+    const std::size_t blocks = (count + passes::kBlock - 1) / passes::kBlock;
+    std::vector<double> partial(blocks * 2 * m, 0.0);
+    auto block = [&](std::size_t b) {
+        const std::size_t first = b * passes::kBlock, last = std::min(count, first + passes::kBlock);
+        scoreBlock(A + first, D + first, last - first, c.data(), s.data(), m, t, partial.data() + b * 2 * m);
+    };
+    if (count < passes::kParallelMinimum / 4)
+        for (std::size_t b = 0; b < blocks; ++b)
+            block(b);
+    else
+        passes::runTasks(static_cast<int>(blocks), [&](int b) { block(static_cast<std::size_t>(b)); });
+    for (std::size_t b = 0; b < blocks; ++b)
+        for (std::size_t j = 0; j < m; ++j) {
+            out[j].positive += partial[(b * m + j) * 2];
+            out[j].negative += partial[(b * m + j) * 2 + 1];
+        }
+}
+
+namespace {
+
+// Scores by angle, fetched in batches.
+class ScoreCache {
+public:
+    explicit ScoreCache(const AngleBatchScorer& scorer) : scorer_(scorer) {}
+
+    // Scores `angle`; on a miss also scores `ahead` (angles likely needed next).
+    PhaseScores at(int angle, const std::vector<int>& ahead) {
+        if (auto it = known_.find(angle); it != known_.end())
+            return it->second;
+        std::vector<int> batch{angle};
+        for (int a : ahead)
+            if (a != angle && !known_.count(a))
+                batch.push_back(a);
+        std::vector<PhaseScores> scores;
+        scorer_(batch, scores);
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            known_[batch[i]] = scores[i];
+        return known_[angle];
+    }
+
+private:
+    const AngleBatchScorer& scorer_;
+    std::map<int, PhaseScores> known_;
+};
+
+std::vector<int> steps(int from, int to, int step) {
+    std::vector<int> v;
+    for (int a = from; a <= to; a += step)
+        v.push_back(a);
+    return v;
+}
+
+} // namespace
+
+ZeroOrderResult SearchZeroOrder(const AngleBatchScorer& scorer, bool fullScan) {
+    ZeroOrderResult r;
+    ScoreCache cache(scorer);
+    auto tryAngle = [&](int a, const std::vector<int>& ahead) {
+        const PhaseScores s = cache.at(a, ahead);
+        r.tried.push_back(a);
+        if (s.positive > r.best.positive) {
+            r.best = s;
+            r.best_degrees = a;
+        }
+        return s;
+    };
+    if (fullScan) {
+        const std::vector<int> all = steps(-180, 179, 1);
+        for (int a : all) {
+            const PhaseScores s = tryAngle(a, all);
+            r.scan.push_back({a, s, s.positive != 0 ? s.negative / s.positive * 100 : 0.0});
+        }
+        return r;
+    }
+    const std::vector<int> coarse = steps(-180, 144, 36);
+    for (int a : coarse)
+        tryAngle(a, coarse);
+    for (int a = r.best_degrees - 30; a <= r.best_degrees + 30; a += 5)
+        tryAngle(a, steps(a, std::max(a, r.best_degrees + 30), 5));
+    for (int a = r.best_degrees - 5; a <= r.best_degrees + 5; a += 1)
+        tryAngle(a, steps(a, std::max(a, r.best_degrees + 5), 1));
+    return r;
+}

@@ -1,0 +1,134 @@
+// The phasing as a user runs it: File > Phase Vantorix Data, the PHASE panel's Go, the result
+// on the plot, Spectrum > Process Options and Process while phasing is on, and the failure for
+// a transient without chirp parameters.
+#include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/shell/open_commands.h"
+#include "analysis/gui/shell/shell_fixture.h"
+#include "analysis/panels/phase/phase.h"
+#include "analysis/panels/plotting/plotpanel.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/phase/phase_globals.h"
+#include "support/chirp_transient.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+class PhasingPanel : public StartedWorkbench {
+protected:
+    void TearDown() override {
+        if (ui::isValidPanel(PhasePanelHandle))
+            ui::callPanelCallback(PhasePanelHandle, ui::EVENT_CLOSE);
+        StartedWorkbench::TearDown();
+    }
+    std::string chirpFile() {
+        testsupport::ChirpExperiment x;
+        x.points = 1 << 14;
+        x.decay = x.points / (2 * x.bandwidth) / 12;
+        return testsupport::writeChirpFile(dir / "chirp.dat", x).string();
+    }
+    std::string plotText(int slot, int control) {
+        std::string s;
+        ui::getCtrlString(panels[slot].plot_panel, control, s);
+        return s;
+    }
+    // The degrees of the "C Term %i" text.
+    int cTerm(int slot) {
+        const std::string t = plotText(slot, PLOTPANEL_CTERM);
+        EXPECT_EQ(t.rfind("C Term ", 0), 0u) << t;
+        return t.size() > 7 ? std::atoi(t.c_str() + 7) : -999;
+    }
+};
+
+TEST_F(PhasingPanel, SingleWithDispersionThenGoGivesTheAbsorptionSpectrum) {
+    agree();
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);
+    const int p = phased_data, d = DispersionIndex;
+    ASSERT_GE(p, 0);
+    ASSERT_GE(d, 0);
+    EXPECT_EQ(panels[d].spectrum.path, "Dispersion Data");
+    const int panel = PhasePanelHandle;
+    EXPECT_EQ(intPanelAttr(panel, ui::Attr::Visible), 1);
+    EXPECT_EQ(ui::ctrlInt(panel, PHASE_PROCESS), 2);
+    EXPECT_EQ(ui::ctrlInt(panel, PHASE_DISPERSION), 1);
+
+    ui::setCtrlVal(panel, PHASE_FILLS, 2);
+    EXPECT_EQ(ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT), 0);
+    EXPECT_EQ(SedDataFlag, 1);
+    EXPECT_EQ(CurrentSlotIndex, p);
+    const SpectrumRecord& r = panels[p].spectrum;
+    EXPECT_EQ(r.domain, DOMAIN_FREQUENCY_MZ) << "a spectrum shown against m/z";
+    EXPECT_EQ(r.point_count, 1 << 15) << "16384 points zero-filled twice, halved by the transform";
+    EXPECT_EQ(r.phased_count, r.point_count);
+    EXPECT_EQ(r.sed, 1);
+    EXPECT_EQ(panels[p].x_unit, XUNIT_MZ);
+    EXPECT_EQ(panels[d].spectrum.point_count, r.point_count);
+    EXPECT_NEAR(cTerm(p), 37, 1) << "the injected constant";
+    EXPECT_EQ(plotText(p, PLOTPANEL_ATERM), "A 100.000000");
+    EXPECT_EQ(plotText(p, PLOTPANEL_B), "B 0.000100");
+    EXPECT_EQ(plotText(p, PLOTPANEL_SCORE).rfind("PhaseScore ", 0), 0u);
+    EXPECT_EQ(intCtrlAttr(panels[p].plot_panel, PLOTPANEL_SCORE, ui::Attr::Visible), 1);
+    EXPECT_EQ(intPanelAttr(panel, ui::Attr::Visible), 0) << "CLOSE ticked";
+    // The 30 kHz line is positive in the absorption.
+    const double hz = r.bandwidth / r.point_count;
+    EXPECT_GT(r.data[static_cast<std::size_t>(std::lround(30000 / hz))], 0.0f);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+
+    // Process Options shows the phasing panel while phasing is on.
+    menu(PARENTMENU_PROCESS_OPTIONS);
+    EXPECT_EQ(intPanelAttr(panel, ui::Attr::Visible), 1);
+    // Closing the panel ends phasing and forgets the slots.
+    ui::callPanelCallback(panel, ui::EVENT_CLOSE);
+    EXPECT_EQ(SedDataFlag, 0);
+    EXPECT_EQ(phased_data, -1);
+    EXPECT_EQ(DispersionIndex, -1);
+}
+
+TEST_F(PhasingPanel, ProcessRepeatsThePhasingAndClosingASlotForgetsIt) {
+    agree();
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 1, 1, 0), 1);
+    EXPECT_EQ(intPanelAttr(PhasePanelHandle, ui::Attr::Visible), 0) << "kept hidden";
+    EXPECT_EQ(DispersionIndex, -1);
+    const int p = phased_data;
+    menu(PARENTMENU_PROCESS_GO); // the current slot is the phased transient
+    EXPECT_NE(panels[p].spectrum.domain, DOMAIN_TRANSIENT);
+    EXPECT_NEAR(cTerm(p), 37, 1);
+    CloseSlotCommand(p);
+    EXPECT_EQ(phased_data, -1);
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_GO, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u) << "no run without a phased slot";
+}
+
+TEST_F(PhasingPanel, MissingChirpParametersCloseBothSlots) {
+    agree();
+    const std::string plain = quarnFile("plain.dat", 1024);
+    ASSERT_EQ(PhaseQuarnSingle(plain, 0, 1, 1), 1);
+    EXPECT_EQ(ui::callCtrlCallback(PhasePanelHandle, PHASE_GO, ui::EVENT_COMMIT), -15);
+    EXPECT_TRUE(popups->shown("Insufficient information to phase data.",
+                              "Phasing can not continue with current information. Exiting."));
+    EXPECT_EQ(SedDataFlag, 0);
+    for (const auto& s : panels)
+        EXPECT_EQ(s.in_use, 0);
+}
+
+TEST_F(PhasingPanel, ViewPhasePanelTakesTheCurrentTransient) {
+    agree();
+    popups->fileAnswers.push_back({1, chirpFile()});
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    menu(PARENTMENU_VIEW_PHASE);
+    EXPECT_EQ(phased_data, 0);
+    EXPECT_EQ(intPanelAttr(PhasePanelHandle, ui::Attr::Visible), 1);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_DISPERSION, 1);
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_GO, ui::EVENT_COMMIT);
+    EXPECT_EQ(panels[0].spectrum.domain, DOMAIN_TRANSIENT) << "no second slot: refused, nothing changed";
+    EXPECT_EQ(popups->ofKind("message").size(), 1u);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_DISPERSION, 0);
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_GO2, ui::EVENT_COMMIT);
+    EXPECT_NE(panels[0].spectrum.domain, DOMAIN_TRANSIENT);
+    EXPECT_EQ(SedDataFlag, 1);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The ".phd" phase file: the writer's copy of a data file with its phase block, read back by the
+// data-file reader, and the files it refuses.
+#include "analysis/data/quarn_reader.h"
+#include "analysis/phase/phase_file.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+PhaseCoefficients coefficients() {
+    PhaseCoefficients c;
+    c.sweep_rate = 123.456789;
+    c.total_delay = 0.0012345678901;
+    c.optimized_constant = 1.25;
+    c.final_frequency = 987654.321;
+    c.initial_frequency = 123456.789;
+    c.initial_constant = 0.5;
+    c.detection_bw = 2000000;
+    c.use_delay_f = 0;
+    return c;
+}
+
+QuarnFileSpec dataFile(int points) {
+    QuarnFileSpec spec;
+    spec.leadingLines = {"", ""};
+    spec.header = {"lowfreq: 100000"};
+    for (const std::string& l : dataParameterLines(points, "float", 1000000))
+        spec.header.push_back(l);
+    for (int i = 0; i < points; ++i)
+        spec.samples.push_back(i * 0.5 - 3);
+    return spec;
+}
+
+TEST(PhaseFile, RoundTripThroughTheReader) {
+    ScratchDir dir;
+    const auto src = writeQuarnFile(dir / "a.dat", dataFile(1024));
+    const std::string target = (dir / "a.dat.phd").string();
+    const WriteResult w = Save_Quarn_Phase_Coeff(src.string(), target, coefficients(), 2);
+    ASSERT_TRUE(w.ok()) << w.message;
+
+    const std::string text = slurp(target);
+    EXPECT_EQ(text.rfind("\r\n\r\nQUARN Data File v3.0", 0), 0u) << "leading empty lines are kept";
+    EXPECT_NE(text.find("Phase Parameters:\nOptimized Sweep Rate:123.456789\n"), std::string::npos);
+    EXPECT_NE(text.find("Detection BW:2000000.000000\nUse Phase Delay F:0\n\nData Parameters:"),
+              std::string::npos);
+    EXPECT_NE(text.find("Data Points: 256\n"), std::string::npos);
+    const std::size_t marker = text.find("Data:");
+    ASSERT_NE(marker, std::string::npos);
+    EXPECT_EQ(text.size() - text.find('\n', marker) - 1, 256u * 4) << "only the first N/4 samples";
+
+    SpectrumRecord r;
+    const QuarnRead read = ReadQuarnFile(target, r, false);
+    ASSERT_EQ(read.status, 0) << (read.report.messages.empty() ? "" : read.report.messages.back().text);
+    EXPECT_EQ(r.point_count, 256);
+    EXPECT_EQ(r.has_phase_block, 1);
+    const PhaseCoefficients c = coefficients();
+    EXPECT_DOUBLE_EQ(r.sweep_rate, c.sweep_rate);
+    EXPECT_DOUBLE_EQ(r.total_delay, c.total_delay);
+    EXPECT_DOUBLE_EQ(r.optimized_constant, c.optimized_constant);
+    EXPECT_DOUBLE_EQ(r.final_frequency, c.final_frequency);
+    EXPECT_DOUBLE_EQ(r.initial_frequency, c.initial_frequency);
+    EXPECT_DOUBLE_EQ(r.initial_constant, c.initial_constant);
+    EXPECT_EQ(r.detection_bw, 2000000);
+    EXPECT_EQ(r.use_delay_f, 0);
+    ASSERT_EQ(r.data.size(), 256u);
+    EXPECT_EQ(r.data[255], 255 * 0.5f - 3);
+}
+
+TEST(PhaseFile, BlocksPerDataParametersLineAndTheCountRewrite) {
+    ScratchDir dir;
+    QuarnFileSpec spec = dataFile(8);
+    spec.magic = "vantorix data file v4.00";
+    spec.header.insert(spec.header.begin(), "Data Parameters: again");
+    const auto src = writeQuarnFile(dir / "b.dat", spec);
+    const std::string target = (dir / "b.phd").string();
+    ASSERT_TRUE(Save_Quarn_Phase_Coeff(src.string(), target, coefficients(), 0).ok());
+    const std::string text = slurp(target);
+    EXPECT_EQ(text.find("Phase Parameters:", text.find("Phase Parameters:") + 1) != std::string::npos, true);
+    EXPECT_NE(text.find("Data Points: 8\n"), std::string::npos);
+
+    QuarnFileSpec none = dataFile(8);
+    none.header = {"Data Points: 8", "Storage Type: double"};
+    none.kind = SampleKind::Float64;
+    const auto src2 = writeQuarnFile(dir / "c.dat", none);
+    ASSERT_TRUE(Save_Quarn_Phase_Coeff(src2.string(), (dir / "c.phd").string(), coefficients(), 0).ok());
+    const std::string t2 = slurp(dir / "c.phd");
+    EXPECT_EQ(t2.find("Phase Parameters:"), std::string::npos) << "no Data Parameters line, no block";
+    EXPECT_EQ(t2.size() - t2.find('\n', t2.find("Data:")) - 1, 8u * 8) << "float64 samples stay float64";
+}
+
+TEST(PhaseFile, RefusedInputsWriteNothing) {
+    ScratchDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const std::string header = "QUARN Data File v3.0\nData Parameters:\nStorage Type: float\n";
+    const Case cases[] = {
+        {"empty", "", "Not Valid QUARN Data File Format"},
+        {"frequency file", "Vantorix Frequency Datafile v1.0\nData:\n", "Not Valid QUARN Data File Format"},
+        {"no marker", header + "Data Points: 4\n", "No Data Marker Found"},
+        {"no count", header + "Data:\n" + std::string(16, 'x'), "No Data Count Specified"},
+        {"negative count", header + "Data Points: -4\nData:\n", "No Data Count Specified"},
+        {"truncated", header + "Data Points: 4\nData:\n" + std::string(15, 'x'), "holds fewer samples"},
+        {"huge count", header + "Data Points: 2000000000\nData:\n" + std::string(16, 'x'),
+         "holds fewer samples"},
+        {"binary line", "QUARN Data File\n" + std::string(10000, 'z'), "Not Valid QUARN Data File Format"},
+    };
+    for (const Case& c : cases) {
+        const fs::path src = dir / "in.dat";
+        std::ofstream(src, std::ios::binary | std::ios::trunc) << c.bytes;
+        const fs::path target = dir / "out.phd";
+        const WriteResult w = Save_Quarn_Phase_Coeff(src.string(), target.string(), coefficients(), 0);
+        EXPECT_FALSE(w.ok()) << c.name;
+        EXPECT_NE(w.message.find(c.message), std::string::npos) << c.name << ": " << w.message;
+        EXPECT_FALSE(fs::exists(target)) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << c.name;
+    }
+
+    // The target must not be the source, and an existing target is kept unless replacing is allowed.
+    const auto src = writeQuarnFile(dir / "d.dat", dataFile(4));
+    EXPECT_FALSE(Save_Quarn_Phase_Coeff(src.string(), src.string(), coefficients(), 0).ok());
+    std::ofstream(dir / "d.phd") << "keep";
+    EXPECT_FALSE(
+        Save_Quarn_Phase_Coeff(src.string(), (dir / "d.phd").string(), coefficients(), 0, false).ok());
+    EXPECT_EQ(slurp(dir / "d.phd"), "keep");
+    EXPECT_TRUE(Save_Quarn_Phase_Coeff(src.string(), (dir / "d.phd").string(), coefficients(), 0, true).ok());
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "support/chirp_transient.h"
+
+#include "support/quarn_writer.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace testsupport {
+
+double ChirpExperiment::modelPhase(double f) const {
+    constexpr double pi = std::numbers::pi;
+    const double sr = (downward ? -sweep_rate : sweep_rate) * 1e6;
+    const double delta = extra_point ? 1 / bandwidth : 0.0;
+    const double x = f - final_();
+    return pi * x * x / sr - 2 * pi * f * (delay - delta);
+}
+
+std::vector<float> ChirpExperiment::samples() const {
+    constexpr double pi = std::numbers::pi;
+    const double c = constant_deg * pi / 180;
+    std::vector<float> out(static_cast<std::size_t>(points));
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const double t = static_cast<double>(j) / (2 * bandwidth);
+        const double env = decay > 0 ? std::exp(-t / decay) : 1.0;
+        double v = 0;
+        for (double f : lines)
+            v += amplitude * env * std::cos(2 * pi * f * t - modelPhase(f) - c);
+        out[j] = static_cast<float>(v);
+    }
+    return out;
+}
+
+std::vector<std::string> ChirpExperiment::header() const {
+    auto num = [](double v) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.10g", v);
+        return std::string(b);
+    };
+    std::vector<std::string> h = {
+        "Experiment Script:",
+        "time: 0.001",
+        "excite:",
+        "emode: chirp",
+        std::string("lowfreq: ") + num(downward ? high_freq : low_freq),
+        std::string("highfreq: ") + num(downward ? low_freq : high_freq),
+        "sweeprate: " + num(sweep_rate),
+        "endevent:",
+        "time: " + num(delay),
+        "endevent:",
+        "time: 0.5",
+        "detect:",
+        "dbandwidth: " + num(bandwidth),
+        "endevent:",
+    };
+    for (const std::string& l : dataParameterLines(points, "float", bandwidth))
+        h.push_back(l);
+    h.push_back("Trap Voltage: 1.0");
+    return h;
+}
+
+std::filesystem::path writeChirpFile(const std::filesystem::path& path, const ChirpExperiment& x) {
+    QuarnFileSpec spec;
+    spec.header = x.header();
+    const std::vector<float> s = x.samples();
+    spec.samples.assign(s.begin(), s.end());
+    return writeQuarnFile(path, spec);
+}
+
+double HalfHeightWidth(const std::vector<float>& v, std::size_t centre) {
+    if (v.empty())
+        return 0;
+    std::size_t peak = centre;
+    for (std::size_t k = centre > 50 ? centre - 50 : 0; k < std::min(v.size(), centre + 50); ++k)
+        if (v[k] > v[peak])
+            peak = k;
+    const double half = v[peak] / 2;
+    std::size_t l = peak, r = peak;
+    while (l > 0 && v[l] > half)
+        --l;
+    while (r + 1 < v.size() && v[r] > half)
+        ++r;
+    if (v[l] > half || v[r] > half)
+        return 0;
+    const double left = l + (half - v[l]) / (v[l + 1] - v[l]);
+    const double right = (r - 1) + (v[r - 1] - half) / (v[r - 1] - v[r]);
+    return right - left;
+}
+
+} // namespace testsupport
