@@ -10,6 +10,7 @@
 #include "analysis/gui/data/save_quarn_commands.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/data/xmass_commands.h"
+#include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/phase/phase_loaders.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/open_commands.h"
@@ -163,8 +164,8 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_ANALYZE_SPECPROPS, nullptr},     // THRASH tools
     {PARENTMENU_ANALYZE_DISPLAY_PEAKS, nullptr}, // THRASH tools
     {PARENTMENU_ANALYZE_RECALIBRATE, &showRecalibrate},
-    {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
-    {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
+    {PARENTMENU_RUN_BPHASESEEK, &RunBatchPhaseSeeker},
+    {PARENTMENU_RUN_BPHASESEEK2, &RunBatchPhaseSeeker2},
     {PARENTMENU_RUN_TTB, &RunTTBCallback},
     {PARENTMENU_RUN_PETRODAE_2, nullptr}, // batch daemon
     {PARENTMENU_RUN_SEARCH, &ShowSearchSubmission},

@@ -1,0 +1,40 @@
+// One file of the batch phase seeker's queue: the transient is read into a record of its own,
+// processed to its complex spectrum, the point window taken from the excitation frequencies,
+// the sweep-rate x delay grid searched, the absorption at the optimum built (its roll corrected
+// on request) and the optimum written as a ".phd" phase file beside the data file. A file that
+// cannot be read, processed or searched is skipped with the reason; nothing is written for it.
+#pragma once
+
+#include "analysis/data/read_report.h"
+#include "analysis/phase/phase_seek_grid.h"
+
+#include <string>
+#include <vector>
+
+struct SeekQueueSettings {
+    PhaseSeekSettings grid; // the window is taken per file from the two frequencies
+    // Processing of the transient (the phasing panel's settings).
+    int truncations = 0, zero_fills = 0, apodization = 0;
+    int process = 2; // only the absorption transform keeps the complex spectrum
+    bool baseline = true, apodise_first = true;
+    bool correct_roll = false;   // "Correct Roll" of the displayed optimum
+    bool save_truncated = false; // "Save Truncated Data": the phase file keeps 1/2^truncations
+};
+
+struct SeekFileOutcome {
+    std::string path;
+    bool skipped = false;
+    std::string reason;
+    std::vector<ReaderMessage> messages; // the reader's and the writer's, in order
+    SeekWindow window;
+    double bandwidth = 0;
+    PhaseSeekResult result;
+    std::vector<double> absorption; // the window's absorption at the optimum
+    std::string phase_file;         // written ("" when none)
+};
+
+SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& settings, SeekForm form,
+                              const PhaseSeekHooks& hooks = {});
+
+// The phase file of a data file: its path with ".phd" appended.
+std::string PhaseFileFor(const std::string& path);
