@@ -41,7 +41,8 @@ ChirpModel gridModel(const PhaseSeekSettings& s, const Window& w, double sweep, 
 // The literal form: the model's phase per point, and per trial a cosine and a sine per point.
 class LiteralScorer {
 public:
-    LiteralScorer(const float* re, const float* im, const Window& w) : w_(w), re_(w.n), im_(w.n), phi_(w.n) {
+    LiteralScorer(const float* re, const float* im, const Window& w, bool pool)
+        : w_(w), pool_(pool), re_(w.n), im_(w.n), phi_(w.n) {
         for (std::size_t k = 0; k < w.n; ++k) {
             re_[k] = re[w.first + k];
             im_[k] = im[w.first + k];
@@ -53,21 +54,39 @@ public:
                                      s.final_frequency, s.initial_frequency, s.init_c, s.use_delay_f);
     }
     void score(const std::vector<int>& angles, std::vector<double>& out) const {
-        out.assign(angles.size(), 0.0);
-        for (std::size_t j = 0; j < angles.size(); ++j) {
-            const double C = radiansOf(angles[j]);
-            double sum = 0;
-            for (std::size_t k = 0; k < w_.n; ++k) {
-                const double a = std::cos(phi_[k] + C) * re_[k] - std::sin(phi_[k] + C) * im_[k];
-                if (a > w_.threshold)
-                    sum += a * a;
-            }
-            out[j] = sum;
+        const std::size_t m = angles.size();
+        out.assign(m, 0.0);
+        if (!pool_) {
+            for (std::size_t j = 0; j < m; ++j)
+                out[j] = sum(radiansOf(angles[j]), 0, w_.n);
+            return;
         }
+        const std::size_t blocks = (w_.n + passes::kBlock - 1) / passes::kBlock;
+        std::vector<double> partial(blocks * m);
+        passes::runTasks(static_cast<int>(blocks), [&](int b) {
+            const std::size_t k0 = static_cast<std::size_t>(b) * passes::kBlock;
+            for (std::size_t j = 0; j < m; ++j)
+                partial[static_cast<std::size_t>(b) * m + j] =
+                    sum(radiansOf(angles[j]), k0, std::min(w_.n, k0 + passes::kBlock));
+        });
+        for (std::size_t b = 0; b < blocks; ++b)
+            for (std::size_t j = 0; j < m; ++j)
+                out[j] += partial[b * m + j];
     }
 
 private:
+    double sum(double C, std::size_t from, std::size_t to) const {
+        double s = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const double a = std::cos(phi_[k] + C) * re_[k] - std::sin(phi_[k] + C) * im_[k];
+            if (a > w_.threshold)
+                s += a * a;
+        }
+        return s;
+    }
+
     Window w_;
+    bool pool_;
     std::vector<double> re_, im_, phi_;
 };
 
@@ -284,8 +303,8 @@ PhaseSeekResult SeekPhaseGrid(const float* re, const float* im, std::size_t coun
     for (std::size_t k = w.first; k < w.first + w.n; ++k)
         peak = std::max(peak, re[k] * re[k] + im[k] * im[k]);
     w.threshold = s.fit * std::sqrt(static_cast<double>(peak));
-    if (form == SeekForm::Literal) {
-        LiteralScorer sc(re, im, w);
+    if (form == SeekForm::Literal || form == SeekForm::LiteralPool) {
+        LiteralScorer sc(re, im, w, form == SeekForm::LiteralPool);
         runGrid(sc, w, s, hooks, r);
     } else {
         RotationScorer sc(re, im, w, form == SeekForm::RotationPool);

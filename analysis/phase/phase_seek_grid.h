@@ -59,6 +59,7 @@ struct PhaseSeekResult {
 
 enum class SeekForm {
     Literal,        // per-trial cosines and sines, on the calling thread
+    LiteralPool,    // the same split over the worker pool (block sums added in order)
     RotationSingle, // the rotation identity on the calling thread alone
     RotationPool,   // the rotation identity on the worker pool
 };
