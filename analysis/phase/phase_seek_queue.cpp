@@ -26,7 +26,8 @@ std::string lastMessage(const ReadReport& r, const char* fallback) {
 } // namespace
 
 SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& s, SeekForm form,
-                              const PhaseSeekHooks& hooks) {
+                              const PhaseSeekHooks& hooks,
+                              const std::function<void(const std::vector<double>&)>& bestTrace) {
     SeekFileOutcome o;
     o.path = path;
     // A slot of its own, outside the table: the queue never takes one of the user's slots.
@@ -67,7 +68,16 @@ SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& 
     g.upper = o.window.upper;
     if (const std::string e = PhaseSeekSettingsError(g, count); !e.empty())
         return skip(std::move(o), e);
-    o.result = SeekPhaseGrid(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g, form, hooks);
+    PhaseSeekHooks h = hooks;
+    if (bestTrace)
+        h.gridPoint = [&](const PhaseSeekPoint& p, const PhaseSeekResult& res) {
+            if (p.improved)
+                bestTrace(PhaseSeekAbsorption(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g,
+                                              res.opt_sweep, res.opt_delay_ms, res.opt_cterm));
+            if (hooks.gridPoint)
+                hooks.gridPoint(p, res);
+        };
+    o.result = SeekPhaseGrid(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g, form, h);
     o.absorption = PhaseSeekAbsorption(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g,
                                        o.result.opt_sweep, o.result.opt_delay_ms, o.result.opt_cterm);
     if (s.correct_roll)

@@ -8,6 +8,7 @@
 #include "analysis/data/read_report.h"
 #include "analysis/phase/phase_seek_grid.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,11 @@ struct SeekFileOutcome {
     std::string phase_file;         // written ("" when none)
 };
 
+// `bestTrace`, when given, receives the window's absorption at every grid point that improved
+// the optimum (for a live display).
 SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& settings, SeekForm form,
-                              const PhaseSeekHooks& hooks = {});
+                              const PhaseSeekHooks& hooks = {},
+                              const std::function<void(const std::vector<double>&)>& bestTrace = {});
 
 // The phase file of a data file: its path with ".phd" appended.
 std::string PhaseFileFor(const std::string& path);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <variant>
 
@@ -128,7 +129,16 @@ void seekFile(int p, const std::string& path, bool debug) {
         ui::processSystemEvents();
     };
     hooks.stopRequested = [&] { return stop != 0 || ui::ctrlInt(p, BATCH_PS_BREAK) != 0; };
-    const SeekFileOutcome o = SeekQueueFile(path, s, form, hooks);
+    // With "Visualize data" the best trace so far is shown in blue as the search improves it.
+    std::function<void(const std::vector<double>&)> trace;
+    if (ui::ctrlInt(p, BATCH_PS_VISUALIZE) != 0)
+        trace = [p](const std::vector<double>& a) {
+            ui::deleteGraphPlot(p, BATCH_PS_GRAPH, -1, false);
+            ui::PlotOptions blue;
+            blue.color = kBlue;
+            ui::plotY(p, BATCH_PS_GRAPH, a.data(), static_cast<int>(a.size()), blue);
+        };
+    const SeekFileOutcome o = SeekQueueFile(path, s, form, hooks, trace);
     if (o.skipped) {
         ui::insertListItem(p, BATCH_PS_SKIPPED, -1, fileName(path) + ": " + o.reason, path);
         return;
@@ -203,7 +213,10 @@ void runQueue(int p) {
         return;
     ui::setCtrlAttr(p, BATCH_PS_CLOSE, ui::Attr::Dimmed, 0);
     ui::setCtrlAttr(p, BATCH_PS_BREAKCTRL, ui::Attr::Dimmed, 1);
-    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, 1);
+    // Go stays available while files are left (after a Break), so the queue can be resumed.
+    int n = 0, left = -1;
+    ui::getNumListItems(p, BATCH_PS_FILES, n);
+    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, anyUnchecked(p, n, left) ? 0 : 1);
 }
 
 bool running = false;

@@ -75,7 +75,7 @@ ui::PanelDef buildQueue(int id, const char* name, const char* title, const Queue
     p.controls.push_back(check(BATCH_PS_BASELINE, "BASELINE", "Correct Roll", t + 470, c));
     p.controls.push_back(check(BATCH_PS_DEBUG, "DEBUG", "Debug", t + 495, c));
     // Column 2: window, frequencies, processing.
-    c = 160;
+    c = 185;
     p.controls.push_back(dbl(BATCH_PS_INITFREQ, "INITFREQ",
                              d.khz ? "Initial Excite Frequency (KHz)" : "Initial Excite Frequency",
                              d.initFreq, d.khz ? 10 : 2, t, c));
@@ -111,7 +111,7 @@ ui::PanelDef buildQueue(int id, const char* name, const char* title, const Queue
                                    0, UseRanges_callback));
     }
     // Column 3: running values and the optimum.
-    c = 370;
+    c = 385;
     p.controls.push_back(dbl(BATCH_PS_CURRSWEEP, "CURRSWEEP", "Current Sweep", 0, 4, t, c, true));
     p.controls.push_back(dbl(BATCH_PS_CURRDELAY, "CURRDELAY", "Current Delay", 0, 6, t + 50, c, true));
     p.controls.push_back(dbl(BATCH_PS_CURRSCORE, "CURRSCORE", "Current Score", 0, 2, t + 100, c, true));
@@ -129,37 +129,37 @@ ui::PanelDef buildQueue(int id, const char* name, const char* title, const Queue
     p.controls.push_back(threads);
     p.controls.push_back(dbl(BATCH_PS_TIME, "TIME", "Compute Time (s)", 0, 2, t + 450, c, true));
     // Right: the graph, the queue and its buttons.
-    ui::ControlDef graph = ui::makeControl(BATCH_PS_GRAPH, "GRAPH", ui::CtrlKind::Graph, "", 10, 520);
-    graph.width = 640;
+    ui::ControlDef graph = ui::makeControl(BATCH_PS_GRAPH, "GRAPH", ui::CtrlKind::Graph, "", 10, 545);
+    graph.width = 620;
     graph.height = 300;
     p.controls.push_back(graph);
     ui::ControlDef progress =
-        ui::makeControl(BATCH_PS_PROGRESS, "PROGRESS", ui::CtrlKind::ProgressBar, "", 320, 520);
-    progress.width = 640;
+        ui::makeControl(BATCH_PS_PROGRESS, "PROGRESS", ui::CtrlKind::ProgressBar, "", 320, 545);
+    progress.width = 620;
     progress.max = 1;
     progress.indicator = true;
     p.controls.push_back(progress);
-    ui::ControlDef files = ui::makeControl(BATCH_PS_FILES, "FILES", ui::CtrlKind::ListBox, "Files", 365, 520);
+    ui::ControlDef files = ui::makeControl(BATCH_PS_FILES, "FILES", ui::CtrlKind::ListBox, "Files", 365, 545);
     files.checkMode = true;
     files.type = ui::ValueType::String;
-    files.width = 640;
+    files.width = 620;
     files.height = 150;
     p.controls.push_back(files);
     ui::ControlDef skipped =
-        ui::makeControl(BATCH_PS_SKIPPED, "SKIPPED", ui::CtrlKind::ListBox, "Skipped files", 540, 520);
+        ui::makeControl(BATCH_PS_SKIPPED, "SKIPPED", ui::CtrlKind::ListBox, "Skipped files", 540, 545);
     skipped.type = ui::ValueType::String;
-    skipped.width = 640;
+    skipped.width = 620;
     skipped.height = 90;
     p.controls.push_back(skipped);
     const int by = 650;
-    p.controls.push_back(ui::makeButton(BATCH_PS_LOAD, "LOAD", "Load Files", by, 520, cb));
-    ui::ControlDef go = ui::makeButton(BATCH_PS_GO, "GO", "Go", by, 640, cb);
+    p.controls.push_back(ui::makeButton(BATCH_PS_LOAD, "LOAD", "Load Files", by, 545, cb));
+    ui::ControlDef go = ui::makeButton(BATCH_PS_GO, "GO", "Go", by, 660, cb);
     go.dimmed = true;
     p.controls.push_back(go);
-    ui::ControlDef brk = ui::makeButton(BATCH_PS_BREAKCTRL, "BREAKCTRL", "Break", by, 740, cb);
+    ui::ControlDef brk = ui::makeButton(BATCH_PS_BREAKCTRL, "BREAKCTRL", "Break", by, 760, cb);
     brk.dimmed = true;
     p.controls.push_back(brk);
-    p.controls.push_back(check(BATCH_PS_BREAK, "BREAK", "Break", by + 5, 850));
+    p.controls.push_back(check(BATCH_PS_BREAK, "BREAK", "Break", by + 5, 870));
     p.controls.push_back(ui::makeButton(BATCH_PS_CLOSE, "CLOSE", "Exit", by, 1060, cb));
     ui::ControlDef display = ui::makeButton(BATCH_PS_DISPLAY, "DISPLAY", "DISPLAY", by, 15);
     ui::ControlDef save = ui::makeButton(BATCH_PS_SAVE, "SAVE", "SAVE", by, 130);
@@ -181,7 +181,7 @@ ui::PanelDef buildBatchPs2() {
 }
 
 ui::PanelDef buildRegions(int id, const char* name, const char* title, bool pairs) {
-    ui::PanelDef p = ui::makePanel(id, name, title, 360, 420);
+    ui::PanelDef p = ui::makePanel(id, name, title, 400, 420);
     p.callback = BatchPsPanel_callback;
     ui::ControlDef regions =
         ui::makeIntNumeric(PSREG_REGIONS, "REGIONS", "Number of scoring regions", 0, 0, 10000, 20, 15);
@@ -198,7 +198,7 @@ ui::PanelDef buildRegions(int id, const char* name, const char* title, bool pair
     table.height = 260;
     p.controls.push_back(table);
     if (!pairs) {
-        p.controls.push_back(ui::makeDoubleNumeric(PSREG_MZWIDTH, "MZWIDTH", "m/z Width", 0.10, 2, 20, 220));
+        p.controls.push_back(ui::makeDoubleNumeric(PSREG_MZWIDTH, "MZWIDTH", "m/z Width", 0.10, 2, 20, 230));
         p.controls.push_back(
             ui::makeButton(PSREG_FILELOAD, "FILELOAD", "Load Cal File", 350, 15, PSRegLoad_callback));
     }
