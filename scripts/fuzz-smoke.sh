@@ -44,7 +44,15 @@ targets=(
   "wox_reader_fuzz||tests/fixtures"
   "brunto_reader_fuzz||tests/fixtures"
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
+  "thrash_peak_list_fuzz||fuzz/seeds/thrash_peak_list"
+  "thrash_sequence_fuzz||fuzz/seeds/thrash_sequence"
   "search_profile_fuzz||fuzz/seeds/search_profile"
+  "recent_files_fuzz|settings|fuzz/seeds/recent_files"
+  "site_settings_fuzz|settings|fuzz/seeds/site_settings"
+  "preference_files_fuzz|settings|fuzz/seeds/preference_files"
+  "frequency_file_fuzz|frequency|fuzz/seeds/frequency_file"
+  "lcms_series_fuzz|peak_list|fuzz/seeds/lcms_series"
+  "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
 )
 status=0
 for entry in "${targets[@]}"; do

@@ -12,6 +12,13 @@ extern "C" const char* __lsan_default_suppressions() {
     return VANTORIX_LSAN_SUPPRESSIONS;
 }
 
+// The leak check at exit does not follow the sanitizer's record of dynamic TLS: the record of a
+// system library that was loaded and closed again (the print and image plugins) goes stale, and
+// reading it crashed the leak check or not depending only on the heap's layout.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);

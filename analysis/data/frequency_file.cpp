@@ -99,6 +99,8 @@ int Get_Quarn_Frequency_Data_v10(std::ifstream& file, uint64_t fileSize, Spectru
         std::ifstream& file;
         ~CloseOnExit() { file.close(); }
     } closer{file};
+    // The header is filled in as it is read; a refused file puts the record's fields back.
+    RecordHeaderRollback rollback(record);
     Set_Default_Parameters(record);
     record.cal_law = CAL_STANDARD;
     record.domain = DOMAIN_FREQUENCY;
@@ -130,6 +132,7 @@ int Get_Quarn_Frequency_Data_v10(std::ifstream& file, uint64_t fileSize, Spectru
                            "The file " + record.path + " holds fewer samples than its header states.");
     record.data = std::move(block.data);
     record.domain = DOMAIN_FREQUENCY_MZ;
+    rollback.keep();
     return 0;
 }
 

@@ -12,7 +12,7 @@
 
 // Reads the header and samples from a file positioned after its magic line into `record`
 // (default block first, then the file's values; domain 2 on success) and closes it. Returns 0,
-// or -1 with the failure's message in `report`.
+// or -1 with the failure's message in `report` and the record as it was.
 // `fileSize`: the file's size on disk, which bounds the samples it can hold.
 int Get_Quarn_Frequency_Data_v10(std::ifstream& file, uint64_t fileSize, SpectrumRecord& record,
                                  ReadReport& report);

@@ -54,3 +54,44 @@ void TransferParametersfromSpectrum(const SpectrumRecord& from, SpectrumRecord& 
     to.path = from.path;
     to.cal_law = CAL_STANDARD;
 }
+
+namespace {
+
+// Exchanges every array of the two records, leaving their other fields in place.
+void swapArrays(SpectrumRecord& a, SpectrumRecord& b) noexcept {
+    a.data.swap(b.data);
+    a.alt_data.swap(b.alt_data);
+    a.x_data.swap(b.x_data);
+    a.peaks.swap(b.peaks);
+    a.data64.swap(b.data64);
+    a.imag64.swap(b.imag64);
+    a.phase_re.swap(b.phase_re);
+    a.phase_im.swap(b.phase_im);
+    a.phase.swap(b.phase);
+    a.segments.swap(b.segments);
+    a.file_list.swap(b.file_list);
+}
+
+} // namespace
+
+RecordHeaderRollback::RecordHeaderRollback(SpectrumRecord& record) : record_(record) {
+    // The arrays wait in saved_ while the rest is copied, and go back before anything can fail.
+    swapArrays(record_, saved_);
+    SpectrumRecord header;
+    try {
+        header = record_;
+    } catch (...) {
+        swapArrays(record_, saved_);
+        throw;
+    }
+    swapArrays(record_, saved_);
+    saved_ = std::move(header);
+}
+
+RecordHeaderRollback::~RecordHeaderRollback() {
+    if (kept_)
+        return;
+    // The record's arrays (unchanged by a refused read) go with the saved header.
+    swapArrays(saved_, record_);
+    record_ = std::move(saved_);
+}

@@ -168,3 +168,21 @@ void TransferParametersfromSpectrum(const SpectrumRecord& from, SpectrumRecord& 
 // Copies the calibration law with its constants A to E, the trap voltage, and the source kind and
 // root choice that select the law's form, so `to` converts m/z as `from` does.
 void CopyCalibration(const SpectrumRecord& from, SpectrumRecord& to);
+
+// Keeps the record's fields aside, without its arrays, and puts them back at the end of its
+// scope unless kept: for a reader that fills in the header before it knows whether the file
+// can be read and changes the arrays only once it can. A refused file leaves the record as it
+// was, at the cost of copying the header alone.
+class RecordHeaderRollback {
+public:
+    explicit RecordHeaderRollback(SpectrumRecord& record);
+    ~RecordHeaderRollback();
+    RecordHeaderRollback(const RecordHeaderRollback&) = delete;
+    RecordHeaderRollback& operator=(const RecordHeaderRollback&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    SpectrumRecord& record_;
+    SpectrumRecord saved_;
+    bool kept_ = false;
+};

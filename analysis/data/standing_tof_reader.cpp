@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -32,10 +33,15 @@ int binPoints(const std::vector<TofPoint>& points, double width, std::vector<dou
         if (points[i].mz < points[i - 1].mz)
             return report.fail(kInputError,
                                "The m/z values of " + path + " do not ascend, so they cannot be binned.");
+    // A width too small for single precision becomes 0, and the count infinite or NaN (an m/z
+    // of 0): both are refused with the counts too large to hold.
     const double bins = std::max(std::ceil(points.back().mz / static_cast<double>(w)) + 1, 1.0);
-    if (bins > kMaxBins)
-        return report.fail(kInputError, "A bin width of " + std::to_string(width) +
+    if (!(w > 0) || !std::isfinite(bins) || bins > kMaxBins) {
+        char widthText[32];
+        std::snprintf(widthText, sizeof widthText, "%g", width);
+        return report.fail(kInputError, std::string("A bin width of ") + widthText +
                                             " m/z makes too many bins for the m/z range of " + path + ".");
+    }
     const int count = static_cast<int>(bins);
     x.assign(count, 0.0);
     y.assign(count, 0.0f);

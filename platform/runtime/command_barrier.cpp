@@ -42,4 +42,26 @@ void reportCommandFailure(std::exception_ptr failure) {
     }
 }
 
+void reportSettingsFileFailure(const std::string& file, std::exception_ptr failure) {
+    std::string reason;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        reason = "there is not enough memory to read it";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "an unexpected error";
+    }
+    const std::string title = "Settings File Error";
+    const std::string text = "The settings file " + file + " could not be read (" + reason +
+                             ").\nThe program starts with default settings in its place; the file is "
+                             "left as it is.";
+    try {
+        messagePopup(title, text);
+    } catch (...) {
+        std::cerr << title << ": " << text << '\n';
+    }
+}
+
 } // namespace ui::detail

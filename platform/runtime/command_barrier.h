@@ -7,6 +7,7 @@
 #pragma once
 
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace ui {
@@ -23,6 +24,7 @@ enum class CatchAt {
 namespace detail {
 int& commandDepth();
 void reportCommandFailure(std::exception_ptr failure);
+void reportSettingsFileFailure(const std::string& file, std::exception_ptr failure);
 } // namespace detail
 
 // Runs command(). Returns true when it returned normally, false when an exception left it
@@ -44,6 +46,26 @@ template <class Command> bool runCommand(CatchAt where, Command&& command) {
     if (!failure)
         return true;
     detail::reportCommandFailure(failure);
+    return false;
+}
+
+// Start-up's reading of a settings file, behind the same barrier: runs read(); when an
+// exception leaves it, the user is told which file could not be read and that the program
+// starts with the defaults in its place, and false is returned for the caller to take them.
+// The caller leaves the file as it is, for the user to inspect.
+template <class Read> bool readSettingsFile(const std::string& file, Read&& read) {
+    int& depth = detail::commandDepth();
+    std::exception_ptr failure;
+    ++depth;
+    try {
+        std::forward<Read>(read)();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    --depth;
+    if (!failure)
+        return true;
+    detail::reportSettingsFileFailure(file, failure);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/signal/fft_wisdom.h"
 #include "platform/text/file_output.h"
+#include "platform/text/paths.h"
 
 #include <fftw3.h>
 
@@ -33,14 +34,8 @@ std::string processorName() {
 } // namespace
 
 std::string defaultWisdomPath() {
-    std::filesystem::path folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        folder = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = std::filesystem::path(home) / ".config";
-    else
-        return {};
-    return (folder / "vantorix-analysis" / "fftw-wisdom").string();
+    const std::filesystem::path folder = text::userSettingsFolder();
+    return folder.empty() ? std::string() : (folder / "fftw-wisdom").string();
 }
 
 std::string wisdomHeader() {

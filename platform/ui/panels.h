@@ -131,6 +131,16 @@ int getNumTableRows(int panel, int control, int& rows);
 int getNumTableColumns(int panel, int control, int& columns);
 int setTableCellVal(int panel, int control, int row, int column, const Value& value);
 int getTableCellVal(int panel, int control, int row, int column, Value& out);
+// A numeric cell's value as a double; 0 for a text cell, a bad index or a stale handle.
+inline double tableCellDouble(int panel, int control, int row, int column) {
+    Value v;
+    getTableCellVal(panel, control, row, column, v);
+    if (const double* d = std::get_if<double>(&v))
+        return *d;
+    if (const int* i = std::get_if<int>(&v))
+        return *i;
+    return 0;
+}
 // Digits after the point of a double column, for its cells now and later.
 int setTableColumnPrecision(int panel, int control, int column, int precision);
 int getActiveTableCell(int panel, int control, int& row, int& column);

@@ -24,16 +24,6 @@
 
 namespace {
 
-double cell(int panel, int control, int row, int column) {
-    ui::Value v;
-    ui::getTableCellVal(panel, control, row, column, v);
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
-}
-
 // Rows 1..count of a notch table (count from its row-count control).
 std::vector<MzRange> tableRows(int panel, int table, int countControl) {
     int rows = 0;
@@ -41,7 +31,7 @@ std::vector<MzRange> tableRows(int panel, int table, int countControl) {
     const int used = std::min(ui::ctrlInt(panel, countControl), rows);
     std::vector<MzRange> v;
     for (int row = 1; row <= used; ++row)
-        v.push_back({cell(panel, table, row, 1), cell(panel, table, row, 2)});
+        v.push_back({ui::tableCellDouble(panel, table, row, 1), ui::tableCellDouble(panel, table, row, 2)});
     return v;
 }
 

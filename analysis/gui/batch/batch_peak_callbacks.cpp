@@ -9,16 +9,6 @@
 
 namespace {
 
-double cell(int panel, int control, int row, int column) {
-    ui::Value v;
-    ui::getTableCellVal(panel, control, row, column, v);
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
-}
-
 // The panel widens to show a notch table beside its controls; its height stays.
 void size(int panel, int, int width) {
     ui::setPanelAttr(panel, ui::Attr::Width, width);
@@ -116,8 +106,8 @@ int IncludeTable_callback(int panel, int, int event, void*, int, int) {
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -std::numeric_limits<double>::infinity();
     for (int row = 1; row <= used; ++row) {
-        double start = cell(panel, BATCH_INC_TABLE, row, 1);
-        double end = cell(panel, BATCH_INC_TABLE, row, 2);
+        double start = ui::tableCellDouble(panel, BATCH_INC_TABLE, row, 1);
+        double end = ui::tableCellDouble(panel, BATCH_INC_TABLE, row, 2);
         if (start == 0 || end == 0)
             break;
         if (end < start) {

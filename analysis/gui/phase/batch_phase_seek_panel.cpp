@@ -20,7 +20,7 @@
 int PhaseSeekStopFlag = 0;
 int PhaseSeekStopFlag2 = 0;
 int BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1;
-int PsRegPanelHandle = -1, PsReg2PanelHandle = -1, PsReg3PanelHandle = -1;
+int PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
 
 namespace {
 
@@ -244,9 +244,9 @@ int tableRows(int panel) {
 void LoadBatchPhaseSeekPanels() {
     load(BatchPsPanelHandle, BATCH_PS);
     load(BatchPs2PanelHandle, BATCH_PS2);
-    load(PsRegPanelHandle, PSREG);
-    load(PsReg2PanelHandle, PSREG2);
-    load(PsReg3PanelHandle, PSREG3);
+    load(PsregPanelHandle, PSREG);
+    load(Psreg2PanelHandle, PSREG2);
+    load(Psreg3PanelHandle, PSREG3);
 }
 
 void RunBatchPhaseSeeker() {
@@ -340,9 +340,9 @@ int UseRanges_callback(int panel, int control, int event, void*, int, int) {
         return 0;
     LoadBatchPhaseSeekPanels();
     if (!isKhz(panel))
-        ui::displayPanel(PsRegPanelHandle);
+        ui::displayPanel(PsregPanelHandle);
     else
-        ui::displayPanel(control == BATCH_PS_USERANGES3 ? PsReg3PanelHandle : PsReg2PanelHandle);
+        ui::displayPanel(control == BATCH_PS_USERANGES3 ? Psreg3PanelHandle : Psreg2PanelHandle);
     return 0;
 }
 
@@ -388,7 +388,7 @@ int PSRegDone_callback(int panel, int, int event, void*, int, int) {
     ui::hidePanel(panel);
     const int rows = tableRows(panel);
     int caller = BatchPsPanelHandle, box = BATCH_PS_USERANGES;
-    if (panel == PsReg3PanelHandle) {
+    if (panel == Psreg3PanelHandle) {
         caller = BatchPs2PanelHandle;
         box = BATCH_PS_USERANGES3;
         ui::setCtrlVal(caller, BATCH_PS2_USERANGES2, 0);
@@ -398,7 +398,7 @@ int PSRegDone_callback(int panel, int, int event, void*, int, int) {
             pairs.emplace_back(low[i], high[i]);
         StoreRegionPairs(pairs);
     } else {
-        if (panel == PsReg2PanelHandle) {
+        if (panel == Psreg2PanelHandle) {
             caller = BatchPs2PanelHandle;
             box = BATCH_PS2_USERANGES2;
             ui::setCtrlVal(caller, BATCH_PS_USERANGES3, 0);

@@ -12,7 +12,7 @@ extern int PhaseSeekStopFlag2;
 
 // The panel handles (-1 until loaded).
 extern int BatchPsPanelHandle, BatchPs2PanelHandle;
-extern int PsRegPanelHandle, PsReg2PanelHandle, PsReg3PanelHandle;
+extern int PsregPanelHandle, Psreg2PanelHandle, Psreg3PanelHandle;
 
 // Loads the five panels once.
 void LoadBatchPhaseSeekPanels();

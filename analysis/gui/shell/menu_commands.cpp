@@ -19,6 +19,7 @@
 #include "analysis/gui/shell/spectrum_menu_commands.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/gui/shell/tracepad_export.h"
+#include "analysis/gui/thrash/thrash_callbacks.h"
 #include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
@@ -137,8 +138,8 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_SAVE_QUARN, &saveQuarn},
     {PARENTMENU_FILE_SAVE_QUARN_SEDFT, &saveSed},
     {PARENTMENU_FILE_SAVE_PREPHASED, &savePrephased},
-    {PARENTMENU_FILE_LOAD_SEQ, nullptr},      // THRASH
-    {PARENTMENU_FILE_LOAD_PEAKLIST, nullptr}, // THRASH
+    {PARENTMENU_FILE_LOAD_SEQ, LoadThrashSequence},
+    {PARENTMENU_FILE_LOAD_PEAKLIST, LoadThrashPeakList},
     {PARENTMENU_FILE_CHANGECAL_QUARN, &changeQuarnCalibration},
     {PARENTMENU_FILE_CHANGECAL_ODYSSEY, &changeOdysseyCalibration},
     {PARENTMENU_FILE_SAVEASWAVEFILE, &saveWave},
@@ -157,12 +158,12 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_ANALYZE_OPTIONS, &ShowPeakSearchOptions},
     {PARENTMENU_ANALYZE_PEAKS, &FindPeaksCommand},
     {PARENTMENU_ANALYZE_CALIBRATE, &ShowCalibrationPanel},
-    {PARENTMENU_ANALYZE_CHARGE, nullptr},        // THRASH tools
-    {PARENTMENU_ANALYZE_MASS, nullptr},          // THRASH tools
-    {PARENTMENU_ANALYZE_NEWMATCH, nullptr},      // THRASH tools
-    {PARENTMENU_ANALYZE_THRASH, nullptr},        // THRASH tools
-    {PARENTMENU_ANALYZE_SPECPROPS, nullptr},     // THRASH tools
-    {PARENTMENU_ANALYZE_DISPLAY_PEAKS, nullptr}, // THRASH tools
+    {PARENTMENU_ANALYZE_CHARGE, ChargeStateCommand},
+    {PARENTMENU_ANALYZE_MASS, MassDeterminationCommand},
+    {PARENTMENU_ANALYZE_NEWMATCH, ShowNewmatchSetup},
+    {PARENTMENU_ANALYZE_THRASH, ShowThrashSetup},
+    {PARENTMENU_ANALYZE_SPECPROPS, ShowSpectrumProperties},
+    {PARENTMENU_ANALYZE_DISPLAY_PEAKS, ShowThrashPeakList},
     {PARENTMENU_ANALYZE_RECALIBRATE, &showRecalibrate},
     {PARENTMENU_RUN_BPHASESEEK, &RunBatchPhaseSeeker},
     {PARENTMENU_RUN_BPHASESEEK2, &RunBatchPhaseSeeker2},

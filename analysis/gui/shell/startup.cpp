@@ -1,10 +1,13 @@
 #include "analysis/gui/shell/startup.h"
 
+#include "analysis/gui/thrash/thrash_handles.h"
+
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/error_plot_callbacks.h"
+#include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/main_window.h"
@@ -28,7 +31,10 @@
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "analysis/workbench/settings/startup_defaults.h"
+#include "platform/runtime/command_barrier.h"
+#include "platform/text/paths.h"
 #include "platform/ui/events.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
@@ -42,6 +48,11 @@ int CopyrightPanelHandle = -1;
 int PreftabPanelHandle = 0;
 int PrefOptionsPageHandle = -1, PrefFilesPageHandle = -1, PrefGraphPageHandle = -1;
 
+int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
+    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
+    ChargePanelHandle = -1;
+int SilentPanelHandle = -1;
+
 namespace {
 
 // Panels of the start-up table that belong to subsystems loaded from their own resources;
@@ -52,12 +63,9 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int ChooseSeqPanelHandle = -1, SpecPropsPanelHandle = -1, ThrashMassPanelHandle = -1,
-    NewmatchPanelHandle = -1, NewokPanelHandle = -1, ThrashPeakPanelHandle = -1, ThrashPanelHandle = -1,
-    ChargePanelHandle = -1, HdBatchPanelHandle = -1, HdLookupPanelHandle = -1,
-    PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
-    BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
-    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1, HdLookupTempPanelHandle = -1;
+int HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1,
+    MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
+    HdLookupTempPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
@@ -122,7 +130,12 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
-    if (ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle) != 0)
+    int siteStatus = 0;
+    if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kSiteSettingsFile), [&] {
+            siteStatus = ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle);
+        }))
+        programSettings = ProgramSettings{};
+    else if (siteStatus != 0)
         ui::quitUserInterface(-1);
     processingSettings.FftTimingFlag = programSettings.FftTimingFlag;
     // The site settings also preset the matching switches of the Preference dialog.
@@ -132,10 +145,16 @@ void Initialize() {
 }
 
 int SetupPreferences() {
+    // Whatever the files hold, the program starts: a file that cannot be read is named to the
+    // user, left as it is, and the defaults take its place.
     ReadReport report;
-    SettlePreferenceFiles(ProjectDirPath, report);
+    if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kPreferenceIniFile),
+                              [&] { SettlePreferenceFiles(ProjectDirPath, report); }))
+        UseDefaultPreferenceFiles(ProjectDirPath, report);
     ShowReaderMessages(report);
-    ShowRecentFiles(FileList(ProjectDirPath));
+    if (!ui::readSettingsFile(RecentListPath(ProjectDirPath),
+                              [] { ShowRecentFiles(FileList(ProjectDirPath)); }))
+        ShowRecentFiles(RecentFiles{});
     return 0;
 }
 

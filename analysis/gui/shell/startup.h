@@ -17,10 +17,12 @@ extern int PrefOptionsPageHandle, PrefFilesPageHandle, PrefGraphPageHandle;
 // available. Returns 0.
 int SetupAnalysisPanels();
 // Writes the start values and reads "vuvarazi.ini"; a temporary folder that cannot be used
-// ends the event loop as soon as it starts.
+// ends the event loop as soon as it starts. A file whose reading fails is named to the user and
+// the start values stay.
 void Initialize();
 // Settles "preference.ini" and the preference file, and reads the recent-file list into the
-// File menu. Returns 0.
+// File menu. A file whose reading fails is named to the user, left as it is, and the defaults
+// take its place (an empty recent-file list). Returns 0.
 int SetupPreferences();
 // Dims (1) or undims (0) the main window and its top-level menus. Returns 0.
 int DimMainPanels(int dim);

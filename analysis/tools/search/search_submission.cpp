@@ -8,14 +8,8 @@
 #include <fstream>
 
 std::string SearchInboxSettingPath() {
-    std::filesystem::path folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        folder = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = std::filesystem::path(home) / ".config";
-    else
-        return {};
-    return (folder / "vantorix-analysis" / "search-inbox").string();
+    const std::filesystem::path folder = text::userSettingsFolder();
+    return folder.empty() ? std::string() : (folder / "search-inbox").string();
 }
 
 std::string ReadSearchInbox(const std::string& settingPath) {

@@ -56,10 +56,11 @@ constexpr IntKey kTrailingKeys[] = {
     {"PEAKABUN", &PreferenceValues::PEAKABUN},
 };
 
+// "%f" in full: a large value has as many digits as its magnitude needs (up to 309).
 std::string realText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%f", v);
-    return buf;
+    std::string text(std::snprintf(nullptr, 0, "%f", v), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%f", v);
+    return text;
 }
 
 // Writes through a file beside the target and renames it over the target.
@@ -218,6 +219,11 @@ int OpenPreference(const std::string& programFolder, int& dragDropFileKind) {
     PreferenceIni fresh;
     fresh.PreferenceFilePath = preferences.PreferenceFilePath;
     fresh.PlotProgramPath = preferences.PlotProgramPath;
+    // Only a missing file is created: one that is there but cannot be read stays for the user.
+    const std::string file = text::joinPath(programFolder, kPreferenceIniFile);
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found)
+        return 0;
     writePreferenceIni(programFolder, fresh);
     return 1;
 }

@@ -94,7 +94,8 @@ void WritePreferenceIni(std::ostream& out, const PreferenceIni& ini);
 // Reads "preference.ini" into the process-wide preferences and `dragDropFileKind`. When the
 // file does not exist it names "default.txt" and "TRACEPAD.EXE" of the program folder and writes
 // a new file (AUTOLOAD=1, AUTOSAVE=1, DRAGNDROPTYPE=0) whose switches apply from the next start.
-// Returns 1.
+// Returns 1; 0 when the file is there but cannot be opened (it names the same files and is
+// left as it is).
 int OpenPreference(const std::string& programFolder, int& dragDropFileKind);
 // Rewrites "preference.ini" from the process-wide preferences and `dragDropFileKind`.
 void CreatePreference(const std::string& programFolder, int dragDropFileKind);

@@ -42,10 +42,14 @@ bool writeList(const std::string& file, const RecentFiles& list) {
 RecentFiles ReadRecentFiles(std::istream& in) {
     RecentFiles list;
     std::string line, key, value;
+    // A block whose NUMFILE is 0 lists nothing: reading goes on to the next NUMFILE line.
     while (nextLine(in, line)) {
         if (!splitSetting(line, key, value) || key != "NUMFILE")
             continue;
-        list.count = std::clamp(SettingInt(value), 0, kRecentFileCount);
+        const int count = std::clamp(SettingInt(value), 0, kRecentFileCount);
+        if (count == 0)
+            continue;
+        list.count = count;
         for (int k = 0; k < kRecentFileCount; ++k) {
             if (!nextLine(in, line))
                 break;
@@ -84,12 +88,15 @@ std::string RecentFileLabel(const std::string& path) {
         return path;
     if (name.size() >= 31)
         return "/.../" + name;
-    if (path.size() >= 31) {
-        // The last two levels: from the second separator before the trailing one.
-        const auto second = dir.rfind('/', dir.rfind('/', lastSep - 1) - 1);
-        return "/..." + dir.substr(second) + name;
-    }
-    return path;
+    if (path.size() < 31)
+        return path;
+    // The last two levels: from the second separator before the trailing one. A directory of
+    // exactly two levels has none there (a relative path has no leading separator, an absolute
+    // one has it at 0): the whole directory is shown.
+    const auto first = dir.rfind('/', lastSep - 1); // at 1 or later: the directory is deep
+    const auto second = dir.rfind('/', first - 1);
+    const std::string levels = second == std::string::npos ? dir : dir.substr(second);
+    return levels.front() == '/' ? "/..." + levels + name : "/.../" + levels + name;
 }
 
 void PutOnTop(RecentFiles& list, const std::string& path) {
@@ -113,7 +120,10 @@ RecentFiles FileList(const std::string& programFolder) {
     std::ifstream in(file);
     if (in)
         return ReadRecentFiles(in);
-    writeList(file, RecentFiles{});
+    // Only a missing list is created: one that is there but cannot be read stays for the user.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found)
+        writeList(file, RecentFiles{});
     return RecentFiles{};
 }
 

@@ -16,8 +16,9 @@ struct RecentFiles {
     std::array<std::string, kRecentFileCount> paths; // FILE1 .. FILE5
 };
 
-// Reads the list as "quarn.ini" holds it: the NUMFILE count (above 5 counts as 5) and the FILEk
-// lines after it; a line whose key is not the expected FILEk leaves that entry empty.
+// Reads the list as "quarn.ini" holds it: the first NUMFILE count that is not 0 (above 5 counts
+// as 5; a block of 0 entries is passed over) and the FILEk lines after it; a line whose key is
+// not the expected FILEk leaves that entry empty.
 RecentFiles ReadRecentFiles(std::istream& in);
 void WriteRecentFiles(std::ostream& out, const RecentFiles& list);
 
@@ -31,6 +32,7 @@ struct RecentEntry {
 std::vector<RecentEntry> RecentMenuEntries(const RecentFiles& list);
 
 // A path as the menu shows it: long paths are shortened by replacing upper folders with "...".
+// Any text gets a label, relative and odd paths included.
 std::string RecentFileLabel(const std::string& path);
 
 // Puts `path` at the top: an entry equal to it (compared exactly) moves up, otherwise every
@@ -39,7 +41,8 @@ void PutOnTop(RecentFiles& list, const std::string& path);
 
 // The file's path in the program folder.
 std::string RecentListPath(const std::string& programFolder);
-// Creates an empty list file when there is none. Returns the list the menu should show.
+// Creates an empty list file when there is none (a file that is there but cannot be read is
+// left as it is). Returns the list the menu should show.
 RecentFiles FileList(const std::string& programFolder);
 // Records a successful open: reads the list, puts `path` on top and rewrites the file. A
 // missing or unwritable list is left as it is (an empty list results). Returns the new list.

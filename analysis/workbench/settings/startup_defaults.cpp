@@ -23,7 +23,14 @@ void ApplyStartupDefaults() {
 }
 
 void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report) {
-    OpenPreference(programFolder, programSettings.DragDropFileKind);
+    if (OpenPreference(programFolder, programSettings.DragDropFileKind) == 0) {
+        report.warn("Settings File Error",
+                    "The settings file " + text::joinPath(programFolder, kPreferenceIniFile) +
+                        " could not be opened.\nThe program starts with default settings in its place; the "
+                        "file is left as it is.");
+        UseDefaultPreferenceFiles(programFolder, report);
+        return;
+    }
     std::error_code ec;
     const std::string& named = preferences.PreferenceFilePath;
     if (!named.empty() && std::filesystem::exists(named, ec))
@@ -37,4 +44,16 @@ void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report)
     preferences.AutoSaveFlag = 1;
     programSettings.DragDropFileKind = DROP_QUARN;
     CreatePreference(programFolder, programSettings.DragDropFileKind);
+}
+
+void UseDefaultPreferenceFiles(const std::string& programFolder, ReadReport& report) {
+    const std::string fallback = text::joinPath(programFolder, kDefaultPreferenceFile);
+    std::error_code ec;
+    if (!std::filesystem::exists(fallback, ec))
+        CreatePreferenceFile(programFolder, report);
+    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PreferenceFilePath = fallback;
+    preferences.AutoLoadFlag = 1;
+    preferences.AutoSaveFlag = 1;
+    programSettings.DragDropFileKind = DROP_QUARN;
 }

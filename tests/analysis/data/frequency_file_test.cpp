@@ -125,17 +125,49 @@ TEST_F(FrequencyFile, BrokenFilesAreRefusedWithTheirMessage) {
 TEST_F(FrequencyFile, KeysAreReadFromTheirColumns) {
     const fs::path p = dir / "keys.pfd";
     std::ofstream(p, std::ios::binary)
-        << "Datatype: frequency_domain\r\nDATACOUNT: 32000000\r\ndbandwidth: 0.5\r\n"
+        << "Datatype: frequency_domain\r\nDATACOUNT: 16000000\r\ndbandwidth: 0.5\r\n"
            "Aterm: 12.5\r\nnote Bterm: 99\r\nData:\r\n";
+    fs::resize_file(p, fs::file_size(p) + 16000000u * sizeof(float)); // zero samples, sparse
     std::ifstream in(p, std::ios::binary);
     SpectrumRecord r;
     ReadReport report;
-    EXPECT_EQ(Get_Quarn_Frequency_Data_v10(in, fs::file_size(p), r, report), -1) << "no samples follow";
-    EXPECT_EQ(r.point_count, 1 << 25);
-    EXPECT_EQ(r.stored_points, 32000000);
+    ASSERT_EQ(Get_Quarn_Frequency_Data_v10(in, fs::file_size(p), r, report), 0);
+    EXPECT_EQ(r.point_count, 1 << 24);
+    EXPECT_EQ(r.stored_points, 16000000);
+    EXPECT_EQ(r.data.size(), std::size_t{1} << 24);
     EXPECT_EQ(r.bandwidth, 1000000.0) << "bandwidths of 1 and below are ignored";
     EXPECT_EQ(r.cal_a, 12.5);
     EXPECT_EQ(r.cal_b, SpectrumRecord{}.cal_b) << "a column key counts only at the start of a line";
+}
+
+TEST_F(FrequencyFile, ARefusedFileLeavesTheRecordAsItWas) {
+    const std::string bodies[] = {
+        "Datacount: 4\r\nBandwidth: 5000\r\nAterm: 12.5\r\n",                        // no data marker
+        "Project Code = X\r\nDatacount: 0\r\nData:\r\n",                             // no count
+        std::string("Datacount: 4\r\nAterm: 3\r\nData:\r\n") + std::string(8, '\0'), // short
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        const fs::path p = dir / "bad.pfd";
+        std::ofstream(p, std::ios::binary) << body;
+        std::ifstream in(p, std::ios::binary);
+        SpectrumRecord r = spectrum();
+        r.path = "/d/kept.pfd";
+        r.x_data = {1, 2, 3, 4};
+        ReadReport report;
+        EXPECT_EQ(Get_Quarn_Frequency_Data_v10(in, fs::file_size(p), r, report), -1);
+        const SpectrumRecord was = spectrum();
+        EXPECT_EQ(r.path, "/d/kept.pfd");
+        EXPECT_EQ(r.domain, was.domain);
+        EXPECT_EQ(r.point_count, was.point_count);
+        EXPECT_EQ(r.bandwidth, was.bandwidth);
+        EXPECT_EQ(r.cal_a, was.cal_a);
+        EXPECT_EQ(r.phase_degrees, was.phase_degrees);
+        EXPECT_EQ(r.project_code, was.project_code);
+        EXPECT_EQ(r.collected_on, was.collected_on);
+        EXPECT_EQ(r.data, was.data);
+        EXPECT_EQ(r.x_data, (std::vector<double>{1, 2, 3, 4}));
+    }
 }
 
 } // namespace

@@ -62,6 +62,7 @@ TEST(StandingTofBinWidth, NumberAboveZeroAndBelowHundredWhenConfirmed) {
     EXPECT_EQ(StandingTofBinWidth(true, "-1"), std::nullopt);
     EXPECT_EQ(StandingTofBinWidth(true, "wide"), std::nullopt);
     EXPECT_EQ(StandingTofBinWidth(false, "2.5"), std::nullopt);
+    EXPECT_EQ(StandingTofBinWidth(true, "1e-50"), 1e-50) << "the reader refuses what it cannot bin";
 }
 
 TEST_F(StandingTof, BadFilesAreRefusedAndTheRecordStays) {
@@ -76,6 +77,8 @@ TEST_F(StandingTof, BadFilesAreRefusedAndTheRecordStays) {
         {"100.2 1e39\n", std::nullopt}, // beyond a sample
         {"101 1\n100 2\n", 1.0},        // binned, not ascending
         {"1000 1\n", 1e-9},             // binned into more bins than a spectrum holds
+        {"0 1\n", 1e-50},               // a width that is 0 in single precision: 0/0 bins
+        {"5 1\n", 1e-50},               // ... and x/0 bins
         {"\xff 100 1\n", std::nullopt}, // the end mark before any line
     };
     for (const auto& c : cases) {

@@ -32,8 +32,8 @@ protected:
         x.lines = {12000, 16100, 20700, 24200, 28900, 32300, 36800, 40100, 44600, 47900};
     }
     void TearDown() override {
-        for (int* h : {&BatchPsPanelHandle, &BatchPs2PanelHandle, &PsRegPanelHandle, &PsReg2PanelHandle,
-                       &PsReg3PanelHandle}) {
+        for (int* h : {&BatchPsPanelHandle, &BatchPs2PanelHandle, &PsregPanelHandle, &Psreg2PanelHandle,
+                       &Psreg3PanelHandle}) {
             if (*h > 0 && ui::isValidPanel(*h))
                 ui::discardPanel(*h);
             *h = -1;
@@ -124,7 +124,7 @@ TEST_F(BatchPhaseSeekPanel, RegionPanelsStoreTheirTables) {
     const int p = BatchPsPanelHandle;
     ui::setCtrlVal(p, BATCH_PS_USERANGES, 1);
     ui::callCtrlCallback(p, BATCH_PS_USERANGES, ui::EVENT_COMMIT);
-    const int r = PsRegPanelHandle;
+    const int r = PsregPanelHandle;
     EXPECT_EQ(intPanelAttr(r, ui::Attr::Visible), 1);
     // From a reference file: comment, section and zero lines are left out.
     const std::string ref = (dir / "cal.ref").string();
@@ -146,7 +146,7 @@ TEST_F(BatchPhaseSeekPanel, RegionPanelsStoreTheirTables) {
 
     // The pair panel of the kHz seeker unticks the centre box; no rows untick its own.
     menu(PARENTMENU_RUN_BPHASESEEK2);
-    const int p2 = BatchPs2PanelHandle, r3 = PsReg3PanelHandle;
+    const int p2 = BatchPs2PanelHandle, r3 = Psreg3PanelHandle;
     ui::setCtrlVal(p2, BATCH_PS2_USERANGES2, 1);
     ui::setCtrlVal(p2, BATCH_PS_USERANGES3, 1);
     ui::setCtrlVal(r3, PSREG_REGIONS, 2);

@@ -50,9 +50,10 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 1) << "commands not yet available stay dimmed";
-    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_XMASS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH), 0) << "a submenu with one available command";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_SAVE), 0);
@@ -115,7 +116,7 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 0);
 }
 
 TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
@@ -127,11 +128,10 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_PETRO,
-                                               PARENTMENU_ANALYZE_THRASH, PARENTMENU_FILE_LOAD_PEAKLIST})
+    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_FILE_BATCH_HD})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
-    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_LOAD_SEQ));
+    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_BATCH_HD));
     EXPECT_FALSE(IsMenuCommandPending(PARENTMENU_FILE_CLOSE));
 }
 

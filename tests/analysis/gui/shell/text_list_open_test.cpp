@@ -51,6 +51,23 @@ TEST_F(TextListOpen, StandingTofAsksForABinWidth) {
     EXPECT_EQ(panels[1].spectrum.path, (dir / "tof.txt").string());
 }
 
+TEST_F(TextListOpen, AWidthTooSmallToBinIsRefusedAndTheProgramGoesOn) {
+    std::ofstream(dir / "zero.txt") << "0 1\n";
+    popups->promptAnswers = {"1e-50"};
+    chooseFile((dir / "zero.txt").string());
+    menu(PARENTMENU_FILE_OPEN_STANDING);
+    const auto messages = popups->ofKind("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "File Input Error");
+    EXPECT_NE(messages[0].text.find("A bin width of 1e-50 m/z makes too many bins"), std::string::npos)
+        << messages[0].text;
+    EXPECT_EQ(CurrentSlotIndex, -1);
+    EXPECT_EQ(panels[0].in_use, 0);
+    chooseFile(tofFile());
+    menu(PARENTMENU_FILE_OPEN_STANDING);
+    EXPECT_EQ(panels[0].spectrum.point_count, 3) << "the next open works";
+}
+
 TEST_F(TextListOpen, BadFilesOpenNothing) {
     std::ofstream(dir / "empty.txt") << "";
     chooseFile((dir / "empty.txt").string());

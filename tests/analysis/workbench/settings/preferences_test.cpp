@@ -74,6 +74,19 @@ TEST_F(PreferenceFiles, SavedValuesRoundTripInKeyOrder) {
     EXPECT_EQ(back, v);
 }
 
+TEST_F(PreferenceFiles, LargeRangesAreWrittenInFull) {
+    PreferenceValues v;
+    v.LEFTRANGE = -1e300;
+    v.RIGHTRANGE = 1.2088888888888889e150;
+    std::ostringstream out;
+    WritePreferenceValues(out, v, true);
+    std::istringstream in(out.str());
+    PreferenceValues back;
+    ASSERT_EQ(ReadPreferenceValues(in, back), PreferenceRead::Loaded);
+    EXPECT_EQ(back.LEFTRANGE, v.LEFTRANGE);
+    EXPECT_EQ(back.RIGHTRANGE, v.RIGHTRANGE);
+}
+
 TEST_F(PreferenceFiles, NewPlotsTakeTheFileOnlyWithAutomaticLoading) {
     std::ofstream(dir / "mine.txt") << "[Preference File]\nCOLOR=7\n";
     preferences.PreferenceFilePath = (dir / "mine.txt").string();
@@ -115,6 +128,15 @@ TEST_F(PreferenceFiles, JunkLinesAndMissingKeysKeepTheirValues) {
     EXPECT_EQ(v.GRID, 0);
     EXPECT_EQ(v.PEAKMZ, 0) << "an empty value reads as 0";
     EXPECT_EQ(v.COLOR, 0xFF0000);
+}
+
+TEST_F(PreferenceFiles, AnIniThatCannotBeOpenedIsNotWrittenOver) {
+    std::filesystem::create_symlink("elsewhere/preference.ini", dir / "preference.ini");
+    int drop = 2;
+    EXPECT_EQ(OpenPreference(folder, drop), 0);
+    EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "preference.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
 TEST_F(PreferenceFiles, MissingIniIsCreatedButItsSwitchesApplyFromTheNextStart) {

@@ -68,7 +68,12 @@ TEST(RecentFiles, OddFilesReadSafely) {
     };
     for (const Case c :
          {Case{"junk\nNUMFILE=9\nFILE1=/a\n", 5, "/a"}, Case{"NUMFILE=2\nFILE2=/b\nFILE1=/a\n", 2, ""},
-          Case{"", 0, ""}, Case{"NUMFILE=-3\nFILE1=/a\n", 0, "/a"}}) {
+          Case{"", 0, ""}, Case{"NUMFILE=-3\nFILE1=/a\n", 0, ""},
+          // A block of no entries is passed over for the next one.
+          Case{"NUMFILE=0\nFILE1=/old\nFILE2=\nFILE3=\nFILE4=\nFILE5=\nNUMFILE=2\nFILE1=/a\nFILE2=/b\n", 2,
+               "/a"},
+          Case{"NUMFILE=0\nNUMFILE=0\nNUMFILE=1\nFILE1=/c\n", 1, "/c"},
+          Case{"NUMFILE=1\nFILE1=/a\nFILE2=\nFILE3=\nFILE4=\nFILE5=\nNUMFILE=1\nFILE1=/z\n", 1, "/a"}}) {
         std::istringstream in(c.text);
         const RecentFiles list = ReadRecentFiles(in);
         EXPECT_EQ(list.count, c.count) << c.text;
@@ -78,6 +83,14 @@ TEST(RecentFiles, OddFilesReadSafely) {
     const auto entries = RecentMenuEntries(ReadRecentFiles(in));
     ASSERT_EQ(entries.size(), 1u) << "an empty entry gets no menu item";
     EXPECT_EQ(entries[0].number, 2);
+}
+
+TEST(RecentFiles, AListThatCannotBeReadIsNotWrittenOver) {
+    ScratchDir dir;
+    std::filesystem::create_symlink("elsewhere/quarn.ini", dir / "quarn.ini");
+    EXPECT_EQ(FileList(dir.path().string()).count, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "quarn.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
 TEST(RecentFiles, MissingListAtUpdateTimeGivesAnEmptyList) {
@@ -124,6 +137,11 @@ TEST(RecentFiles, LongPathsAreShortenedInTheMenu) {
              Case{"/x/a_fairly_long_name_of_forty_chars.dat", "/x/a_fairly_long_name_of_forty_chars.dat"},
              Case{"/data/2015/short.dat", "/data/2015/short.dat"},
              Case{"relative.dat", "relative.dat"},
+             // A directory of exactly two levels is shown whole, relative or not.
+             Case{"/data/run1/spectrum_000123_long.dat", "/.../data/run1/spectrum_000123_long.dat"},
+             Case{"aaaaaaaaaaaaaaaaaaaaaaaaaaa/b/c", "/.../aaaaaaaaaaaaaaaaaaaaaaaaaaa/b/c"},
+             Case{"rel/dir/more/spectrum_000123_long.dat", "/.../dir/more/spectrum_000123_long.dat"},
+             Case{"x//yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy", "/.../x//yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
          })
         EXPECT_EQ(RecentFileLabel(c.path), c.label) << c.path;
 }

@@ -1,0 +1,120 @@
+// Panel constants of "thrashpanels.uir": the isotope-cluster (THRASH) panels.
+#pragma once
+
+inline constexpr const char* kThrashPanelsUir = "thrashpanels.uir";
+
+enum ThrashPanel {
+    CHOOSE_SEQ = 1,
+    SPEC_PROPS = 2,
+    MASS = 3,
+    NEWMATCH = 4,
+    NEWOK = 5,
+    PEAK = 6,
+    THRASH = 7,
+    CHARGE = 8,
+    SILENT = 9,
+};
+
+enum ChooseSeqControl {
+    CHOOSE_SEQ_FRAG_LIST = 2,
+    CHOOSE_SEQ_TOLERANCE,
+    CHOOSE_SEQ_UNITS,
+    CHOOSE_SEQ_ACETYL,
+    CHOOSE_SEQ_OXMET,
+    CHOOSE_SEQ_PHOS,
+    CHOOSE_SEQ_AMIDE,
+    CHOOSE_SEQ_FREE,
+    CHOOSE_SEQ_NFORMYL,
+    CHOOSE_SEQ_NACETYL,
+    CHOOSE_SEQ_NHYDROGEN,
+    CHOOSE_SEQ_OK,
+    CHOOSE_SEQ_CANCEL,
+};
+
+enum SpecPropsControl {
+    SPEC_PROPS_ANALYTE = 2,
+    SPEC_PROPS_MIX,
+    SPEC_PROPS_OFFSET,
+    SPEC_PROPS_RATIO,
+    SPEC_PROPS_DELTA_MASS,
+    SPEC_PROPS_MAXCHARGE,
+    SPEC_PROPS_COMMANDBUTTON,
+};
+
+enum MassControl {
+    MASS_GRAPH = 2,
+    MASS_THRASHSTOP,
+    MASS_DELETE,
+    MASS_NEXT,
+    MASS_PREVIOUS,
+    MASS_ADD,
+    MASS_CLOSE,
+    MASS_ROWNUM,
+    MASS_PEAK_NUM,
+    MASS_ASSIGN_OUTPUT,
+    MASS_MASS_DIFF_OUTPUT,
+    MASS_CHARGE_OUTPUT,
+    MASS_MONO_MTOZ_OUTPUT,
+    MASS_ABUN_MTOZ_OUTPUT,
+    MASS_MONO_MASS_OUTPUT,
+    MASS_ABUN_MASS_OUTPUT,
+    MASS_RL_OUTPUT,
+    MASS_THEOR_MASS_OUTPUT,
+};
+
+enum NewmatchControl {
+    NEWMATCH_CHARGE = 2,
+    NEWMATCH_OK,
+    NEWMATCH_TESTPEAK,
+    NEWMATCH_CLOSE,
+    NEWMATCH_GRAPHBOTTOM,
+    NEWMATCH_GRAPHTOP,
+    NEWMATCH_ADD,
+};
+
+enum NewokControl {
+    NEWOK_BEGIN_CHARGE = 2,
+    NEWOK_END_CHARGE,
+    NEWOK_BEGIN_MTOZ,
+    NEWOK_END_MTOZ,
+    NEWOK_OK,
+    NEWOK_CANCEL,
+};
+
+enum PeakControl {
+    PEAK_PEAKLIST = 2,
+    PEAK_SAVE,
+    PEAK_DELETE,
+    PEAK_PLOT,
+    PEAK_EXPORT,
+    PEAK_CLOSE,
+    PEAK_ID_PROT,
+};
+
+enum ThrashControl {
+    THRASH_BEGIN_MTOZ = 2,
+    THRASH_END_MTOZ,
+    THRASH_BEGIN_CHARGE,
+    THRASH_END_CHARGE,
+    THRASH_MAXIMUM_MASS,
+    THRASH_PEAK_LEVEL,
+    THRASH_FOM_THRESH,
+    THRASH_PROFILE,
+    THRASH_OK,
+    THRASH_CANCEL,
+};
+
+enum ChargeControl {
+    CHARGE_GRAPH = 2,
+    CHARGE_CLOSE,
+    CHARGE_COMBO,
+    CHARGE_ACHARGE,
+    CHARGE_FCHARGE,
+    CHARGE_TEXT = 7,
+};
+
+enum SilentControl {
+    SILENT_COUNTER = 2,
+    SILENT_STOPTHRASH,
+    SILENT_TEXTBOX,
+};

@@ -1,0 +1,19 @@
+// The cluster fit: `match` slides a theoretical averagine cluster across an m/z range and
+// scores each position by how well it explains the peaks, the valleys between them and the
+// absence of a peak one spacing below; `convert_FOM_to_RL` turns a figure of merit into the
+// reliability RL (0 to 1) that the run and the single-cluster tools compare with thresholds.
+#pragma once
+
+#include "analysis/tools/thrash/cluster_model.h"
+
+// results holds 2 x count doubles: [0, count) the FOM credited to each data point counted from
+// the point of endMz, [count, 2 count) the height scale that produced it. Only the FOM half is
+// zeroed here. `theory` is a distribution list (with its -1 terminator) for this charge.
+// `simple` non-zero scores the peak residuals only. `fast` scores the trial positions on the
+// worker pool and forms each scale's residual sums from four running sums instead of one pass
+// per scale (the same figures up to rounding).
+void match(double noise, double noiseWidth, double peakLevel, int charge, double startMz, double endMz,
+           int count, int simple, const double* theory, const ClusterSignal& signal, double* results,
+           bool fast = false);
+
+double convert_FOM_to_RL(double fom, int charge);

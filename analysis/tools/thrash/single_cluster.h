@@ -1,0 +1,46 @@
+// Single-cluster determination: the cluster between two m/z values (the plot's cursors) fitted
+// with the simple fit, or a cluster placed by hand (Newmatch), turned into its charge, masses
+// and reliability.
+#pragma once
+
+#include "analysis/tools/thrash/theoretical_cluster.h"
+
+#include <vector>
+
+// The isotope offset that places the monoisotopic peak here (not 1.00235) and the Newmatch
+// positions' spacing.
+inline constexpr double kSingleIsotopeOffset = 1.00254;
+inline constexpr double kNewmatchSpacing = 1.0029;
+
+struct SingleCluster {
+    int charge = 0;
+    double fom = 0;
+    double abundantMz = 0; // X
+    int abundantIndex = 0; // a
+    double monoMz = 0;     // m
+    double monoMass = 0;
+    double abundantMass = 0;
+    double reliability = 0;
+    TheoreticalCluster cluster; // laid out 1.00235/z apart for the MASS panel
+};
+
+// The noise spread of the samples between lo and hi: a 500-level cumulative count of the
+// values (rounded to integers) below 0.05 x i, smoothed five times, differentiated; half the
+// level step times the sum of the derivative values above half their maximum.
+double SingleClusterSpread(double lo, double hi, const ClusterSignal& samples);
+
+// The menu path: lo < hi, the charge from the combined charge score (1 when it gives 0).
+SingleCluster DetermineCluster(double lo, double hi, const ClusterSignal& samples,
+                               const AveragineTable& table, const ClusterModelSettings& settings);
+
+// From the most-abundant point p and charge z with figure of merit fom: both paths end here.
+SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal& samples,
+                             const AveragineTable& table, const ClusterModelSettings& settings);
+
+// Newmatch: the fit score per data point from the point of End M/Z (the values the upper
+// graph shows, which a cursor there names) for charge z over [beginMz, endMz].
+std::vector<double> NewmatchScores(double beginMz, double endMz, int z, const ClusterSignal& samples,
+                                   const AveragineTable& table, const ClusterModelSettings& settings);
+// The point named by a cursor offset on that graph.
+long long NewmatchPoint(double cursor, double beginMz, double endMz, int z, const ClusterSignal& samples,
+                        const AveragineTable& table, const ClusterModelSettings& settings);

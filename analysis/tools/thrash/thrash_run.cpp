@@ -1,0 +1,418 @@
+#include "analysis/tools/thrash/thrash_run.h"
+
+#include "analysis/tools/thrash/charge_state.h"
+#include "analysis/tools/thrash/cluster_fit.h"
+#include "platform/parallel/parallel_passes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+std::string Fixed(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", v);
+    return text;
+}
+
+// The best fit of one charge over its monoisotopic range: (FOM, m/z of the best point).
+struct ChargeFit {
+    double fom = 0;
+    double mz = 0;
+    int mostAbundant = 0;             // index of the fitted distribution's most abundant peak, which mz is
+    double readLow = 0, readHigh = 0; // m/z span whose values the fit may read
+};
+
+struct RunContext {
+    const SpectrumRecord& record;
+    const AveragineTable& table;
+    const ClusterModelSettings& settings;
+    const ThrashParameters& params;
+    const float* samples;
+    std::vector<float>& working;
+    int count;
+    ClusterSignal signal; // over the working copy
+    ThrashNoiseState noise;
+    bool parallel = false; // fits score their trial positions on the worker pool
+
+    // The largest value of `values` over [first, last] clipped to the data, with its point.
+    float maxAt(const float* values, long long first, long long last, long long& at) const {
+        first = std::max(0LL, first);
+        last = std::min(static_cast<long long>(count) - 1, last);
+        float m = 0;
+        at = first;
+        bool any = false;
+        for (long long p = first; p <= last; ++p) {
+            if (!any || values[p] > m) {
+                m = values[p];
+                at = p;
+                any = true;
+            }
+        }
+        return any ? m : 0.0f;
+    }
+
+    // Steps 4 and 5 of a window for charge z around the apex m/z H.
+    ChargeFit fitCharge(double H, int z) const {
+        ChargeFit out;
+        out.mz = H;
+        double list[kDistributionSize];
+        const int a = static_cast<int>(
+            distrib_calculation(H, z, list, DISTRIB_MOST_ABUNDANT, table, settings, signal.polarity));
+        const double sp = kIsotopeSpacing / z;
+        double rangeStart, rangeEnd;
+        if (a == 0) {
+            rangeStart = H - sp;
+            rangeEnd = H + sp;
+        } else {
+            // The window's apex H may be a neighbour of the model's most abundant peak (two
+            // nearly equal isotopes, one sampled nearer its top). The range of credited points
+            // reaches one spacing above H, so a fit whose most abundant peak lies there is
+            // credited where it is instead of being clamped onto H (which reported the mass
+            // one isotope low).
+            rangeStart = H - 2 * a * sp;
+            rangeEnd = H + sp;
+        }
+        out.mz = rangeStart;
+        out.readLow = rangeStart - 2 * sp;
+        out.readHigh = rangeEnd + (a + 2) * sp;
+        const int a1 = std::max(a, 1);
+        const long long p1 = PointTrunc(signal.axis.toPoint(H + a1 * sp + (a == 0 ? 0 : sp)));
+        const long long p2 = PointTrunc(signal.axis.toPoint(H - a1 * sp));
+        const long long first = std::min(p1, p2), last = std::max(p1, p2);
+        const int Q = static_cast<int>(last - first + 1);
+        if (Q <= 0)
+            return out;
+        distrib_calculation(rangeStart, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
+        const int kept = DistributionLength(list);
+        out.readHigh = std::max(out.readHigh, rangeEnd + (kept + 2) * sp);
+        for (int j = 1; j < kept; ++j) {
+            if (list[j] > list[out.mostAbundant])
+                out.mostAbundant = j;
+        }
+        long long at = 0;
+        const double maxSample = maxAt(samples, first, last, at);
+        const double maxWorking = maxAt(working.data(), first, last, at);
+        const double n = noise.noise;
+        if (!((maxSample - n) / (maxWorking - n) < 20))
+            return out;
+        std::vector<double> results(static_cast<std::size_t>(3 * Q), 0.0);
+        match(n, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, Q, 0, list, signal,
+              results.data());
+        int r0 = 0;
+        for (int r = 1; r < Q; ++r) {
+            if (results[static_cast<std::size_t>(r)] > results[static_cast<std::size_t>(r0)])
+                r0 = r;
+        }
+        out.fom = results[static_cast<std::size_t>(r0)];
+        out.mz = signal.axis.toMz(static_cast<double>(PointTrunc(signal.axis.toPoint(rangeEnd)) + r0));
+        return out;
+    }
+};
+
+} // namespace
+
+std::string ReliabilityLine(double rl) {
+    if (100 * rl > 99)
+        return "RL value: 99%+";
+    return "RL value: " + Fixed(100 * rl) + "%";
+}
+
+ClusterTextBlock ClusterTexts(const ThrashClusterRecord& r) {
+    ClusterTextBlock b;
+    b.assignment = "Assignment: " + (r.assignmentCell.empty() ? std::string("N/A") : r.assignmentCell);
+    b.theoreticalMassValue = r.hasTheoreticalMass ? Fixed(r.theoreticalMass) : "N/A";
+    b.theoreticalMassLine = "Theoretical mass: " + b.theoreticalMassValue;
+    b.massError = "Mass error: " + (r.massDiffCell.empty() ? std::string("N/A") : r.massDiffCell);
+    b.charge = "Charge: " + std::to_string(r.charge);
+    b.monoMz = "Monoisotopic M/Z: " + Fixed(r.monoisotopicMz);
+    b.abundantMz = "Most abundant M/Z: " + Fixed(r.abundantMz);
+    b.monoMass = "Monoisotopic mass: " + Fixed(r.monoMass);
+    b.abundantMass = "Most abundant mass: " + Fixed(r.abundantMass) + " - " + std::to_string(r.abundantIndex);
+    b.reliability = ReliabilityLine(r.reliability);
+    return b;
+}
+
+ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& table,
+                           const ClusterModelSettings& settings, const ThrashParameters& input,
+                           std::vector<ThrashClusterRecord>& clusters, int capacity,
+                           const ThrashRunHooks& hooks, ThrashRunMode mode) {
+    ThrashRunOutcome outcome;
+    ThrashParameters params = input;
+    if (params.minFit <= 0.5)
+        params.minFit = 0.5;
+    const int count = static_cast<int>(
+        std::min<std::size_t>(record.data.size(), static_cast<std::size_t>(std::max(0, record.point_count))));
+    if (count <= 0)
+        return outcome;
+    std::vector<float> working(record.data.begin(), record.data.begin() + count);
+    RunContext ctx{record,
+                   table,
+                   settings,
+                   params,
+                   record.data.data(),
+                   working,
+                   count,
+                   ClusterSignal(record, working.data(), count),
+                   {}};
+    const ClusterAxis& ax = ctx.signal.axis;
+    const bool literal = mode == ThrashRunMode::Literal;
+    ctx.parallel = !literal;
+
+    // The profile pass zeroes working values below noise x Profile; it is idempotent for one
+    // limit, so the fast form repeats it over the whole array only when the limit changes and
+    // otherwise only over the segments a subtraction has touched (the literal form repeats it
+    // over everything at every window: the same values).
+    // What the fast form needs to know whether a rejected window would be rejected again.
+    struct Rejection {
+        double noise, width;
+        long long epoch;
+        long long subtractions; // subtractions made before it
+        PointSpan span;         // points it may read
+    };
+    std::unordered_map<long long, Rejection> rejected;
+    std::vector<PointSpan> subtractions;
+    long long profileEpoch = 0;
+    const auto TouchedSince = [&](long long from, const PointSpan& span) {
+        for (std::size_t i = static_cast<std::size_t>(from); i < subtractions.size(); ++i) {
+            if (subtractions[i].last >= span.first && subtractions[i].first <= span.last)
+                return true;
+        }
+        return false;
+    };
+    float appliedLimit = -1;
+    // The fast form keeps, per block of the working copy, its smallest non-zero value: a pass
+    // touches only the blocks holding a value it would zero (the same values as a pass over
+    // everything), and a subtraction refreshes the blocks it changed.
+    constexpr std::size_t kProfileBlock = 4096;
+    const std::size_t blocks = (static_cast<std::size_t>(count) + kProfileBlock - 1) / kProfileBlock;
+    std::vector<float> blockMin(blocks);
+    const auto refreshBlock = [&](std::size_t b) {
+        float m = std::numeric_limits<float>::infinity();
+        const std::size_t end = std::min(static_cast<std::size_t>(count), (b + 1) * kProfileBlock);
+        for (std::size_t i = b * kProfileBlock; i < end; ++i) {
+            if (working[i] != 0 && working[i] < m)
+                m = working[i];
+        }
+        blockMin[b] = m;
+    };
+    if (!literal)
+        passes::runTasks(static_cast<int>(blocks), [&](int b) { refreshBlock(static_cast<std::size_t>(b)); });
+    const auto profilePass = [&](double noise) {
+        const float limit = static_cast<float>(noise * params.profile);
+        float* w = working.data();
+        if (literal) {
+            passes::forBlocks(0, static_cast<std::size_t>(count), [&](std::size_t b, std::size_t e) {
+                for (std::size_t i = b; i < e; ++i) {
+                    if (w[i] < limit)
+                        w[i] = 0;
+                }
+            });
+        } else {
+            for (std::size_t b = 0; b < blocks; ++b) {
+                if (!(blockMin[b] < limit))
+                    continue;
+                const std::size_t end = std::min(static_cast<std::size_t>(count), (b + 1) * kProfileBlock);
+                for (std::size_t i = b * kProfileBlock; i < end; ++i) {
+                    if (w[i] < limit)
+                        w[i] = 0;
+                }
+                refreshBlock(b);
+            }
+        }
+        if (limit != appliedLimit)
+            ++profileEpoch;
+        appliedLimit = limit;
+    };
+
+    double start = params.beginMz;
+    int found = 0;
+    while (start <= params.endMz && found <= kThrashCapacity - 1) {
+        if (static_cast<int>(clusters.size()) >= capacity) {
+            outcome.capReached = true;
+            break;
+        }
+        if (hooks.stopRequested && hooks.stopRequested()) {
+            outcome.stopped = true;
+            break;
+        }
+        bool recomputed = false;
+        const double noise =
+            CalculateThrashNoise(start, ctx.noise, record, ctx.samples, working.data(), count, recomputed);
+        if (ctx.noise.estimated)
+            profilePass(noise);
+        const double twoWidth = 2 * ctx.noise.noiseWidth;
+
+        // Window [start, start + 1]: its largest working value.
+        long long t = 0;
+        long long wFirst = PointTrunc(ax.toPoint(start + 1)), wLast = PointTrunc(ax.toPoint(start)) - 1;
+        double M = ctx.maxAt(working.data(), wFirst, wLast, t);
+        if ((M - noise) / twoWidth < params.peakLevel || !(wLast >= wFirst)) {
+            start += 1;
+            continue;
+        }
+        double H = ax.toMz(static_cast<double>(t));
+        if (H - start > 0.5) {
+            wFirst = PointTrunc(ax.toPoint(start + 1.5));
+            wLast = PointTrunc(ax.toPoint(start + 0.5)) - 1;
+            M = ctx.maxAt(working.data(), wFirst, wLast, t);
+            H = ax.toMz(static_cast<double>(t));
+        }
+        // Residual test: signal already explained by subtracted clusters.
+        long long unused = 0;
+        const double sampleMax = ctx.maxAt(ctx.samples, wFirst, wLast, unused);
+        if ((sampleMax - noise) / (M - noise) >= 20) {
+            start += 1;
+            continue;
+        }
+
+        // A window examined before and rejected is rejected again when nothing it reads has
+        // changed since: the same noise state and no subtraction or profile pass over its span.
+        const long long key = std::llround(start - params.beginMz);
+        if (!literal) {
+            const auto m = rejected.find(key);
+            if (m != rejected.end() && m->second.noise == ctx.noise.noise &&
+                m->second.width == ctx.noise.noiseWidth && m->second.epoch == profileEpoch &&
+                !TouchedSince(m->second.subtractions, m->second.span)) {
+                start += 1;
+                continue;
+            }
+        }
+        double readLow = std::min(start, H - 0.6), readHigh = std::max(start + 1.5, H + 0.6);
+        const auto noteRead = [&](const ChargeFit& f) {
+            readLow = std::min(readLow, f.readLow);
+            readHigh = std::max(readHigh, f.readHigh);
+        };
+        const auto remember = [&] {
+            if (literal)
+                return;
+            // Points of the span with a margin for the fits' linear point maps.
+            long long a = PointTrunc(ax.toPoint(readHigh)), b = PointTrunc(ax.toPoint(readLow));
+            if (a > b)
+                std::swap(a, b);
+            const long long margin = (b - a) / 20 + 16;
+            rejected[key] = {ctx.noise.noise, ctx.noise.noiseWidth, profileEpoch,
+                             static_cast<long long>(subtractions.size()), PointSpan{a - margin, b + margin}};
+        };
+
+        const ChargeScores scores = combo_cd(static_cast<float>(H - 0.6), static_cast<float>(H + 0.6),
+                                             ctx.signal, true, settings.max_charge);
+        const int z0 = scores.charge == 0 ? 1 : scores.charge;
+        const ChargeFit first = ctx.fitCharge(H, z0);
+        noteRead(first);
+
+        int endC = params.endCharge;
+        if (params.maximumMass > 0 && endC * (start - kProtonMass) > params.maximumMass)
+            endC = static_cast<int>(std::floor(params.maximumMass / start));
+        const int charges = std::max(0, endC - params.beginCharge + 1);
+        std::vector<ChargeFit> scan;
+        const bool firstReliable = convert_FOM_to_RL(first.fom, z0) >= 0.9;
+        if (!firstReliable || literal) {
+            scan.resize(static_cast<std::size_t>(charges));
+            const auto fitOne = [&](int i) {
+                // The first charge's fit is the same computation: the fast form takes it over.
+                const int c = params.beginCharge + i;
+                scan[static_cast<std::size_t>(i)] = !literal && c == z0 ? first : ctx.fitCharge(H, c);
+            };
+            if (literal) {
+                for (int i = 0; i < charges; ++i)
+                    fitOne(i);
+            } else {
+                passes::runTasks(charges, fitOne);
+            }
+        }
+
+        double X = first.mz, fom = first.fom;
+        int z = z0, g = first.mostAbundant;
+        if (!firstReliable && charges > 0) {
+            int best = 0;
+            for (int i = 1; i < charges; ++i) {
+                if (scan[static_cast<std::size_t>(i)].fom > scan[static_cast<std::size_t>(best)].fom)
+                    best = i;
+            }
+            if (best == 0 && params.beginCharge == 1 && endC > 1) {
+                int other = 1;
+                for (int i = 2; i < charges; ++i) {
+                    if (scan[static_cast<std::size_t>(i)].fom > scan[static_cast<std::size_t>(other)].fom)
+                        other = i;
+                }
+                if (other < charges && convert_FOM_to_RL(scan[static_cast<std::size_t>(other)].fom,
+                                                         params.beginCharge + other) > params.minFit)
+                    best = other;
+            }
+            X = scan[static_cast<std::size_t>(best)].mz;
+            fom = scan[static_cast<std::size_t>(best)].fom;
+            g = scan[static_cast<std::size_t>(best)].mostAbundant;
+            z = params.beginCharge + best;
+            if ((z0 < params.beginCharge || z0 > endC) && first.fom > fom) {
+                X = first.mz;
+                fom = first.fom;
+                g = first.mostAbundant;
+                z = z0;
+            }
+        }
+
+        // X is the point the fit credited to peak g of the distribution it slid, so the
+        // monoisotopic peak lies g spacings below it. (Looking the index up again at X, as if X
+        // were monoisotopic, takes a distribution heavier by g isotopes and, where two
+        // neighbouring isotopes are nearly equal, names the other one: a mass 1 Da off.)
+        double list[kDistributionSize];
+        const int a = g;
+        const double m = X - a * kIsotopeSpacing / z;
+        const double rl = convert_FOM_to_RL(fom, z);
+        if (!(rl > params.minFit)) {
+            for (const ChargeFit& f : scan)
+                noteRead(f);
+            remember();
+            start += 1;
+            continue;
+        }
+
+        ThrashClusterRecord r;
+        r.charge = z;
+        r.monoisotopicMz = m;
+        r.abundantIndex = a;
+        r.reliability = rl;
+        r.abundantMz = X;
+        r.monoMass = ctx.signal.neutralMass(m, z);
+        r.abundantMass = ctx.signal.neutralMass(X, z);
+        const TheoreticalCluster cluster =
+            calc_distrib(m, z, noise, ctx.signal, table, settings, kIsotopeSpacing);
+        r.theoryPairs = cluster.pairs;
+        r.pointCount = cluster.pointCount;
+        r.reliabilityText = ReliabilityLine(rl);
+        r.peakNumber = found + 1;
+        clusters.push_back(r);
+        ++found;
+        if (hooks.clusterFound)
+            hooks.clusterFound(clusters.back(), found, ctx.signal);
+
+        const int n = static_cast<int>(
+            distrib_calculation(m, z, list, DISTRIB_COUNT, table, settings, ctx.signal.polarity));
+        PointSpan touched;
+        const int changed = SubtractMatchedPeaks(working, ctx.signal, m, z, cluster.pairs, n, noise,
+                                                 params.peakLevel, ctx.noise.noiseWidth, &touched);
+        if (touched.first >= 0)
+            subtractions.push_back(touched);
+        if (touched.first >= 0 && !literal) {
+            for (std::size_t b = static_cast<std::size_t>(touched.first) / kProfileBlock;
+                 b <= static_cast<std::size_t>(touched.last) / kProfileBlock; ++b)
+                refreshBlock(b);
+        }
+        // The region is searched again without the cluster. When the subtraction changed
+        // nothing (the cluster's theoretical peaks all at or below the noise), searching the
+        // same data again would accept the same cluster again, up to the run's cap: move on.
+        if (changed > 0) {
+            start = std::max(params.beginMz, start - 3);
+        } else {
+            start += 1;
+        }
+    }
+    outcome.found = found;
+    if (found >= kThrashCapacity)
+        outcome.capReached = true;
+    return outcome;
+}

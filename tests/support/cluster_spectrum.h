@@ -1,0 +1,32 @@
+// Synthetic spectra of averagine isotope clusters for the cluster tools' tests and benchmarks:
+// Gaussian peaks in frequency on a positive-heterodyne axis (fine enough in m/z for ppm-level
+// checks), the isotope heights taken from the averagine table itself, and reproducible noise.
+#pragma once
+
+#include "analysis/data/spectrum_record.h"
+#include "analysis/tools/thrash/averagine.h"
+
+#include <vector>
+
+struct InjectedCluster {
+    double monoMass = 0; // neutral monoisotopic mass, Da
+    int charge = 1;
+    double height = 0; // of the most abundant peak above the noise
+};
+
+struct ClusterSpectrumSpec {
+    int points = 1 << 19;
+    double lowMz = 550, highMz = 1900; // the axis covers this range
+    double A = 1e8;                    // m/z = A / f
+    double widthPoints = 1.5;          // Gaussian sigma of each peak, in points
+    double noiseBase = 10, noiseSigma = 2;
+    unsigned seed = 7;
+    bool heterodyne = true; // false: direct detection from 0 Hz (the axis a frequency data file keeps)
+};
+
+// A mass-domain record (standard law, B = 0) holding the clusters over noise.
+SpectrumRecord MakeClusterSpectrum(const ClusterSpectrumSpec& spec,
+                                   const std::vector<InjectedCluster>& clusters, const AveragineTable& table);
+
+// The shipped averagine table of the source tree.
+AveragineTable ShippedAveragineTable();
