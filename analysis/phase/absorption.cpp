@@ -1,6 +1,7 @@
 #include "analysis/phase/absorption.h"
 
 #include "platform/parallel/parallel_passes.h"
+#include "platform/signal/widest_vectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +19,70 @@ inline void rotate(float re, float im, double phi, float* a, float* d, std::size
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t kRun = chirp_detail::kRun;
+
+// One run of at most kRun points: the phasors of p0 + j g + alpha j^2 from the phasor of p0,
+// the phasors of j g (built by doubling: the first 2^(k+1) from the first 2^k times that of
+// 2^k g) and those of alpha j^2 (qc, qs), then the rotation of (re, im). Each step is a loop
+// over plain arrays, which the compiler turns into vector code.
+WIDEST_VECTORS void chirpRun(const double* qc, const double* qs, double c0, double s0, double cg, double sg,
+                             std::size_t len, const float* re, const float* im, float* a, float* d) {
+    double ec[kRun], es[kRun];
+    ec[0] = 1;
+    es[0] = 0;
+    double sc = cg, ss = sg; // phasor of 2^k g
+    for (std::size_t h = 1; h < len; h *= 2) {
+        const std::size_t top = std::min(h, len - h);
+        for (std::size_t j = 0; j < top; ++j) {
+            ec[h + j] = ec[j] * sc - es[j] * ss;
+            es[h + j] = es[j] * sc + ec[j] * ss;
+        }
+        const double nc = sc * sc - ss * ss;
+        ss = 2 * sc * ss;
+        sc = nc;
+    }
+    for (std::size_t j = 0; j < len; ++j) {
+        const double bc = c0 * ec[j] - s0 * es[j], bs = s0 * ec[j] + c0 * es[j];
+        const double pc = bc * qc[j] - bs * qs[j], ps = bs * qc[j] + bc * qs[j];
+        const double r = re[j], m = im[j];
+        a[j] = static_cast<float>(r * pc - m * ps);
+        d[j] = static_cast<float>(r * ps + m * pc);
+    }
+}
+
+} // namespace
+
 void ApplyChirpPhase(const float* re, const float* im, std::size_t first, std::size_t count,
                      const ChirpModel& model, double hzppt, double add, float* absorption,
                      float* dispersion) {
+    if (model.fixed) {
+        const double c = std::cos(add), s = std::sin(add);
+        passes::forBlocks(0, count, [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k) {
+                const double r = re[first + k], m = im[first + k];
+                if (absorption)
+                    absorption[k] = static_cast<float>(r * c - m * s);
+                if (dispersion)
+                    dispersion[k] = static_cast<float>(r * s + m * c);
+            }
+        });
+        return;
+    }
+    // phi(i) = alpha i^2 + beta i + gamma in the point index i (see ForEachChirpPhasor).
+    const double alpha = model.a * hzppt * hzppt;
+    const double beta = -(2 * model.a * model.ref + model.b) * hzppt;
+    const chirp_detail::QuadraticPhasors q(alpha);
     passes::forBlocks(0, count, [&](std::size_t b, std::size_t e) {
-        for (std::size_t k = b; k < e; ++k) {
-            const std::size_t i = first + k;
-            rotate(re[i], im[i], model.at(static_cast<double>(i) * hzppt) + add, absorption, dispersion, k);
+        float spareA[kRun], spareD[kRun];
+        for (std::size_t r = b; r < e; r += kRun) {
+            const std::size_t i0 = first + r, len = std::min(kRun, e - r);
+            const double p0 = model.at(static_cast<double>(i0) * hzppt) + add;
+            const double g = 2 * alpha * static_cast<double>(i0) + beta;
+            chirpRun(q.c.data(), q.s.data(), std::cos(p0), std::sin(p0), std::cos(g), std::sin(g), len,
+                     re + i0, im + i0, absorption ? absorption + r : spareA,
+                     dispersion ? dispersion + r : spareD);
         }
     });
 }

@@ -74,7 +74,9 @@ void InterpolateAnchors(BaselineArray& b) {
     }
 }
 
-void RunningMean21(BaselineArray& b) {
+namespace {
+
+void runningMeanInOrder(BaselineArray& b) {
     const std::size_t n = b.size();
     if (n < 21)
         return;
@@ -106,6 +108,119 @@ void RunningMean21(BaselineArray& b) {
             break;
         sum = sum * g + ((b[i + 21] - b[i]) - old);
     }
+}
+
+// The running mean as a linear recurrence over its window sums, solved block by block. With
+// s_i the sum of the window at step i (b_i .. b_{i+20}, earlier ones already replaced):
+//   s_{i+1} = g s_i - k s_{i-10} + u_i,   u_i = b_{i+21} - b_{i+10} (- b_i while i < 10),
+// where every b in u_i is an original value, and b_{i+10} becomes k s_i. The state of a step
+// is (s_i, ..., s_{i-10}); L steps map a state X to M X + P, with M the same for every full
+// block and P the block's own answer from a zero state. So: every block finds its P at once,
+// the states at the block starts follow in order from M, and every block then runs again from
+// its true state, writing its values. A block reads originals up to 20 points past its end,
+// which the next block overwrites: those are copied first.
+class WindowSums {
+public:
+    static constexpr double k = 1.0 / 21, g = 22.0 / 21;
+    static constexpr std::size_t kState = 11;
+
+    explicit WindowSums(BaselineArray& b) : b_(b), n_(b.size()), last_(b.size() - 21) {}
+
+    void solve() {
+        const std::size_t steps = last_ + 1, L = passes::kBlock;
+        const std::size_t blocks = (steps + L - 1) / L;
+        std::vector<double> part(blocks * kState);
+        passes::runTasks(static_cast<int>(blocks), [&](int blk) {
+            double zero[kState] = {};
+            run<false>(blk * L, std::min(steps, (blk + 1) * L), zero, part.data() + blk * kState, nullptr);
+        });
+        // M column by column: L steps of the recurrence without input from each unit state.
+        std::vector<double> m(kState * kState);
+        for (std::size_t c = 0; c < kState; ++c) {
+            double unit[kState] = {};
+            unit[c] = 1;
+            double end[kState];
+            homogeneous(L, unit, end);
+            for (std::size_t r = 0; r < kState; ++r)
+                m[r * kState + c] = end[r];
+        }
+        std::vector<double> start(blocks * kState, 0.0);
+        double s0 = 0;
+        for (std::size_t j = 0; j < 21; ++j)
+            s0 += b_[j];
+        start[0] = s0;
+        for (std::size_t blk = 0; blk + 1 < blocks; ++blk)
+            for (std::size_t r = 0; r < kState; ++r) {
+                double v = part[blk * kState + r];
+                for (std::size_t c = 0; c < kState; ++c)
+                    v += m[r * kState + c] * start[blk * kState + c];
+                start[(blk + 1) * kState + r] = v;
+            }
+        // The originals each block reads beyond the values it writes.
+        std::vector<double> spill(blocks * 11, 0.0);
+        for (std::size_t blk = 0; blk < blocks; ++blk) {
+            const std::size_t from = std::min(steps, (blk + 1) * L) + 10;
+            for (std::size_t j = 0; j < 11 && from + j < n_; ++j)
+                spill[blk * 11 + j] = b_[from + j];
+        }
+        passes::runTasks(static_cast<int>(blocks), [&](int blk) {
+            double end[kState];
+            run<true>(blk * L, std::min(steps, (blk + 1) * L), start.data() + blk * kState, end,
+                      spill.data() + blk * 11);
+        });
+    }
+
+private:
+    // Steps [i0, i1) from the state x (x[m] = s_{i0-m}); the state after them goes to `end`.
+    // Writing: b_{i+10} := k s_i, originals at or past i1 + 10 read from `spill`.
+    template <bool Write>
+    void run(std::size_t i0, std::size_t i1, const double* x, double* end, const double* spill) {
+        double ring[16];
+        for (std::size_t m = 0; m < kState; ++m)
+            ring[(i0 - m) & 15] = x[m];
+        const std::size_t limit = i1 + 10;
+        auto original = [&](std::size_t j) { return Write && j >= limit ? spill[j - limit] : b_[j]; };
+        for (std::size_t i = i0; i < i1; ++i) {
+            const double si = ring[i & 15];
+            const double old = original(i + 10);
+            if (Write)
+                b_[i + 10] = si * k;
+            if (i == last_)
+                break;
+            double u = original(i + 21) - old;
+            if (i < 10)
+                u -= b_[i];
+            ring[(i + 1) & 15] = g * si - k * ring[(i - 10) & 15] + u;
+        }
+        const std::size_t at = std::min(i1, last_);
+        for (std::size_t m = 0; m < kState; ++m)
+            end[m] = ring[(at - m) & 15];
+    }
+
+    static void homogeneous(std::size_t steps, const double* x, double* end) {
+        double ring[16];
+        for (std::size_t m = 0; m < kState; ++m)
+            ring[(16 - m) & 15] = x[m]; // step 0 at ring index 0
+        for (std::size_t i = 0; i < steps; ++i)
+            ring[(i + 1) & 15] = g * ring[i & 15] - k * ring[(i - 10) & 15];
+        for (std::size_t m = 0; m < kState; ++m)
+            end[m] = ring[(steps - m) & 15];
+    }
+
+    BaselineArray& b_;
+    std::size_t n_, last_;
+};
+
+} // namespace
+
+void RunningMean21(BaselineArray& b) {
+    if (b.size() < 21)
+        return;
+    if (b.size() - 20 < passes::kParallelMinimum) {
+        runningMeanInOrder(b);
+        return;
+    }
+    WindowSums(b).solve();
 }
 
 void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect) {

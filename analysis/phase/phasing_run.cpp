@@ -91,10 +91,11 @@ PhasingOutcome missingChirp(PhasingOutcome& out) {
     return std::move(out);
 }
 
+// The record's data array becomes n values that the caller writes next. The transient's memory
+// is reused (as the processing chain's transform does): taking fresh memory for a spectrum of
+// millions of points costs more than filling it.
 void replaceData(SpectrumRecord& r, std::size_t n) {
-    SampleArray data;
-    resizeForOverwrite(data, n);
-    r.data = std::move(data);
+    resizeForOverwrite(r.data, n);
     r.point_count = static_cast<int32_t>(n);
     r.domain = DOMAIN_FREQUENCY;
 }

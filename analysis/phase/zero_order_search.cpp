@@ -75,6 +75,45 @@ void placeWindow(RotationWindow& w, float* absorption, float* dispersion) {
     }
 }
 
+// Gathers the points whose magnitude can reach the threshold into liveA / liveD, in order: each
+// block counts its points, the counts give each block its place, and the blocks copy theirs.
+// The margin keeps every point whose rotated value could round above the threshold.
+void gatherLive(RotationWindow& w) {
+    const double limit = w.threshold * w.threshold * (1 - 1e-9);
+    const std::size_t n = w.count;
+    const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
+    std::vector<std::size_t> offset(blocks + 1, 0);
+    auto live = [&](std::size_t k) {
+        const double a = w.a0[k], d = w.d0[k];
+        return a * a + d * d > limit;
+    };
+    auto run = [&](auto&& body) {
+        if (n < passes::kParallelMinimum)
+            for (std::size_t b = 0; b < blocks; ++b)
+                body(b);
+        else
+            passes::runTasks(static_cast<int>(blocks), [&](int b) { body(static_cast<std::size_t>(b)); });
+    };
+    run([&](std::size_t b) {
+        std::size_t c = 0;
+        for (std::size_t k = b * passes::kBlock, e = std::min(n, k + passes::kBlock); k < e; ++k)
+            c += live(k) ? 1 : 0;
+        offset[b + 1] = c;
+    });
+    for (std::size_t b = 0; b < blocks; ++b)
+        offset[b + 1] += offset[b];
+    resizeForOverwrite(w.liveA, offset[blocks]);
+    resizeForOverwrite(w.liveD, offset[blocks]);
+    run([&](std::size_t b) {
+        std::size_t at = offset[b];
+        for (std::size_t k = b * passes::kBlock, e = std::min(n, k + passes::kBlock); k < e; ++k)
+            if (live(k)) {
+                w.liveA[at] = w.a0[k];
+                w.liveD[at++] = w.d0[k];
+            }
+    });
+}
+
 } // namespace
 
 RotationWindow BuildRotationWindow(const float* re, const float* im, const ChirpModel& model, double hzppt,
@@ -88,6 +127,7 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const Chirp
     w.count = e - 1 - w.first;
     placeWindow(w, absorption, dispersion);
     ApplyChirpPhase(re, im, w.first, w.count, model, hzppt, 0.0, w.a0, w.d0);
+    gatherLive(w);
     return w;
 }
 
@@ -101,6 +141,7 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const doubl
     w.count = e - 1 - w.first;
     placeWindow(w, nullptr, nullptr);
     ApplyPhaseArray(re + w.first, im + w.first, w.count, phase + w.first, 0.0, w.a0, w.d0);
+    gatherLive(w);
     return w;
 }
 
@@ -121,7 +162,7 @@ void ScoreAngles(const RotationWindow& window, const std::vector<int>& angles,
                  std::vector<PhaseScores>& out) {
     const std::size_t m = angles.size();
     out.assign(m, PhaseScores{});
-    const std::size_t count = window.count;
+    const std::size_t count = window.liveA.size();
     if (count == 0 || m == 0)
         return;
     std::vector<double> c(m), s(m);
@@ -131,8 +172,8 @@ void ScoreAngles(const RotationWindow& window, const std::vector<int>& angles,
         s[j] = std::sin(a);
     }
     const double t = window.threshold;
-    const float* A = window.a0;
-    const float* D = window.d0;
+    const float* A = window.liveA.data();
+    const float* D = window.liveD.data();
     const std::size_t blocks = (count + passes::kBlock - 1) / passes::kBlock;
     std::vector<double> partial(blocks * 2 * m, 0.0);
     auto block = [&](std::size_t b) {

@@ -23,6 +23,9 @@ struct RotationWindow {
     float* d0 = nullptr;
     double threshold = 0;
     SampleArray ownA, ownD; // used when the caller gives no arrays
+    // The points that can score: those whose magnitude exceeds the threshold (a rotation never
+    // makes a value larger than its magnitude, so the others add 0 at every angle), in order.
+    SampleArray liveA, liveD;
 
     RotationWindow() = default;
     RotationWindow(RotationWindow&&) = default; // a moved array keeps its memory

@@ -74,9 +74,9 @@ ui::PanelDef buildPlotPanel() {
     p.controls.push_back(readout(PLOTPANEL_NUMBER, "PLOTPANEL_NUMBER", "", b + 52, 850, 40));
     // The phasing run's result texts.
     for (auto [id, name, top, left, width] :
-         {std::tuple{PLOTPANEL_ATERM, "PLOTPANEL_ATERM", b + 30, 255, 95},
-          std::tuple{PLOTPANEL_CTERM, "PLOTPANEL_CTERM", b + 30, 575, 65},
-          std::tuple{PLOTPANEL_B, "PLOTPANEL_B", b + 30, 640, 60},
+         {std::tuple{PLOTPANEL_ATERM, "PLOTPANEL_ATERM", b + 30, 268, 85},
+          std::tuple{PLOTPANEL_B, "PLOTPANEL_B", b + 54, 268, 85},
+          std::tuple{PLOTPANEL_CTERM, "PLOTPANEL_CTERM", b + 30, 575, 120},
           std::tuple{PLOTPANEL_SCORE, "PLOTPANEL_SCORE", b + 54, 575, 150},
           std::tuple{PLOTPANEL_DROP, "PLOTPANEL_DROP", b + 54, 730, 110}}) {
         ui::ControlDef c = caption(id, name, "", top, left);

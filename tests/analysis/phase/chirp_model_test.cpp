@@ -52,6 +52,25 @@ TEST(ChirpModel, PhasorRunsMatchTheDirectEvaluation) {
         });
         EXPECT_LT(worst, 1e-9);
     }
+    // The rotation of a spectrum by the model, against cos and sin of the phase at each point.
+    const ChirpModel m = MakeChirpModel({900000, 50000, 100, 2e-4, 0, 1e-6, 0}, ChirpVariant::Standard);
+    const std::size_t n = 3000, first = 777777;
+    std::vector<float> re(first + n), im(first + n), a(n), d(n);
+    for (std::size_t k = 0; k < first + n; ++k) {
+        re[k] = static_cast<float>(std::sin(0.1 * double(k)));
+        im[k] = static_cast<float>(std::cos(0.37 * double(k)));
+    }
+    ApplyChirpPhase(re.data(), im.data(), first, n, m, 0.119, 0.25, a.data(), d.data());
+    for (std::size_t k = 0; k < n; k += 7) {
+        const double phi = m.at(double(first + k) * 0.119) + 0.25;
+        const double r = re[first + k], i = im[first + k];
+        EXPECT_NEAR(a[k], r * std::cos(phi) - i * std::sin(phi), 1e-6) << k;
+        EXPECT_NEAR(d[k], r * std::sin(phi) + i * std::cos(phi), 1e-6) << k;
+    }
+    std::vector<float> onlyA(n);
+    ApplyChirpPhase(re.data(), im.data(), first, n, m, 0.119, 0.25, onlyA.data(), nullptr);
+    EXPECT_EQ(onlyA, a);
+
     std::size_t calls = 0;
     ForEachChirpPhasor(MakeChirpModel({}, ChirpVariant::Fixed), 1.0, kPi / 2, 0, 3,
                        [&](std::size_t, double c, double s) {
@@ -168,6 +187,7 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
     const double hz = 10.0, thr = ScoreThreshold(re.data(), im.data(), 1000, 4000);
     const RotationWindow w = BuildRotationWindow(re.data(), im.data(), model, hz, 1000, 4000, thr);
     EXPECT_EQ(w.count, 2998u);
+    EXPECT_LT(w.liveA.size(), w.count) << "points below the threshold take no part";
     std::vector<int> angles{-180, -37, 0, 1, 90, 144};
     std::vector<PhaseScores> got;
     ScoreAngles(w, angles, got);
@@ -231,6 +251,25 @@ TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     RunningMean21(v);
     for (std::size_t i = 0; i < v.size(); ++i)
         ASSERT_NEAR(v[i], want[i], 1e-9) << i;
+    // Long enough to be solved block by block: the same values as the sums in order.
+    BaselineArray longer((std::size_t(1) << 18) + 1234);
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> dist(-1, 1);
+    for (std::size_t i = 0; i < longer.size(); ++i)
+        longer[i] = (i % 5 == 0) ? dist(gen) : 0.0;
+    BaselineArray literal = longer;
+    for (std::size_t i = 0; i + 21 <= literal.size(); ++i) {
+        double sum = 0;
+        for (std::size_t j = i; j < i + 21; ++j)
+            sum += literal[j];
+        literal[i + 10] = sum / 21;
+    }
+    RunningMean21(longer);
+    double worst = 0;
+    for (std::size_t i = 0; i < longer.size(); ++i)
+        worst = std::max(worst, std::fabs(longer[i] - literal[i]));
+    EXPECT_LT(worst, 1e-9);
+
     BaselineArray few(20, 1.0);
     RunningMean21(few);
     EXPECT_EQ(few, BaselineArray(20, 1.0));
