@@ -25,7 +25,8 @@ struct Spectrum {
 };
 
 // Lorentzian lines whose absorption appears under the model at 150.3 Hz/us, 0.5013 ms and 31
-// degrees (between grid points).
+// degrees, over a floor dense enough that about a third of the window can pass the threshold
+// (the rotation form scores only the points whose magnitude can).
 const Spectrum& spectrum() {
     static const Spectrum s = [] {
         Spectrum sp;
@@ -45,7 +46,7 @@ const Spectrum& spectrum() {
                 a += 1000 / (1 + x * x);
                 d += 1000 * x / (1 + x * x);
             }
-            a += 0.5 * std::sin(0.37 * double(k));
+            a += 60 * std::sin(0.37 * double(k)); // a dense floor: about a third of the points can score
             const double phi =
                 pi * (f - kFinal) * (f - kFinal) / 150.3 / 1e6 - 2 * pi * f * 0.5013e-3 + 31 * pi / 180;
             sp.re[k] = static_cast<float>(a * std::cos(phi) + d * std::sin(phi));
@@ -95,6 +96,7 @@ void PhaseSeek_RotationAgainstLiteral(benchmark::State& state) {
         state.counters["opt_sweep"] = r.opt_sweep;
         state.counters["opt_delay_ms"] = r.opt_delay_ms;
         state.counters["opt_deg"] = r.opt_cterm_deg;
+        state.counters["live_fraction"] = double(r.live_points) / kWindow;
     }
     state.counters["rotation_s_per_file"] = fast;
     state.counters["literal_s_per_file"] = literal;

@@ -91,6 +91,9 @@ private:
 };
 
 // The rotation form: A0 and D0 under the model, then two multiply-adds per point per trial.
+// A rotation keeps every point's magnitude, so a point whose magnitude is below the threshold
+// scores 0 at every grid point and angle: the points that can score are found once per file and
+// only they are rotated and scored.
 class RotationScorer {
 public:
     RotationScorer(const float* re, const float* im, const Window& w, bool pool)
@@ -98,50 +101,61 @@ public:
         rw_.first = w.first;
         rw_.count = w.n;
         rw_.threshold = w.threshold;
-        resizeForOverwrite(rw_.ownA, w.n);
-        resizeForOverwrite(rw_.ownD, w.n);
-        rw_.a0 = rw_.ownA.data();
-        rw_.d0 = rw_.ownD.data();
+        // A margin well above the rounding of the stored A0 and D0 keeps every point that could
+        // round above the threshold.
+        const double limit = w.threshold * w.threshold * (1 - 1e-6);
+        for (std::size_t k = 0; k < w.n; ++k) {
+            const double r = re[w.first + k], m = im[w.first + k];
+            if (r * r + m * m > limit)
+                live_.push_back(w.first + k);
+        }
+        resizeForOverwrite(rw_.liveA, live_.size());
+        resizeForOverwrite(rw_.liveD, live_.size());
+        if (!pool_)
+            for (std::size_t k0 = 0; k0 < live_.size(); k0 += passes::kBlock) {
+                RotationWindow& part = parts_.emplace_back();
+                part.threshold = w.threshold;
+                part.count = std::min(passes::kBlock, live_.size() - k0);
+                resizeForOverwrite(part.liveA, part.count);
+                resizeForOverwrite(part.liveD, part.count);
+            }
     }
+    std::size_t livePoints() const { return live_.size(); }
     void setPoint(const PhaseSeekSettings& s, double sweep, double delaySeconds) {
         const ChirpModel m = gridModel(s, w_, sweep, delaySeconds);
-        // Element by element, in fixed blocks: the values do not depend on the thread count.
-        auto block = [&](std::size_t b) {
-            const std::size_t k0 = b * passes::kBlock, len = std::min(passes::kBlock, w_.n - k0);
-            float* A = rw_.a0 + k0;
-            float* D = rw_.d0 + k0;
-            const float* re = re_ + w_.first + k0;
-            const float* im = im_ + w_.first + k0;
-            ForEachChirpPhasor(m, w_.hzppt, 0.0, w_.first + k0, len, [&](std::size_t j, double c, double sn) {
-                A[j] = static_cast<float>(re[j] * c - im[j] * sn);
-                D[j] = static_cast<float>(re[j] * sn + im[j] * c);
-            });
+        // Element by element: the values do not depend on how the points are split.
+        auto rotate = [&](std::size_t b, std::size_t e) {
+            for (std::size_t k = b; k < e; ++k) {
+                const std::size_t i = live_[k];
+                const double phi = m.at(static_cast<double>(i) * w_.hzppt);
+                const double c = std::cos(phi), sn = std::sin(phi), r = re_[i], q = im_[i];
+                rw_.liveA[k] = static_cast<float>(r * c - q * sn);
+                rw_.liveD[k] = static_cast<float>(r * sn + q * c);
+            }
         };
-        const std::size_t blocks = (w_.n + passes::kBlock - 1) / passes::kBlock;
-        if (pool_)
-            passes::runTasks(static_cast<int>(blocks), [&](int b) { block(static_cast<std::size_t>(b)); });
-        else
-            for (std::size_t b = 0; b < blocks; ++b)
-                block(b);
+        if (pool_) {
+            passes::forBlocks(0, live_.size(), rotate);
+            return;
+        }
+        rotate(0, live_.size());
+        for (std::size_t p = 0; p < parts_.size(); ++p) {
+            const std::size_t k0 = p * passes::kBlock;
+            std::copy_n(rw_.liveA.data() + k0, parts_[p].count, parts_[p].liveA.data());
+            std::copy_n(rw_.liveD.data() + k0, parts_[p].count, parts_[p].liveD.data());
+        }
     }
     void score(const std::vector<int>& angles, std::vector<double>& out) const {
         out.assign(angles.size(), 0.0);
+        std::vector<PhaseScores> s;
         if (pool_) {
-            std::vector<PhaseScores> s;
             ScoreAngles(rw_, angles, s);
             for (std::size_t j = 0; j < angles.size(); ++j)
                 out[j] = s[j].positive;
             return;
         }
-        // One block at a time on this thread, added in block order as the pooled sums are.
-        std::vector<PhaseScores> s;
-        for (std::size_t k0 = 0; k0 < w_.n; k0 += passes::kBlock) {
-            RotationWindow part;
-            part.first = w_.first + k0;
-            part.count = std::min(passes::kBlock, w_.n - k0);
-            part.threshold = w_.threshold;
-            part.a0 = rw_.a0 + k0;
-            part.d0 = rw_.d0 + k0;
+        // One block at a time on this thread (each too small to be split), added in block
+        // order as the pooled sums are.
+        for (const RotationWindow& part : parts_) {
             ScoreAngles(part, angles, s);
             for (std::size_t j = 0; j < angles.size(); ++j)
                 out[j] += s[j].positive;
@@ -153,7 +167,9 @@ private:
     const float* im_;
     Window w_;
     bool pool_;
+    std::vector<std::size_t> live_; // spectrum points that can score, in order
     RotationWindow rw_;
+    std::vector<RotationWindow> parts_; // the single-threaded form's blocks
 };
 
 std::vector<int> upTo(int from, int to, int step) {
@@ -308,6 +324,7 @@ PhaseSeekResult SeekPhaseGrid(const float* re, const float* im, std::size_t coun
         runGrid(sc, w, s, hooks, r);
     } else {
         RotationScorer sc(re, im, w, form == SeekForm::RotationPool);
+        r.live_points = sc.livePoints();
         runGrid(sc, w, s, hooks, r);
     }
     return r;

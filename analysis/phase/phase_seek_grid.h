@@ -54,6 +54,7 @@ struct PhaseSeekResult {
     double best_score = -1;
     int points_done = 0;
     bool stopped = false;
+    std::size_t live_points = 0;       // window points whose magnitude can pass the threshold
     std::vector<PhaseSeekPoint> table; // every grid point in search order
 };
 

@@ -21,7 +21,7 @@ struct Spectrum {
 };
 
 Spectrum chirpSpectrum(std::size_t count, double sweep, double delay, double constantDeg, double finalF,
-                       double initialF, int extra = 0) {
+                       double initialF, int extra = 0, double floor = 0) {
     Spectrum s;
     s.re.resize(count);
     s.im.resize(count);
@@ -36,6 +36,7 @@ Spectrum chirpSpectrum(std::size_t count, double sweep, double delay, double con
             a += 1000 / (1 + x * x);
             d += 1000 * x / (1 + x * x);
         }
+        a += floor * std::sin(0.37 * double(k));
         const double phi = kPi * (f - finalF) * (f - finalF) / S / 1e6 -
                            2 * kPi * f * (delay - extra / s.bandwidth) + constantDeg * kPi / 180;
         s.re[k] = static_cast<float>(a * std::cos(phi) + d * std::sin(phi));
@@ -87,9 +88,10 @@ TEST(PhaseSeekGrid, LiteralAndRotationFormsFindTheInjectedOptimum) {
 }
 
 TEST(PhaseSeekGrid, PooledAndSingleThreadedSeeksGiveTheSameTable) {
-    // A window wide enough to be split over the pool.
+    // A window wide enough, and a floor dense enough, that the scoring points are split over
+    // the pool.
     const std::size_t count = 1 << 18;
-    const Spectrum sp = chirpSpectrum(count, 100, 1e-4, -75, 90000, 20000, 1);
+    const Spectrum sp = chirpSpectrum(count, 100, 1e-4, -75, 90000, 20000, 1, 300);
     PhaseSeekSettings g = gridAround(count, 100, 0.1);
     g.use_delay_f = 1;
     const PhaseSeekResult one =
@@ -97,6 +99,8 @@ TEST(PhaseSeekGrid, PooledAndSingleThreadedSeeksGiveTheSameTable) {
     const PhaseSeekResult pool =
         SeekPhaseGrid(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, SeekForm::RotationPool);
     ASSERT_EQ(one.table.size(), 9u);
+    EXPECT_GT(one.live_points, 4 * 32768u);
+    EXPECT_EQ(pool.live_points, one.live_points);
     ASSERT_EQ(pool.table.size(), one.table.size());
     for (std::size_t i = 0; i < one.table.size(); ++i) {
         EXPECT_EQ(pool.table[i].score, one.table[i].score) << i;

@@ -50,7 +50,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 1) << "commands not yet available stay dimmed";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_HD), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 0);
