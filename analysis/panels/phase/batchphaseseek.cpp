@@ -6,9 +6,9 @@
 namespace {
 
 ui::ControlDef dbl(int id, const char* name, const char* label, double value, int precision, int top,
-                   int left, bool indicator = false) {
+                   int left, bool indicator = false, int width = 120) {
     ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, value, precision, top, left);
-    c.width = 120;
+    c.width = width;
     c.indicator = indicator;
     return c;
 }
@@ -78,10 +78,10 @@ ui::PanelDef buildQueue(int id, const char* name, const char* title, const Queue
     c = 185;
     p.controls.push_back(dbl(BATCH_PS_INITFREQ, "INITFREQ",
                              d.khz ? "Initial Excite Frequency (KHz)" : "Initial Excite Frequency",
-                             d.initFreq, d.khz ? 10 : 2, t, c));
+                             d.initFreq, d.khz ? 10 : 2, t, c, false, 160));
     p.controls.push_back(dbl(BATCH_PS_FINALFREQ, "FINALFREQ",
                              d.khz ? "Final Excite Frequency (KHz)" : "Final Excite Frequency", d.finalFreq,
-                             d.khz ? 10 : 2, t + 50, c));
+                             d.khz ? 10 : 2, t + 50, c, false, 160));
     p.controls.push_back(
         num(BATCH_PS_CENTERPOINT, "CENTERPOINT", "Center Point", 3845455, 0, 2147483647, t + 100, c));
     p.controls.push_back(num(BATCH_PS_LOWER, "LOWER", "Lower Spread", 1000000, 0, 2147483647, t + 150, c));
