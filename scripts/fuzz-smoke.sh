@@ -53,6 +53,8 @@ targets=(
   "frequency_file_fuzz|frequency|fuzz/seeds/frequency_file"
   "lcms_series_fuzz|peak_list|fuzz/seeds/lcms_series"
   "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
+  "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader"
+  "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
 )
 status=0
 for entry in "${targets[@]}"; do

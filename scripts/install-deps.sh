@@ -7,6 +7,10 @@ packages=(
   libfftw3-dev libminizip-dev zlib1g-dev libgsl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth unzip libwmf-bin fonts-urw-base35 python3-numpy
+  # The panels are laid out for DejaVu Sans, the desktop's usual sans-serif face; the layout
+  # tests measure their texts in it (the metafile converter's fonts alone are wider).
+  fonts-dejavu-core fontconfig
+  libexpat1-dev python3-openpyxl
   clang-14 libclang-rt-14-dev llvm-14
 )
 missing=()

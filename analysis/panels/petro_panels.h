@@ -13,6 +13,7 @@ enum PetroPanel {
     PROCESSED = 5,
     KENDRICK2 = 6,
     PPLOTPANEL = 7,
+    PDAEMON = 8, // "Petro Daemon", the status window of the unattended jobs
 };
 
 // Tab indices of the pages on PETRO_TAB.

@@ -1,8 +1,10 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/batch_callbacks.h"
 #include "analysis/gui/batch/co_add_commands.h"
+#include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -122,7 +124,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_QUARN, &batchCommand<PARENTMENU_FILE_BATCH_QUARN>},
     {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
     {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
-    {PARENTMENU_FILE_BATCH_HD, nullptr},    // batch HD
+    {PARENTMENU_FILE_BATCH_HD, &BatchHDCallback},
     {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
     {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
@@ -168,7 +170,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_RUN_BPHASESEEK, &RunBatchPhaseSeeker},
     {PARENTMENU_RUN_BPHASESEEK2, &RunBatchPhaseSeeker2},
     {PARENTMENU_RUN_TTB, &RunTTBCallback},
-    {PARENTMENU_RUN_PETRODAE_2, nullptr}, // batch daemon
+    {PARENTMENU_RUN_PETRODAE_2, &RunPetroDaemon},
     {PARENTMENU_RUN_SEARCH, &ShowSearchSubmission},
     {PARENTMENU_HELP_ABOUT, &showAbout},
     {PARENTMENU_HELP_PRINTSAVE, &openPictureBoard},

@@ -1,7 +1,7 @@
 #include "analysis/gui/shell/startup.h"
 
-#include "analysis/gui/thrash/thrash_handles.h"
-
+#include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/batch/merge_csv_panel.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/data/script_viewer.h"
@@ -16,6 +16,7 @@
 #include "analysis/gui/shell/preference_dialog.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/shell/site_settings_questions.h"
+#include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
@@ -63,9 +64,8 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int HdBatchPanelHandle = -1, HdLookupPanelHandle = -1, PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1,
-    MexcitePanelHandle = -1, PhaseseekPanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
-    HdLookupTempPanelHandle = -1;
+int PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
+    PlottextPanelHandle = -1, ManualzoomPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
@@ -125,6 +125,7 @@ int SetupAnalysisPanels() {
     loadIfRegistered(MascotPanelHandle, 0, "Mascot.uir", 1);
     CopyrightPanelHandle = ui::loadPanel(0, kVuvaraziUir, COPYRIGHT);
     DimUnbuiltMenuItems(ParentMenuBarHandle);
+    AddMergeCsvMenuItem(ParentMenuBarHandle);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/gui/shell/current_slot_guard.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/startup.h"
+#include "analysis/gui/thrash/sequence_fragments.h"
 #include "analysis/gui/thrash/thrash_callbacks.h"
 #include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/thrash/thrash_state.h"
@@ -183,7 +184,7 @@ void ShowSingleCluster(const SingleCluster& c, const ClusterSignal& sig) {
     r.abundantMass = c.abundantMass;
     r.abundantIndex = c.abundantIndex;
     r.reliability = c.reliability;
-    ShowTexts(ClusterTexts(r), 1);
+    ShowTexts(AssignedTexts(r).front(), 1);
     DrawCluster(ClusterProfileAround(c.monoMz, c.cluster.pointCount, c.charge, sig), c.cluster.pairs,
                 c.cluster.pointCount);
 }
@@ -258,10 +259,15 @@ void thrash() {
         ui::processSystemEvents();
         return ThrashStopFlag != 0;
     };
-    hooks.clusterFound = [&](const ThrashClusterRecord& r, int found, const ClusterSignal& working) {
+    hooks.clusterFound = [&](const ThrashClusterRecord& found_, int found, const ClusterSignal& working) {
+        // With a confirmed sequence the cluster's row carries its first assignment.
+        ThrashClusterRecord r = found_;
+        const std::vector<ClusterTextBlock> texts = AssignedTexts(r);
+        if (!ThrashClusters.empty() && ThrashClusters.back().monoisotopicMz == r.monoisotopicMz)
+            ThrashClusters.back() = r;
         AppendRow(r);
         if (window) {
-            ShowTexts(ClusterTexts(r), found);
+            ShowTexts(texts.front(), found);
             DrawCluster(ClusterProfileAround(r.monoisotopicMz, r.pointCount, r.charge, working),
                         r.theoryPairs, r.pointCount);
         } else {
@@ -698,7 +704,7 @@ int ChooseSeqCallback(int panel, int control, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     ui::hidePanel(panel);
-    if (control == CHOOSE_SEQ_OK && ThrashSequenceLoaded)
+    if (control == CHOOSE_SEQ_OK && ThrashSequenceLoaded && seqOK() == 0)
         ui::messagePopup("Fragment List Created",
                          "Sequence " + LoadedThrashSequence.text + " Successfully Loaded.");
     return 0;

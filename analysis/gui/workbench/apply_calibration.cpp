@@ -10,6 +10,7 @@
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/calibration/walking_calibration.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/panels.h"
 
 #include <cstdio>
@@ -42,9 +43,7 @@ void Update_Peaklist(int listPanel, double a, double b, int segmentCount, int se
             WalkingMass(f, a, b, record.trap_voltage, record.segments, segmentCount, segmentPoints);
         if (!m)
             continue;
-        char text[64];
-        std::snprintf(text, sizeof text, "%f", *m);
-        ui::replaceListItem(listPanel, PEAKLIST_MZ, i, text, SMass_toPt(*m, record));
+        ui::replaceListItem(listPanel, PEAKLIST_MZ, i, text::formatFixed(*m, 6), SMass_toPt(*m, record));
     }
 }
 

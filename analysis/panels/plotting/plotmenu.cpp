@@ -1,6 +1,4 @@
-// The plot window's menu bar. The spectrum tools of the deconvolution and charge subsystem
-// (Charge & Mass, Deconvolute, Set Background Level, Centroid/Area Report, Save Displayed
-// Spectrum) are not part of the program yet: their items are dimmed.
+// The plot window's menu bar.
 #include "analysis/panels/plotting/plotmenu.h"
 
 #include "analysis/panels/plotting/menu_items.h"
@@ -8,6 +6,7 @@
 #include "analysis/gui/workbench/noise_report.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
 #include "analysis/gui/workbench/plot_lines.h"
+#include "analysis/gui/workbench/plot_spectrum_tools.h"
 #include "analysis/gui/workbench/process_callback.h"
 #include "analysis/panels/plotting_panels.h"
 #include "platform/ui/resources.h"
@@ -25,10 +24,6 @@ MenuItemDef checked(const char* name, const char* label) {
     d.checked = true;
     return d;
 }
-MenuItemDef dimmed(const char* name, const char* label) {
-    return plotmenus::dimmed(item(name, label, nullptr));
-}
-
 ui::MenuBarDef buildPlotMenu() {
     ui::MenuBarDef bar;
     bar.id = PLOTMENU;
@@ -49,17 +44,16 @@ ui::MenuBarDef buildPlotMenu() {
               menu("YAXIS", "Y-Axis __Scale", {checked("LOCAL", "__Local"), item("GLOBAL", "__Global")})}),
         menu("SPECTRUM", "__Spectrum",
              {item("SPLIT", "Split Complex Data", SplitComplexData),
-              item("STDAVE", "StDev & Ave", SpectrumCallback), dimmed("ZDETERMINE", "Charge & Mass"),
-              [] {
-                  MenuItemDef d =
-                      menu("DECONV", "Deconvolute",
-                           {dimmed("LOWZ", "Well Resolved Isotopic Peaks"),
-                            dimmed("HIGHZ", "Poorly Resolved Isotopic Peaks"), dimmed("MIXED", "Mixed")});
-                  d.dimmed = true;
-                  return d;
-              }(),
-              dimmed("OPTION", "Deconvolute Options..."), dimmed("BACKGROUND", "Set Background Level"),
-              dimmed("REPORT", "Centroid/Area Report"), dimmed("SAVE", "Save Displayed Spectrum...")}),
+              item("STDAVE", "StDev & Ave", SpectrumCallback),
+              item("ZDETERMINE", "Charge & Mass", PlotSpectrumZdetCallback),
+              menu("DECONV", "Deconvolute",
+                   {item("LOWZ", "Well Resolved Isotopic Peaks", PlotSpectrumDeconvCallback),
+                    item("HIGHZ", "Poorly Resolved Isotopic Peaks", PlotSpectrumDeconvCallback),
+                    item("MIXED", "Mixed", PlotSpectrumDeconvCallback)}),
+              item("OPTION", "Deconvolute Options...", PlotSpectrumDeconOptionCallback),
+              item("BACKGROUND", "Set Background Level", PlotSpectrumAnalysisCallback),
+              item("REPORT", "Centroid/Area Report", PlotSpectrumAnalysisCallback),
+              item("SAVE", "Save Displayed Spectrum...", PlotSpectrumSaveCallback)}),
     };
     return bar;
 }

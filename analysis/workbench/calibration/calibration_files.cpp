@@ -1,6 +1,7 @@
 #include "analysis/workbench/calibration/calibration_files.h"
 
 #include "platform/text/line_reader.h"
+#include "platform/text/number_format.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,11 +28,8 @@ std::optional<double> leadingNumber(const std::string& line) {
     return v;
 }
 
-std::string fixed(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", v);
-    return text;
-}
+// "%f" in full: a value of 1e60 has more than 60 digits before the point.
+std::string fixed(double v) { return text::formatFixed(v, 6); }
 
 } // namespace
 

@@ -119,10 +119,11 @@ void expectTextFits(const ui::detail::Control& c) {
                           QFontMetrics(c.header->font()).lineSpacing(),
                       c.header->height())
                 << name << " heading \"" << text << "\"";
-            if (i > 0 && !headings[i].lines.isEmpty() && !headings[i - 1].lines.isEmpty())
+            if (i > 0 && !headings[i].lines.isEmpty() && !headings[i - 1].lines.isEmpty()) {
                 EXPECT_LT(headings[i - 1].text.right(), headings[i].text.left())
                     << name << " headings \"" << headings[i - 1].lines.join(QLatin1Char(' ')).toStdString()
                     << "\" and \"" << text << "\" run into each other";
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 // Opening, reopening, dropping and closing spectra through the main menu and the main window.
 #include "shell_fixture.h"
 
+#include "analysis/gui/batch/merge_csv_panel.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
@@ -25,7 +26,7 @@ protected:
     std::vector<std::string> fileMenuLabels() {
         std::vector<std::string> labels;
         for (const auto& [id, label] : ui::menuItems(ParentMenuBarHandle))
-            if (id > PARENTMENU_HELP_PRINTSAVE)
+            if (id > PARENTMENU_HELP_PRINTSAVE && id != MergeCsvMenuItemId)
                 labels.push_back(label);
         return labels;
     }

@@ -50,7 +50,7 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 0);
     EXPECT_EQ(intPanelAttr(ParentPanelHandle, ui::Attr::Dimmed), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_HD), 1) << "commands not yet available stay dimmed";
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1) << "commands not yet available stay dimmed";
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_LOAD_SEQ), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_CHARGE), 0);
@@ -113,10 +113,13 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     }
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
-    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 1);
+    // The Run menu offers the unattended daemon.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_RUN_PETRODAE_2));
+    EXPECT_EQ(menuDimmed(PARENTMENU_RUN_PETRODAE_2), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_FILE_OPEN_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 0);
 }
 
 TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
@@ -128,10 +131,10 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_PETRO, PARENTMENU_FILE_BATCH_HD})
+    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_PETRO})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
-    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_BATCH_HD));
+    EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_BATCH_PETRO));
     EXPECT_FALSE(IsMenuCommandPending(PARENTMENU_FILE_CLOSE));
 }
 

@@ -282,6 +282,7 @@ TEST_F(CalibrationCommands, PanelConstants) {
     EXPECT_EQ(record().trap_voltage, -2.0);
 
     // INPUT changes the active row's theoretical m/z and its error.
+    SetCalibrationColumnPrecisions(6, 4, true);
     ui::setActiveTableCell(cal, CALIBRATE_TABLE, 2, 1);
     ui::setCtrlVal(cal, CALIBRATE_INPUT, 402.0);
     press(cal, CALIBRATE_INPUT);

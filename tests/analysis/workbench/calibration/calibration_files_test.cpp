@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 TEST(CalibrationReferences, ReadsTheFirstNumberOfEachTakenLine) {
@@ -41,4 +42,11 @@ TEST(CalibrationReferences, SaveAndCsvLayouts) {
               "Number, Frequency, Theoretical, Measured, Error(ppm), Scaled Abun, Relative Abun, S/N\n"
               "3, 200000.500000, 500.250000, 500.250100, 0.199900, 1500.000000, 75.000000, 12.500000\n"
               "9, 150000.000000, 0.000000, 666.700000, , 0.000000, 0.000000, 0.000000\n");
+
+    // A huge abundance is written whole, not cut at a fixed buffer's length.
+    rows.resize(1);
+    rows[0].scaledAbundance = 1e70;
+    char whole[128];
+    std::snprintf(whole, sizeof whole, "%f", 1e70); // 78 characters
+    EXPECT_NE(FormatCalibrationTableCsv(rows).find(std::string(", ") + whole + ", "), std::string::npos);
 }

@@ -1,0 +1,118 @@
+#include "analysis/batch/hdx_target_import.h"
+
+#include "platform/workbook/xlsx_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+int HdxImportRows = 2000;
+
+namespace {
+
+constexpr int kColG = 6, kColL = 11, kColM = 12, kColN = 13, kColO = 14;
+constexpr std::size_t kFirstRow = 3;
+
+std::string format(const char* fmt, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+// An m/z cell: the number with three decimals and that text read back; anything that is not a
+// number is 0.
+void mzValue(const workbook::Cell& cell, std::string& text, double& value) {
+    double v = 0;
+    if (!cell.asNumber(v)) {
+        text = "0.000000";
+        value = 0;
+        return;
+    }
+    text = format("%0.3f", v);
+    value = std::strtod(text.c_str(), nullptr);
+}
+
+std::string cellName(int column, std::size_t row) {
+    return workbook::ColumnLetters(column) + std::to_string(row);
+}
+
+} // namespace
+
+HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
+    HdxImport out;
+    std::string leftOut;
+    std::size_t rowsWithError = 0, rowsWithCharge = 0;
+    std::size_t row = kFirstRow;
+    const std::size_t limit = kFirstRow + static_cast<std::size_t>(std::max(HdxImportRows, 0));
+    for (; row < limit; ++row) {
+        const workbook::Cell& l = sheet.at(row, kColL);
+        const workbook::Cell& m = sheet.at(row, kColM);
+        if (l.empty() || m.empty())
+            break;
+        HdxImportRow r;
+        mzValue(l, r.minMzText, r.minMz);
+        mzValue(m, r.maxMzText, r.maxMz);
+        double error = 0, charge = 0;
+        const bool haveError = sheet.at(row, kColN).asNumber(error);
+        const bool haveCharge = sheet.at(row, kColO).asNumber(charge) && std::fabs(charge) < 2147483647.0;
+        rowsWithError += haveError;
+        rowsWithCharge += haveCharge;
+        if (!haveError || !haveCharge) {
+            // A row without its tolerance or charge would pair values of different rows; it is
+            // left out and named.
+            leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(row);
+            continue;
+        }
+        r.error = error;
+        r.errorText = format("%f", error);
+        r.charge = static_cast<int>(charge); // the integer part: 2.7 is charge 2
+        r.chargeText = std::to_string(r.charge);
+        const workbook::Cell& g = sheet.at(row, kColG);
+        r.sequence = g.kind == workbook::Cell::Kind::Text && !g.text.empty() ? g.text : " ";
+        out.rows.push_back(std::move(r));
+    }
+    const std::size_t rowsRead = row - kFirstRow;
+    if (rowsRead == 0) {
+        out.status = -1;
+        out.message = "The worksheet \"" + sheet.name +
+                      "\" has no m/z values in columns L and M from row 3 (" + cellName(kColL, kFirstRow) +
+                      " and " + cellName(kColM, kFirstRow) + " are empty).";
+        return out;
+    }
+    if (rowsWithError == 0 || rowsWithCharge == 0) {
+        out.status = -1;
+        out.rows.clear();
+        out.message =
+            "The worksheet \"" + sheet.name + "\" lacks column " +
+            (rowsWithError == 0 ? std::string("N (mass tolerance, %)") : std::string("O (charge)")) +
+            ": no number in rows 3 to " + std::to_string(row - 1) + ".";
+        return out;
+    }
+    if (!leftOut.empty())
+        out.message =
+            "Rows without a number in column N (tolerance) or O (charge) were left out: " + leftOut + ".";
+    return out;
+}
+
+HdxImport ImportHdxTargetWorkbook(const std::string& path) {
+    workbook::Sheet sheet;
+    HdxImport out;
+    if (workbook::ReadWorksheet(path, 0, sheet, out.message) != 0) {
+        out.status = -1;
+        return out;
+    }
+    return ReadHdxTargetRows(sheet);
+}
+
+HdxTarget HdxTargetFromRow(double minMz, double maxMz, int charge, double error) {
+    HdxTarget t;
+    t.minMz = minMz;
+    t.maxMz = maxMz;
+    t.minCharge = t.maxCharge = charge;
+    t.tolerance = error;
+    t.nTerm = 1;
+    t.cTerm = 1;
+    t.label = " ";
+    return t;
+}

@@ -1,0 +1,225 @@
+#include "analysis/gui/batch/job_outputs.h"
+
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/petro_daemon.h"
+#include "analysis/gui/batch/unattended_steps.h"
+#include "analysis/gui/formula/formula_panels.h"
+#include "analysis/gui/formula/kendrick_panel_commands.h"
+#include "analysis/gui/formula/kendrick_step_command.h"
+#include "analysis/gui/petro/error_plot_callbacks.h"
+#include "analysis/gui/petro/petro_handles.h"
+#include "analysis/gui/petro/petro_table_callbacks.h"
+#include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/open_commands.h"
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/calibration_panel.h"
+#include "analysis/gui/workbench/peak_list_commands.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/panels/petro/petro.h"
+#include "analysis/panels/petro/petro_pages.h"
+#include "analysis/panels/petro/pplotpanel.h"
+#include "analysis/panels/plotting/plotpanel.h"
+#include "analysis/panels/vuvarazi/analyze.h"
+#include "analysis/panels/vuvarazi/calibrate.h"
+#include "analysis/panels/vuvarazi/kendrick.h"
+#include "analysis/panels/vuvarazi/peaklist2.h"
+#include "analysis/phase/phase_globals.h"
+#include "analysis/workbench/peaks/peak_list_file.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
+#include "platform/runtime/popups.h"
+#include "platform/text/replacing_file.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/panels.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <variant>
+
+namespace {
+
+bool loaded(int panel) {
+    return panel > 0 && ui::isValidPanel(panel);
+}
+
+// A graph's picture through a temporary file beside the target, renamed into place.
+int savePicture(int panel, int control, const std::string& path) {
+    if (!loaded(panel))
+        return -1;
+    const std::string part = path + ".part";
+    if (ui::saveGraphPicture(panel, control, part, "JPG") != 0) {
+        std::remove(part.c_str());
+        PetroDaemonLog("Cannot save the picture " + path);
+        return -1;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        std::remove(part.c_str());
+        PetroDaemonLog("Cannot save the picture " + path + ": " + ec.message());
+        return -1;
+    }
+    return 0;
+}
+
+std::string cellText(const ui::Value& v) {
+    if (const int* i = std::get_if<int>(&v))
+        return std::to_string(*i);
+    if (const double* d = std::get_if<double>(&v)) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.10g", *d);
+        return buffer;
+    }
+    std::string s = std::get<std::string>(v);
+    if (s.find_first_of(",\"\n") != std::string::npos) {
+        std::string q = "\"";
+        for (char c : s)
+            q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return q + "\"";
+    }
+    return s;
+}
+
+int writeTable(int panel, int control, const std::string& path) {
+    if (!loaded(panel))
+        return -1;
+    int rows = 0, columns = 0;
+    ui::getNumTableRows(panel, control, rows);
+    ui::getNumTableColumns(panel, control, columns);
+    std::string text;
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= columns; ++c) {
+            ui::Value v = std::string();
+            ui::getTableCellVal(panel, control, r, c, v);
+            text += (c > 1 ? "," : "") + cellText(v);
+        }
+        text += "\n";
+    }
+    text::ReplacingFile file(path);
+    if (file.ok() && file.write(text) && file.commit())
+        return 0;
+    PetroDaemonLog("Cannot write " + path);
+    return -1;
+}
+
+void hidePlot(int& handle) {
+    if (!loaded(handle))
+        return;
+    ui::deleteGraphPlot(handle, PPLOTPANEL_GRAPH, -1, true);
+    ui::hidePanel(handle);
+    ui::discardPanel(handle);
+    handle = -1;
+}
+
+} // namespace
+
+int PrintPeaklist(const std::string& base) {
+    const SpectrumRecord* record = CurrentSpectrum;
+    if (!record)
+        return 0;
+    PeakListFileSettings s;
+    s.searchLowMz = PeakSearch.SearchLowMz;
+    s.searchHighMz = PeakSearch.SearchHighMz;
+    s.noiseThreshold = PeakSearch.NoiseThreshold;
+    s.peakThreshold = PeakSearch.PeakThreshold;
+    s.mzDecimals = loaded(AnalyzePanelHandle) ? ui::ctrlInt(AnalyzePanelHandle, ANALYZE_PRECISION) : 4;
+    s.scale = PeakListScale();
+    s.percentBase = PeakListSpectrumMaximum() / 100.0;
+    text::ReplacingFile file(base + ".pks");
+    if (file.ok() && file.write(FormatPeakListFile(*record, s, false)) && file.commit())
+        return 0;
+    PetroDaemonLog("Cannot write " + base + ".pks");
+    return -1;
+}
+
+int SaveImageFile(const std::string& base) {
+    // The job's own spectrum: its phasing slot, whichever slot that is.
+    const int slot =
+        phased_data >= 0 && phased_data < kSlotCount && panels[phased_data].in_use ? phased_data : -1;
+    if (slot < 0)
+        return -1;
+    return savePicture(panels[slot].plot_panel, PLOTPANEL_GRAPH, base + ".jpg");
+}
+
+int HideAllPanels() {
+    if (loaded(KendrickPanelHandle))
+        ui::callCtrlCallback(KendrickPanelHandle, KENDRICK_CLOSE, ui::EVENT_COMMIT);
+    if (loaded(CalibratePanelHandle))
+        ui::callCtrlCallback(CalibratePanelHandle, CALIBRATE_CLOSE, ui::EVENT_COMMIT);
+    if (loaded(Peaklist2PanelHandle))
+        ui::callCtrlCallback(Peaklist2PanelHandle, PEAKLIST2_CLOSE, ui::EVENT_COMMIT);
+    return CloseAllQuarnFiles();
+}
+
+std::array<bool, kSlotCount> SlotsKeptByJobs{};
+
+int CloseAllQuarnFiles() {
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (panels[slot].in_use && !SlotsKeptByJobs[static_cast<std::size_t>(slot)])
+            CloseSlotCommand(slot);
+    // The job's phasing is over with its slots.
+    SedDataFlag = 0;
+    phased_data = DispersionIndex = -1;
+    if (ui::isValidPanel(ParentPanelHandle) && loaded(PDaemonPanelHandle))
+        ui::hidePanel(ParentPanelHandle);
+    return 0;
+}
+
+int RefinePetro() {
+    if (loaded(PetroPanelHandle))
+        ui::callCtrlCallback(PetroPanelHandle, PETRO_PROCESS, ui::EVENT_COMMIT);
+    return 0;
+}
+
+int CreateErrorvMassPlot() {
+    if (loaded(PetroPanelHandle))
+        ui::callCtrlCallback(PetroPanelHandle, PETRO_MASSERROR, ui::EVENT_COMMIT);
+    return 0;
+}
+
+int CreateErrorvSNPlot() {
+    if (loaded(PetroPanelHandle))
+        ui::callCtrlCallback(PetroPanelHandle, PETRO_SNERROR, ui::EVENT_COMMIT);
+    return 0;
+}
+
+int SaveErrorvMassPlotasBMP(const std::string& base) {
+    return savePicture(MassErrorPlotPanelHandle, PPLOTPANEL_GRAPH, base + "Mass.jpg");
+}
+
+int SaveErrorvSNPlotasBMP(const std::string& base) {
+    return savePicture(SNErrorPlotPanelHandle, PPLOTPANEL_GRAPH, base + "SN.jpg");
+}
+
+int HideErrorvMassPlot() {
+    hidePlot(MassErrorPlotPanelHandle);
+    return 0;
+}
+
+int HideErrorvSNPlot() {
+    hidePlot(SNErrorPlotPanelHandle);
+    return 0;
+}
+
+int WriteJobClassTables(const std::string& base) {
+    if (!loaded(PetroPanelHandle))
+        return -1;
+    int rows = 0;
+    if (loaded(ClassPanelHandle))
+        ui::getNumTableRows(ClassPanelHandle, CLASS_TABLE, rows);
+    if (rows == 0)
+        RefinePetro();
+    const int a = writeTable(ClassPanelHandle, CLASS_TABLE, base + "_class.csv");
+    const int b = writeTable(DbeNumPanelHandle, DBENUM_TABLE, base + "_dbe.csv");
+    return a == 0 && b == 0 ? 0 : -1;
+}
+
+int PrintSuccessFile() {
+    return 0;
+}
+int EmailClientError() {
+    return 0;
+}
+int EmailClientSuccess() {
+    return 0;
+}

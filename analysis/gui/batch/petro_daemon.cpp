@@ -1,0 +1,322 @@
+#include "analysis/gui/batch/petro_daemon.h"
+
+#include "analysis/batch/jobs/daemon_folders.h"
+#include "analysis/batch/jobs/incoming_jobs.h"
+#include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/job_results.h"
+#include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/job_popups.h"
+#include "analysis/gui/batch/process_drovane.h"
+#include "analysis/gui/petro/halvorn_callbacks.h"
+#include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/startup.h"
+#include "analysis/panels/petro/pdaemon.h"
+#include "analysis/panels/petro_panels.h"
+#include "analysis/panels/remote/drovane.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panels.h"
+
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <variant>
+
+int PDaemonPanelHandle = -1;
+void (*PetroJobStepHook)(const std::string& status) = nullptr;
+
+namespace {
+
+IncomingWatch watch;
+bool jobRunning = false;
+bool exitPending = false;
+int savedDrops = 1;
+std::deque<std::string> logLines;
+constexpr std::size_t kLogLinesShown = 300;
+
+std::string nowText() {
+    const std::time_t t = std::time(nullptr);
+    char buffer[32] = {};
+    ctime_r(&t, buffer);
+    std::string s = buffer;
+    if (!s.empty() && s.back() == '\n')
+        s.pop_back();
+    return s;
+}
+
+void appendLogFile(const std::string& line) {
+    if (!ui::isValidPanel(DrovanePanelHandle))
+        return;
+    const std::string folder = ReadDrovaneFolders().output;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    // A log only grows: each line is appended whole.
+    const int fd =
+        ::open((folder + "/petro_daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const std::string text = line + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+    ::close(fd);
+}
+
+DaemonFolderSettings savedFolders;
+
+std::string foldersFile() {
+    return ProjectDirPath.empty() ? std::string() : ProjectDirPath + "/" + kDaemonFoldersFile;
+}
+
+DaemonFolderSettings panelFolders() {
+    DaemonFolderSettings f;
+    const int p = DrovanePanelHandle;
+    ui::getCtrlString(p, DROVANE_LOCALDR, f.drive);
+    ui::getCtrlString(p, DROVANE_REMOTEDR, f.remote);
+    ui::getCtrlString(p, DROVANE_INPUTDIR, f.input);
+    ui::getCtrlString(p, DROVANE_OUTPUTDIR, f.output);
+    ui::getCtrlString(p, DROVANE_FAILDIR, f.fail);
+    return f;
+}
+
+// The folders the operator set last time go back onto the panel.
+void recallFolders() {
+    savedFolders = panelFolders();
+    if (foldersFile().empty())
+        return;
+    if (const auto f = ReadDaemonFolders(foldersFile(), savedFolders)) {
+        const int p = DrovanePanelHandle;
+        ui::setCtrlVal(p, DROVANE_LOCALDR, f->drive);
+        ui::setCtrlVal(p, DROVANE_REMOTEDR, f->remote);
+        ui::setCtrlVal(p, DROVANE_INPUTDIR, f->input);
+        ui::setCtrlVal(p, DROVANE_OUTPUTDIR, f->output);
+        ui::setCtrlVal(p, DROVANE_FAILDIR, f->fail);
+        savedFolders = *f;
+    }
+}
+
+// Keeps the panel's folders for the next session once they changed.
+void keepFolders() {
+    if (!ui::isValidPanel(DrovanePanelHandle) || foldersFile().empty())
+        return;
+    const DaemonFolderSettings now = panelFolders();
+    if (now == savedFolders)
+        return;
+    if (now.drive != savedFolders.drive || now.input != savedFolders.input)
+        PetroDaemonLog("Looking for jobs in " + ReadDrovaneFolders().input);
+    if (WriteDaemonFolders(foldersFile(), now))
+        savedFolders = now;
+    else
+        PetroDaemonLog("Cannot keep the job folders in " + foldersFile());
+}
+
+void leaveDaemonMode() {
+    keepFolders();
+    if (ui::isValidPanel(PDaemonPanelHandle))
+        ui::setCtrlAttr(PDaemonPanelHandle, PDAEMON_TIMER, ui::Attr::Enabled, 0);
+    if (ui::isValidPanel(DrovanePanelHandle))
+        ui::discardPanel(DrovanePanelHandle);
+    DrovanePanelHandle = -1;
+    if (ui::isValidPanel(PDaemonPanelHandle))
+        ui::discardPanel(PDaemonPanelHandle);
+    PDaemonPanelHandle = -1;
+    exitPending = false;
+    if (ui::isValidPanel(ParentPanelHandle)) {
+        ui::setPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, savedDrops);
+        ui::displayPanel(ParentPanelHandle);
+    }
+}
+
+void requestExit() {
+    if (jobRunning) {
+        exitPending = true;
+        PetroDaemonLog("The daemon stops after the current job.");
+        return;
+    }
+    leaveDaemonMode();
+}
+
+} // namespace
+
+void RunPetroDaemon() {
+    if (ui::isValidPanel(PDaemonPanelHandle)) {
+        ui::displayPanel(PDaemonPanelHandle);
+        return;
+    }
+    if (ui::isValidPanel(ParentPanelHandle)) {
+        ui::Value drops = 1;
+        if (ui::getPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, drops) == 0 &&
+            std::holds_alternative<int>(drops))
+            savedDrops = std::get<int>(drops);
+        ui::setPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, 0);
+    }
+    PDaemonPanelHandle = ui::loadPanel(0, kPetroUir, PDAEMON);
+    if (LoadDrovane() < 0 || PDaemonPanelHandle < 0) {
+        ui::messagePopup("Petro Daemon", "The daemon's panels could not be loaded.");
+        leaveDaemonMode();
+        return;
+    }
+    DrovaneBypassFlag = 0;
+    recallFolders();
+    watch = IncomingWatch();
+    logLines.clear();
+    if (ui::isValidPanel(ParentPanelHandle))
+        ui::hidePanel(ParentPanelHandle);
+    ui::setPanelAttr(PDaemonPanelHandle, ui::Attr::Top, 100);
+    ui::setPanelAttr(PDaemonPanelHandle, ui::Attr::Left, 100);
+    ui::displayPanel(PDaemonPanelHandle);
+    const DrovaneFolders f = ReadDrovaneFolders();
+    PetroDaemonLog("Looking for jobs in " + f.input);
+}
+
+int ExitDaemon_callback(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        requestExit();
+    return 0;
+}
+
+int Pdaemon_callback(int, int event, void*, int, int) {
+    if (event == ui::EVENT_CLOSE)
+        requestExit();
+    return 0;
+}
+
+int ViewControl_callback(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT && ui::isValidPanel(DrovanePanelHandle))
+        ui::displayPanel(DrovanePanelHandle);
+    return 0;
+}
+
+int CheckForPetroJobs(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_TIMER_TICK)
+        LookForPetroJobs();
+    return 0;
+}
+
+int LookForPetroJobs() {
+    if (jobRunning || !ui::isValidPanel(DrovanePanelHandle))
+        return 0;
+    keepFolders();
+    const DrovaneFolders folders = ReadDrovaneFolders();
+    const std::vector<IncomingJob> jobs = watch.look(folders.input, DrovaneProfiles());
+    if (ui::isValidPanel(PDaemonPanelHandle))
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILES, watch.seen());
+    int ran = 0;
+    for (const IncomingJob& job : jobs) {
+        if (exitPending || !ui::isValidPanel(DrovanePanelHandle))
+            break;
+        // A job still there from a run this session (or killed in an earlier one) runs again
+        // from the start; one whose files could not be moved away waits for a change.
+        std::error_code ec;
+        if (!std::filesystem::exists(job.dataPath(), ec) || !std::filesystem::exists(job.paramPath(), ec))
+            continue;
+        jobRunning = true;
+        ui::setCtrlIndex(DrovanePanelHandle, DROVANE_USER, job.profile);
+        PetroDaemonLog("Job " + job.dataPath());
+        int result = kJobFault;
+        try {
+            result = ProcessDaemon(job.dataName, job.paramPath(), job.dataPath(), "", 0);
+        } catch (const std::exception& e) {
+            PetroDaemonLog("Job " + job.dataName + " ended in an internal fault: " + e.what());
+        } catch (...) {
+            PetroDaemonLog("Job " + job.dataName + " ended in an internal fault.");
+        }
+        jobRunning = false;
+        ++ran;
+        PetroDaemonLog("Job " + job.dataName + (result == 0 ? " processed" : " failed"));
+        if (std::filesystem::exists(job.dataPath(), ec)) {
+            watch.setAside(job);
+            PetroDaemonLog("Job " + job.dataName + " stays in " + job.folder + " until its files change.");
+        }
+    }
+    if (ran > 0 && ui::isValidPanel(PDaemonPanelHandle)) {
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, std::string());
+        UpdatePDaemonStatus("Waiting for jobs");
+    }
+    if (exitPending)
+        leaveDaemonMode();
+    return ran;
+}
+
+void UpdatePDaemonStatus(const std::string& text) {
+    if (PetroJobStepHook)
+        PetroJobStepHook(text);
+    if (ui::isValidPanel(PDaemonPanelHandle)) {
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILEACTION, text);
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIME, nowText());
+    }
+    ui::processSystemEvents();
+}
+
+void PetroDaemonLog(const std::string& line) {
+    const std::string stamped = nowText() + "  " + line;
+    appendLogFile(stamped);
+    logLines.push_back(stamped);
+    while (logLines.size() > kLogLinesShown)
+        logLines.pop_front();
+    if (ui::isValidPanel(PDaemonPanelHandle)) {
+        std::string all;
+        for (const std::string& l : logLines)
+            all += l + "\n";
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_LOG, all);
+    }
+}
+
+int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,
+                  const std::string& referencePath, int referenceMode) {
+    const double start = ui::timer();
+    if (LoadDrovane() < 0)
+        return kJobParametersUnreadable;
+    // The job's diagnostic lines stay off the screen, and nothing waits for an answer.
+    JobPopupScope quiet([](const std::string& line) { PetroDaemonLog("  " + line); });
+    const int panel = DrovanePanelHandle;
+    if (ui::ctrlInt(panel, DROVANE_BYPASSDEBUG) != 0)
+        DrovaneBypassFlag = 1;
+    const int bypass = DrovaneBypassFlag;
+    ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
+    if (!bypass) {
+        std::string why;
+        int status = 0;
+        if (IsPanelStateFile(parameterPath)) {
+            status = ui::recallPanelState(panel, parameterPath, 0);
+            if (status < 0) {
+                ui::delay(0.1);
+                status = ui::recallPanelState(panel, parameterPath, 0);
+            }
+            if (status < 0)
+                why = "The job parameter file " + parameterPath + " could not be restored.";
+        } else {
+            status = LoadDrovanePanel2(parameterPath, why);
+        }
+        if (ui::isValidPanel(PDaemonPanelHandle))
+            ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, jobName);
+        UpdatePDaemonStatus("Open File");
+        ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
+        ui::setCtrlVal(panel, DROVANE_KILLDAEMON, 0);
+        const DrovaneJobPaths paths = DrovanePathsFor(dataPath);
+        for (const std::string& folder : {paths.outputFolder, paths.failFolder}) {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            ui::consoleWrite("checkdir = " + folder + "\n");
+        }
+        if (status < 0) {
+            PetroDaemonLog(jobName + ": " + why);
+            FailDrovaneJob(paths, kJobParametersUnreadable, {why});
+            DrovaneBypassFlag = 0;
+            return kJobParametersUnreadable;
+        }
+    }
+    const int result = ProcessDrovane(dataPath, referencePath, referenceMode, bypass);
+    DrovaneBypassFlag = 0;
+    if (result < 0 || result > 0)
+        return kJobFailed;
+    if (ui::isValidPanel(PDaemonPanelHandle))
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIMER2, (ui::timer() - start) / 60.0);
+    return 0;
+}
+
+int KillDaemon() {
+    return ExitDaemon_callback(PDaemonPanelHandle, PDAEMON_EXIT, ui::EVENT_COMMIT, nullptr, 0, 0);
+}

@@ -1,0 +1,542 @@
+#include "analysis/tools/plotwindow/charge_determination.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// ln(h/T) with a floor for empty (zero) heights, so that a ladder over a zero-filled stretch
+// scores very low instead of producing -inf (and NaN once a gap term is taken back).
+double logRatio(double h, double T) {
+    constexpr double kFloor = std::numeric_limits<float>::min();
+    return std::log(std::max(h, kFloor) / T);
+}
+
+// Charge candidate from the distance to a neighbouring peak top: whole part of 1/dx + 2,
+// held to 0..33 so that a top on the peak itself cannot overflow.
+int chargeFromSpacing(double dx) {
+    const double z = 1.0 / dx + 2;
+    if (!(z < 33))
+        return 33;
+    return z < 0 ? 0 : static_cast<int>(z);
+}
+
+} // namespace
+
+std::pair<int, int> find_peak(int n, std::span<const float> y, int start, int range, int w, float threshold) {
+    const int h = static_cast<int>((w - 1) * 0.5 + 0.51);
+    int left = start - range;
+    for (int c = start; c > start - range; --c) {
+        if (c < w) {
+            left = 0;
+            break;
+        }
+        float here = 0, before = 0;
+        for (int k = 0; k < w; ++k) {
+            here += y[c - k];
+            before += y[c - 1 - k];
+        }
+        if (before > here && start + h - c >= w - 1) {
+            left = c;
+            for (int k = c - 1; k >= c - w; --k)
+                if (y[k] < y[left])
+                    left = k;
+            if (y[left] < threshold)
+                break;
+        }
+    }
+    int right = start + range;
+    for (int c = start; c < start + range; ++c) {
+        if (c >= n - w) {
+            right = n - 1;
+            break;
+        }
+        if (y[c + w] > y[c + w - 1] && h - start + c >= w - 1) {
+            right = c;
+            for (int k = c + 1; k <= c + w; ++k)
+                if (y[k] < y[right])
+                    right = k;
+            if (y[right] < threshold)
+                break;
+        }
+    }
+    return {std::max(left, 0), std::min(right, n - 1)};
+}
+
+PeakTop PeakTopFrom(std::span<const float> y, int a) {
+    const int n = static_cast<int>(y.size());
+    const float v = y[a];
+    PeakTop t{a, v};
+    for (int j = a + 1, seen = 0; j < n && y[j] > v && seen < 15; ++j, ++seen)
+        if (y[j] > t.best)
+            t = {j, y[j]};
+    for (int j = a - 1, seen = 0; j >= 0 && y[j] > v && seen < 16; --j, ++seen)
+        if (y[j] > t.best)
+            t = {j, y[j]};
+    return t;
+}
+
+int find_peaktop(std::span<const float> y, int i, float level) {
+    const PeakTop t = PeakTopFrom(y, i);
+    return t.best > level ? t.top : -1;
+}
+
+RangeStatistics::Best RangeStatistics::better(Best a, Best b) {
+    if (a.index < 0)
+        return b;
+    if (b.index < 0)
+        return a;
+    return b.value > a.value || (b.value == a.value && b.index < a.index) ? b : a;
+}
+
+RangeStatistics::Best RangeStatistics::scan(int a, int b) const {
+    Best best{0, -1};
+    for (int k = a; k <= b; ++k)
+        if (best.index < 0 || y_[k] > best.value)
+            best = {y_[k], k};
+    return best;
+}
+
+RangeStatistics::Best RangeStatistics::scanBlocks(int a, int b) const {
+    Best best{0, -1};
+    for (int j = a; j <= b; ++j)
+        best = better(best, blocks_[j]);
+    return best;
+}
+
+// Maxima of blocks of 16 points and of super-blocks of 16 blocks: a query scans at most a few
+// dozen entries, all near each other, instead of reaching into a large table.
+RangeStatistics::RangeStatistics(std::span<const float> y) : y_(y) {
+    const int n = static_cast<int>(y.size());
+    const int blocks = (n + kBlock - 1) / kBlock;
+    blocks_.resize(blocks);
+    for (int j = 0; j < blocks; ++j)
+        blocks_[j] = scan(j * kBlock, std::min(n, (j + 1) * kBlock) - 1);
+    const int supers = (blocks + kSuper - 1) / kSuper;
+    supers_.resize(supers);
+    for (int j = 0; j < supers; ++j)
+        supers_[j] = scanBlocks(j * kSuper, std::min(blocks, (j + 1) * kSuper) - 1);
+    double total = 0;
+    for (float v : y)
+        total += v;
+    shift_ = n ? total / n : 0;
+    sum_.assign(n + 1, 0);
+    squares_.assign(n + 1, 0);
+    for (int i = 0; i < n; ++i) {
+        const double d = y[i] - shift_;
+        sum_[i + 1] = sum_[i] + d;
+        squares_[i + 1] = squares_[i] + d * d;
+    }
+}
+
+int RangeStatistics::maxIndex(int a, int b) const {
+    if (a > b)
+        return -1;
+    const int ba = a / kBlock, bb = b / kBlock;
+    if (bb - ba < 2)
+        return scan(a, b).index;
+    // Left to right, so that the first index wins ties.
+    Best best = scan(a, (ba + 1) * kBlock - 1);
+    const int firstBlock = ba + 1, lastBlock = bb - 1;
+    const int sa = (firstBlock + kSuper - 1) / kSuper, sb = (lastBlock + 1) / kSuper - 1;
+    if (sa <= sb) {
+        best = better(best, scanBlocks(firstBlock, sa * kSuper - 1));
+        for (int j = sa; j <= sb; ++j)
+            best = better(best, supers_[j]);
+        best = better(best, scanBlocks((sb + 1) * kSuper, lastBlock));
+    } else {
+        best = better(best, scanBlocks(firstBlock, lastBlock));
+    }
+    return better(best, scan(bb * kBlock, b)).index;
+}
+
+namespace {
+
+// The cutting loop of the threshold over a range, costing each cut its own width: the points
+// left are counted from the display's prefix sums less the points cut, and the tallest point
+// left comes from a heap of the maxima of the gaps between the cuts (a gap's maximum from the
+// display's maximum tree, pushed again for the two gaps a new cut leaves beside it).
+void cutPeaksFast(int n, std::span<const float> y, int from, int to, const RangeStatistics& st, float& m,
+                  int& i, double& mean, double& sd) {
+    const int len = to - from + 1;
+    static thread_local std::vector<char> covered;
+    covered.assign(len, 0);
+    static thread_local std::vector<std::pair<int, int>> cuts; // disjoint, not touching, ascending
+    static thread_local std::vector<int> heap;
+    cuts.clear();
+    heap.clear();
+    auto lower = [&](int a, int b) { return y[a] < y[b] || (y[a] == y[b] && a > b); };
+    auto pushGap = [&](int a, int b) {
+        if (a > b)
+            return;
+        const int k = st.maxIndex(a, b);
+        if (k >= 0 && y[k] > 0) {
+            heap.push_back(k);
+            std::push_heap(heap.begin(), heap.end(), lower);
+        }
+    };
+    const double shift = st.shift();
+    double s = st.sum(from, to), q = st.squares(from, to);
+    long long left = len;
+    mean = m / 3.0;
+    sd = 0;
+    while (m - mean > 3 * sd) {
+        auto [cl, cr] = find_peak(n, y, i, 16, 2, m);
+        cl = std::max(cl, from);
+        cr = std::min(cr, to);
+        long long removed = 0;
+        for (int k = cl; k <= cr; ++k)
+            if (!covered[k - from]) {
+                covered[k - from] = 1;
+                const double d = y[k] - shift;
+                s -= d;
+                q -= d * d;
+                --left;
+                ++removed;
+            }
+        if (cl <= cr) {
+            // Merge with the cuts that overlap or touch [cl, cr].
+            auto first = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(cl, n));
+            if (first != cuts.begin() && std::prev(first)->second >= cl - 1)
+                --first;
+            auto last = first;
+            while (last != cuts.end() && last->first <= cr + 1) {
+                cl = std::min(cl, last->first);
+                cr = std::max(cr, last->second);
+                ++last;
+            }
+            const auto placed = cuts.insert(cuts.erase(first, last), std::make_pair(cl, cr));
+            const int gapStart = placed == cuts.begin() ? from : std::prev(placed)->second + 1;
+            const auto next = std::next(placed);
+            const int gapEnd = next == cuts.end() ? to : next->first - 1;
+            pushGap(gapStart, cl - 1);
+            pushGap(cr + 1, gapEnd);
+        }
+        while (!heap.empty() && covered[heap.front() - from]) {
+            std::pop_heap(heap.begin(), heap.end(), lower);
+            heap.pop_back();
+        }
+        if (heap.empty()) {
+            m = 0;
+        } else {
+            i = heap.front();
+            m = y[i];
+        }
+        if (left <= 0 || removed == 0) {
+            if (left <= 0)
+                mean = sd = 0;
+            break;
+        }
+        const double offset = s / static_cast<double>(left);
+        const double var = q / static_cast<double>(left) - offset * offset;
+        mean = shift + offset;
+        sd = var > 0 ? std::sqrt(var) : 0;
+    }
+}
+
+} // namespace
+
+NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, int to,
+                                   const RangeStatistics* stats) {
+    NoiseThreshold out;
+    from = std::max(from, 0);
+    to = std::min(to, n - 1);
+    if (to < from)
+        return out;
+    float m = 0;
+    int i = from;
+    if (stats) {
+        const int k = stats->maxIndex(from, to);
+        if (k >= 0 && y[k] > 0) {
+            m = y[k];
+            i = k;
+        }
+    } else {
+        for (int k = from; k <= to; ++k)
+            if (y[k] > m) {
+                m = y[k];
+                i = k;
+            }
+    }
+    auto [l, r] = find_peak(n, y, i, 16, 2, m);
+    double edge = 0;
+    if (l != 0 && r != n - 1)
+        edge = (y[l] + y[r]) / 2.0f;
+    else if (l != 0)
+        edge = y[l];
+    else
+        edge = r == 0 ? 0 : y[r];
+
+    if (stats) {
+        double mean = 0, sd = 0;
+        cutPeaksFast(n, y, from, to, *stats, m, i, mean, sd);
+        out.threshold = std::max<double>(m, edge);
+        out.mean = mean;
+        out.sd = sd;
+        return out;
+    }
+
+    // The points left after each cut, kept as running sums, and the candidates for the
+    // tallest point left in a max-heap, so each cut costs the peak's width, not the range's.
+    const int len = to - from + 1;
+    std::vector<char> cut(len, 0);
+    // Sums taken about the range's first mean keep the running variance free of cancellation.
+    double shift = 0;
+    for (int k = from; k <= to; ++k)
+        shift += y[k];
+    shift /= len;
+    double sum = 0, squares = 0;
+    for (int k = from; k <= to; ++k) {
+        sum += y[k] - shift;
+        squares += (y[k] - shift) * (y[k] - shift);
+    }
+    long long left = len;
+    std::vector<int> heap;
+    heap.reserve(len);
+    for (int k = from; k <= to; ++k)
+        if (y[k] > 0)
+            heap.push_back(k);
+    // Ties leave the first index on top, as a first-index scan would find it.
+    auto lower = [&](int a, int b) { return y[a] < y[b] || (y[a] == y[b] && a > b); };
+    std::make_heap(heap.begin(), heap.end(), lower);
+
+    double mean = m / 3.0, sd = 0;
+    while (m - mean > 3 * sd) {
+        auto [cl, cr] = find_peak(n, y, i, 16, 2, m);
+        cl = std::max(cl, from);
+        cr = std::min(cr, to);
+        long long removed = 0;
+        for (int k = cl; k <= cr; ++k)
+            if (!cut[k - from]) {
+                cut[k - from] = 1;
+                sum -= y[k] - shift;
+                squares -= (y[k] - shift) * (y[k] - shift);
+                --left;
+                ++removed;
+            }
+        while (!heap.empty() && cut[heap.front() - from]) {
+            std::pop_heap(heap.begin(), heap.end(), lower);
+            heap.pop_back();
+        }
+        if (heap.empty()) {
+            m = 0;
+        } else {
+            i = heap.front();
+            m = y[i];
+        }
+        if (left <= 0 || removed == 0) {
+            if (left <= 0)
+                mean = sd = 0;
+            break;
+        }
+        const double offset = sum / static_cast<double>(left);
+        const double var = squares / static_cast<double>(left) - offset * offset;
+        mean = shift + offset;
+        sd = var > 0 ? std::sqrt(var) : 0;
+    }
+    out.threshold = std::max<double>(m, edge);
+    out.mean = mean;
+    out.sd = sd;
+    return out;
+}
+
+double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
+    const auto& x = s.x;
+    const auto& y = s.y;
+    const int n = s.n();
+    double score = 0;
+    int pos = i;
+    for (int k = 1;; ++k) {
+        const double target = x[i] - k * kIsotopePeakSpacing / z;
+        if (!(x[n - 1] <= target))
+            break;
+        int j = pos + 1;
+        while (j < n - 1 && x[j] > target)
+            ++j;
+        double v;
+        if (flag == 0 && (s.marked(j) || s.marked(j - 1)))
+            v = T / 2;
+        else
+            v = y[j] + (y[j - 1] - y[j]) * (target - x[j]) / (x[j - 1] - x[j]);
+        if (v <= T)
+            break;
+        score += std::log(v / T);
+        pos = j;
+    }
+    pos = i;
+    for (int k = 1;; ++k) {
+        const double target = x[i] + k * kIsotopePeakSpacing / z;
+        if (!(target <= x[0]))
+            break;
+        int a = pos;
+        while (a > 0 && x[a] < target)
+            --a;
+        if (a + 1 >= n)
+            break;
+        double v;
+        if (flag == 0 && (s.marked(a) || s.marked(a + 1)))
+            v = T / 2;
+        else
+            v = y[a + 1] + (y[a] - y[a + 1]) * (target - x[a + 1]) / (x[a] - x[a + 1]);
+        if (v <= T)
+            break;
+        score += std::log(v / T);
+        pos = a;
+    }
+    return score;
+}
+
+double get_max_height(const ChargeScan& s, int i, double fallback) {
+    const auto& x = s.x;
+    const auto& y = s.y;
+    const int n = s.n();
+    const double tol = s.accuracyPpm / 1000000 * x[i];
+    double h = s.marked(i) ? fallback : y[i];
+    for (int j = i + 1; j < n && x[j] > x[i] - tol; ++j)
+        if (!s.marked(j) && y[j] > h)
+            h = y[j];
+    for (int j = i - 1; j >= 0 && x[j] < x[i] + tol; --j)
+        if (!s.marked(j) && y[j] > h)
+            h = y[j];
+    return h;
+}
+
+double score_high_charge(const ChargeScan& s, int i, int z, double T) {
+    const auto& x = s.x;
+    const int n = s.n();
+    double score = 0;
+    // Lower charges sit at higher m/z (toward index 0).
+    double previous = 0.1;
+    int pos = i;
+    for (int c = z - 1; c >= 1; --c) {
+        const double target = (z * x[i] - (z - c) * kChargeProtonMass) / c;
+        if (target >= x[0])
+            break;
+        int q = pos;
+        while (q > 0 && x[q - 1] < target)
+            --q;
+        const int a = std::max(q - 1, 0);
+        const double h = get_max_height(s, a, T);
+        if (h < T && previous < 0) {
+            score -= previous;
+            break;
+        }
+        previous = logRatio(h, T);
+        score += previous;
+        pos = a;
+    }
+    // Higher charges sit at lower m/z. The ladder ends at the lowest m/z shown; the bound on c
+    // only guards displays that reach below one proton mass.
+    previous = 0.1;
+    pos = i;
+    for (int c = z + 1; c < z + 100000; ++c) {
+        const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
+        if (target <= x[n - 1])
+            break;
+        int a = pos + 1;
+        while (a < n - 1 && x[a] > target)
+            ++a;
+        a = std::min(a, n - 1);
+        const double h = get_max_height(s, a, T);
+        if (h < T && previous < 0) {
+            score -= previous;
+            break;
+        }
+        previous = logRatio(h, T);
+        score += previous;
+        pos = a;
+    }
+    return score;
+}
+
+namespace {
+
+template <class Score> int bestCharge(int zmax, Score score) {
+    double best = -100;
+    int winner = 0;
+    for (int z = 1; z <= zmax; ++z) {
+        const double v = score(z);
+        if (v > best) {
+            best = v;
+            winner = z;
+        }
+    }
+    return best > 0 ? winner : 0;
+}
+
+// The largest charge worth scoring at point i: from the distance to the nearest peak top
+// above T within 1.1 m/z of the peak's edges on either side; 0 when there is none.
+int candidateChargeLimit(const ChargeScan& s, int i, double T) {
+    const auto& x = s.x;
+    const auto& y = s.y;
+    const int n = s.n();
+    const auto [l, r] = find_peak(n, y, i, 16, 2, static_cast<float>(T));
+    int zl = 0, zr = 0;
+    for (int k = l - 1; k >= 1 && x[k] - x[l] < 1.1; --k)
+        if (y[k] > T) {
+            const int top = PeakTopFrom(y, k).top;
+            zl = chargeFromSpacing(x[top] - x[i]);
+            break;
+        }
+    for (int k = r + 1; k < n && x[r] - x[k] < 1.1; ++k)
+        if (y[k] > T) {
+            const int top = PeakTopFrom(y, std::min(k + 1, n - 1)).top;
+            zr = chargeFromSpacing(x[i] - x[top]);
+            break;
+        }
+    return std::min(std::max(zl, zr), 32);
+}
+
+} // namespace
+
+int determine_low_charge(const ChargeScan& s, int i, double T, int flag) {
+    if (T > s.y[i])
+        return -1;
+    const int zmax = candidateChargeLimit(s, i, T);
+    if (zmax == 0)
+        return -1;
+    return bestCharge(zmax, [&](int z) { return score_low_charge(s, i, z, T, flag); });
+}
+
+int determine_mixed_charge(const ChargeScan& s, int i, double T) {
+    if (T > s.y[i])
+        return -1;
+    const int zmax = candidateChargeLimit(s, i, T);
+    if (zmax == 0)
+        return -1;
+    return bestCharge(zmax,
+                      [&](int z) { return score_low_charge(s, i, z, T, 0) + score_high_charge(s, i, z, T); });
+}
+
+int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKDa) {
+    if (T > s.y[i])
+        return -1;
+    const int zmax = static_cast<int>(maxMassKDa * 1000 / s.x[i] + 1);
+    return bestCharge(zmax, [&](int z) { return score_high_charge(s, i, z, T); });
+}
+
+std::pair<int, int> bg_range(std::span<const double> x, int i, double width) {
+    const int n = static_cast<int>(x.size());
+    int hi = i;
+    while (hi + 1 < n && x[hi + 1] > x[i] - width)
+        ++hi;
+    int lo = i;
+    while (lo > 0 && !(x[lo] >= x[i] + width))
+        --lo;
+    return {lo, hi};
+}
+
+double find_intensity(std::span<const double> x, std::span<const float> y, double m) {
+    const int n = static_cast<int>(x.size());
+    if (n == 1)
+        return -1;
+    if (n == 0 || m < x[n - 1] || m > x[0])
+        return 0;
+    int j = 1;
+    while (j < n - 1 && x[j] > m)
+        ++j;
+    if (x[j - 1] == x[j])
+        return y[j];
+    return y[j] + (y[j - 1] - y[j]) * (m - x[j]) / (x[j - 1] - x[j]);
+}

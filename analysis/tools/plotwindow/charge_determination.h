@@ -1,0 +1,96 @@
+// Charge of a peak on the displayed points of a plot window, judged without an isotope model:
+// from the spacing of its isotope peaks (1.00335/z) or from its neighbouring charge states
+// (proton mass 1.00727647). The points run from high to low m/z: x[0] is the highest m/z.
+// Qt-free.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+inline constexpr double kIsotopePeakSpacing = 1.00335;
+inline constexpr double kChargeProtonMass = 1.00727647;
+
+// The points a charge determination works on, with the charge marks of the points already
+// given to a cluster (0 = free).
+struct ChargeScan {
+    std::span<const double> x;
+    std::span<const float> y;
+    std::vector<int16_t> marks;
+    double accuracyPpm = 100.0; // mass accuracy of the charge-ladder height search
+
+    ChargeScan(std::span<const double> xs, std::span<const float> ys) : x(xs), y(ys), marks(xs.size(), 0) {}
+    int n() const { return static_cast<int>(x.size()); }
+    bool marked(int i) const { return marks[i] != 0; }
+};
+
+// Extent (left, right) of the peak around `start`, searched at most `range` points each way
+// with sums of `w` points on the left side.
+std::pair<int, int> find_peak(int n, std::span<const float> y, int start, int range, int w, float threshold);
+
+struct PeakTop {
+    int top = 0;
+    float best = 0;
+};
+// The highest point of the run of points above y[a] next to a (15 points up, 16 down).
+PeakTop PeakTopFrom(std::span<const float> y, int a);
+// The peak top from i when its height is above `level`, else -1.
+int find_peaktop(std::span<const float> y, int i, float level);
+
+struct NoiseThreshold {
+    double threshold = 0, mean = 0, sd = 0;
+};
+
+// Prefix sums and block maxima over a whole display, built once, so that the threshold of
+// any range costs the number of peaks cut from it rather than the length of the range.
+class RangeStatistics {
+public:
+    explicit RangeStatistics(std::span<const float> y);
+    // Index of the largest value in [a, b] (the first on ties).
+    int maxIndex(int a, int b) const;
+    // Sum of (y - shift) and of its square over [a, b].
+    double sum(int a, int b) const { return sum_[b + 1] - sum_[a]; }
+    double squares(int a, int b) const { return squares_[b + 1] - squares_[a]; }
+    double shift() const { return shift_; }
+
+private:
+    static constexpr int kBlock = 16; // points of a block
+    static constexpr int kSuper = 16; // blocks of a super-block
+    struct Best {
+        float value;
+        int index; // -1: none
+    };
+    static Best better(Best a, Best b);
+    Best scan(int a, int b) const;
+    Best scanBlocks(int a, int b) const; // blocks a .. b
+    std::span<const float> y_;
+    std::vector<Best> blocks_, supers_; // the best point of each block and super-block
+    std::vector<double> sum_, squares_;
+    double shift_ = 0;
+};
+
+// Threshold and noise statistics of the points from..to (inclusive): the peaks are cut away
+// from the tallest down until the tallest left is within 3 standard deviations of the mean.
+// With `stats` (built over the same y) the cuts are counted through it.
+NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, int to,
+                                   const RangeStatistics* stats = nullptr);
+
+// Isotope-ladder score of charge z at point i; flag 0 makes marked points count as T/2.
+double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag);
+// The highest free intensity within the mass accuracy around point i (`fallback` when i is
+// marked and nothing free is higher).
+double get_max_height(const ChargeScan& s, int i, double fallback);
+// Charge-ladder score of charge z at point i.
+double score_high_charge(const ChargeScan& s, int i, int z, double T);
+
+// -1 when point i is below T, 0 when no charge scores above 0, else the charge.
+int determine_low_charge(const ChargeScan& s, int i, double T, int flag);
+int determine_mixed_charge(const ChargeScan& s, int i, double T);
+int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKDa);
+
+// Index range of the points whose m/z lies within `width` of x[i].
+std::pair<int, int> bg_range(std::span<const double> x, int i, double width);
+// Linear interpolation of y at m/z m over the falling x; 0 outside [x[n-1], x[0]], -1 for
+// a single point.
+double find_intensity(std::span<const double> x, std::span<const float> y, double m);

@@ -1,0 +1,52 @@
+#include "analysis/tools/plotwindow/displayed_points.h"
+
+#include "analysis/workbench/display/axis_conversions.h"
+#include "analysis/workbench/processing/processing_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast) {
+    DisplayedPoints d;
+    const long long available =
+        std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size()));
+    const double span = std::trunc(shownLast - shownFirst + 1);
+    const long long start = static_cast<long long>(std::trunc(shownFirst));
+    if (!(span > 0) || start < 0 || start >= available)
+        return d;
+    const long long count = std::min(static_cast<long long>(span), available - start);
+    d.x.resize(count);
+    d.y.resize(count);
+    for (long long i = 0; i < count; ++i) {
+        d.x[i] = PointToMass(shownFirst + static_cast<double>(i), record);
+        d.y[i] = record.data[start + i];
+    }
+    return d;
+}
+
+bool PlotUnitHasMassAxis(int xUnit) {
+    return xUnit == XUNIT_POINT || xUnit == XUNIT_TIME_MS || xUnit == XUNIT_MZ ||
+           xUnit == XUNIT_FREQUENCY_KHZ;
+}
+
+std::optional<double> CursorToMz(double x, int xUnit, const SpectrumRecord& record) {
+    if (!PlotUnitHasMassAxis(xUnit))
+        return std::nullopt;
+    if (xUnit == XUNIT_MZ)
+        return x;
+    return PointToMass(CursorToPoint(x, xUnit, record), record);
+}
+
+double MzToPlotX(double mz, int xUnit, const SpectrumRecord& record) {
+    if (xUnit == XUNIT_MZ)
+        return mz;
+    const double point = MassToPoint(mz, record);
+    switch (xUnit) {
+    case XUNIT_TIME_MS:
+        return record.bandwidth > 0 ? point * 1000 / (2 * record.bandwidth) : point;
+    case XUNIT_FREQUENCY_KHZ:
+        return PointToFrequency(point, record) / 1000;
+    default:
+        return point;
+    }
+}

@@ -1,0 +1,28 @@
+// The displayed points of a plot window: every data point of the shown range as (m/z,
+// intensity), highest m/z first, and the conversions between m/z and the plot's x unit that
+// the spectrum tools use to read cursors and to draw. Qt-free.
+#pragma once
+
+#include "analysis/data/spectrum_record.h"
+
+#include <optional>
+#include <vector>
+
+struct DisplayedPoints {
+    std::vector<double> x; // m/z, falling with the index for a frequency-domain spectrum
+    std::vector<float> y;  // intensity
+    int count() const { return static_cast<int>(x.size()); }
+};
+
+// The points first .. first + count - 1 of the shown range [first, last] (count = whole part
+// of last - first + 1), x through the record's calibration one point at a time, y the sample
+// at the whole part of first plus i. Points past the end of the data are left out.
+DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast);
+
+// Whether the tools can place a position of this x unit on the m/z axis and back (data point,
+// time, m/z and frequency can; the list and chromatogram units cannot).
+bool PlotUnitHasMassAxis(int xUnit);
+// m/z of a cursor position in the plot's x unit; nullopt for a unit without a mass axis.
+std::optional<double> CursorToMz(double x, int xUnit, const SpectrumRecord& record);
+// The plot's x position of an m/z (the inverse of CursorToMz).
+double MzToPlotX(double mz, int xUnit, const SpectrumRecord& record);

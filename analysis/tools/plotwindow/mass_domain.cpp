@@ -1,0 +1,80 @@
+#include "analysis/tools/plotwindow/mass_domain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+bool MassDomainView::Replace(std::vector<double> m, std::vector<float> i) {
+    masses = std::move(m);
+    intensities = std::move(i);
+    anchor.reset();
+    if (masses.size() < 2)
+        return false;
+    low = masses.front() - 1;
+    high = masses.back() + 1;
+    return true;
+}
+
+std::vector<float> MassDomainView::Relative() {
+    max = 0;
+    for (std::size_t k = 0; k < masses.size(); ++k)
+        if (masses[k] >= low && masses[k] <= high && intensities[k] > max)
+            max = intensities[k];
+    std::vector<float> rel(intensities.size(), 0.0f);
+    if (max > 0)
+        for (std::size_t k = 0; k < rel.size(); ++k)
+            rel[k] = static_cast<float>(intensities[k] * 100.0f / static_cast<float>(max));
+    anchor.reset();
+    return rel;
+}
+
+void MassDomainView::CursorMoved(double x) {
+    if (!anchor)
+        anchor = x;
+}
+
+bool MassDomainView::RightClick(double x) {
+    if (masses.empty()) {
+        anchor.reset();
+        return false;
+    }
+    double lo, hi;
+    if (anchor) {
+        lo = std::min(*anchor, x);
+        hi = std::max(*anchor, x);
+    } else {
+        lo = masses.front() - 0.5;
+        hi = masses.back() + 0.5;
+    }
+    anchor.reset();
+    if (!(hi - lo > 0.1))
+        return false;
+    low = lo;
+    high = hi;
+    return true;
+}
+
+std::string MassDomainCoordinateText(double x, double y) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "m/z %9.3f,  %d%%", x, static_cast<int>(y + 0.5));
+    return buf;
+}
+
+std::string MassDomainFileText(const MassDomainView& view, const std::string& path) {
+    std::string text;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "From %8.2f to %8.2f.\n", view.low, view.high);
+    text += buf;
+    text += path + "\n";
+    text += "Save File\n";
+    text += " Peak Location    Peak Height\n\n";
+    for (std::size_t k = 0; k < view.masses.size(); ++k) {
+        if (view.masses[k] >= view.high)
+            break;
+        if (view.masses[k] <= view.low)
+            continue;
+        std::snprintf(buf, sizeof buf, " %10.5f       %9.4f\n", view.masses[k], view.intensities[k]);
+        text += buf;
+    }
+    return text;
+}

@@ -1,0 +1,320 @@
+#include "analysis/tools/plotwindow/plot_deconvolution.h"
+
+#include "platform/parallel/worker_pool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <unordered_map>
+
+std::string ChargeLabelText(double mz, int z) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%10.4f (%d+)", (mz - kChargeProtonMass) * z, z);
+    return buf;
+}
+
+namespace {
+
+// The region of a peak's noise estimate: 4 m/z either side of point p, as [first, last]: the
+// last point before the first one at or below x_p - 4, and the last point before p, walking
+// down, at or above x_p + 4 (0 when none). The m/z fall with the index, so both ends are
+// found by bisection.
+std::pair<int, int> noiseRegion(std::span<const double> x, int p) {
+    const double low = x[p] - 4, high = x[p] + 4;
+    const auto j = std::partition_point(x.begin() + p + 1, x.end(), [&](double v) { return !(v <= low); });
+    int i = p;
+    if (p > 0) {
+        const auto above =
+            std::partition_point(x.begin(), x.begin() + p, [&](double v) { return v >= high; });
+        i = std::max(static_cast<int>(above - x.begin()) - 1, 0);
+    }
+    return {i, static_cast<int>(j - x.begin()) - 1};
+}
+
+NoiseThreshold regionThreshold(std::span<const double> x, std::span<const float> y, int p,
+                               const RangeStatistics* stats = nullptr) {
+    const auto [from, to] = noiseRegion(x, p);
+    return auto_find_threshold(static_cast<int>(x.size()), y, from, to, stats);
+}
+
+// The points of a display in descending order of intensity, handed out one at a time.
+class DescendingOrder {
+public:
+    explicit DescendingOrder(std::span<const float> y) : y_(y) {
+        const int n = static_cast<int>(y.size());
+        if (n == 0)
+            return;
+        const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
+        low_ = *lo;
+        const double range = static_cast<double>(*hi) - low_;
+        scale_ = range > 0 ? (kBuckets - 1) / range : 0;
+        start_.assign(kBuckets + 1, 0);
+        for (float v : y)
+            ++start_[bucketOf(v) + 1];
+        for (int b = 0; b < kBuckets; ++b)
+            start_[b + 1] += start_[b];
+        order_.resize(n);
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int i = 0; i < n; ++i)
+            order_[fill[bucketOf(y[i])]++] = i;
+        bucket_ = kBuckets;
+        pos_ = end_ = 0;
+    }
+    int next() {
+        while (pos_ == end_) {
+            --bucket_;
+            pos_ = start_[bucket_];
+            end_ = start_[bucket_ + 1];
+            std::sort(order_.begin() + pos_, order_.begin() + end_,
+                      [&](int a, int b) { return y_[a] > y_[b]; });
+        }
+        return order_[pos_++];
+    }
+
+private:
+    static constexpr int kBuckets = 1 << 16;
+    int bucketOf(float v) const {
+        const int b = static_cast<int>((static_cast<double>(v) - low_) * scale_);
+        return std::clamp(b, 0, kBuckets - 1);
+    }
+    std::span<const float> y_;
+    double low_ = 0, scale_ = 0;
+    std::vector<int> start_, order_;
+    int bucket_ = 0, pos_ = 0, end_ = 0;
+};
+
+} // namespace
+
+ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const float> y) {
+    ChargeAndMassResult r;
+    const int n = static_cast<int>(std::min(x.size(), y.size()));
+    if (n == 0)
+        return r;
+    float best = 0;
+    for (int k = 0; k < n; ++k)
+        if (y[k] > best) {
+            best = y[k];
+            r.peak = k;
+        }
+    const int p = r.peak;
+    r.mz = x[p];
+    r.labelHeight = 0.95 * y[p];
+    r.noise = regionThreshold(x, y, p);
+    ChargeScan scan(x.first(n), y.first(n));
+    r.charge = n >= 2 ? determine_low_charge(scan, p, r.noise.threshold, 2) : -1;
+    r.mass = (r.mz - kChargeProtonMass) * r.charge;
+    return r;
+}
+
+void MassGridOutput::truncate(std::size_t keep) {
+    while (masses.size() > keep) {
+        entryOfGridPoint.erase(gridIndex.back());
+        gridIndex.pop_back();
+        masses.pop_back();
+        intensities.pop_back();
+    }
+}
+
+int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridOutput& out) {
+    const auto& x = scan.x;
+    const auto& y = scan.y;
+    const int len = to - from + 1;
+    if (len <= 0)
+        return 0;
+    std::vector<double> mass(len);
+    std::vector<float> intensity(len);
+    for (int t = from; t <= to; ++t) {
+        mass[t - from] = (x[t] - kChargeProtonMass) * z;
+        if (!scan.marked(t)) {
+            intensity[t - from] = y[t] - base;
+            scan.marks[t] = static_cast<int16_t>(z);
+        } else {
+            intensity[t - from] = 0;
+        }
+    }
+    const double high = mass.front(), low = mass.back();
+    const double R = out.R;
+    const long long N = static_cast<long long>((high - low) * R / low + 5);
+    const double q = 1 + 1 / R;
+    const long long e = static_cast<long long>(std::log(low / out.m0) / std::log(q) - 1.5);
+    double g = std::pow(q, static_cast<double>(e)) * out.m0;
+    int appended = 0;
+    int seg = len - 1; // mass[seg] <= g <= mass[seg - 1] once g lies within the cluster
+    for (long long k = 0; k < N; ++k, g *= q) {
+        float value = 0;
+        if (!(g > high || g < low)) {
+            while (seg > 0 && mass[seg - 1] < g)
+                --seg;
+            if (seg == 0 || mass[seg - 1] == mass[seg]) {
+                value = intensity[seg];
+            } else {
+                const double m1 = mass[seg], m2 = mass[seg - 1];
+                value = static_cast<float>(intensity[seg] +
+                                           (intensity[seg - 1] - intensity[seg]) * (g - m1) / (m2 - m1));
+            }
+        }
+        // Every cluster's grid lies on the one series m0·q^k, so the entry within 0.02 of a
+        // step of this grid point is the entry of the same series index.
+        const long long index = e + k;
+        auto it = out.entryOfGridPoint.find(index);
+        if (it != out.entryOfGridPoint.end() && std::fabs(g - out.masses[it->second]) <= 0.02 * g / R) {
+            out.intensities[it->second] += value;
+        } else if (out.masses.size() < out.capacity) {
+            out.entryOfGridPoint[index] = out.masses.size();
+            out.masses.push_back(g);
+            out.gridIndex.push_back(index);
+            out.intensities.push_back(value);
+            ++appended;
+        }
+    }
+    return appended;
+}
+
+DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
+                                        const DeconvolutionSettings& settings,
+                                        const std::function<bool()>& poll) {
+    DeconvolutionResult result;
+    const int n = static_cast<int>(std::min(x.size(), y.size()));
+    if (n < 3)
+        return result;
+    ChargeScan scan(x.first(n), y.first(n));
+    scan.accuracyPpm = settings.accuracyPpm;
+
+    MassGridOutput out;
+    out.m0 = x[n - 1];
+    out.R = x[n - 1] / (x[n - 2] - x[n - 1]);
+    if (!(out.R > 0) || !std::isfinite(out.R) || !(out.m0 > 0))
+        return result;
+    out.capacity = static_cast<std::size_t>(n) + 4096;
+    const RangeStatistics stats(y.first(n));
+
+    // Points from the most intense down, through a counting sort into value buckets: each
+    // bucket is sorted only when the run reaches it, and the run usually ends long before the
+    // buckets of the noise. The least intense point is never taken.
+    DescendingOrder order(y.first(n));
+    // The noise threshold of a point depends on the intensities alone, not on the marks, so
+    // the thresholds of the next points in line are worked out together on the worker pool;
+    // a point marked by then is skipped as it would be anyway.
+    std::vector<int> batch;
+    std::vector<NoiseThreshold> thresholds;
+    std::size_t next = 0;
+    int taken = 0, polled = 0;
+    for (;;) {
+        if (next == batch.size()) {
+            if (taken >= n - 1)
+                break;
+            if (poll && taken - polled >= 4096) {
+                polled = taken;
+                if (!poll())
+                    break;
+            }
+            batch.clear();
+            while (batch.size() < 16 && taken < n - 1) {
+                const int q = order.next();
+                ++taken;
+                if (!scan.marked(q))
+                    batch.push_back(q);
+            }
+            thresholds.resize(batch.size());
+            passes::runOnWorkers(static_cast<int>(batch.size()),
+                                 [&](int k) { thresholds[k] = regionThreshold(x, y, batch[k], &stats); });
+            next = 0;
+            if (batch.empty())
+                continue;
+        }
+        const int p = batch[next];
+        const NoiseThreshold noise = thresholds[next];
+        ++next;
+        if (scan.marked(p))
+            continue;
+        const double T = noise.threshold;
+        if (settings.snFactor * noise.sd > y[p] - noise.mean)
+            break;
+        int z = 0;
+        switch (settings.mode) {
+        case DeconvolutionMode::WellResolved:
+            z = determine_low_charge(scan, p, T, 0);
+            break;
+        case DeconvolutionMode::Mixed:
+            z = determine_mixed_charge(scan, p, T);
+            break;
+        case DeconvolutionMode::PoorlyResolved:
+            z = determine_high_charge(scan, p, T, settings.maxMassKDa);
+            break;
+        }
+        const auto [l, r] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
+        if (z <= 0 || r - l < 2)
+            continue;
+        const double level = noise.mean + 3 * noise.sd;
+        const float base = static_cast<float>(noise.mean);
+        const std::size_t before = out.masses.size();
+        int isotopes = 0;
+
+        auto take = [&](int top) {
+            const auto [tl, tr] = find_peak(n, y, top, 16, 2, static_cast<float>(T));
+            incorporate(scan, tl, tr, z, base, out);
+            ++isotopes;
+        };
+        // Isotope peaks toward lower m/z.
+        int pos = p;
+        for (int k = 1; k <= 63; ++k) {
+            const double target = x[p] - k * kIsotopePeakSpacing / z;
+            if (target <= x[n - 1])
+                break;
+            int a = pos + 1;
+            while (a < n - 1 && x[a] > target)
+                ++a;
+            const PeakTop t = PeakTopFrom(y, a);
+            if (!(t.best > level))
+                break;
+            if (scan.marked(t.top))
+                continue;
+            take(t.top);
+            pos = t.top;
+        }
+        // Isotope peaks toward higher m/z.
+        pos = p;
+        for (int k = 1; k <= 63; ++k) {
+            const double target = x[p] + k * kIsotopePeakSpacing / z;
+            if (x[0] <= target)
+                break;
+            int a = pos;
+            while (a > 0 && x[a] < target)
+                --a;
+            const PeakTop t = PeakTopFrom(y, a);
+            if (!(t.best > level))
+                break;
+            if (scan.marked(t.top)) {
+                pos = std::max(a - 1, 0);
+                continue;
+            }
+            take(t.top);
+            pos = t.top;
+        }
+        // Few isotope peaks for a heavy ion: not a real cluster. Its appended points go, the
+        // intensity it added to points already present stays and its points stay marked.
+        if ((isotopes <= 7 && x[p] * z > 1000.0 * std::ldexp(1.0, isotopes)) || isotopes == 0) {
+            out.truncate(before);
+            continue;
+        }
+        const auto [pl, pr] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
+        incorporate(scan, pl, pr, z, base, out);
+        result.labels.push_back({x[p], y[p], z});
+        if (out.masses.size() > static_cast<std::size_t>(n))
+            break;
+    }
+
+    // Ascending mass, the intensities carried along.
+    std::vector<std::size_t> idx(out.masses.size());
+    std::iota(idx.begin(), idx.end(), std::size_t{0});
+    std::sort(idx.begin(), idx.end(),
+              [&](std::size_t a, std::size_t b) { return out.masses[a] < out.masses[b]; });
+    result.masses.reserve(idx.size());
+    result.intensities.reserve(idx.size());
+    for (std::size_t k : idx) {
+        result.masses.push_back(out.masses[k]);
+        result.intensities.push_back(out.intensities[k]);
+    }
+    return result;
+}

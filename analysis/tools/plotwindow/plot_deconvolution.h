@@ -1,0 +1,70 @@
+// "Charge & Mass" and the deconvolution of the displayed points to the neutral-mass domain:
+// every significant peak, from the most intense down, is given a charge and its isotope
+// cluster is moved onto one geometric mass grid. Qt-free; the plot window draws the labels.
+#pragma once
+
+#include "analysis/tools/plotwindow/charge_determination.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// "%10.4f (%d+)" with the neutral mass (mz - 1.00727647)·z and z.
+std::string ChargeLabelText(double mz, int z);
+
+struct ChargeAndMassResult {
+    int peak = 0;           // the tallest displayed point
+    double mz = 0;          // its m/z
+    double labelHeight = 0; // 0.95 of its intensity
+    int charge = -1;        // -1 below the threshold, 0 no charge scored above 0
+    double mass = 0;        // (mz - 1.00727647)·charge
+    NoiseThreshold noise;   // the threshold (red line) and the noise mean (blue line)
+};
+// nullopt-free: an empty display gives peak 0, charge -1 (callers refuse an empty display).
+ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const float> y);
+
+enum class DeconvolutionMode { WellResolved, PoorlyResolved, Mixed };
+
+struct DeconvolutionSettings {
+    DeconvolutionMode mode = DeconvolutionMode::WellResolved;
+    double snFactor = 4;        // a peak less than this many noise deviations above the mean ends the run
+    double maxMassKDa = 50.0;   // upper mass of the charge-ladder search (poorly resolved)
+    double accuracyPpm = 100.0; // mass accuracy of the charge-ladder heights
+};
+
+struct ClusterLabel {
+    double mz = 0;
+    float intensity = 0;
+    int charge = 0;
+};
+
+struct DeconvolutionResult {
+    std::vector<double> masses;     // neutral masses, ascending
+    std::vector<float> intensities; // above the local noise mean
+    std::vector<ClusterLabel> labels;
+};
+
+// `poll` (may be empty) runs once every few thousand ranked points so a window can keep
+// painting; it returns false to stop the run early.
+DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
+                                        const DeconvolutionSettings& settings,
+                                        const std::function<bool()>& poll = {});
+
+// The mass grid of one run: points m0·q^k with q = 1 + 1/R, and the output merged on it.
+struct MassGridOutput {
+    double m0 = 0, R = 0;
+    std::size_t capacity = 0;
+    std::vector<double> masses;
+    std::vector<float> intensities;
+    std::vector<long long> gridIndex;                            // series index of each entry
+    std::unordered_map<long long, std::size_t> entryOfGridPoint; // series index -> output entry
+
+    // Drops the entries appended after the first `keep` (a rejected cluster's points).
+    void truncate(std::size_t keep);
+};
+// Moves the points from..to (m/z falling) of a cluster of charge z onto the grid: each point's
+// mass (x - 1.00727647)·z, its intensity y - base while free (then it is marked z), 0 when
+// marked; interpolated onto the grid points between the cluster's lowest and highest mass and
+// merged with the entry of the same grid point. Returns the number of entries appended.
+int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridOutput& out);

@@ -1,0 +1,81 @@
+// Deconvolution of a 2^20-point region of the plot window to the mass domain (the charge
+// states 5-15 of an 8.6 kDa protein and 300 other clusters over noise), against one pass over
+// the same points in the same process: the rebuild of the displayed points, which takes every
+// point through the calibration, and a plain pass that reads every intensity once. The ratios
+// to both are reported; the goal is a ratio under 20 to the rebuild.
+#include "analysis/tools/plotwindow/displayed_points.h"
+#include "analysis/tools/plotwindow/plot_deconvolution.h"
+#include "bench/bench_support.h"
+#include "tests/support/cluster_spectrum.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+struct Fixture {
+    SpectrumRecord record;
+    Fixture() {
+        const AveragineTable table = ShippedAveragineTable();
+        std::vector<InjectedCluster> clusters;
+        for (int z = 5; z <= 15; ++z)
+            clusters.push_back({8564.63, z, 3000.0 * std::exp(-0.5 * std::pow((z - 10) / 3.0, 2))});
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<double> mass(1000, 20000), mz(600, 1950), height(100, 1500);
+        while (clusters.size() < 311) {
+            const double M = mass(rng);
+            const int z = static_cast<int>(std::lround(M / mz(rng)));
+            if (z >= 1 && z <= 15 && M / z > 600 && M / z < 1950)
+                clusters.push_back({M, z, height(rng)});
+        }
+        ClusterSpectrumSpec spec;
+        spec.points = 1 << 20;
+        spec.lowMz = 550;
+        spec.highMz = 2000;
+        record = MakeClusterSpectrum(spec, clusters, table);
+    }
+};
+
+const Fixture& fixture() {
+    static const Fixture f;
+    return f;
+}
+
+void BM_PlotDeconvolutionAgainstOnePass(benchmark::State& state) {
+    const SpectrumRecord& r = fixture().record;
+    const double first = 0, last = (1 << 20) - 1;
+    using clock = std::chrono::steady_clock;
+    std::vector<double> deconv, rebuild, plain, peaks;
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        const DisplayedPoints d = BuildDisplayedPoints(r, first, last);
+        const DeconvolutionResult out = DeconvolveDisplayed(d.x, d.y, {});
+        const auto t1 = clock::now();
+        const DisplayedPoints again = BuildDisplayedPoints(r, first, last);
+        const auto t2 = clock::now();
+        float top = 0;
+        for (float v : again.y)
+            top = std::max(top, v);
+        const auto t3 = clock::now();
+        benchmark::DoNotOptimize(top);
+        benchmark::DoNotOptimize(out.masses.data());
+        deconv.push_back(bench_support::seconds(t1 - t0));
+        rebuild.push_back(bench_support::seconds(t2 - t1));
+        plain.push_back(bench_support::seconds(t3 - t2));
+        peaks.push_back(static_cast<double>(out.labels.size()));
+        state.SetIterationTime(bench_support::seconds(t3 - t0));
+    }
+    using bench_support::median;
+    state.counters["deconvolution_ms"] = 1e3 * median(deconv);
+    state.counters["rebuild_ms"] = 1e3 * median(rebuild);
+    state.counters["plain_pass_ms"] = 1e3 * median(plain);
+    state.counters["ratio_to_rebuild"] = median(deconv) / median(rebuild);
+    state.counters["ratio_to_plain_pass"] = median(deconv) / median(plain);
+    state.counters["clusters"] = median(peaks);
+}
+
+BENCHMARK(BM_PlotDeconvolutionAgainstOnePass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

@@ -1,0 +1,58 @@
+// The worksheet reader on any input. The first byte chooses the layer: 0 a worksheet part,
+// 1 a shared-string part, anything else a whole workbook file (zip container and all parts).
+// A failure always carries a message and success none; the rows read hold their cells in
+// strictly ascending columns, so every cell is found where it was put.
+#include "fuzz/fuzz_files.h"
+#include "platform/workbook/sheet_xml.h"
+#include "platform/workbook/xlsx_reader.h"
+
+#include <string_view>
+
+namespace {
+
+void checkSheet(const workbook::Sheet& sheet) {
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
+        const auto& row = sheet.rows[r];
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0 && row[i - 1].column >= row[i].column)
+                fuzzfiles::fail("cells of a row out of column order");
+            if (row[i].column < 0 || row[i].column > 16383)
+                fuzzfiles::fail("a column outside A..XFD");
+            if (&sheet.at(r + 1, row[i].column) != &row[i].cell)
+                fuzzfiles::fail("a cell not found where it was put");
+        }
+    }
+}
+
+void checkStatus(int status, const std::string& message) {
+    if (status != 0 && status != -1)
+        fuzzfiles::fail("a status other than 0 and -1");
+    if ((status == 0) != message.empty())
+        fuzzfiles::fail("a failure without a message, or a success with one");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string message;
+    if (data[0] == 0) {
+        workbook::Sheet sheet;
+        checkStatus(workbook::ParseWorksheet(rest, {"zero", "one", ""}, sheet, message), message);
+        checkSheet(sheet);
+    } else if (data[0] == 1) {
+        std::vector<std::string> strings;
+        checkStatus(workbook::ParseSharedStrings(rest, strings, message), message);
+    } else {
+        const std::string path = fuzzfiles::writeInput("input.xlsx", data + 1, size - 1);
+        std::vector<workbook::Sheet> sheets;
+        const int status = workbook::ReadAllWorksheets(path, sheets, message);
+        checkStatus(status, message);
+        if (status == 0)
+            for (const auto& s : sheets)
+                checkSheet(s);
+    }
+    return 0;
+}

@@ -1,0 +1,116 @@
+#include "platform/workbook/csv_reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace workbook {
+
+namespace {
+
+// An empty field, quoted ("") or not, is no cell.
+void emit(std::size_t row, int column, std::string& field, const CsvCellSink& sink, Cell& cell) {
+    if (field.empty())
+        return;
+    cell.kind = Cell::Kind::Text;
+    cell.text.swap(field);
+    double v = 0;
+    if (cell.asNumber(v)) {
+        cell.kind = Cell::Kind::Number;
+        cell.number = v;
+        cell.text.clear();
+    }
+    sink(row, column, cell);
+    field.clear();
+}
+
+} // namespace
+
+std::size_t ParseCsv(std::string_view text, const CsvCellSink& sink) {
+    std::size_t row = 0;
+    int column = 0;
+    std::string field;
+    Cell cell;
+    bool quoted = false, inQuotes = false, lineHasContent = false;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < n && text[i + 1] == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == ',') {
+            emit(row, column, field, sink, cell);
+            field.clear();
+            quoted = false;
+            ++column;
+            lineHasContent = true;
+        } else if (c == '\n' || c == '\r') {
+            emit(row, column, field, sink, cell);
+            field.clear();
+            quoted = false;
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            ++row;
+            column = 0;
+            lineHasContent = false;
+        } else if (c == '"' && field.empty() && !quoted) {
+            inQuotes = quoted = true;
+            lineHasContent = true;
+        } else {
+            // Fast path: copy a run of plain characters at once.
+            // (a quote inside a field is an ordinary character)
+            std::size_t j = i + 1;
+            while (j < n && text[j] != ',' && text[j] != '\n' && text[j] != '\r')
+                ++j;
+            field.append(text.substr(i, j - i));
+            i = j - 1;
+            lineHasContent = true;
+        }
+    }
+    if (lineHasContent || !field.empty()) {
+        emit(row, column, field, sink, cell);
+        ++row;
+    }
+    return row;
+}
+
+int ReadWholeFile(const std::string& path, std::string& bytes, std::string& message) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!f) {
+        message = "\"" + path + "\" cannot be opened: " + std::strerror(errno) + ".";
+        return -1;
+    }
+    bytes.clear();
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
+        bytes.append(buffer, n);
+    if (std::ferror(f.get())) {
+        message = "\"" + path + "\" cannot be read: " + std::strerror(errno) + ".";
+        return -1;
+    }
+    return 0;
+}
+
+int ReadCsvFile(const std::string& path, Sheet& sheet, std::string& message) {
+    std::string bytes;
+    if (ReadWholeFile(path, bytes, message) != 0)
+        return -1;
+    sheet.rows.clear();
+    ParseCsv(bytes,
+             [&](std::size_t row, int column, const Cell& cell) { sheet.put(row + 1, column) = cell; });
+    return 0;
+}
+
+} // namespace workbook

@@ -1,0 +1,379 @@
+#include "platform/workbook/sheet_xml.h"
+
+#include <expat.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace workbook {
+
+namespace {
+
+// Local name of an element or attribute: writers may put the SpreadsheetML elements under a
+// prefix ("x:c"), which the parser is not told about.
+std::string_view localName(const XML_Char* name) {
+    std::string_view n(name);
+    const auto colon = n.rfind(':');
+    return colon == std::string_view::npos ? n : n.substr(colon + 1);
+}
+
+const char* attribute(const XML_Char** attrs, std::string_view wanted) {
+    for (int i = 0; attrs[i]; i += 2)
+        if (localName(attrs[i]) == wanted)
+            return attrs[i + 1];
+    return nullptr;
+}
+
+// One expat parse over a whole part; the handler object receives start, end and text events
+// and may stop the parse with a message of its own.
+template <class Handler> int runParser(std::string_view xml, Handler& h, std::string& message) {
+    XML_Parser p = XML_ParserCreate(nullptr);
+    if (!p) {
+        message = "Out of memory while reading the workbook.";
+        return -1;
+    }
+    h.parser = p;
+    XML_SetUserData(p, &h);
+    XML_SetElementHandler(
+        p,
+        [](void* u, const XML_Char* name, const XML_Char** attrs) {
+            static_cast<Handler*>(u)->start(localName(name), attrs);
+        },
+        [](void* u, const XML_Char* name) { static_cast<Handler*>(u)->end(localName(name)); });
+    XML_SetCharacterDataHandler(p, [](void* u, const XML_Char* s, int len) {
+        static_cast<Handler*>(u)->text(std::string_view(s, static_cast<std::size_t>(len)));
+    });
+    // Parts are fed in slices so that sizes beyond int never reach expat's length argument.
+    constexpr std::size_t kSlice = 1 << 24;
+    bool ok = true;
+    std::size_t offset = 0;
+    do {
+        const std::size_t n = std::min(kSlice, xml.size() - offset);
+        const bool last = offset + n == xml.size();
+        ok = XML_Parse(p, xml.data() + offset, static_cast<int>(n), last) == XML_STATUS_OK;
+        offset += n;
+    } while (ok && offset < xml.size());
+    if (!h.error.empty()) {
+        message = h.error;
+    } else if (!ok) {
+        message = std::string("Malformed XML at line ") + std::to_string(XML_GetCurrentLineNumber(p)) + ": " +
+                  XML_ErrorString(XML_GetErrorCode(p)) + ".";
+    }
+    XML_ParserFree(p);
+    return message.empty() ? 0 : -1;
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The four hex digits of an "_xHHHH_" escape at s[i], or -1.
+int escapeAt(const std::string& s, std::size_t i) {
+    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_')
+        return -1;
+    unsigned v = 0;
+    const auto r = std::from_chars(s.data() + i + 2, s.data() + i + 6, v, 16);
+    return r.ec == std::errc() && r.ptr == s.data() + i + 6 ? static_cast<int>(v) : -1;
+}
+
+// Workbook texts keep characters that XML cannot hold (control characters, and "_x" itself)
+// as "_xHHHH_" escapes of UTF-16 code units; this gives the characters back.
+void decodeEscapes(std::string& s) {
+    if (s.find("_x") == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        int u = escapeAt(s, i);
+        if (u < 0) {
+            out += s[i++];
+            continue;
+        }
+        i += 7;
+        unsigned cp = static_cast<unsigned>(u);
+        if (cp >= 0xD800 && cp < 0xDC00) {
+            const int low = escapeAt(s, i);
+            if (low >= 0xDC00 && low < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned>(low) - 0xDC00);
+                i += 7;
+            } else {
+                cp = 0xFFFD; // a lone surrogate
+            }
+        } else if (cp >= 0xDC00 && cp < 0xE000) {
+            cp = 0xFFFD;
+        }
+        appendUtf8(out, cp);
+    }
+    s.swap(out);
+}
+
+struct HandlerBase {
+    XML_Parser parser = nullptr;
+    std::string error;
+    void fail(std::string why) {
+        if (error.empty())
+            error = std::move(why);
+        XML_StopParser(parser, XML_FALSE);
+    }
+};
+
+struct SharedStringsHandler : HandlerBase {
+    std::vector<std::string>* out = nullptr;
+    bool inItem = false;
+    int phonetic = 0; // inside <rPh>: reading aids, not part of the text
+    bool inText = false;
+
+    void start(std::string_view n, const XML_Char**) {
+        if (n == "si") {
+            inItem = true;
+            out->emplace_back();
+        } else if (n == "rPh") {
+            ++phonetic;
+        } else if (n == "t" && inItem && phonetic == 0) {
+            inText = true;
+        }
+    }
+    void end(std::string_view n) {
+        if (n == "si") {
+            inItem = false;
+            if (!out->empty())
+                decodeEscapes(out->back());
+        } else if (n == "rPh")
+            --phonetic;
+        else if (n == "t")
+            inText = false;
+    }
+    void text(std::string_view s) {
+        if (inText)
+            out->back().append(s);
+    }
+};
+
+bool parseNumber(std::string_view s, double& v) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+struct WorksheetHandler : HandlerBase {
+    const std::vector<std::string>* shared = nullptr;
+    Sheet* sheet = nullptr;
+    std::size_t row = 0; // current row (1-based), 0 before the first
+    int column = -1;     // column of the last cell of the row
+    bool inData = false; // inside <sheetData>
+    bool inCell = false;
+    std::string type; // the cell's t attribute
+    // The cell's reference, for messages only.
+    std::string cellRef() const { return ColumnLetters(column) + std::to_string(row); }
+    std::string value; // text of <v>
+    std::string inlineText;
+    bool haveValue = false, haveInline = false;
+    bool inValue = false, inInlineText = false;
+    int inInline = 0, phonetic = 0;
+
+    void start(std::string_view n, const XML_Char** attrs) {
+        if (n == "sheetData") {
+            inData = true;
+        } else if (!inData) {
+            return;
+        } else if (n == "row") {
+            std::size_t r = row + 1;
+            if (const char* a = attribute(attrs, "r")) {
+                unsigned long v = 0;
+                const std::string_view s(a);
+                const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+                if (res.ec != std::errc() || res.ptr != s.data() + s.size() || v == 0 || v > 1048576)
+                    return fail("A row number \"" + std::string(s) + "\" is not valid.");
+                r = v;
+            }
+            row = r;
+            column = -1;
+        } else if (n == "c") {
+            if (row == 0)
+                return fail("A cell lies outside a row.");
+            int c = column + 1;
+            if (const char* a = attribute(attrs, "r")) {
+                std::size_t rr = 0;
+                if (!ParseCellReference(a, rr, c))
+                    return fail(std::string("A cell reference \"") + a + "\" is not valid.");
+                if (rr != row)
+                    return fail(std::string("Cell ") + a + " lies in row " + std::to_string(row) + ".");
+            }
+            if (c > 16383)
+                return fail("A cell lies beyond column XFD.");
+            column = c;
+            const char* t = attribute(attrs, "t");
+            type.assign(t ? t : "n");
+            inCell = true;
+            value.clear();
+            inlineText.clear();
+            haveValue = haveInline = false;
+        } else if (!inCell) {
+            return;
+        } else if (n == "v") {
+            inValue = true;
+            haveValue = true;
+        } else if (n == "is") {
+            ++inInline;
+            haveInline = true;
+        } else if (n == "rPh") {
+            ++phonetic;
+        } else if (n == "t" && inInline > 0 && phonetic == 0) {
+            inInlineText = true;
+        }
+    }
+
+    void end(std::string_view n) {
+        if (n == "sheetData") {
+            inData = false;
+        } else if (n == "c" && inCell) {
+            inCell = false;
+            finishCell();
+        } else if (n == "v") {
+            inValue = false;
+        } else if (n == "is") {
+            --inInline;
+        } else if (n == "rPh") {
+            --phonetic;
+        } else if (n == "t") {
+            inInlineText = false;
+        }
+    }
+
+    void text(std::string_view s) {
+        if (inValue)
+            value.append(s);
+        else if (inInlineText)
+            inlineText.append(s);
+    }
+
+    void finishCell() {
+        Cell cell;
+        if (type == "inlineStr") {
+            if (!haveInline)
+                return; // an empty cell that carries only a style
+            cell.kind = Cell::Kind::Text;
+            cell.text = std::move(inlineText);
+            decodeEscapes(cell.text);
+        } else if (!haveValue) {
+            return;
+        } else if (type == "s") {
+            double v = 0;
+            if (!parseNumber(value, v) || v < 0 || v != std::floor(v) ||
+                v >= static_cast<double>(shared->size()))
+                return fail("Cell " + cellRef() + " names shared string \"" + value +
+                            "\", which the workbook does not hold.");
+            cell.kind = Cell::Kind::Text;
+            cell.text = (*shared)[static_cast<std::size_t>(v)];
+        } else if (type == "str") {
+            cell.kind = Cell::Kind::Text; // a formula's text result
+            cell.text = std::move(value);
+            decodeEscapes(cell.text);
+        } else if (type == "b") {
+            cell.kind = Cell::Kind::Boolean;
+            cell.number = (value == "1" || value == "true") ? 1 : 0;
+        } else if (type == "e") {
+            cell.kind = Cell::Kind::Error;
+            cell.text = std::move(value);
+        } else if (type == "n" || type == "d") {
+            // "d" (an ISO date) is read as text: nothing here calculates with dates.
+            if (type == "d") {
+                cell.kind = Cell::Kind::Text;
+                cell.text = std::move(value);
+            } else if (value.empty()) {
+                return;
+            } else if (!parseNumber(value, cell.number)) {
+                return fail("Cell " + cellRef() + " holds \"" + value + "\", which is not a number.");
+            } else {
+                cell.kind = Cell::Kind::Number;
+            }
+        } else {
+            return fail("Cell " + cellRef() + " has the unknown type \"" + type + "\".");
+        }
+        sheet->put(row, column) = std::move(cell);
+    }
+};
+
+struct WorkbookHandler : HandlerBase {
+    std::vector<SheetEntry>* out = nullptr;
+    void start(std::string_view n, const XML_Char** attrs) {
+        if (n != "sheet")
+            return;
+        const char* name = attribute(attrs, "name");
+        const char* id = attribute(attrs, "id"); // r:id, prefix stripped
+        if (!name || !id)
+            return fail("A sheet of the workbook has no name or no relationship.");
+        out->push_back({name, id, {}});
+    }
+    void end(std::string_view) {}
+    void text(std::string_view) {}
+};
+
+struct RelationshipsHandler : HandlerBase {
+    std::vector<Relationship>* out = nullptr;
+    void start(std::string_view n, const XML_Char** attrs) {
+        if (n != "Relationship")
+            return;
+        const char* id = attribute(attrs, "Id");
+        const char* target = attribute(attrs, "Target");
+        if (id && target)
+            out->push_back({id, target});
+    }
+    void end(std::string_view) {}
+    void text(std::string_view) {}
+};
+
+} // namespace
+
+int ParseSharedStrings(std::string_view xml, std::vector<std::string>& strings, std::string& message) {
+    SharedStringsHandler h;
+    h.out = &strings;
+    strings.clear();
+    return runParser(xml, h, message);
+}
+
+int ParseWorksheet(std::string_view xml, const std::vector<std::string>& shared, Sheet& sheet,
+                   std::string& message) {
+    WorksheetHandler h;
+    h.shared = &shared;
+    h.sheet = &sheet;
+    sheet.rows.clear();
+    return runParser(xml, h, message);
+}
+
+int ParseWorkbookSheets(std::string_view xml, std::vector<SheetEntry>& sheets, std::string& message) {
+    WorkbookHandler h;
+    h.out = &sheets;
+    sheets.clear();
+    return runParser(xml, h, message);
+}
+
+int ParseRelationships(std::string_view xml, std::vector<Relationship>& relations, std::string& message) {
+    RelationshipsHandler h;
+    h.out = &relations;
+    relations.clear();
+    return runParser(xml, h, message);
+}
+
+} // namespace workbook

@@ -1,0 +1,203 @@
+#include "platform/workbook/xlsx_reader.h"
+
+#include "platform/workbook/sheet_xml.h"
+
+#include <unzip.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace workbook {
+
+namespace {
+
+// No part of a workbook this program reads comes near this; a larger one is a damaged or
+// hostile archive whose stated size must not decide an allocation.
+constexpr std::size_t kMaxPartBytes = std::size_t(1) << 30;
+
+struct ZipCloser {
+    void operator()(void* zf) const { unzClose(zf); }
+};
+
+class Container {
+public:
+    explicit Container(const std::string& path) : path_(path), zip_(unzOpen64(path.c_str())) {}
+    bool open() const { return zip_ != nullptr; }
+
+    // 1: read; 0: no such part; -1: damaged (message set).
+    int read(const std::string& part, std::string& out, std::string& message) {
+        if (unzLocateFile(zip_.get(), part.c_str(), 2) != UNZ_OK)
+            return 0;
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip_.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            unzOpenCurrentFile(zip_.get()) != UNZ_OK) {
+            message = "its part \"" + part + "\" cannot be opened.";
+            return -1;
+        }
+        out.clear();
+        if (info.uncompressed_size < kMaxPartBytes)
+            out.reserve(static_cast<std::size_t>(info.uncompressed_size));
+        char buffer[1 << 16];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip_.get(), buffer, sizeof buffer)) > 0) {
+            if (out.size() + static_cast<std::size_t>(n) > kMaxPartBytes) {
+                unzCloseCurrentFile(zip_.get());
+                message = "its part \"" + part + "\" is larger than 1 GiB.";
+                return -1;
+            }
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        // Closing checks the CRC once the whole part has been read.
+        const int closed = unzCloseCurrentFile(zip_.get());
+        if (n < 0 || closed != UNZ_OK) {
+            message = "its part \"" + part + "\" is damaged (the archive is truncated or corrupt).";
+            return -1;
+        }
+        return 1;
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<void, ZipCloser> zip_;
+};
+
+// "worksheets/sheet1.xml" relative to "xl/", or "/xl/worksheets/sheet1.xml" from the root, with
+// "." and ".." resolved.
+std::string resolvePart(const std::string& target) {
+    std::string joined = !target.empty() && target[0] == '/' ? target.substr(1) : "xl/" + target;
+    std::vector<std::string> parts;
+    std::size_t b = 0;
+    while (b <= joined.size()) {
+        std::size_t e = joined.find('/', b);
+        if (e == std::string::npos)
+            e = joined.size();
+        const std::string seg = joined.substr(b, e - b);
+        if (seg == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            parts.push_back(seg);
+        }
+        b = e + 1;
+    }
+    std::string out;
+    for (const auto& p : parts)
+        out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+std::string prefix(const std::string& path) {
+    return "The workbook \"" + path + "\" cannot be read: ";
+}
+
+struct OpenWorkbook {
+    Container zip;
+    std::vector<SheetEntry> sheets;
+    std::vector<std::string> shared;
+    bool sharedRead = false;
+
+    explicit OpenWorkbook(const std::string& path) : zip(path) {}
+};
+
+int openWorkbook(const std::string& path, OpenWorkbook& wb, std::string& message) {
+    if (!wb.zip.open()) {
+        message = prefix(path) + "it is missing, or not a zip archive, or truncated.";
+        return -1;
+    }
+    std::string xml, why;
+    int r = wb.zip.read("xl/workbook.xml", xml, why);
+    if (r == 0)
+        why = "it holds no \"xl/workbook.xml\" (it is not an .xlsx workbook).";
+    if (r <= 0) {
+        message = prefix(path) + why;
+        return -1;
+    }
+    if (ParseWorkbookSheets(xml, wb.sheets, why) != 0) {
+        message = prefix(path) + "xl/workbook.xml: " + why;
+        return -1;
+    }
+    std::string relsXml;
+    std::vector<Relationship> rels;
+    r = wb.zip.read("xl/_rels/workbook.xml.rels", relsXml, why);
+    if (r < 0 || (r > 0 && ParseRelationships(relsXml, rels, why) != 0)) {
+        message = prefix(path) + why;
+        return -1;
+    }
+    for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
+        auto& s = wb.sheets[i];
+        const auto rel = std::find_if(rels.begin(), rels.end(),
+                                      [&](const Relationship& x) { return x.id == s.relationId; });
+        // Without relationships, sheets stand at their conventional places.
+        s.part = rel != rels.end() ? resolvePart(rel->target)
+                                   : "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    }
+    return 0;
+}
+
+int readSheet(const std::string& path, OpenWorkbook& wb, std::size_t index, Sheet& sheet,
+              std::string& message) {
+    std::string why;
+    if (!wb.sharedRead) {
+        std::string xml;
+        const int r = wb.zip.read("xl/sharedStrings.xml", xml, why);
+        if (r < 0 || (r > 0 && ParseSharedStrings(xml, wb.shared, why) != 0)) {
+            message = prefix(path) + (r > 0 ? "xl/sharedStrings.xml: " : "") + why;
+            return -1;
+        }
+        wb.sharedRead = true;
+    }
+    const SheetEntry& entry = wb.sheets[index];
+    std::string xml;
+    const int r = wb.zip.read(entry.part, xml, why);
+    if (r == 0)
+        why = "its worksheet \"" + entry.name + "\" (" + entry.part + ") is missing.";
+    if (r <= 0) {
+        message = prefix(path) + why;
+        return -1;
+    }
+    if (ParseWorksheet(xml, wb.shared, sheet, why) != 0) {
+        message = prefix(path) + "worksheet \"" + entry.name + "\": " + why;
+        return -1;
+    }
+    sheet.name = entry.name;
+    return 0;
+}
+
+} // namespace
+
+int ReadSheetNames(const std::string& path, std::vector<std::string>& names, std::string& message) {
+    OpenWorkbook wb(path);
+    if (openWorkbook(path, wb, message) != 0)
+        return -1;
+    names.clear();
+    for (const auto& s : wb.sheets)
+        names.push_back(s.name);
+    return 0;
+}
+
+int ReadWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std::string& message) {
+    OpenWorkbook wb(path);
+    if (openWorkbook(path, wb, message) != 0)
+        return -1;
+    if (index >= wb.sheets.size()) {
+        message =
+            prefix(path) + (wb.sheets.empty() ? "it holds no worksheet."
+                                              : "it has no worksheet " + std::to_string(index + 1) + ".");
+        return -1;
+    }
+    return readSheet(path, wb, index, sheet, message);
+}
+
+int ReadAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::string& message) {
+    OpenWorkbook wb(path);
+    if (openWorkbook(path, wb, message) != 0)
+        return -1;
+    std::vector<Sheet> out(wb.sheets.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (readSheet(path, wb, i, out[i], message) != 0)
+            return -1;
+    sheets = std::move(out);
+    return 0;
+}
+
+} // namespace workbook

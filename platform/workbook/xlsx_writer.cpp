@@ -1,0 +1,148 @@
+#include "platform/workbook/xlsx_writer.h"
+
+#include "platform/workbook/sheet_names.h"
+
+#include <xlsxwriter.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace workbook {
+
+namespace {
+constexpr std::size_t kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+constexpr std::size_t kMaxTextChars = 32767;
+} // namespace
+
+struct XlsxWriter::Impl {
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    std::string sheetName;
+};
+
+XlsxWriter::XlsxWriter(std::string target) : target_(std::move(target)), impl_(std::make_unique<Impl>()) {
+    // A unique name in the target's folder, so that the final rename cannot cross file systems;
+    // the mode is left to the umask, as for any new file.
+    static std::atomic<unsigned> serial{0};
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary_ = target_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+        fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const int err = errno;
+        temporary_.clear();
+        fail("\"" + target_ + "\" cannot be created: " + std::strerror(err) + ".");
+        return;
+    }
+    ::close(fd);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = nullptr; // the library's own scratch files go to the system's temporary folder
+    options.use_zip64 = LXW_TRUE;
+    impl_->book = workbook_new_opt(temporary_.c_str(), &options);
+    if (!impl_->book)
+        fail("\"" + target_ + "\" cannot be created.");
+}
+
+XlsxWriter::~XlsxWriter() {
+    if (impl_->book) {
+        // Never committed: the library still owns the workbook; let it write and throw it away.
+        workbook_close(impl_->book);
+    }
+    if (!temporary_.empty())
+        std::remove(temporary_.c_str());
+}
+
+void XlsxWriter::fail(std::string why) {
+    if (message_.empty())
+        message_ = std::move(why);
+}
+
+std::string XlsxWriter::addSheet(std::string_view wanted) {
+    std::string name = UniqueSheetName(wanted, names_);
+    if (!ok())
+        return name;
+    impl_->sheet = workbook_add_worksheet(impl_->book, name.c_str());
+    if (!impl_->sheet) {
+        fail("The worksheet \"" + name + "\" cannot be added to \"" + target_ + "\".");
+        return name;
+    }
+    impl_->sheetName = name;
+    names_.push_back(name);
+    return name;
+}
+
+bool XlsxWriter::cellInRange(std::size_t row, int column) {
+    if (!ok())
+        return false;
+    if (!impl_->sheet) {
+        fail("A cell was written before any worksheet.");
+        return false;
+    }
+    if (row >= kMaxRows || column < 0 || column >= kMaxColumns) {
+        fail("The worksheet \"" + impl_->sheetName + "\" would need more than " + std::to_string(kMaxRows) +
+             " rows or " + std::to_string(kMaxColumns) + " columns, the most a workbook holds.");
+        return false;
+    }
+    return true;
+}
+
+void XlsxWriter::number(std::size_t row, int column, double value) {
+    if (!cellInRange(row, column))
+        return;
+    const lxw_error e = worksheet_write_number(impl_->sheet, static_cast<lxw_row_t>(row),
+                                               static_cast<lxw_col_t>(column), value, nullptr);
+    if (e != LXW_NO_ERROR)
+        fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
+}
+
+void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
+    if (!cellInRange(row, column))
+        return;
+    std::string utf8 = ToUtf8(value);
+    // A cell holds at most 32767 characters; longer texts are cut rather than refused.
+    std::size_t chars = 0, i = 0;
+    for (; i < utf8.size(); ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && ++chars > kMaxTextChars)
+            break;
+    utf8.resize(i);
+    const lxw_error e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row),
+                                               static_cast<lxw_col_t>(column), utf8.c_str(), nullptr);
+    if (e != LXW_NO_ERROR)
+        fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
+}
+
+int XlsxWriter::commit() {
+    if (ok() && names_.empty())
+        addSheet("Sheet1"); // a workbook needs one worksheet
+    lxw_workbook* book = impl_->book;
+    impl_->book = nullptr;
+    impl_->sheet = nullptr;
+    if (book) {
+        const lxw_error e = workbook_close(book);
+        if (e != LXW_NO_ERROR)
+            fail("\"" + target_ + "\" cannot be written: " + lxw_strerror(e) + ".");
+    }
+    if (!ok())
+        return -1;
+    std::error_code ec;
+    std::filesystem::rename(temporary_, target_, ec);
+    if (ec) {
+        fail("\"" + target_ + "\" cannot be written: " + ec.message() + ".");
+        return -1;
+    }
+    temporary_.clear();
+    return 0;
+}
+
+} // namespace workbook

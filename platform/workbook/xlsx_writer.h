@@ -1,0 +1,51 @@
+// Writing ".xlsx" workbooks with libxlsxwriter, row by row (each worksheet's rows go out in
+// ascending order, so the library streams them instead of holding the whole sheet). The workbook
+// is written under a temporary name beside the target and renamed over it only when complete:
+// a failed write leaves the target as it was.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace workbook {
+
+class XlsxWriter {
+public:
+    explicit XlsxWriter(std::string target);
+    ~XlsxWriter();
+    XlsxWriter(const XlsxWriter&) = delete;
+    XlsxWriter& operator=(const XlsxWriter&) = delete;
+
+    // False once anything has failed; message() says what.
+    bool ok() const { return message_.empty(); }
+    const std::string& message() const { return message_; }
+
+    // Starts a new worksheet (and ends the previous one); its name is `wanted` made valid and
+    // unique. Returns the name used.
+    std::string addSheet(std::string_view wanted);
+    const std::vector<std::string>& sheetNames() const { return names_; }
+
+    // Cells of the current worksheet; row 0 is the sheet's first row, column 0 is A. Rows must
+    // not go back to an earlier row than the last one written.
+    void number(std::size_t row, int column, double value);
+    void text(std::size_t row, int column, std::string_view value);
+
+    // Writes the file and renames it over the target; 0, or -1 with message().
+    int commit();
+
+private:
+    bool cellInRange(std::size_t row, int column);
+    void fail(std::string why);
+
+    std::string target_;
+    std::string temporary_;
+    std::string message_;
+    std::vector<std::string> names_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace workbook

@@ -1,0 +1,112 @@
+#include "analysis/batch/csv_merge.h"
+#include "analysis/batch/report_sorting.h"
+#include "platform/workbook/xlsx_reader.h"
+#include "support/python_script.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+}
+
+TEST(CsvMerge, ThreeFilesOneSheetEachInListOrderOpenedByOpenpyxl) {
+    ScratchDir dir;
+    const std::vector<std::string> files = {
+        writeText(dir / "c_run.csv", "Name,m/z,Abundance\nx,400.125,12\n"),
+        writeText(dir / "a_run.csv", "Peak,Value\r\n1,-2.5e-3\r\n\"quoted, text\",7\r\n"),
+        writeText(dir / "b[run]:long name that is much too long for a sheet.csv", "only,text\n")};
+    const std::string out = (dir / "merged.xlsx").string();
+    std::vector<int> progress;
+    std::string message;
+    ASSERT_EQ(mergeCSVFile(
+                  files, out, [&](int n) { progress.push_back(n); }, message),
+              0)
+        << message;
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
+
+    const PythonRun r = runPython(R"(
+import openpyxl
+wb = openpyxl.load_workbook(")" + out +
+                                  R"(")
+for ws in wb.worksheets:
+    print("sheet", ws.title)
+    for row in ws.iter_rows():
+        print(" | ".join("%s:%r" % (type(c.value).__name__, c.value) for c in row))
+)");
+    ASSERT_TRUE(r.ok) << r.output;
+    EXPECT_EQ(r.output, "sheet c_run\n"
+                        "str:'Name' | str:'m/z' | str:'Abundance'\n"
+                        "str:'x' | float:400.125 | int:12\n"
+                        "sheet a_run\n"
+                        "str:'Peak' | str:'Value'\n"
+                        "int:1 | float:-0.0025\n"
+                        "str:'quoted, text' | int:7\n"
+                        "sheet b_run__long name that is much t\n"
+                        "str:'only' | str:'text'\n");
+}
+
+TEST(CsvMerge, FailuresNameTheFileAndLeaveNoOutput) {
+    ScratchDir dir;
+    const std::string good = writeText(dir / "good.csv", "1,2\n");
+    const std::string out = (dir / "merged.xlsx").string();
+    std::string message;
+    EXPECT_EQ(mergeCSVFile({good, (dir / "missing.csv").string()}, out, {}, message), -1);
+    EXPECT_NE(message.find("missing.csv"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(mergeCSVFile({}, out, {}, message), -1);
+    EXPECT_EQ(mergeCSVFile({good}, good, {}, message), -1); // the output may not be an input
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(ReportSorting, SecondSheetOfTheReportInFrontOfTheTemplate) {
+    ScratchDir dir;
+    const std::string tmpl = (dir / "template.xlsx").string();
+    const std::string report = (dir / "run.xlsx").string();
+    ASSERT_TRUE(runPython(R"(
+import openpyxl
+t = openpyxl.Workbook(); t.active.title = "Summary"; t.active["A1"] = "template"; t.create_sheet("Plot")
+t.save(")" + tmpl + R"(")
+r = openpyxl.Workbook(); r.active.title = "First"; r.active["A1"] = 1
+s = r.create_sheet("Data"); s["A1"] = "mass"; s["B2"] = 1234.5
+r.save(")" + (dir / "report.xlsx").string() +
+                          R"(")
+)")
+                    .ok);
+    const auto templateBytes = fs::file_size(tmpl);
+    std::string outPath, message;
+    ASSERT_EQ(Report_sorting((dir / "report.xlsx").string(), tmpl, "Sort", 0, outPath, message), -1);
+    EXPECT_NE(message.find("replace the report"), std::string::npos) << message;
+
+    fs::rename(dir / "report.xlsx", dir / "run.xls");
+    ASSERT_EQ(Report_sorting((dir / "run.xls").string(), tmpl, "Sort", 0, outPath, message), 0) << message;
+    EXPECT_EQ(outPath, report);
+    std::vector<workbook::Sheet> sheets;
+    ASSERT_EQ(workbook::ReadAllWorksheets(outPath, sheets, message), 0) << message;
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0].name, "Data");
+    EXPECT_DOUBLE_EQ(sheets[0].at(2, 1).number, 1234.5);
+    EXPECT_EQ(sheets[1].name, "Summary");
+    EXPECT_EQ(sheets[1].at(1, 0).text, "template");
+    EXPECT_EQ(sheets[2].name, "Plot");
+    EXPECT_EQ(fs::file_size(tmpl), templateBytes);
+
+    // A CSV report has one worksheet: nothing to copy, the result is still written beside it.
+    const std::string csv = writeText(dir / "run2.csv", "a,1\n");
+    ASSERT_EQ(Report_sorting(csv, tmpl, "", 0, outPath, message), 0) << message;
+    EXPECT_EQ(outPath, (dir / "run2.xlsx").string());
+    ASSERT_EQ(workbook::ReadAllWorksheets(outPath, sheets, message), 0);
+    EXPECT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(Report_sorting(csv, (dir / "nothere.xlsx").string(), "", 0, outPath, message), -1);
+    EXPECT_NE(message.find("Opening the template"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "analysis/batch/hdx_target_import.h"
+#include "support/python_script.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+using workbook::Cell;
+
+namespace {
+
+void number(workbook::Sheet& s, const char* ref, double v) {
+    std::size_t row = 0;
+    int col = 0;
+    ASSERT_TRUE(workbook::ParseCellReference(ref, row, col));
+    Cell& c = s.put(row, col);
+    c.kind = Cell::Kind::Number;
+    c.number = v;
+}
+
+void text(workbook::Sheet& s, const char* ref, const char* t) {
+    std::size_t row = 0;
+    int col = 0;
+    ASSERT_TRUE(workbook::ParseCellReference(ref, row, col));
+    Cell& c = s.put(row, col);
+    c.kind = Cell::Kind::Text;
+    c.text = t;
+}
+
+TEST(HdxTargetImport, ReadsRowsFromThreeWhileMzHasValues) {
+    workbook::Sheet s;
+    s.name = "Sheet1";
+    text(s, "L1", "Min m/z"); // headings above row 3 are not read
+    for (int r = 3; r <= 5; ++r) {
+        const std::string row = std::to_string(r);
+        number(s, ("L" + row).c_str(), 400.12345 + r);
+        text(s, ("M" + row).c_str(), (std::to_string(410 + r) + ".5").c_str()); // number stored as text
+        number(s, ("N" + row).c_str(), 0.25 * r);
+        number(s, ("O" + row).c_str(), r == 4 ? 2.7 : r);
+        if (r != 5)
+            text(s, ("G" + row).c_str(), "PEPTIDE");
+    }
+    number(s, "L7", 999); // after the empty row 6: not read
+    number(s, "M7", 999);
+    const HdxImport imp = ReadHdxTargetRows(s);
+    ASSERT_EQ(imp.status, 0) << imp.message;
+    EXPECT_TRUE(imp.message.empty());
+    ASSERT_EQ(imp.rows.size(), 3u);
+    EXPECT_EQ(imp.rows[0].minMzText, "403.123"); // three decimals on the way in
+    EXPECT_DOUBLE_EQ(imp.rows[0].minMz, 403.123);
+    EXPECT_DOUBLE_EQ(imp.rows[0].maxMz, 413.5);
+    EXPECT_EQ(imp.rows[0].errorText, "0.750000");
+    EXPECT_EQ(imp.rows[1].charge, 2); // 2.7 -> 2
+    EXPECT_EQ(imp.rows[1].chargeText, "2");
+    EXPECT_EQ(imp.rows[1].sequence, "PEPTIDE");
+    EXPECT_EQ(imp.rows[2].sequence, " ");
+
+    const HdxTarget t =
+        HdxTargetFromRow(imp.rows[1].minMz, imp.rows[1].maxMz, imp.rows[1].charge, imp.rows[1].error);
+    EXPECT_EQ(t.minCharge, 2);
+    EXPECT_EQ(t.maxCharge, 2);
+    EXPECT_EQ(t.nTerm, 1);
+    EXPECT_EQ(t.cTerm, 1);
+    EXPECT_EQ(t.label, " ");
+}
+
+TEST(HdxTargetImport, ReadsOnPastRowTenAndUpToTheRowLimit) {
+    workbook::Sheet s;
+    for (int r = 3; r < 3 + 2500; ++r) {
+        const std::string row = std::to_string(r);
+        number(s, ("L" + row).c_str(), r);
+        number(s, ("M" + row).c_str(), r + 1);
+        number(s, ("N" + row).c_str(), 1);
+        number(s, ("O" + row).c_str(), 1);
+    }
+    EXPECT_EQ(ReadHdxTargetRows(s).rows.size(), static_cast<std::size_t>(HdxImportRows));
+    const int saved = HdxImportRows;
+    HdxImportRows = 12;
+    EXPECT_EQ(ReadHdxTargetRows(s).rows.size(), 12u);
+    HdxImportRows = saved;
+}
+
+TEST(HdxTargetImport, MissingColumnsAndRowsAreNamed) {
+    workbook::Sheet s;
+    s.name = "T";
+    EXPECT_EQ(ReadHdxTargetRows(s).status, -1);
+    EXPECT_NE(ReadHdxTargetRows(s).message.find("L3 and M3 are empty"), std::string::npos);
+    number(s, "L3", 400);
+    number(s, "M3", 401);
+    number(s, "L4", 500);
+    number(s, "M4", 501);
+    number(s, "O3", 2);
+    number(s, "O4", 3);
+    HdxImport imp = ReadHdxTargetRows(s);
+    EXPECT_EQ(imp.status, -1);
+    EXPECT_NE(imp.message.find("lacks column N"), std::string::npos) << imp.message;
+    number(s, "N4", 1);
+    imp = ReadHdxTargetRows(s);
+    EXPECT_EQ(imp.status, 0);
+    ASSERT_EQ(imp.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(imp.rows[0].minMz, 500);
+    EXPECT_NE(imp.message.find("left out: 3."), std::string::npos) << imp.message;
+}
+
+TEST(HdxTargetImport, WorkbookWrittenByAnotherProgram) {
+    ScratchDir dir;
+    const std::string path = (dir / "targets.xlsx").string();
+    ASSERT_TRUE(runPython(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["L2"] = "Min m/z"
+rows = [(400.12345, 401.5, 0.5, 2, "PEPA"), (500.0, "501.25", 1, 3.9, "PEPB"), (600.5, 602, 2.5, 1, None)]
+for i, (l, m, n, o, g) in enumerate(rows):
+    r = 3 + i
+    ws.cell(row=r, column=12, value=l); ws.cell(row=r, column=13, value=m)
+    ws.cell(row=r, column=14, value=n); ws.cell(row=r, column=15, value=o)
+    if g: ws.cell(row=r, column=7, value=g)
+wb.create_sheet("Other")["L3"] = 1
+wb.save(")" + path + R"(")
+)")
+                    .ok);
+    const HdxImport imp = ImportHdxTargetWorkbook(path);
+    ASSERT_EQ(imp.status, 0) << imp.message;
+    ASSERT_EQ(imp.rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(imp.rows[0].minMz, 400.123);
+    EXPECT_DOUBLE_EQ(imp.rows[1].maxMz, 501.25);
+    EXPECT_EQ(imp.rows[1].charge, 3);
+    EXPECT_EQ(imp.rows[2].sequence, " ");
+    EXPECT_EQ(imp.rows[0].sequence, "PEPA");
+
+    const HdxImport bad = ImportHdxTargetWorkbook((dir / "none.xlsx").string());
+    EXPECT_EQ(bad.status, -1);
+    EXPECT_NE(bad.message.find("none.xlsx"), std::string::npos);
+}
+
+} // namespace

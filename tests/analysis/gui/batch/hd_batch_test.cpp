@@ -1,0 +1,258 @@
+#include "analysis/data/zip_archive.h"
+#include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/batch/hd_batch_run.h"
+#include "analysis/gui/batch/hd_lookup.h"
+#include "analysis/gui/batch/merge_csv_panel.h"
+#include "analysis/panels/hd/batch_hd.h"
+#include "analysis/panels/hd/lookup.h"
+#include "analysis/panels/hd/results.h"
+#include "analysis/panels/hd_panels.h"
+#include "analysis/panels/mergecsv/mergecsv.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panels.h"
+#include "support/file_bytes.h"
+#include "support/python_script.h"
+#include "support/quarn_writer.h"
+#include "support/unpack_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A transient of one decaying sine at 200 kHz (samples at twice the bandwidth): one peak near
+// m/z 237.6 under the default calibration.
+QuarnFileSpec transient(double amplitude) {
+    QuarnFileSpec spec;
+    spec.header = dataParameterLines(4096, "float", 2000000.0);
+    for (int i = 0; i < 4096; ++i)
+        spec.samples.push_back(amplitude * std::sin(2 * M_PI * 200000.0 * i / 4000000.0) *
+                               std::exp(-i / 3000.0));
+    return spec;
+}
+
+class HdBatch : public ::testing::Test {
+protected:
+    ui::ScopedScriptedResponder popups;
+    UnpackSettingsReset unpack;
+    ScratchDir dir;
+    fs::path top;
+
+    void SetUp() override {
+        UnzipToolFlag = 1;
+        TempFolderPath = (dir / "tmp").string();
+        fs::create_directories(TempFolderPath);
+        HdBatchPanelHandle = ui::loadPanel(0, kHdUir, BATCH_HD);
+        HdLookupPanelHandle = ui::loadPanel(0, kHdUir, LOOKUP);
+        HdLookupTempPanelHandle = ui::loadPanel(0, kHdUir, LOOKUP_2);
+        // Three time points, two replicates each, scans 1 to 12 packed as ".Z" archives.
+        top = dir / "hdx";
+        for (const char* time : {"T0030", "T0005", "T0010"})
+            for (const char* rep : {"rep2", "rep1"}) {
+                const fs::path folder = top / time / rep;
+                fs::create_directories(folder);
+                for (int scan = 1; scan <= 12; ++scan) {
+                    const fs::path plain = folder / ("pep_scan" + std::to_string(scan) + ".dat");
+                    writeQuarnFile(plain, transient(100.0 + scan));
+                    ASSERT_EQ(zip1(plain.string(), folder.string()), 0);
+                    fs::remove(plain);
+                    fs::rename(folder / (plain.filename().string() + ".Z"),
+                               folder / ("pep_scan" + std::to_string(scan) + ".Z"));
+                }
+            }
+    }
+
+    void TearDown() override {
+        for (int* h : {&HdBatchPanelHandle, &HdLookupPanelHandle, &HdLookupTempPanelHandle,
+                       &HdResultsPanelHandle, &HdAddLookupPanelHandle}) {
+            if (ui::isValidPanel(*h))
+                ui::discardPanel(*h);
+            *h = -1;
+        }
+    }
+
+    int targets() {
+        int n = 0;
+        ui::getNumListItems(HdLookupPanelHandle, LOOKUP_LIST, n);
+        return n;
+    }
+
+    std::string target(int i) {
+        std::string label;
+        ui::getLabelFromIndex(HdLookupPanelHandle, LOOKUP_LIST, i, label);
+        return label;
+    }
+};
+
+TEST_F(HdBatch, ImportTargetsThenRunOverTheTreeWithAScanRangeAndAutoSave) {
+    // Targets written by openpyxl: L/M m/z window, N tolerance, O charge, G sequence.
+    const std::string xlsx = (dir / "targets.xlsx").string();
+    ASSERT_TRUE(runPython(R"(
+import openpyxl
+wb = openpyxl.Workbook(); ws = wb.active
+for r, (l, m, n, o, g) in enumerate([(237.5, 238.5, 0.5, 1, "PEPA"), (400.12345, 402, 1.25, 2.7, "PEPB")], start=3):
+    ws.cell(r, 12, l); ws.cell(r, 13, m); ws.cell(r, 14, n); ws.cell(r, 15, o); ws.cell(r, 7, g)
+wb.save(")" + xlsx + R"(")
+)")
+                    .ok);
+    const int p = HdBatchPanelHandle;
+    ui::setCtrlVal(p, BATCH_HD_SCANTABLE, 1);
+    ui::callCtrlCallback(p, BATCH_HD_SCANTABLE, ui::EVENT_COMMIT);
+    popups->fileAnswers.push_back({ui::FILE_EXISTING, xlsx});
+    ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("file").at(0).title, "Import Excel Worksheet");
+    ASSERT_EQ(targets(), 2);
+    EXPECT_EQ(target(0),
+              "            237.5000,             238.5000,                1,                1,       "
+              "          0.50,                   1,               1,                       ");
+    EXPECT_NE(target(1).find("400.1230,"), std::string::npos) << target(1);
+    ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_DONE, ui::EVENT_COMMIT);
+
+    popups->directoryAnswers.push_back(top.string());
+    ui::callCtrlCallback(p, BATCH_HD_LOAD, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_HD_NUMDIRS), 3);
+    ui::setCtrlVal(p, BATCH_HD_SELECTED, 1);
+    ui::callCtrlCallback(p, BATCH_HD_SELECTED, ui::EVENT_COMMIT);
+    ui::setCtrlVal(p, BATCH_HD_FIRST, 9);
+    ui::setCtrlVal(p, BATCH_HD_LAST, 10);
+    ui::setCtrlVal(p, BATCH_HD_FPSTART, 50.0);
+    ui::setCtrlVal(p, BATCH_HD_FPEND, 5000.0);
+    const std::string report = (dir / "report.csv").string();
+    ui::setCtrlVal(p, BATCH_HD_AUTOSAVE, 1);
+    popups->fileAnswers.push_back({ui::FILE_NEW, report});
+    ui::callCtrlCallback(p, BATCH_HD_AUTOSAVE, ui::EVENT_COMMIT);
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+
+    // Scans 9 and 10 of every replicate, time points and replicates in key order, and scan10
+    // before scan9 ("10.Z" sorts before "n9.Z").
+    std::vector<std::string> expected;
+    for (const char* time : {"T0005", "T0010", "T0030"})
+        for (const char* rep : {"rep1", "rep2"})
+            for (const char* scan : {"pep_scan10.Z", "pep_scan9.Z"})
+                expected.push_back((top / time / rep / scan).string());
+    EXPECT_EQ(HdFileList, expected);
+    for (const auto& f : expected) {
+        const fs::path pks = fs::path(f).parent_path() / (fs::path(f).stem().string() + "_Z.pks");
+        ASSERT_TRUE(fs::exists(pks)) << pks;
+        const std::string list = fileBytes(pks);
+        EXPECT_NE(list.find("There were 1 Peaks found from m/z=    50.00"), std::string::npos) << list;
+        EXPECT_NE(list.find("  237.59"), std::string::npos) << list;
+    }
+    EXPECT_FALSE(fs::exists(top / "T0005" / "rep1" / "pep_scan8_Z.pks"));
+    EXPECT_FALSE(fs::exists(top / "T0005" / "rep1" / "pep_scan11_Z.pks"));
+    EXPECT_EQ(fileBytes(report),
+              "QUARN HDX Report v 3.20\n\n"
+              "Peaklist were analyzed from 237.50 m/z to 238.50 m/z with a charge state of 1 to 1.\n\n"
+              "Mass tolerance selected for this calculation was +/- 0.50% of (1.006174922/Z) m/z for each "
+              "occurence of Z\n\n"
+              "Filename,Time,Scans Searched,HDX1,HDX2,HDX3,Average HDX,SD,Charge,Neutral Mass\n\n\n");
+    EXPECT_TRUE(ui::isValidPanel(HdResultsPanelHandle));
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_HD_FINISHED), 12);
+    EXPECT_TRUE(popups->ofKind("message").empty()) << popups->ofKind("message").at(0).text;
+}
+
+TEST_F(HdBatch, RefusalsAndTheSwitchesOfThePanel) {
+    const int p = HdBatchPanelHandle;
+    // No subfolders.
+    ui::setCtrlVal(p, BATCH_HD_TOPDIR, (dir / "tmp").string());
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("Invalid Directory Chosen",
+                              "The Current directory has no subdirectories.\n Please pick a new directory."));
+    // A cancelled auto-save dialog leaves the switch off and the name empty and dimmed.
+    ui::setCtrlVal(p, BATCH_HD_AUTOSAVE, 1);
+    ui::callCtrlCallback(p, BATCH_HD_AUTOSAVE, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_HD_AUTOSAVE), 0);
+    ui::Value dimmed = 0;
+    ui::getCtrlAttr(p, BATCH_HD_SAVEFILE, ui::Attr::Dimmed, dimmed);
+    EXPECT_EQ(std::get<int>(dimmed), 1);
+    // The file kinds exclude each other.
+    ui::callCtrlCallback(p, BATCH_HD_XCAL, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_HD_QUARN), 0);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_HD_XCAL), 1);
+    ui::callCtrlCallback(p, BATCH_HD_QUARN, ui::EVENT_COMMIT);
+    // Table lookup with an empty list is refused; a file without a scan number is named once,
+    // and without peak picking the run only lists.
+    ui::setCtrlVal(p, BATCH_HD_SCANTABLE, 1);
+    ui::setCtrlVal(p, BATCH_HD_TOPDIR, top.string());
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").back().title, "File Processing error");
+    ui::setCtrlVal(p, BATCH_HD_SCANTABLE, 0);
+    std::ofstream(top / "T0005" / "rep1" / "blank.Z") << "x";
+    ui::setCtrlVal(p, BATCH_HD_SELECTED, 1);
+    ui::setCtrlVal(p, BATCH_HD_FIRST, 1);
+    ui::setCtrlVal(p, BATCH_HD_LAST, 12);
+    ui::setCtrlVal(p, BATCH_HD_PICK, 0);
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("Wrong File Type.", "Could not find scan number."));
+    EXPECT_EQ(HdFileList.size(), 72u);
+    EXPECT_FALSE(fs::exists(top / "T0005" / "rep1" / "pep_scan1_Z.pks"));
+
+    // A silent run shows its progress panel while it works and leaves no trace of it after.
+    ui::setCtrlVal(p, BATCH_HD_PICK, 1);
+    ui::setCtrlVal(p, BATCH_HD_SILENT, 1);
+    ui::setCtrlVal(p, BATCH_HD_FIRST, 12);
+    ui::setCtrlVal(p, BATCH_HD_FPSTART, 50.0);
+    ui::setCtrlVal(p, BATCH_HD_FPEND, 5000.0);
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+    EXPECT_EQ(HdFileList.size(), 6u);
+    EXPECT_EQ(HdSilentFlag, 0);
+    EXPECT_EQ(HdQuietPanelHandle, -1);
+    EXPECT_TRUE(fs::exists(top / "T0030" / "rep2" / "pep_scan12_Z.pks"));
+
+    // Targets typed in ADDLOOKUP; checked ones are deleted.
+    ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_ADDLINE, ui::EVENT_COMMIT);
+    ASSERT_TRUE(ui::isValidPanel(HdAddLookupPanelHandle));
+    ui::callCtrlCallback(HdAddLookupPanelHandle, ADDLOOKUP_ADD, ui::EVENT_COMMIT);
+    ui::setCtrlVal(HdAddLookupPanelHandle, ADDLOOKUP_LABEL, std::string("second"));
+    ui::callCtrlCallback(HdAddLookupPanelHandle, ADDLOOKUP_ADD, ui::EVENT_COMMIT);
+    ASSERT_EQ(targets(), 2);
+    ui::checkListItem(HdLookupPanelHandle, LOOKUP_LIST, 0, true);
+    ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_DELLINE, ui::EVENT_COMMIT);
+    ASSERT_EQ(targets(), 1);
+    EXPECT_NE(target(0).find("second"), std::string::npos);
+    ui::callCtrlCallback(HdAddLookupPanelHandle, ADDLOOKUP_DONE, ui::EVENT_COMMIT);
+    EXPECT_FALSE(ui::isValidPanel(HdAddLookupPanelHandle));
+
+    // A damaged workbook is named in the message; the list is rebuilt from the temporary lists.
+    const fs::path bad = dir / "bad.xlsx";
+    std::ofstream(bad) << "PK\x03\x04 not really";
+    popups->fileAnswers.push_back({ui::FILE_EXISTING, bad.string()});
+    ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").back().title, "Import Excel Worksheet");
+    EXPECT_NE(popups->ofKind("message").back().text.find("bad.xlsx"), std::string::npos);
+    EXPECT_EQ(targets(), 0);
+}
+
+TEST(MergeCsvPanel, AddFilesTargetAndMerge) {
+    ui::ScopedScriptedResponder popups;
+    ScratchDir dir;
+    std::vector<std::string> files;
+    for (const char* name : {"b.csv", "a.csv", "c.csv"}) {
+        files.push_back((dir / name).string());
+        std::ofstream(files.back()) << "Name,Value\n" << name << ",1.5\n";
+    }
+    const int panel = runCSVPanel();
+    ASSERT_TRUE(ui::isValidPanel(panel));
+    popups->multiFileAnswers.push_back(files);
+    ui::callCtrlCallback(panel, MERGECSV_ADDFILES, ui::EVENT_COMMIT);
+    popups->fileAnswers.push_back({ui::FILE_NEW, (dir / "merged").string()});
+    ui::callCtrlCallback(panel, MERGECSV_SELECTTARGETFILE, ui::EVENT_COMMIT);
+    std::string out;
+    ui::getCtrlString(panel, MERGECSV_OUTFILE, out);
+    EXPECT_EQ(out, (dir / "merged.xlsx").string());
+    ui::callCtrlCallback(panel, MERGECSV_MERGEFILES, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("Merge CSV Files", "3 files merged into \"" + out + "\"."));
+    EXPECT_EQ(ui::ctrlInt(panel, MERGECSV_FILESADDED), 3);
+    const PythonRun r = runPython("import openpyxl; print(openpyxl.load_workbook('" + out + "').sheetnames)");
+    EXPECT_EQ(r.output, "['b', 'a', 'c']\n");
+    ui::discardPanel(panel);
+    MergeCsvPanelHandle = -1;
+}
+
+} // namespace

@@ -1,0 +1,388 @@
+// The unattended petroleum daemon as the lab uses it: jobs dropped into the incoming folder are
+// found by the status window's timer, run one at a time, and leave their results in the
+// processed folder or their files and an error file in the fail folder.
+#include "analysis/batch/jobs/job_results.h"
+#include "analysis/data/slot_table.h"
+#include "analysis/formula/kendrick_state.h"
+#include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/petro_daemon.h"
+#include "analysis/gui/batch/process_drovane.h"
+#include "analysis/gui/formula/kendrick_panel_commands.h"
+#include "analysis/gui/petro/halvorn_callbacks.h"
+#include "analysis/gui/shell/open_commands.h"
+#include "analysis/gui/shell/shell_fixture.h"
+#include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/panels/petro/pdaemon.h"
+#include "analysis/panels/remote/drovane.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/phase/phase_globals.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
+#include "analysis/workbench/processing/processing_settings.h"
+#include "support/petro_job.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PetroDaemon : public StartedWorkbench {
+protected:
+    fs::path home;
+    void SetUp() override {
+        StartedWorkbench::SetUp();
+        agree();
+        home = dir / "lab";
+        fs::create_directories(home);
+        menu(PARENTMENU_RUN_PETRODAE_2);
+        ASSERT_GT(PDaemonPanelHandle, 0);
+        ASSERT_GT(DrovanePanelHandle, 0);
+        ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, home.string());
+        // The test spectra's lines stand far above this; their side lobes do not.
+        ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+        ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+        fs::create_directories(incoming());
+    }
+    void TearDown() override {
+        if (PDaemonPanelHandle > 0)
+            KillDaemon();
+        CloseKendrickWork();
+        DiscardPeakPanels();
+        KendrickWork = FormulaWorkspace{};
+        PeakSearch = PeakSearchSettings{};
+        processingSettings = ProcessingSettings{};
+        StartedWorkbench::TearDown();
+    }
+    static constexpr double kThreshold = 2000;
+    fs::path incoming() const { return home / "Petro Incoming"; }
+    fs::path processed() const { return home / "Processed Petro" / "General"; }
+    fs::path failed() const { return home / "Petro Failed" / "General"; }
+
+    void dropJob(const std::string& name, const std::string& parameters, int points = 1 << 17) {
+        testsupport::PetroTransient t;
+        t.points = points;
+        testsupport::writePetroTransient(incoming() / (name + ".dat"), t);
+        std::ofstream(incoming() / (name + ".txt"), std::ios::binary) << parameters;
+    }
+    // Two looks of the timer: the first sees the files, the second takes the complete jobs.
+    int twoLooks() {
+        LookForPetroJobs();
+        return LookForPetroJobs();
+    }
+};
+
+TEST_F(PetroDaemon, RunMenuOpensTheDaemonWindowInPlaceOfTheMainWindow) {
+    ui::Value visible = 1;
+    ui::getPanelAttr(ParentPanelHandle, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 0);
+    ui::getPanelAttr(PDaemonPanelHandle, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 1);
+    ui::getPanelAttr(DrovanePanelHandle, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 0);
+    ui::callCtrlCallback(PDaemonPanelHandle, PDAEMON_VIEW, ui::EVENT_COMMIT);
+    ui::getPanelAttr(DrovanePanelHandle, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 1);
+    // The folders start under the user's home; the fit choice is open only to the two
+    // abundance-corrected calibration types.
+    EXPECT_EQ(ReadDrovaneFolders().input, (home / "Petro Incoming").string());
+    for (int type = 0; type < 5; ++type) {
+        ui::setCtrlIndex(DrovanePanelHandle, DROVANE_CALMAIN, type);
+        ui::callCtrlCallback(DrovanePanelHandle, DROVANE_CALMAIN, ui::EVENT_COMMIT);
+        ui::Value dimmed = -1;
+        ui::getCtrlAttr(DrovanePanelHandle, DROVANE_FIT, ui::Attr::Dimmed, dimmed);
+        EXPECT_EQ(std::get<int>(dimmed), type < 3 ? 1 : 0) << type;
+    }
+    ui::callCtrlCallback(PDaemonPanelHandle, PDAEMON_EXIT, ui::EVENT_COMMIT);
+    EXPECT_EQ(PDaemonPanelHandle, -1);
+    // The folders set on the panel come back in the next session.
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    EXPECT_EQ(ReadDrovaneFolders().input, (home / "Petro Incoming").string());
+    KillDaemon();
+    EXPECT_EQ(DrovanePanelHandle, -1);
+    ui::getPanelAttr(ParentPanelHandle, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 1);
+}
+
+TEST_F(PetroDaemon, ParameterFileSetsRingsByPositionAndLeavesTheRestAlone) {
+    const int d = DrovanePanelHandle;
+    const fs::path job = dir / "job.txt";
+    std::ofstream(job, std::ios::binary)
+        << "Analysis Mode=0\r\nZero Fills=2\r\nRecal S1O1=1\r\nSteps=10\r\nSteps=20\r\n";
+    ASSERT_EQ(LoadDrovanePanel2(job.string()), 0);
+    ui::Value mode = 0;
+    ui::getCtrlVal(d, DROVANE_MODE, mode);
+    EXPECT_EQ(std::get<int>(mode), 2); // "Absorption Mode" carries the item value 2
+    EXPECT_EQ(ui::ctrlIndex(d, DROVANE_FILLS), 2);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_S1O1), 1);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_S1), 0);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_STEPS), 20);
+    EXPECT_EQ(ui::ctrlIndex(d, DROVANE_APOD), 1); // not in the file: as it was
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_O1 + 1), 1);
+
+    // A bad line refuses the file with its line number; nothing on the panel changes.
+    std::ofstream(job, std::ios::binary) << "Analysis Mode=1\nZero Fills=4\nSteps=many\n";
+    std::string why;
+    EXPECT_EQ(LoadDrovanePanel2(job.string(), why), -1);
+    EXPECT_NE(why.find("Line 3:"), std::string::npos) << why;
+    EXPECT_EQ(ui::ctrlIndex(d, DROVANE_MODE), 0);
+    EXPECT_EQ(ui::ctrlIndex(d, DROVANE_FILLS), 2);
+
+    // The panel-state alternative restores every control at once.
+    const fs::path state = dir / "job.state";
+    ASSERT_EQ(ui::savePanelState(d, state.string(), 0), 0);
+    ui::setCtrlVal(d, DROVANE_STEPS, 5);
+    EXPECT_TRUE(IsPanelStateFile(state.string()));
+    EXPECT_FALSE(IsPanelStateFile(job.string()));
+    EXPECT_EQ(LoadDrovanePanel(state.string()), 0);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_STEPS), 20);
+}
+
+TEST_F(PetroDaemon, GoodJobEndsInTheProcessedFolder) {
+    dropJob("run1", testsupport::petroJobParameters({"Steps=180"}));
+    EXPECT_EQ(LookForPetroJobs(), 0); // the first look only sees the files
+    ASSERT_EQ(LookForPetroJobs(), 1);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    for (const char* name :
+         {"run1.dat", "run1.txt", "run1.jpg", "run1_processed.csv", "run1_class.csv", "run1_dbe.csv"})
+        EXPECT_TRUE(fs::exists(processed() / name)) << name;
+    for (const char* name : {"run1.pks", "run1_preprocessed.csv", "run1_save3.csv"})
+        EXPECT_FALSE(fs::exists(processed() / name)) << name;
+    EXPECT_FALSE(fs::exists(incoming() / "run1.dat"));
+    EXPECT_FALSE(fs::exists(failed() / "run1_err0r.txt"));
+    const std::string assigned = readAll(processed() / "run1_processed.csv");
+    EXPECT_NE(assigned.find("O2"), std::string::npos);
+    EXPECT_NE(readAll(processed() / "run1_class.csv").find("O2"), std::string::npos);
+    EXPECT_EQ(ui::ctrlInt(DrovanePanelHandle, DROVANE_STEPS), 180);
+    EXPECT_EQ(DrovaneRunningFlag, 0);
+    // Nothing is left open for the next job.
+    for (const auto& slot : panels)
+        EXPECT_EQ(slot.in_use, 0);
+    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("Job run1.dat processed"),
+              std::string::npos);
+}
+
+TEST_F(PetroDaemon, AbsorptionJobIsPhasedFromItsChirpAndProcessed) {
+    std::string parameters = testsupport::petroJobParameters();
+    parameters.replace(parameters.find("Analysis Mode=1"), 15, "Analysis Mode=0");
+    dropJob("phased", parameters);
+    ASSERT_EQ(twoLooks(), 1);
+    for (const auto& r : popups->ofKind("message"))
+        ADD_FAILURE() << r.kind << " " << r.title << ": " << r.text;
+    EXPECT_TRUE(fs::exists(processed() / "phased.dat")) << readAll(failed() / "phased_err0r.txt");
+    EXPECT_NE(readAll(processed() / "phased_processed.csv").find("O2"), std::string::npos);
+    EXPECT_EQ(phased_data, -1);
+    EXPECT_EQ(SedDataFlag, 0);
+}
+
+TEST_F(PetroDaemon, SpectraOpenBeforeTheJobStayOpen) {
+    KillDaemon();
+    OpenDroppedFiles({quarnFile("mine.dat")});
+    ASSERT_TRUE(panels[0].in_use);
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, home.string());
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    dropJob("beside", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(processed() / "beside.jpg"));
+    EXPECT_TRUE(panels[0].in_use);
+    EXPECT_NE(panels[0].spectrum.path.find("mine.dat"), std::string::npos);
+    for (int slot = 1; slot < kSlotCount; ++slot)
+        EXPECT_EQ(panels[slot].in_use, 0) << slot;
+}
+
+std::vector<std::string> statuses;
+
+TEST_F(PetroDaemon, TheCalibrationTypeChoosesTheRecalibrationPasses) {
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    PetroJobStepHook = [](const std::string& status) { statuses.push_back(status); };
+    auto seen = [](const char* status) {
+        return std::find(statuses.begin(), statuses.end(), status) - statuses.begin();
+    };
+    for (int type : {0, 4}) {
+        SCOPED_TRACE(type);
+        statuses.clear();
+        const std::string name = "cal" + std::to_string(type);
+        std::string parameters = testsupport::petroJobParameters();
+        parameters.replace(parameters.find("Calibration Type=0"), 18,
+                           "Calibration Type=" + std::to_string(type));
+        dropJob(name, parameters);
+        ASSERT_EQ(twoLooks(), 1);
+        EXPECT_TRUE(fs::exists(processed() / (name + ".dat"))) << readAll(failed() / (name + "_err0r.txt"));
+        const auto n = static_cast<std::ptrdiff_t>(statuses.size());
+        EXPECT_EQ(seen("Apply Phase"), n); // magnitude mode: nothing to phase
+        EXPECT_LT(seen("Begin UpdatePeakListCalNormal"), n);
+        if (type == 0) {
+            EXPECT_EQ(seen("Begin RecalWalking"), n);
+            EXPECT_EQ(seen("Begin Recal3Term"), n);
+        } else {
+            EXPECT_LT(seen("Begin UpdatePeakListCalNormal"), seen("Begin RecalWalking"));
+            EXPECT_LT(seen("Begin RecalWalking"), seen("Begin Recal3Term"));
+            EXPECT_LT(seen("Begin Recal3Term"), n);
+        }
+        EXPECT_LT(seen("Begin MoveSourceFilestoProcessedDir"), n);
+    }
+}
+
+TEST_F(PetroDaemon, EveryOutputSwitchWritesItsFile) {
+    for (int sw : {DROVANE_PLISTSAVE, DROVANE_KENDRICKSAVE, DROVANE_SAVE3, DROVANE_SAVEMEP, DROVANE_SAVESNEP})
+        ui::setCtrlVal(DrovanePanelHandle, sw, 1);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_SAVEASSIGNED, 0);
+    dropJob("all", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    for (const char* name :
+         {"all.pks", "all_preprocessed.csv", "all_save3.csv", "allMass.jpg", "allSN.jpg", "all.jpg"})
+        EXPECT_TRUE(fs::exists(processed() / name)) << name;
+    EXPECT_FALSE(fs::exists(processed() / "all_processed.csv"));
+    const std::string pks = readAll(processed() / "all.pks");
+    EXPECT_EQ(pks.rfind("There were ", 0), 0u) << pks.substr(0, 80);
+    EXPECT_NE(pks.find("POSITIVE ION MODE"), std::string::npos);
+}
+
+TEST_F(PetroDaemon, BadJobsLandInTheFailFolderWithTheirErrorFiles) {
+    dropJob("broken", testsupport::petroJobParameters({"Zero Fills=two"}));
+    dropJob("short", testsupport::petroJobParameters());
+    // A data file cut short by a failed transfer.
+    const fs::path data = incoming() / "short.dat";
+    fs::resize_file(data, fs::file_size(data) / 3);
+    ASSERT_EQ(twoLooks(), 2);
+    for (const char* name :
+         {"broken.dat", "broken.txt", "broken_err0r.txt", "short.dat", "short.txt", "short_err0r.txt"})
+        EXPECT_TRUE(fs::exists(failed() / name)) << name;
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    const std::string broken = readAll(failed() / "broken_err0r.txt");
+    EXPECT_EQ(broken.rfind("Error Code = -4\n", 0), 0u) << broken;
+    EXPECT_NE(broken.find("Line 8:"), std::string::npos) << broken;
+    EXPECT_NE(broken.find("\"two\" is not a number"), std::string::npos) << broken;
+    const std::string cut = readAll(failed() / "short_err0r.txt");
+    EXPECT_EQ(cut.rfind("Error Code = -1\n", 0), 0u) << cut;
+    EXPECT_GT(cut.size(), std::string("Error Code = -1\nThe data file could not be read.\n").size()) << cut;
+    // Nobody had to answer anything.
+    EXPECT_TRUE(popups->records.empty() || popups->ofKind("message").empty());
+}
+
+TEST_F(PetroDaemon, PopupsOfAJobGoToItsErrorFileInsteadOfWaiting) {
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, 1e30); // no line reaches it
+    dropJob("quiet", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    const std::string error = readAll(failed() / "quiet_err0r.txt");
+    EXPECT_EQ(error.rfind("Error Code = -8\n", 0), 0u) << error;
+    EXPECT_NE(error.find("Peak Find Results: No Peaks Found in Search Region"), std::string::npos) << error;
+    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("No Peaks Found"),
+              std::string::npos);
+}
+
+TEST_F(PetroDaemon, NoAllowedClassFailsWithCodeTwo) {
+    dropJob("noclass", testsupport::petroJobParameters({"Recal O2=0", "Recal N1=1"}));
+    ASSERT_EQ(twoLooks(), 1);
+    const std::string error = readAll(failed() / "noclass_err0r.txt");
+    EXPECT_EQ(error.rfind("Error Code = -2\nNo Suitable Calibration Class was found.\n", 0), 0u) << error;
+    EXPECT_TRUE(fs::exists(failed() / "noclass.jpg"));
+    EXPECT_FALSE(fs::exists(processed() / "noclass_processed.csv"));
+}
+
+TEST_F(PetroDaemon, AJobThatFaultsFailsAloneAndTheNextOneRuns) {
+    dropJob("first", testsupport::petroJobParameters());
+    fs::last_write_time(incoming() / "first.dat", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    fs::last_write_time(incoming() / "first.txt", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    dropJob("second", testsupport::petroJobParameters());
+    LookForPetroJobs();
+    // The oldest job runs first and meets the fault; the second runs as usual.
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    PetroJobStepHook = [](const std::string& status) {
+        static bool thrown = false;
+        if (status == "Begin Kendrick" && !thrown) {
+            thrown = true;
+            throw std::runtime_error("injected fault");
+        }
+    };
+    ASSERT_EQ(LookForPetroJobs(), 2);
+    const std::string error = readAll(failed() / "first_err0r.txt");
+    EXPECT_EQ(error.rfind("Error Code = -7\n", 0), 0u) << error;
+    EXPECT_NE(error.find("injected fault"), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(processed() / "second.dat"));
+    EXPECT_EQ(DrovaneRunningFlag, 0);
+}
+
+TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainAndReplacesItsPartialOutputs) {
+    // What a killed run leaves: some outputs written, the inputs still in the incoming folder.
+    fs::create_directories(processed());
+    std::ofstream(processed() / "again_processed.csv") << "partial";
+    std::ofstream(processed() / "again.jpg") << "partial";
+    dropJob("again", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_NE(readAll(processed() / "again_processed.csv"), "partial");
+    EXPECT_NE(readAll(processed() / "again.jpg"), "partial");
+    EXPECT_TRUE(fs::exists(processed() / "again.dat"));
+    EXPECT_FALSE(fs::exists(processed() / "again_1.dat"));
+}
+
+TEST_F(PetroDaemon, AFinishedJobOfTheSameNameIsNeverOverwritten) {
+    fs::create_directories(processed());
+    std::ofstream(processed() / "twice.dat") << "yesterday";
+    std::ofstream(processed() / "twice.txt") << "yesterday";
+    std::ofstream(processed() / "twice_processed.csv") << "yesterday";
+    dropJob("twice", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_EQ(readAll(processed() / "twice.dat"), "yesterday");
+    EXPECT_EQ(readAll(processed() / "twice_processed.csv"), "yesterday");
+    EXPECT_TRUE(fs::exists(processed() / "twice_1.dat"));
+    EXPECT_TRUE(fs::exists(processed() / "twice_1_processed.csv"));
+}
+
+TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSo) {
+    // The operator's processed folder cannot be made: a file stands in its place.
+    fs::create_directories(processed().parent_path());
+    std::ofstream(processed()) << "not a folder";
+    dropJob("stuck", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(incoming() / "stuck.dat"));
+    EXPECT_TRUE(fs::exists(incoming() / "stuck.txt"));
+    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("Cannot move"), std::string::npos);
+    // It is not taken again and again while nothing changes.
+    EXPECT_EQ(twoLooks(), 0);
+}
+
+TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
+    dropJob("manual", "Steps=this is never read\n");
+    ui::setCtrlIndex(DrovanePanelHandle, DROVANE_MODE, 1);
+    ui::callCtrlCallback(DrovanePanelHandle, DROVANE_GO, ui::EVENT_COMMIT);
+    EXPECT_EQ(DrovaneBypassFlag, 1);
+    EXPECT_EQ(ProcessDaemon("manual.dat", (incoming() / "manual.txt").string(),
+                            (incoming() / "manual.dat").string(), "", 0),
+              0);
+    EXPECT_EQ(DrovaneBypassFlag, 0);
+    EXPECT_TRUE(fs::exists(incoming() / "manual.dat"));
+    EXPECT_FALSE(fs::exists(home / "Petro Failed"));
+    EXPECT_FALSE(fs::exists(processed() / "manual.jpg"));
+}
+
+TEST_F(PetroDaemon, HalfCopiedJobIsNotTaken) {
+    dropJob("late", testsupport::petroJobParameters());
+    fs::remove(incoming() / "late.txt"); // the parameter file is still on its way
+    EXPECT_EQ(twoLooks(), 0);
+    std::ofstream(incoming() / "late.txt") << "Analysis Mode=1\n";
+    LookForPetroJobs();
+    // The data file grows between two looks: still being copied.
+    std::ofstream(incoming() / "late.dat", std::ios::app) << "more";
+    EXPECT_EQ(LookForPetroJobs(), 0);
+    EXPECT_TRUE(fs::exists(incoming() / "late.dat"));
+    EXPECT_EQ(ui::ctrlInt(PDaemonPanelHandle, PDAEMON_FILES), 1);
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// The plot window's spectrum tools on a synthetic cluster spectrum: background, centroid and
+// area, saving the trace, Charge & Mass, the deconvolution and its mass-domain window.
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/thrash/sequence_fragments.h"
+#include "analysis/gui/thrash/thrash_state.h"
+#include "analysis/gui/workbench/mass_domain_window.h"
+#include "analysis/gui/workbench/plot_callbacks.h"
+#include "analysis/gui/workbench/plot_display.h"
+#include "analysis/gui/workbench/plot_spectrum_tools.h"
+#include "analysis/panels/deconv_panels.h"
+#include "analysis/panels/plotting/plotmenu.h"
+#include "analysis/panels/plotting/plotpanel.h"
+#include "analysis/tools/plotwindow/displayed_points.h"
+#include "analysis/tools/plotwindow/peak_report.h"
+#include "analysis/workbench/display/axis_conversions.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/panels.h"
+#include "tests/support/cluster_spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr double kMonoMass = 4000.0;
+constexpr int kCharge = 4;
+
+class PlotSpectrumTools : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClusterSpectrumSpec spec;
+        spec.points = 1 << 15;
+        spec.lowMz = 900;
+        spec.highMz = 1100;
+        SpectrumSlot& s = panels[0];
+        s.spectrum = MakeClusterSpectrum(spec, {{kMonoMass, kCharge, 2000}}, ShippedAveragineTable());
+        SetCurrentSlot(0);
+        Initialize_Display(0, 0);
+        panel_ = s.plot_panel;
+        PlotMenuCallback(ui::getPanelMenuBar(panel_), PLOTMENU_ATTRIB_XUNITS_MZ, nullptr, panel_);
+        zoomTo(995, 1008);
+        BackgroundLevel = 0;
+        dir_ = std::filesystem::temp_directory_path() / ("plot_tools_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (MassDomainPanelHandle > 0)
+            MainMenuCallback(0, MAINMENU_FILE_EXIT, nullptr, MassDomainPanelHandle);
+        ui::discardPanel(panel_);
+        CloseSlot(0);
+        SetCurrentSlot(-1);
+        std::filesystem::remove_all(dir_);
+    }
+    void zoomTo(double mzHigh, double mzLow) {
+        SpectrumSlot& s = panels[0];
+        s.shown_first = std::floor(MassToPoint(mzLow, s.spectrum));
+        s.shown_last = std::floor(MassToPoint(mzHigh, s.spectrum));
+        if (s.shown_first > s.shown_last)
+            std::swap(s.shown_first, s.shown_last);
+        Update_Display(0);
+    }
+    void cursors(double x1, double x2) {
+        ui::setGraphCursor(panel_, PLOTPANEL_GRAPH, 1, x1, 0);
+        ui::setGraphCursor(panel_, PLOTPANEL_GRAPH, 2, x2, 0);
+    }
+    std::vector<ui::PlotInfo> texts() const {
+        std::vector<ui::PlotInfo> out;
+        for (const ui::PlotInfo& p : ui::graphPlots(panel_, PLOTPANEL_GRAPH))
+            if (p.kind == ui::PlotKind::Text)
+                out.push_back(p);
+        return out;
+    }
+    int lines() const {
+        int n = 0;
+        for (const ui::PlotInfo& p : ui::graphPlots(panel_, PLOTPANEL_GRAPH))
+            n += p.kind == ui::PlotKind::Line;
+        return n;
+    }
+    DisplayedPoints shown() const {
+        const SpectrumSlot& s = panels[0];
+        return BuildDisplayedPoints(s.spectrum, s.shown_first, s.shown_last);
+    }
+    void menu(int item) {
+        // The menu of the window, with no slot current: the item acts on its own window.
+        SetCurrentSlot(-1);
+        const int bar = ui::getPanelMenuBar(panel_);
+        switch (item) {
+        case PLOTMENU_SPECTRUM_ZDETERMINE:
+            PlotSpectrumZdetCallback(bar, item, nullptr, panel_);
+            break;
+        case PLOTMENU_SPECTRUM_DECONV_LOWZ:
+        case PLOTMENU_SPECTRUM_DECONV_MIXED:
+            PlotSpectrumDeconvCallback(bar, item, nullptr, panel_);
+            break;
+        case PLOTMENU_SPECTRUM_SAVE:
+            PlotSpectrumSaveCallback(bar, item, nullptr, panel_);
+            break;
+        default:
+            PlotSpectrumAnalysisCallback(bar, item, nullptr, panel_);
+        }
+        SetCurrentSlot(0);
+    }
+
+    int panel_ = 0;
+    std::filesystem::path dir_;
+    ui::ScopedScriptedResponder popups_;
+};
+
+double tallestMz(const DisplayedPoints& d) {
+    return d.x[std::max_element(d.y.begin(), d.y.end()) - d.y.begin()];
+}
+
+TEST_F(PlotSpectrumTools, ChargeAndMassLabelsTheTallestPeak) {
+    menu(PLOTMENU_SPECTRUM_ZDETERMINE);
+    const auto t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    const double mz = tallestMz(shown());
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%10.4f (%d+)", (mz - 1.00727647) * kCharge, kCharge);
+    EXPECT_EQ(t[0].text, expected);
+    EXPECT_NEAR(t[0].x, mz, 1e-9);
+    EXPECT_EQ(lines(), 2); // noise mean and threshold
+    EXPECT_TRUE(popups_->records.empty());
+}
+
+TEST_F(PlotSpectrumTools, BackgroundThenReport) {
+    const DisplayedPoints d = shown();
+    // A noise stretch for the background.
+    cursors(996.0, 997.0);
+    popups_->confirmAnswers = {true};
+    menu(PLOTMENU_SPECTRUM_BACKGROUND);
+    ASSERT_EQ(popups_->ofKind("confirm").size(), 1u);
+    EXPECT_EQ(popups_->ofKind("confirm")[0].text, "Background Setting OK?");
+    EXPECT_DOUBLE_EQ(BackgroundLevel, *BackgroundBetween(d.x, d.y, 996.0, 997.0));
+    EXPECT_GT(BackgroundLevel, 9.0);
+    EXPECT_EQ(lines(), 1);
+
+    // The tallest isotope peak between cursors 0.05 m/z either side.
+    const double top = tallestMz(d);
+    cursors(top + 0.05, top - 0.05);
+    menu(PLOTMENU_SPECTRUM_REPORT);
+    const auto r = CentroidAndArea(d.x, d.y, top - 0.05, top + 0.05, BackgroundLevel);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->centroid, top, 0.002);
+    const auto t = texts();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].text, CentroidText(r->centroid));
+    EXPECT_EQ(t[1].text, AreaText(r->area));
+
+    // Rejected: the line goes and the level is 0.
+    cursors(996.0, 997.0);
+    menu(PLOTMENU_SPECTRUM_BACKGROUND);
+    EXPECT_EQ(BackgroundLevel, 0);
+}
+
+TEST_F(PlotSpectrumTools, BadCursorsAndEmptyZoomChangeNothing) {
+    BackgroundLevel = 5;
+    cursors(1200, 1300); // outside the displayed data
+    menu(PLOTMENU_SPECTRUM_BACKGROUND);
+    menu(PLOTMENU_SPECTRUM_REPORT);
+    EXPECT_EQ(BackgroundLevel, 5);
+    ASSERT_EQ(popups_->ofKind("message").size(), 2u);
+    EXPECT_EQ(popups_->ofKind("message")[0].text, "No displayed point lies between the cursors.");
+    EXPECT_TRUE(popups_->ofKind("confirm").empty());
+    EXPECT_EQ(lines(), 0);
+    EXPECT_TRUE(texts().empty());
+
+    // A shown range outside the data: nothing to measure or deconvolve.
+    panels[0].shown_first = panels[0].shown_last = 1e7;
+    menu(PLOTMENU_SPECTRUM_ZDETERMINE);
+    menu(PLOTMENU_SPECTRUM_DECONV_LOWZ);
+    EXPECT_EQ(popups_->ofKind("message").size(), 4u);
+    EXPECT_EQ(MassDomainPanelHandle, 0);
+}
+
+TEST_F(PlotSpectrumTools, DeconvolutionOpensTheMassDomainAtTheNeutralMass) {
+    menu(PLOTMENU_SPECTRUM_DECONV_LOWZ);
+    ASSERT_GT(MassDomainPanelHandle, 0);
+    ASSERT_GE(MassDomain.count(), 2);
+    const auto& m = MassDomain.masses;
+    const auto& in = MassDomain.intensities;
+    const double best = m[std::max_element(in.begin(), in.end()) - in.begin()];
+    // The tallest mass point is an isotope of the neutral mass (spacing 1.00235 in the model).
+    const double k = std::round((best - kMonoMass) / 1.00235);
+    EXPECT_NEAR(best, kMonoMass + k * 1.00235, 0.02) << best;
+    EXPECT_GE(k, 0);
+    EXPECT_LE(k, 5);
+    for (const ui::PlotInfo& t : texts())
+        EXPECT_NE(t.text.find("(4+)"), std::string::npos) << t.text;
+    EXPECT_FALSE(texts().empty());
+
+    // Saving the view: absolute intensities of the points inside the range.
+    const std::string path = (dir_ / "mass.txt").string();
+    ASSERT_EQ(SaveMassDomainTo(path), 0);
+    std::ifstream in2(path);
+    std::string first;
+    std::getline(in2, first);
+    EXPECT_EQ(first.rfind("From ", 0), 0u);
+    // A second deconvolution replaces the content in place.
+    const int handle = MassDomainPanelHandle;
+    menu(PLOTMENU_SPECTRUM_DECONV_MIXED);
+    EXPECT_EQ(MassDomainPanelHandle, handle);
+}
+
+TEST_F(PlotSpectrumTools, PoorlyResolvedAsksForTheTransformOptionsAndUsesThem) {
+    // The options panel is shown and read; its upper mass bounds the charges tried.
+    int shown = 0;
+    const auto saved = TransformOptionsWait;
+    TransformOptionsWait = [&](int panel) {
+        ++shown;
+        ui::setCtrlVal(panel, TRANSFORM_MAXMASS, 2.0); // 2 kDa: no charge above 3 at 1000 m/z
+    };
+    PlotSpectrumDeconvCallback(ui::getPanelMenuBar(panel_), PLOTMENU_SPECTRUM_DECONV_HIGHZ, nullptr, panel_);
+    EXPECT_EQ(shown, 1);
+    for (const ui::PlotInfo& t : texts())
+        EXPECT_EQ(t.text.find("(4+)"), std::string::npos) << t.text;
+    TransformOptionsWait = saved;
+    // Deconvolute Options: loaded once, the S/N factor 4 until changed.
+    PlotSpectrumDeconOptionCallback(ui::getPanelMenuBar(panel_), PLOTMENU_SPECTRUM_OPTION, nullptr, panel_);
+    const int options = DeconvOptionsPanelHandle;
+    ASSERT_GT(options, 0);
+    EXPECT_EQ(ui::ctrlDouble(options, OPTIONS_THRESHOLD), 4.0);
+    PlotSpectrumDeconOptionCallback(ui::getPanelMenuBar(panel_), PLOTMENU_SPECTRUM_OPTION, nullptr, panel_);
+    EXPECT_EQ(DeconvOptionsPanelHandle, options);
+    ui::callCtrlCallback(options, OPTIONS_OKAY, ui::EVENT_COMMIT);
+    ui::Value visible = 1;
+    ui::getPanelAttr(options, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 0);
+}
+
+TEST_F(PlotSpectrumTools, SaveDisplayedSpectrumWritesTheWindowsPoints) {
+    const std::string path = (dir_ / "shown.txt").string();
+    popups_->fileAnswers = {{ui::FILE_NEW, path}};
+    menu(PLOTMENU_SPECTRUM_SAVE);
+    std::ifstream in(path);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line))
+        ++count;
+    EXPECT_EQ(count, shown().count());
+    // A folder that cannot take the file: reported, nothing written.
+    popups_->fileAnswers = {{ui::FILE_NEW, (dir_ / "missing" / "x.txt").string()}};
+    menu(PLOTMENU_SPECTRUM_SAVE);
+    EXPECT_EQ(popups_->ofKind("message").size(), 1u);
+}
+
+TEST(SequenceFragments, UnknownLetterIsRefusedAndAssignmentsStayOff) {
+    ui::ScopedScriptedResponder popups;
+    LoadedThrashSequence = {"test", "GPSAKJER"};
+    ThrashSequenceLoaded = 1;
+    EXPECT_EQ(seqOK(), -1);
+    EXPECT_EQ(ThrashSequenceLoaded, 0);
+    EXPECT_FALSE(ThrashFragmentTable);
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message")[0].title, "Error creating fragment table from Sequence");
+    EXPECT_NE(popups->ofKind("message")[0].text.find("\"J\" at position 6"), std::string::npos);
+
+    LoadedThrashSequence = {"test", "GPSAKDER"};
+    ThrashSequenceLoaded = 1;
+    ASSERT_EQ(seqOK(), 0);
+    ThrashClusterRecord r;
+    r.charge = 1;
+    r.monoisotopicMz = 546.27580 + 1.00727; // y4
+    const auto blocks = AssignedTexts(r);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].assignment, "Assignment: y4");
+    EXPECT_EQ(r.assignmentCell, "y4");
+    ThrashSequenceLoaded = 0;
+    ThrashFragmentTable.reset();
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "analysis/tools/plotwindow/charge_determination.h"
+#include "analysis/tools/plotwindow/displayed_points.h"
+#include "analysis/tools/plotwindow/mass_domain.h"
+#include "analysis/tools/plotwindow/peak_report.h"
+#include "analysis/tools/plotwindow/plot_deconvolution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+// A display of `n` points on a falling m/z axis from `top` in steps of `dx`, a flat noise
+// floor, and Gaussian peaks added with `peak`.
+struct Display {
+    std::vector<double> x;
+    std::vector<float> y;
+    Display(int n, double top, double dx, float floor = 1.0f, unsigned seed = 3) : x(n), y(n) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> noise(0, 0.2f);
+        for (int i = 0; i < n; ++i) {
+            x[i] = top - i * dx;
+            y[i] = floor + noise(rng);
+        }
+    }
+    void peak(double mz, double height, double sigma) {
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const double d = (x[i] - mz) / sigma;
+            if (std::fabs(d) < 8)
+                y[i] += static_cast<float>(height * std::exp(-0.5 * d * d));
+        }
+    }
+    // An isotope cluster of charge z, monoisotopic at `mono`, with a rising then falling
+    // envelope of `count` peaks.
+    void cluster(double mono, int z, int count, double height, double sigma) {
+        for (int k = 0; k < count; ++k) {
+            const double rel = std::exp(-0.5 * std::pow((k - count / 3.0) / (count / 4.0), 2));
+            peak(mono + k * 1.00335 / z, height * rel, sigma);
+        }
+    }
+};
+
+TEST(PeakReport, CentroidAndAreaOfATriangle) {
+    // m/z falling: 104 .. 96 in unit steps; a triangle 0,1,2,3,4,3,2,1,0 above background 1.
+    std::vector<double> x = {104, 103, 102, 101, 100, 99, 98, 97, 96};
+    std::vector<float> y = {1, 2, 3, 4, 5, 4, 3, 2, 1};
+    auto r = CentroidAndArea(x, y, 95, 105, 1.0);
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->area, 16.0); // the triangle: base 8, height 4
+    EXPECT_DOUBLE_EQ(r->centroid, 100.0);
+    EXPECT_DOUBLE_EQ(r->height, 5.0); // tallest point but the last
+    // Only the pairs between the cursors count: (99, 98) and (98, 97); (100, 99) starts above
+    // the upper cursor and (97, 96) ends below the lower one.
+    r = CentroidAndArea(x, y, 96.5, 99.5, 1.0);
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->area, 4.0); // (3 + 2) / 2 + (2 + 1) / 2
+    // num = sum over the pairs of ((y_{i+1}-b)x_{i+1} + (y_i-b)x_i)(x_i - x_{i+1}).
+    EXPECT_DOUBLE_EQ(r->centroid, ((2 * 98 + 3 * 99) + (1 * 97 + 2 * 98)) / 8.0);
+    EXPECT_FALSE(CentroidAndArea(x, y, 200, 300, 1.0)) << "cursors outside the data";
+    EXPECT_FALSE(CentroidAndArea({}, {}, 0, 1, 0)) << "empty display";
+}
+
+TEST(PeakReport, BackgroundAndTexts) {
+    std::vector<double> x = {104, 103, 102, 101, 100};
+    std::vector<float> y = {1, 2, 3, 4, 5};
+    EXPECT_DOUBLE_EQ(*BackgroundBetween(x, y, 101, 104), 2.5); // strict on both sides
+    EXPECT_FALSE(BackgroundBetween(x, y, 101, 102)) << "no point strictly between";
+    EXPECT_EQ(AreaText(12.5), " area =   12.500");
+    EXPECT_EQ(AreaText(12500), " area =1.250e+04");
+    EXPECT_EQ(AreaText(0.0005), " area =5.000e-04");
+    EXPECT_EQ(CentroidText(1234.56789), " centroid =  1234.5679");
+}
+
+TEST(ChargeDetermination, KnownClustersGiveTheirCharge) {
+    for (int z : {1, 2, 3, 5, 8, 12}) {
+        Display d(6000, 1012, 0.002); // 1012 .. 1000 m/z
+        d.cluster(1004.0, z, 8, 1000, 0.004);
+        const int top = static_cast<int>(std::max_element(d.y.begin(), d.y.end()) - d.y.begin());
+        ChargeScan s(d.x, d.y);
+        const NoiseThreshold t = auto_find_threshold(s.n(), d.y, 0, s.n() - 1);
+        EXPECT_LT(t.threshold, 100) << z;
+        EXPECT_EQ(determine_low_charge(s, top, t.threshold, 2), z) << z;
+        const auto cm = ChargeAndMass(d.x, d.y);
+        EXPECT_EQ(cm.charge, z);
+        EXPECT_NEAR(cm.mass, (d.x[top] - 1.00727647) * z, 1e-9);
+    }
+}
+
+TEST(ChargeDetermination, ThresholdThroughTheRangeStatisticsMatchesThePlainCuts) {
+    // Peaks of many heights over noise; every range of the display, long and short, at the
+    // edges and inside, gives the same threshold and the same noise statistics both ways.
+    Display d(20000, 1100, 0.005);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(1000, 1100), h(1, 500);
+    for (int k = 0; k < 150; ++k)
+        d.peak(at(rng), h(rng), 0.006);
+    const RangeStatistics stats(d.y);
+    std::uniform_int_distribution<int> pos(0, 19999);
+    for (int k = 0; k < 200; ++k) {
+        int a = pos(rng), b = pos(rng);
+        if (k == 0)
+            a = 0, b = 19999;
+        if (a > b)
+            std::swap(a, b);
+        const NoiseThreshold plain = auto_find_threshold(20000, d.y, a, b);
+        const NoiseThreshold fast = auto_find_threshold(20000, d.y, a, b, &stats);
+        ASSERT_EQ(plain.threshold, fast.threshold) << a << ".." << b;
+        ASSERT_NEAR(plain.mean, fast.mean, 1e-9 * (1 + std::fabs(plain.mean))) << a << ".." << b;
+        ASSERT_NEAR(plain.sd, fast.sd, 1e-7 * (1 + plain.sd)) << a << ".." << b;
+    }
+}
+
+TEST(ChargeDetermination, RangeMaximumIsTheFirstTallestPoint) {
+    // Values from a small set, so that ties are everywhere; every range against a scan.
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> level(0, 6);
+    std::vector<float> y(3000);
+    for (float& v : y)
+        v = static_cast<float>(level(rng));
+    const RangeStatistics stats(y);
+    std::uniform_int_distribution<int> pos(0, 2999);
+    for (int k = 0; k < 3000; ++k) {
+        int a = pos(rng), b = k < 1000 ? std::min(2999, a + k % 300) : pos(rng);
+        if (a > b)
+            std::swap(a, b);
+        int best = a;
+        for (int i = a; i <= b; ++i)
+            if (y[i] > y[best])
+                best = i;
+        ASSERT_EQ(stats.maxIndex(a, b), best) << a << ".." << b;
+    }
+}
+
+TEST(ChargeDetermination, FlatAndLonePeaks) {
+    Display flat(200, 1010, 0.01, 0.0f);
+    std::fill(flat.y.begin(), flat.y.end(), 0.0f);
+    const auto r = ChargeAndMass(flat.x, flat.y);
+    EXPECT_EQ(r.peak, 0);
+    EXPECT_EQ(r.charge, -1);
+    // The label's mass is the neutral mass (less a proton per charge), written unchanged for
+    // a peak without a charge.
+    EXPECT_EQ(ChargeLabelText(500.50727647, 2), "  999.0000 (2+)");
+    EXPECT_EQ(ChargeLabelText(1010, -1), "-1008.9927 (-1+)");
+    // A lone peak: no neighbour within 1.1 m/z.
+    Display lone(2000, 1010, 0.005);
+    lone.peak(1005, 500, 0.004);
+    EXPECT_EQ(ChargeAndMass(lone.x, lone.y).charge, -1);
+}
+
+TEST(ChargeDetermination, ChargeLadderScoresTheTrueCharge) {
+    // Charge states 8..14 of a 10 kDa ion, one peak each, on a 700..1300 m/z display.
+    const double M = 10000;
+    Display d(60000, 1300, 0.01);
+    for (int z = 8; z <= 14; ++z)
+        d.peak((M + z * kChargeProtonMass) / z, 1000, 0.02);
+    const double mz10 = (M + 10 * kChargeProtonMass) / 10;
+    int i = 0;
+    while (d.x[i] > mz10)
+        ++i;
+    const int top = PeakTopFrom(d.y, i).top;
+    ChargeScan s(d.x, d.y);
+    EXPECT_EQ(determine_high_charge(s, top, 50, 20.0), 10);
+}
+
+TEST(Deconvolution, ChargeStatesOfOneProteinMeetAtItsMass) {
+    // Isotope clusters of one 2000 Da ion at charges 2 and 3, well resolved.
+    const double M = 2000.0;
+    Display d(80000, 1010, 0.005); // 1010 .. 610 m/z
+    for (int z : {2, 3})
+        d.cluster((M + z * kChargeProtonMass) / z, z, 6, 1000, 0.004);
+    DeconvolutionSettings st;
+    const auto r = DeconvolveDisplayed(d.x, d.y, st);
+    ASSERT_GE(r.masses.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(r.masses.begin(), r.masses.end()));
+    const auto best = std::max_element(r.intensities.begin(), r.intensities.end()) - r.intensities.begin();
+    // The tallest mass point lies on an isotope of the neutral mass.
+    const double off = r.masses[best] - M;
+    EXPECT_NEAR(off - std::round(off / 1.00335) * 1.00335, 0, 0.02) << r.masses[best];
+    ASSERT_FALSE(r.labels.empty());
+    for (const auto& l : r.labels)
+        EXPECT_TRUE(l.charge == 2 || l.charge == 3) << l.charge;
+}
+
+TEST(Deconvolution, KnownSpectrumOnTheGrid) {
+    // One cluster of charge 1 whose 8 isotope peaks lie on the grid: every output point is a
+    // grid point m0·q^k and the intensities at the peak tops are the heights above the mean.
+    Display d(4000, 1010, 0.0025, 0.0f);
+    std::fill(d.y.begin(), d.y.end(), 0.0f);
+    d.cluster(1000.5, 1, 8, 100, 0.004);
+    const auto r = DeconvolveDisplayed(d.x, d.y, {});
+    ASSERT_FALSE(r.masses.empty());
+    const double m0 = d.x.back(), R = d.x.back() / (d.x[d.x.size() - 2] - d.x.back());
+    for (double m : r.masses) {
+        const double k = std::log(m / m0) / std::log(1 + 1 / R);
+        EXPECT_NEAR(k, std::round(k), 1e-6) << m;
+    }
+    EXPECT_EQ(r.labels.size(), 1u);
+    EXPECT_EQ(r.labels[0].charge, 1);
+    // The tallest output point sits on an isotope peak's neutral mass.
+    const auto best = std::max_element(r.intensities.begin(), r.intensities.end()) - r.intensities.begin();
+    const double peakMz = d.x[std::max_element(d.y.begin(), d.y.end()) - d.y.begin()];
+    EXPECT_NEAR(r.masses[best], peakMz - kChargeProtonMass, 0.01);
+    EXPECT_NEAR(r.intensities[best], 100, 5);
+}
+
+TEST(Deconvolution, HeavyIonWithFewIsotopesIsRejected) {
+    // Two isotope peaks of a 3+ ion at 1000 m/z: 3000 Da needs more than 1 isotope peak.
+    Display d(8000, 1005, 0.001);
+    d.cluster(1000, 3, 2, 1000, 0.002);
+    EXPECT_TRUE(DeconvolveDisplayed(d.x, d.y, {}).labels.empty());
+    EXPECT_TRUE(DeconvolveDisplayed({}, {}, {}).masses.empty()) << "empty display";
+}
+
+TEST(MassDomain, ViewZoomAndSavedTable) {
+    MassDomainView v;
+    EXPECT_FALSE(v.Replace({5000}, {1})) << "one point is not drawn";
+    ASSERT_TRUE(v.Replace({5000, 5001, 5002, 5003}, {10, 40, 20, 5}));
+    EXPECT_DOUBLE_EQ(v.low, 4999);
+    EXPECT_DOUBLE_EQ(v.high, 5004);
+    const auto rel = v.Relative();
+    EXPECT_FLOAT_EQ(rel[1], 100);
+    EXPECT_FLOAT_EQ(rel[0], 25);
+    // Right click before any cursor move: the whole range with 0.5 margin.
+    EXPECT_TRUE(v.RightClick(5001.2));
+    EXPECT_DOUBLE_EQ(v.low, 4999.5);
+    EXPECT_DOUBLE_EQ(v.high, 5003.5);
+    // A zoom of 0.1 or less is refused and only clears the anchor.
+    v.CursorMoved(5001.0);
+    EXPECT_FALSE(v.RightClick(5001.05));
+    EXPECT_DOUBLE_EQ(v.low, 4999.5);
+    v.CursorMoved(5000.5);
+    v.CursorMoved(5003.0); // only the first move sets the anchor
+    EXPECT_TRUE(v.RightClick(5002.5));
+    EXPECT_DOUBLE_EQ(v.low, 5000.5);
+    EXPECT_DOUBLE_EQ(v.high, 5002.5);
+    v.Relative();
+    EXPECT_DOUBLE_EQ(v.max, 40); // the 100 % level of the range in view
+    EXPECT_EQ(MassDomainFileText(v, "/tmp/x.txt"), "From  5000.50 to  5002.50.\n/tmp/x.txt\nSave File\n"
+                                                   " Peak Location    Peak Height\n\n"
+                                                   " 5001.00000         40.0000\n"
+                                                   " 5002.00000         20.0000\n");
+    EXPECT_EQ(MassDomainCoordinateText(5001.23456, 49.6), "m/z  5001.235,  50%");
+}
+
+TEST(DisplayedPoints, ShownRangeAndCursorUnits) {
+    SpectrumRecord r;
+    r.domain = DOMAIN_FREQUENCY_MZ;
+    r.point_count = 100;
+    r.detect_mode = DETECT_POSITIVE_HETERODYNE;
+    r.cal_law = CAL_STANDARD;
+    r.cal_a = 1e8;
+    r.cal_b = 0;
+    r.reference_frequency = 100000;
+    r.bandwidth = 10000;
+    std::vector<float> data(100);
+    for (int i = 0; i < 100; ++i)
+        data[i] = static_cast<float>(i);
+    r.data.assign(data.begin(), data.end());
+    const auto d = BuildDisplayedPoints(r, 10.0, 19.9);
+    ASSERT_EQ(d.count(), 10);
+    EXPECT_FLOAT_EQ(d.y[0], 10);
+    EXPECT_GT(d.x[0], d.x[9]) << "m/z falls with the point index";
+    EXPECT_EQ(BuildDisplayedPoints(r, 120, 130).count(), 0) << "a range outside the data";
+    // A cursor in data points, time or frequency lands on the m/z of that point, and back.
+    for (int unit : {XUNIT_POINT, XUNIT_TIME_MS, XUNIT_FREQUENCY_KHZ, XUNIT_MZ}) {
+        const double px = MzToPlotX(d.x[3], unit, r);
+        EXPECT_NEAR(*CursorToMz(px, unit, r), d.x[3], 1e-6) << unit;
+    }
+    EXPECT_FALSE(CursorToMz(1, XUNIT_PEAK_LIST, r));
+}
+
+} // namespace

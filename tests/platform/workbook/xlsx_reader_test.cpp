@@ -1,0 +1,205 @@
+#include "platform/workbook/sheet_xml.h"
+#include "platform/workbook/xlsx_reader.h"
+#include "support/python_script.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace testsupport;
+using workbook::Cell;
+namespace fs = std::filesystem;
+
+namespace {
+
+class XlsxReader : public ::testing::Test {
+protected:
+    ScratchDir dir;
+
+    // A workbook written by openpyxl: texts go to the shared-string table, numbers stay numbers.
+    std::string makeWorkbook() {
+        const std::string path = (dir / "targets.xlsx").string();
+        const PythonRun r = runPython(R"(
+import openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Targets"
+ws["A1"] = "header"
+ws["L3"] = 400.12345
+ws["M3"] = "401.5"
+ws["B3"] = ""
+ws["N4"] = 7
+ws["G4"] = "PEPTIDE"
+ws["C5"] = True
+ws["AA9"] = "far"
+wb.create_sheet("Second")["A1"] = 2.5
+wb.save(")" + path + R"(")
+)");
+        EXPECT_TRUE(r.ok) << r.output;
+        return path;
+    }
+
+    // A zip of hand-written parts, by Python's zipfile.
+    std::string makeZip(const std::string& name, const std::string& sheetXml) {
+        const std::string path = (dir / name).string();
+        const PythonRun r = runPython(R"(
+import zipfile
+z = zipfile.ZipFile(")" + path + R"(", "w", zipfile.ZIP_DEFLATED)
+z.writestr("xl/workbook.xml", '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>')
+z.writestr("xl/_rels/workbook.xml.rels", '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="ws" Target="worksheets/sheet1.xml"/></Relationships>')
+z.writestr("xl/worksheets/sheet1.xml", ')" +
+                                      sheetXml + R"(')
+z.close()
+)");
+        EXPECT_TRUE(r.ok) << r.output;
+        return path;
+    }
+};
+
+TEST_F(XlsxReader, ReadsSharedStringsNumbersNumbersAsTextAndEmptyCells) {
+    const std::string path = makeWorkbook();
+    workbook::Sheet sheet;
+    std::string message;
+    ASSERT_EQ(workbook::ReadWorksheet(path, 0, sheet, message), 0) << message;
+    EXPECT_EQ(sheet.name, "Targets");
+    EXPECT_EQ(sheet.at(1, 0).kind, Cell::Kind::Text);
+    EXPECT_EQ(sheet.at(1, 0).text, "header");
+    EXPECT_EQ(sheet.at(3, 11).kind, Cell::Kind::Number);
+    EXPECT_DOUBLE_EQ(sheet.at(3, 11).number, 400.12345);
+    // A number typed as text reads as text, and as a number when asked for one.
+    const Cell& m3 = sheet.at(3, 12);
+    EXPECT_EQ(m3.kind, Cell::Kind::Text);
+    double v = 0;
+    ASSERT_TRUE(m3.asNumber(v));
+    EXPECT_DOUBLE_EQ(v, 401.5);
+    EXPECT_TRUE(sheet.at(3, 1).empty());   // written as ""
+    EXPECT_TRUE(sheet.at(3, 13).empty());  // never written
+    EXPECT_TRUE(sheet.at(500, 2).empty()); // past the last row
+    EXPECT_EQ(sheet.at(4, 6).text, "PEPTIDE");
+    EXPECT_EQ(sheet.at(5, 2).kind, Cell::Kind::Boolean);
+    EXPECT_EQ(sheet.at(9, 26).text, "far");
+    EXPECT_FALSE(sheet.at(4, 6).asNumber(v));
+
+    std::vector<std::string> names;
+    ASSERT_EQ(workbook::ReadSheetNames(path, names, message), 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"Targets", "Second"}));
+    ASSERT_EQ(workbook::ReadWorksheet(path, 1, sheet, message), 0) << message;
+    EXPECT_DOUBLE_EQ(sheet.at(1, 0).number, 2.5);
+    EXPECT_EQ(workbook::ReadWorksheet(path, 2, sheet, message), -1);
+    EXPECT_NE(message.find("no worksheet 3"), std::string::npos) << message;
+}
+
+TEST_F(XlsxReader, ReadsInlineStringsRichTextAndCellsWithoutReferences) {
+    const std::string xml =
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+        R"(<row r="2"><c r="B2" t="inlineStr"><is><t>in</t></is></c><c t="inlineStr"><is><r><t>ri</t></r>)"
+        R"(<r><t xml:space="preserve">ch </t></r><rPh><t>x</t></rPh></is></c><c><v>5</v></c>)"
+        R"(<c r="F2" s="3"/><c r="G2" t="str"><v>formula text</v></c><c r="H2" t="e"><v>#N/A</v></c></row>)"
+        R"(<row><c t="s"><v>1</v></c></row></sheetData></worksheet>)";
+    workbook::Sheet sheet;
+    std::string message;
+    ASSERT_EQ(workbook::ParseWorksheet(xml, {"zero", "one"}, sheet, message), 0) << message;
+    EXPECT_EQ(sheet.at(2, 1).text, "in");
+    EXPECT_EQ(sheet.at(2, 2).text, "rich ");
+    EXPECT_DOUBLE_EQ(sheet.at(2, 3).number, 5);
+    EXPECT_TRUE(sheet.at(2, 5).empty());
+    EXPECT_EQ(sheet.at(2, 6).text, "formula text");
+    EXPECT_EQ(sheet.at(2, 7).kind, Cell::Kind::Error);
+    EXPECT_EQ(sheet.at(3, 0).text, "one");
+
+    std::vector<std::string> shared;
+    ASSERT_EQ(workbook::ParseSharedStrings(
+                  R"(<sst><si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r>)"
+                  R"(<rPh><t>ignored</t></rPh></si><si><t/></si><si><t>a_x0009_b_x005F_x0041_</t></si>)"
+                  R"(<si><t>_xD83D__xDE00_ _xD800_ _x12_</t></si></sst>)",
+                  shared, message),
+              0);
+    // "_xHHHH_" escapes give their characters back (UTF-16 pairs joined, lone halves replaced).
+    EXPECT_EQ(shared, (std::vector<std::string>{"a", "bc", "", "a\tb_x0041_",
+                                                "\xF0\x9F\x98\x80 \xEF\xBF\xBD _x12_"}));
+}
+
+struct BadSheet {
+    const char* name;
+    const char* xml;
+    const char* expected; // part of the message
+};
+
+class XlsxReaderBad : public XlsxReader, public ::testing::WithParamInterface<BadSheet> {};
+
+TEST_P(XlsxReaderBad, DamagedWorkbookGivesAClearError) {
+    const BadSheet& c = GetParam();
+    const std::string path = makeZip(std::string(c.name) + ".xlsx", c.xml);
+    workbook::Sheet sheet;
+    std::string message;
+    EXPECT_EQ(workbook::ReadWorksheet(path, 0, sheet, message), -1);
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XlsxReaderBad,
+    ::testing::Values(BadSheet{"unclosed", "<worksheet><sheetData><row>", "Malformed XML at line 1"},
+                      BadSheet{"mismatched", "<worksheet><sheetData></row></sheetData></worksheet>",
+                               "Malformed XML"},
+                      BadSheet{"shared_out_of_range",
+                               "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>4</v></c></row>"
+                               "</sheetData></worksheet>",
+                               "Cell A1 names shared string \"4\""},
+                      BadSheet{"bad_number",
+                               "<worksheet><sheetData><row r=\"1\"><c r=\"B1\"><v>12abc</v></c></row>"
+                               "</sheetData></worksheet>",
+                               "Cell B1 holds \"12abc\", which is not a number"},
+                      BadSheet{"bad_reference",
+                               "<worksheet><sheetData><row r=\"1\"><c r=\"1A\"><v>1</v></c></row>"
+                               "</sheetData></worksheet>",
+                               "cell reference \"1A\" is not valid"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(XlsxReader, TruncatedOrForeignFilesAreRefusedWithTheirName) {
+    const std::string good = makeWorkbook();
+    const auto size = fs::file_size(good);
+    for (const auto keep : {size / 2, size - 30, std::uintmax_t(0)}) {
+        const fs::path cut = dir / ("cut" + std::to_string(keep) + ".xlsx");
+        fs::copy_file(good, cut);
+        fs::resize_file(cut, keep);
+        workbook::Sheet sheet;
+        std::string message;
+        EXPECT_EQ(workbook::ReadWorksheet(cut.string(), 0, sheet, message), -1) << keep;
+        EXPECT_NE(message.find("cannot be read"), std::string::npos) << message;
+        EXPECT_NE(message.find(cut.string()), std::string::npos) << message;
+    }
+    // A zip that is no workbook.
+    const std::string other = (dir / "other.xlsx").string();
+    ASSERT_TRUE(runPython("import zipfile; z = zipfile.ZipFile('" + other +
+                          "', 'w'); z.writestr('a.txt', 'x'); z.close()")
+                    .ok);
+    workbook::Sheet sheet;
+    std::string message;
+    EXPECT_EQ(workbook::ReadWorksheet(other, 0, sheet, message), -1);
+    EXPECT_NE(message.find("not an .xlsx workbook"), std::string::npos) << message;
+    EXPECT_EQ(workbook::ReadWorksheet((dir / "missing.xlsx").string(), 0, sheet, message), -1);
+}
+
+TEST(WorkbookCells, ColumnLettersAndReferences) {
+    EXPECT_EQ(workbook::ColumnIndex("A"), 0);
+    EXPECT_EQ(workbook::ColumnIndex("l"), 11);
+    EXPECT_EQ(workbook::ColumnIndex("AA"), 26);
+    EXPECT_EQ(workbook::ColumnIndex("XFD"), 16383);
+    EXPECT_EQ(workbook::ColumnIndex("XFE"), -1);
+    EXPECT_EQ(workbook::ColumnIndex(""), -1);
+    EXPECT_EQ(workbook::ColumnLetters(16383), "XFD");
+    EXPECT_EQ(workbook::ColumnLetters(27), "AB");
+    std::size_t row = 0;
+    int col = 0;
+    EXPECT_TRUE(workbook::ParseCellReference("O12", row, col));
+    EXPECT_EQ(row, 12u);
+    EXPECT_EQ(col, 14);
+    EXPECT_FALSE(workbook::ParseCellReference("A0", row, col));
+    EXPECT_FALSE(workbook::ParseCellReference("A", row, col));
+    EXPECT_FALSE(workbook::ParseCellReference("A1x", row, col));
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "platform/workbook/csv_reader.h"
+#include "platform/workbook/sheet_names.h"
+#include "platform/workbook/xlsx_reader.h"
+#include "platform/workbook/xlsx_writer.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace testsupport;
+using workbook::Cell;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SheetNames, MadeValidAndUnique) {
+    EXPECT_EQ(workbook::ValidSheetName("a[b]c:d*e?f/g\\h"), "a_b_c_d_e_f_g_h");
+    EXPECT_EQ(workbook::ValidSheetName("'quoted'"), "quoted");
+    EXPECT_EQ(workbook::ValidSheetName(""), "Sheet");
+    EXPECT_EQ(workbook::ValidSheetName(std::string(40, 'x')), std::string(31, 'x'));
+    // 31 characters, not bytes; a character is never split.
+    const std::string umlauts = workbook::ValidSheetName(
+        std::string(20, 'a') +
+        "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4");
+    EXPECT_EQ(umlauts,
+              std::string(20, 'a') +
+                  "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4");
+    EXPECT_EQ(workbook::ValidSheetName("caf\xe9"), "caf\xc3\xa9"); // Latin-1 byte to UTF-8
+
+    std::vector<std::string> taken = {"run", "RUN (2)", std::string(31, 'y')};
+    EXPECT_EQ(workbook::UniqueSheetName("Run", taken), "Run (3)");
+    EXPECT_EQ(workbook::UniqueSheetName(std::string(35, 'y'), taken), std::string(27, 'y') + " (2)");
+    EXPECT_EQ(workbook::UniqueSheetName("new", taken), "new");
+}
+
+TEST(CsvText, FieldsQuotesLineEndsAndNumbers) {
+    const std::string text = "a,1.5, 2 ,\"x,\"\"y\"\"\",,1e3\r\n\"multi\nline\",-0.25,\"3\"\nlast,0012";
+    workbook::Sheet s;
+    const std::size_t rows =
+        workbook::ParseCsv(text, [&](std::size_t r, int c, const Cell& cell) { s.put(r + 1, c) = cell; });
+    EXPECT_EQ(rows, 3u);
+    EXPECT_EQ(s.at(1, 0).text, "a");
+    EXPECT_EQ(s.at(1, 1).kind, Cell::Kind::Number);
+    EXPECT_DOUBLE_EQ(s.at(1, 1).number, 1.5);
+    EXPECT_DOUBLE_EQ(s.at(1, 2).number, 2);
+    EXPECT_EQ(s.at(1, 3).text, "x,\"y\"");
+    EXPECT_TRUE(s.at(1, 4).empty());
+    EXPECT_DOUBLE_EQ(s.at(1, 5).number, 1000);
+    EXPECT_EQ(s.at(2, 0).text, "multi\nline");
+    EXPECT_DOUBLE_EQ(s.at(2, 1).number, -0.25);
+    EXPECT_DOUBLE_EQ(s.at(2, 2).number, 3); // a quoted number opens as a number, as in spreadsheets
+    EXPECT_DOUBLE_EQ(s.at(3, 1).number, 12);
+    EXPECT_EQ(workbook::ParseCsv("", [](std::size_t, int, const Cell&) {}), 0u);
+}
+
+TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
+    ScratchDir dir;
+    const std::string path = (dir / "out.xlsx").string();
+    {
+        workbook::XlsxWriter w(path);
+        EXPECT_EQ(w.addSheet("data"), "data");
+        w.number(0, 0, 1.25);
+        w.text(0, 1, "text");
+        w.number(2, 3, -7);
+        EXPECT_EQ(w.addSheet("DATA"), "DATA (2)");
+        w.text(0, 0, "second");
+        w.text(1, 0, std::string("ctl\x01 tab\t<&>\nline"));
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(path, sheets, message), 0) << message;
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].name, "data");
+    EXPECT_DOUBLE_EQ(sheets[0].at(1, 0).number, 1.25);
+    EXPECT_EQ(sheets[0].at(1, 1).text, "text");
+    EXPECT_DOUBLE_EQ(sheets[0].at(3, 3).number, -7);
+    EXPECT_EQ(sheets[1].at(1, 0).text, "second");
+    EXPECT_EQ(sheets[1].at(2, 0).text, std::string("ctl\x01 tab\t<&>\nline"));
+
+    // A failed write (a row beyond the sheet's size) leaves the earlier file as it was and no
+    // temporary file beside it.
+    const auto before = fs::file_size(path);
+    {
+        workbook::XlsxWriter w(path);
+        w.addSheet("x");
+        w.number(1048576, 0, 1);
+        EXPECT_FALSE(w.ok());
+        EXPECT_NE(w.message().find("1048576 rows"), std::string::npos) << w.message();
+        EXPECT_EQ(w.commit(), -1);
+    }
+    EXPECT_EQ(fs::file_size(path), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    // A folder that does not exist.
+    workbook::XlsxWriter w((dir / "no" / "such.xlsx").string());
+    EXPECT_FALSE(w.ok());
+    EXPECT_EQ(w.commit(), -1);
+    EXPECT_NE(w.message().find("cannot be created"), std::string::npos);
+}
+
+} // namespace
