@@ -24,7 +24,34 @@ using TrialScorer = std::function<void(const std::vector<int>&, std::vector<doub
 struct Window {
     std::size_t first = 0, n = 0, count = 0;
     double hzppt = 0, bandwidth = 0, threshold = 0;
+    // The scored points as ranges [b, e) of window indices, in order, each at most one block
+    // long: the sums run over them in this order on one thread or many.
+    std::vector<std::pair<std::size_t, std::size_t>> chunks;
 };
+
+// The scored ranges of the window (window indices, sorted, overlaps merged).
+std::vector<std::pair<std::size_t, std::size_t>> scoredRanges(const PhaseSeekSettings& s) {
+    const long long first = s.centre - s.lower, end = s.centre + s.upper;
+    std::vector<std::pair<std::size_t, std::size_t>> r;
+    if (s.regions.empty()) {
+        r.emplace_back(0, static_cast<std::size_t>(end - first));
+        return r;
+    }
+    for (auto [a, b] : s.regions) {
+        const long long lo = std::max(std::min(a, b), first), hi = std::min(std::max(a, b) + 1, end);
+        if (lo < hi)
+            r.emplace_back(static_cast<std::size_t>(lo - first), static_cast<std::size_t>(hi - first));
+    }
+    std::sort(r.begin(), r.end());
+    std::vector<std::pair<std::size_t, std::size_t>> merged;
+    for (auto x : r) {
+        if (!merged.empty() && x.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, x.second);
+        else
+            merged.push_back(x);
+    }
+    return merged;
+}
 
 // The model of CalculateFirstOrderDelayAlt5 at (sweep, delay):
 // phi(f) = pi (f - F)^2 / S / 1e6 - 2 pi f (delay - extra / B) + INIT_C.
@@ -56,19 +83,17 @@ public:
     void score(const std::vector<int>& angles, std::vector<double>& out) const {
         const std::size_t m = angles.size();
         out.assign(m, 0.0);
-        if (!pool_) {
-            for (std::size_t j = 0; j < m; ++j)
-                out[j] = sum(radiansOf(angles[j]), 0, w_.n);
-            return;
-        }
-        const std::size_t blocks = (w_.n + passes::kBlock - 1) / passes::kBlock;
+        const std::size_t blocks = w_.chunks.size();
         std::vector<double> partial(blocks * m);
-        passes::runTasks(static_cast<int>(blocks), [&](int b) {
-            const std::size_t k0 = static_cast<std::size_t>(b) * passes::kBlock;
+        auto chunk = [&](std::size_t b) {
             for (std::size_t j = 0; j < m; ++j)
-                partial[static_cast<std::size_t>(b) * m + j] =
-                    sum(radiansOf(angles[j]), k0, std::min(w_.n, k0 + passes::kBlock));
-        });
+                partial[b * m + j] = sum(radiansOf(angles[j]), w_.chunks[b].first, w_.chunks[b].second);
+        };
+        if (pool_)
+            passes::runTasks(static_cast<int>(blocks), [&](int b) { chunk(static_cast<std::size_t>(b)); });
+        else
+            for (std::size_t b = 0; b < blocks; ++b)
+                chunk(b);
         for (std::size_t b = 0; b < blocks; ++b)
             for (std::size_t j = 0; j < m; ++j)
                 out[j] += partial[b * m + j];
@@ -104,11 +129,12 @@ public:
         // A margin well above the rounding of the stored A0 and D0 keeps every point that could
         // round above the threshold.
         const double limit = w.threshold * w.threshold * (1 - 1e-6);
-        for (std::size_t k = 0; k < w.n; ++k) {
-            const double r = re[w.first + k], m = im[w.first + k];
-            if (r * r + m * m > limit)
-                live_.push_back(w.first + k);
-        }
+        for (auto [b, e] : w.chunks)
+            for (std::size_t k = b; k < e; ++k) {
+                const double r = re[w.first + k], m = im[w.first + k];
+                if (r * r + m * m > limit)
+                    live_.push_back(w.first + k);
+            }
         resizeForOverwrite(rw_.liveA, live_.size());
         resizeForOverwrite(rw_.liveD, live_.size());
         if (!pool_)
@@ -301,6 +327,8 @@ std::string PhaseSeekSettingsError(const PhaseSeekSettings& s, std::size_t count
         return "A sweep rate of 0 cannot be searched: the sweep-rate range reaches 0.";
     if (!std::isfinite(s.fit) || !std::isfinite(s.final_frequency) || !std::isfinite(s.initial_frequency))
         return "The fit parameter and the excitation frequencies must be numbers.";
+    if (scoredRanges(s).empty())
+        return "None of the m/z scoring regions lies inside the point window.";
     return {};
 }
 
@@ -315,9 +343,13 @@ PhaseSeekResult SeekPhaseGrid(const float* re, const float* im, std::size_t coun
     w.bandwidth = bandwidth;
     w.count = count;
     w.hzppt = bandwidth / static_cast<double>(count);
+    for (auto [b, e] : scoredRanges(s))
+        for (std::size_t k = b; k < e; k += passes::kBlock)
+            w.chunks.emplace_back(k, std::min(e, k + passes::kBlock));
     float peak = 0;
-    for (std::size_t k = w.first; k < w.first + w.n; ++k)
-        peak = std::max(peak, re[k] * re[k] + im[k] * im[k]);
+    for (auto [b, e] : w.chunks)
+        for (std::size_t k = w.first + b; k < w.first + e; ++k)
+            peak = std::max(peak, re[k] * re[k] + im[k] * im[k]);
     w.threshold = s.fit * std::sqrt(static_cast<double>(peak));
     if (form == SeekForm::Literal || form == SeekForm::LiteralPool) {
         LiteralScorer sc(re, im, w, form == SeekForm::LiteralPool);

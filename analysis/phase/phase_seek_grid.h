@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PhaseSeekSettings {
@@ -33,6 +34,10 @@ struct PhaseSeekSettings {
     int init_c = 0;        // added to the model as whole radians; the fixed trial takes it in degrees
     bool iterate_c = true; // search the zero-order angle at every grid point
     int use_delay_f = 0;   // extra point taken off the delay (1 / bandwidth)
+    // Scoring regions: spectrum point ranges [first, last], both ends included. Empty: the
+    // whole window is scored. Otherwise only the parts of the regions inside the window are
+    // scored (overlaps once), and the threshold is fit x the largest magnitude over them.
+    std::vector<std::pair<long long, long long>> regions;
 };
 
 // One grid point as it ended.
@@ -77,7 +82,7 @@ std::vector<double> GridValues(double a, double b, int steps);
 
 // Empty when the settings can be searched on a spectrum of `count` points, else the reason:
 // counts below 1, a window that is empty or reaches outside the spectrum, a sweep rate of 0 in
-// the grid.
+// the grid, scoring regions none of which reaches into the window.
 std::string PhaseSeekSettingsError(const PhaseSeekSettings& s, std::size_t count);
 
 // The search over the complex spectrum re/im of `count` points (`bandwidth` Hz). The settings

@@ -4,11 +4,32 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/phase/phase_file.h"
 #include "analysis/phase/phasing_run.h"
+#include "analysis/workbench/calibration/conversions.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <memory>
 
 std::string PhaseFileFor(const std::string& path) {
     return path + ".phd";
+}
+
+std::vector<std::pair<long long, long long>> RegionPointRanges(const SpectrumRecord& record,
+                                                               const SeekQueueSettings& s) {
+    std::vector<std::pair<long long, long long>> out;
+    auto add = [&](double highMz, double lowMz) {
+        const double a = std::floor(One_mass_topt(highMz, record)),
+                     b = std::ceil(One_mass_topt(lowMz, record));
+        if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 9e15 || std::fabs(b) > 9e15)
+            return;
+        out.emplace_back(static_cast<long long>(std::min(a, b)), static_cast<long long>(std::max(a, b)));
+    };
+    for (double c : s.region_centres)
+        add(c + s.region_width, c - s.region_width);
+    for (auto [low, high] : s.region_pairs)
+        add(high, low);
+    return out;
 }
 
 namespace {
@@ -66,6 +87,11 @@ SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& 
     g.centre = o.window.centre;
     g.lower = o.window.lower;
     g.upper = o.window.upper;
+    if (!s.region_centres.empty() || !s.region_pairs.empty()) {
+        g.regions = RegionPointRanges(r, s);
+        if (g.regions.empty())
+            return skip(std::move(o), "The m/z scoring regions do not convert to points of this spectrum.");
+    }
     if (const std::string e = PhaseSeekSettingsError(g, count); !e.empty())
         return skip(std::move(o), e);
     PhaseSeekHooks h = hooks;

@@ -6,10 +6,12 @@
 #pragma once
 
 #include "analysis/data/read_report.h"
+#include "analysis/data/spectrum_record.h"
 #include "analysis/phase/phase_seek_grid.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct SeekQueueSettings {
@@ -20,7 +22,18 @@ struct SeekQueueSettings {
     bool baseline = true, apodise_first = true;
     bool correct_roll = false;   // "Correct Roll" of the displayed optimum
     bool save_truncated = false; // "Save Truncated Data": the phase file keeps 1/2^truncations
+    // m/z scoring regions, turned into point ranges of each file's spectrum under its
+    // calibration: centres +- width, or (low, high) pairs. None of either: the whole window.
+    std::vector<double> region_centres;
+    double region_width = 0.1;
+    std::vector<std::pair<double, double>> region_pairs;
 };
+
+// The point ranges of m/z regions on a spectrum: a centre c gives floor(pt(c + width)) ..
+// ceil(pt(c - width)), a pair floor(pt(high)) .. ceil(pt(low)) (higher m/z at lower points);
+// each range ordered.
+std::vector<std::pair<long long, long long>> RegionPointRanges(const SpectrumRecord& record,
+                                                               const SeekQueueSettings& s);
 
 struct SeekFileOutcome {
     std::string path;

@@ -82,6 +82,16 @@ SeekQueueSettings readSettings(int p) {
     s.process = ui::ctrlInt(p, BATCH_PS_PROCESS);
     s.correct_roll = ui::ctrlInt(p, BATCH_PS_BASELINE) != 0;
     s.save_truncated = ui::ctrlInt(p, BATCH_PS_USETRUNCS) != 0;
+    // The regions stored by the region panels' Done, when the panel's box for them is ticked.
+    if (!isKhz(p) && ui::ctrlInt(p, BATCH_PS_USERANGES) != 0 && !PsRegionCentres.empty()) {
+        s.region_centres.assign(PsRegionCentres.begin(), PsRegionCentres.end());
+        s.region_width = ui::ctrlDouble(PsregPanelHandle, PSREG_MZWIDTH);
+    } else if (isKhz(p) && ui::ctrlInt(p, BATCH_PS2_USERANGES2) != 0 && !PsRegionCentres.empty()) {
+        s.region_centres.assign(PsRegionCentres.begin(), PsRegionCentres.end());
+        s.region_width = ui::ctrlDouble(Psreg2PanelHandle, PSREG_MZWIDTH);
+    } else if (isKhz(p) && ui::ctrlInt(p, BATCH_PS_USERANGES3) != 0 && !PsRegionPairs.empty()) {
+        s.region_pairs.assign(PsRegionPairs.begin(), PsRegionPairs.end());
+    }
     return s;
 }
 

@@ -187,6 +187,36 @@ TEST(PhaseSeekGrid, SettingsAreChecked) {
     }
 }
 
+TEST(PhaseSeekGrid, RegionsScoreOnlyTheirPointsOnce) {
+    const std::size_t count = 4096;
+    const Spectrum sp = chirpSpectrum(count, 100, 1e-4, 40, 90000, 20000);
+    PhaseSeekSettings g = gridAround(count, 100, 0.1);
+    // Around the lines at 0.31, 0.42, 0.55 and 0.77 of the band.
+    g.regions = {{1250, 1290}, {1700, 1740}, {2233, 2273}, {3134, 3174}};
+    const PhaseSeekResult lit =
+        SeekPhaseGrid(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, SeekForm::Literal);
+    const PhaseSeekResult one =
+        SeekPhaseGrid(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, SeekForm::RotationSingle);
+    const PhaseSeekResult pool =
+        SeekPhaseGrid(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, SeekForm::RotationPool);
+    EXPECT_EQ(lit.opt_sweep, 100);
+    EXPECT_NEAR(lit.opt_delay_ms, 0.1, 1e-12);
+    EXPECT_EQ(one.opt_sweep, lit.opt_sweep);
+    EXPECT_EQ(one.opt_delay_ms, lit.opt_delay_ms);
+    EXPECT_EQ(one.opt_cterm_deg, lit.opt_cterm_deg);
+    EXPECT_EQ(pool.best_score, one.best_score);
+    EXPECT_LE(one.live_points, 4 * 41u);
+    // An overlapping copy of a region adds nothing; a region outside the window is refused.
+    PhaseSeekSettings twice = g;
+    twice.regions.push_back({1710, 1730});
+    const PhaseSeekResult t =
+        SeekPhaseGrid(sp.re.data(), sp.im.data(), count, sp.bandwidth, twice, SeekForm::RotationSingle);
+    EXPECT_EQ(t.best_score, one.best_score);
+    PhaseSeekSettings outside = g;
+    outside.regions = {{5000, 6000}, {-20, 5}};
+    EXPECT_FALSE(PhaseSeekSettingsError(outside, count).empty());
+}
+
 TEST(PhaseSeekGrid, WindowsAndSweepRanges) {
     // Point of 50 kHz and 250 kHz at 1 Hz a point, centre halfway.
     SeekWindow w = ExcitationWindow(250000, 50000, 1e6, 1000000);

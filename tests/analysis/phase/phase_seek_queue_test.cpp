@@ -3,6 +3,7 @@
 // beside it; files that cannot be read or searched are skipped with the reason and get no file.
 #include "analysis/data/quarn_reader.h"
 #include "analysis/phase/phase_seek_queue.h"
+#include "analysis/workbench/calibration/conversions.h"
 #include "platform/runtime/popups.h"
 #include "support/chirp_transient.h"
 #include "support/quarn_writer.h"
@@ -64,6 +65,42 @@ TEST_F(SeekQueue, FindsTheInjectedConditionsWithinAGridStepAndWritesThePhaseFile
     EXPECT_NEAR(back.sweep_rate, o.result.opt_sweep, 1e-9);
     EXPECT_NEAR(back.total_delay, o.result.opt_delay_ms * 1e-3, 1e-12);
     EXPECT_NEAR(back.optimized_constant, o.result.opt_cterm, 1e-9);
+}
+
+TEST_F(SeekQueue, MzRegionsBecomePointRangesOfEachSpectrum) {
+    SpectrumRecord r;
+    Set_Default_Parameters(r);
+    r.bandwidth = 1e6;
+    r.point_count = 1 << 20;
+    SeekQueueSettings q = s;
+    q.region_centres = {622.029};
+    q.region_width = 0.1;
+    q.region_pairs = {{900, 1000}};
+    const auto ranges = RegionPointRanges(r, q);
+    ASSERT_EQ(ranges.size(), 2u);
+    const double centre = One_mass_topt(622.029, r);
+    EXPECT_LT(ranges[0].first, centre);
+    EXPECT_GT(ranges[0].second, centre);
+    EXPECT_EQ(ranges[1].first, static_cast<long long>(std::floor(One_mass_topt(1000, r))));
+    EXPECT_EQ(ranges[1].second, static_cast<long long>(std::ceil(One_mass_topt(900, r))));
+
+    // A file searched over regions around its lines finds the same conditions.
+    const std::string path = writeChirpFile(dir / "r.dat", x).string();
+    SpectrumRecord probe;
+    ASSERT_EQ(ReadQuarnFile(path, probe, false).status, 0);
+    probe.point_count /= 2; // the spectrum's points
+    q.region_pairs.clear();
+    q.region_centres.clear();
+    for (double f : {20700.0, 28900.0, 36800.0, 44600.0}) {
+        const double mz = SPt_tomass(f / (probe.bandwidth / probe.point_count), probe);
+        q.region_centres.push_back(mz);
+    }
+    q.region_width = 0.5;
+    const SeekFileOutcome o = SeekQueueFile(path, q, SeekForm::RotationPool);
+    ASSERT_FALSE(o.skipped) << o.reason;
+    EXPECT_GT(o.result.live_points, 0u);
+    EXPECT_NEAR(o.result.opt_sweep, x.sweep_rate, 1.0);
+    EXPECT_NEAR(o.result.opt_delay_ms, x.delay * 1000, 0.02);
 }
 
 TEST_F(SeekQueue, UnreadableAndUnsearchableFilesAreSkippedWithTheirReason) {

@@ -119,6 +119,28 @@ TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
     EXPECT_FALSE(fs::exists(a + ".phd"));
 }
 
+TEST_F(BatchPhaseSeekPanel, TickedRegionsAreWhatTheRunScores) {
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    const int p = BatchPsPanelHandle;
+    setGrid(p);
+    // Regions that lie outside the excited window: the file is skipped with the reason.
+    StoreRegionCentres({5.0, 7.0});
+    ui::setCtrlVal(p, BATCH_PS_USERANGES, 1);
+    const std::string a = testsupport::writeChirpFile(dir / "a.dat", x).string();
+    AddFilesToPhaseSeekQueue(p, {a});
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    std::string label;
+    ui::getLabelFromIndex(p, BATCH_PS_SKIPPED, 0, label);
+    EXPECT_NE(label.find("regions"), std::string::npos) << label;
+    EXPECT_FALSE(fs::exists(a + ".phd"));
+    // Unticked, the same regions are not used.
+    ui::setCtrlVal(p, BATCH_PS_USERANGES, 0);
+    ui::checkListItem(p, BATCH_PS_FILES, 0, false);
+    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, 0);
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    EXPECT_TRUE(fs::exists(a + ".phd"));
+}
+
 TEST_F(BatchPhaseSeekPanel, RegionPanelsStoreTheirTables) {
     menu(PARENTMENU_RUN_BPHASESEEK);
     const int p = BatchPsPanelHandle;
