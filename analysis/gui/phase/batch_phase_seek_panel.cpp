@@ -1,7 +1,9 @@
 #include "analysis/gui/phase/batch_phase_seek_panel.h"
 
+#include "analysis/gui/phase/phase_seek_panel.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/panels/phase/batchphaseseek.h"
+#include "analysis/panels/phase/phaseseek.h"
 #include "analysis/phase/phase_seek_queue.h"
 #include "analysis/phase/seek_regions.h"
 #include "analysis/phase/thermo_method.h"
@@ -17,8 +19,6 @@
 #include <thread>
 #include <variant>
 
-int PhaseSeekStopFlag = 0;
-int PhaseSeekStopFlag2 = 0;
 int BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1;
 int PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
 
@@ -30,7 +30,9 @@ bool isKhz(int panel) {
     return panel == BatchPs2PanelHandle;
 }
 
-int& stopFlagOf(int panel) {
+// The stop request of a queue panel: PhaseSeekStopFlag for BATCH_PS, PhaseSeekStopFlag2 for
+// BATCH_PS2 (shared with the interactive seeker).
+std::atomic<int>& stopFlagOf(int panel) {
     return isKhz(panel) ? PhaseSeekStopFlag2 : PhaseSeekStopFlag;
 }
 
@@ -116,8 +118,9 @@ void showOptimum(int p, const PhaseSeekResult& r) {
 // One file: search, show the optimum, write the phase file; a skipped file is listed.
 void seekFile(int p, const std::string& path, bool debug) {
     WaitCursor wait;
-    int& stop = stopFlagOf(p);
-    PhaseSeekStopFlag = PhaseSeekStopFlag2 = 0;
+    std::atomic<int>& stop = stopFlagOf(p);
+    PhaseSeekStopFlag = 0;
+    PhaseSeekStopFlag2 = 0;
     resetResults(p);
     const SeekQueueSettings s = readSettings(p);
     const int grid = (s.grid.sweep_pts + 1) * (s.grid.delay_pts + 1);
@@ -156,6 +159,12 @@ void seekFile(int p, const std::string& path, bool debug) {
     ui::setCtrlVal(p, BATCH_PS_CENTERPOINT, static_cast<int>(o.window.centre));
     ui::setCtrlVal(p, BATCH_PS_LOWER, static_cast<int>(o.window.lower));
     ui::setCtrlVal(p, BATCH_PS_UPPER, static_cast<int>(o.window.upper));
+    // The interactive seeker is given the same window.
+    if (PhaseseekPanelHandle > 0 && ui::isValidPanel(PhaseseekPanelHandle)) {
+        ui::setCtrlVal(PhaseseekPanelHandle, PHASESEEK_CENTERPOINT, static_cast<int>(o.window.centre));
+        ui::setCtrlVal(PhaseseekPanelHandle, PHASESEEK_LOWER, static_cast<int>(o.window.lower));
+        ui::setCtrlVal(PhaseseekPanelHandle, PHASESEEK_UPPER, static_cast<int>(o.window.upper));
+    }
     showOptimum(p, o.result);
     ui::deleteGraphPlot(p, BATCH_PS_GRAPH, -1, false);
     if (!o.absorption.empty()) {

@@ -6,10 +6,6 @@
 #include <string>
 #include <vector>
 
-// Stop requests of the two queue panels (and of the interactive seeker).
-extern int PhaseSeekStopFlag;
-extern int PhaseSeekStopFlag2;
-
 // The panel handles (-1 until loaded).
 extern int BatchPsPanelHandle, BatchPs2PanelHandle;
 extern int PsregPanelHandle, Psreg2PanelHandle, Psreg3PanelHandle;

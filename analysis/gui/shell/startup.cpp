@@ -9,6 +9,8 @@
 #include "analysis/gui/petro/error_plot_callbacks.h"
 #include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
+#include "analysis/gui/phase/phase_seek_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
@@ -64,8 +66,7 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
-    PlottextPanelHandle = -1, ManualzoomPanelHandle = -1;
+int PlottextPanelHandle = -1, ManualzoomPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {
