@@ -191,6 +191,10 @@ bool anyUnchecked(int p, int count, int& first) {
 // Go: one unchecked file per pass until every file is checked or Break is pressed; files added
 // and items unchecked meanwhile are seen at the next pass.
 void runQueue(int p) {
+    if (ui::ctrlInt(p, BATCH_PS_SWEEPPTS) < 1 || ui::ctrlInt(p, BATCH_PS_DELAYPTS) < 1) {
+        ui::messagePopup("Operator Error", "\"Sweep Pts\" and \"Delay Pts\" must be at least 1.");
+        return;
+    }
     ui::setCtrlAttr(p, BATCH_PS_CLOSE, ui::Attr::Dimmed, 1);
     ui::setCtrlAttr(p, BATCH_PS_BREAKCTRL, ui::Attr::Dimmed, 0);
     ui::setCtrlVal(p, BATCH_PS_TIME, 0.0);

@@ -112,6 +112,10 @@ TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
     EXPECT_EQ(dimmed(p, BATCH_PS_BREAKCTRL), 1);
     EXPECT_EQ(dimmed(p, BATCH_PS_GO), 1);
 
+    // The panel takes no count below 1 (the search refuses them as well).
+    ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 0);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_PS_DELAYPTS), 1);
+
     // A second Go with every item checked opens nothing.
     fs::remove(a + ".phd");
     ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, 0);
