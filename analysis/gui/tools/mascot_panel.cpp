@@ -37,12 +37,6 @@ void showFailure(const WriteResult& r) {
         ui::messagePopup(r.title, r.message);
 }
 
-std::string stringOf(int panel, int control) {
-    std::string s;
-    ui::getCtrlString(panel, control, s);
-    return s;
-}
-
 double numberOfLabel(const std::string& label) {
     std::size_t i = label.find_first_not_of(" \t");
     if (i == std::string::npos)
@@ -62,9 +56,9 @@ bool checked(int panel, int control, int index) {
 
 MascotSearch readPanel(int panel) {
     MascotSearch s;
-    s.name = stringOf(panel, MASCOT_NAME);
-    s.email = stringOf(panel, MASCOT_EMAIL);
-    s.title = stringOf(panel, MASCOT_SEARCH_TITLE);
+    s.name = ui::ctrlString(panel, MASCOT_NAME);
+    s.email = ui::ctrlString(panel, MASCOT_EMAIL);
+    s.title = ui::ctrlString(panel, MASCOT_SEARCH_TITLE);
     s.tolerance = ui::ctrlDouble(panel, MASCOT_MS_MS_TOL);
     s.toleranceUnit = std::max(0, ui::ctrlIndex(panel, MASCOT_MS_MS_TOL_SCALE));
     for (int i = 0; i < kModificationCount; ++i) {
@@ -288,7 +282,7 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
         ui::messagePopup("Missing Fields", "The following required fields are missing:\n" + missing);
         return 0;
     }
-    std::string inbox = stringOf(panel, MASCOT_INBOX);
+    std::string inbox = ui::ctrlString(panel, MASCOT_INBOX);
     if (inbox.empty()) {
         if (ui::directorySelectPopup("Select the Search Server's Inbox Folder", "", inbox) != 1)
             return 0;
@@ -303,7 +297,7 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
 int MascotInboxCallback(int panel, int control, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    std::string inbox = stringOf(panel, MASCOT_INBOX);
+    std::string inbox = ui::ctrlString(panel, MASCOT_INBOX);
     if (control == MASCOT_INBOX_BROWSE) {
         if (ui::directorySelectPopup("Select the Search Server's Inbox Folder", inbox, inbox) != 1)
             return 0;
