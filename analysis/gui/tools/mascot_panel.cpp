@@ -10,13 +10,12 @@
 #include "analysis/tools/search/search_submission.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/paths.h"
+#include "platform/text/whole_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 int MascotPanelHandle = -1;
 
@@ -189,11 +188,10 @@ int loadProfile(int index) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return 1;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string bytes;
+    text::readWholeFile(path, bytes);
     MascotSearch s;
-    ApplyMascotProfile(text.str(), s);
+    ApplyMascotProfile(bytes, s);
     fillPanel(MascotPanelHandle, s);
     return 1;
 }

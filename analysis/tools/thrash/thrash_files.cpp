@@ -2,13 +2,12 @@
 
 #include "platform/text/file_output.h"
 #include "platform/text/number_format.h"
+#include "platform/text/whole_file.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -23,16 +22,18 @@ std::string RowLine(const ThrashClusterRecord& r) {
            text::formatFixed(r.abundantMz, 6) + "\t" + text::formatFixed(TheoreticalCell(r), 6);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    switch (text::readWholeFile(path, bytes)) {
+    case text::WholeFileRead::ok:
+        return true;
+    case text::WholeFileRead::cannotOpen:
         error = "Cannot open " + path + ": " + std::strerror(errno);
         return false;
+    case text::WholeFileRead::cannotRead:
+        break;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    error = "Cannot read " + path;
+    return false;
 }
 
 // A cursor over whitespace-separated fields.
@@ -147,16 +148,10 @@ std::string ThrashPeakListBlock(const std::string& dataPath, const std::vector<T
 
 int AppendThrashPeakList(const std::string& path, const std::string& dataPath,
                          const std::vector<ThrashClusterRecord>& rows, std::string& error) {
-    std::string existing;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::ostringstream s;
-        s << in.rdbuf();
-        if (in.bad()) {
-            error = "Cannot read " + path;
-            return -1;
-        }
-        existing = s.str();
+    std::string existing; // a file that cannot be opened (a new one) starts empty
+    if (text::readWholeFile(path, existing) == text::WholeFileRead::cannotRead) {
+        error = "Cannot read " + path;
+        return -1;
     }
     return text::writeTextFile(path, existing + ThrashPeakListBlock(dataPath, rows), error);
 }
