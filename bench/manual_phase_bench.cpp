@@ -1,6 +1,7 @@
 // Manual phasing at interactive sizes: the redraw after one step of a phase slide beside one
-// plain Update_Display of the same 2^22-point spectrum (paired, ratio reported; the whole spectrum
-// shown and a zoom on a sixteenth of it), and the
+// plain Update_Display of the same 2^22-point spectrum (paired, ratio reported, with the time of the
+// idle frame that finishes the unshown points; the whole spectrum shown and a zoom on a sixteenth
+// of it), and the
 // every-point optimisation over 2^20 points on the worker pool beside its literal single-thread
 // form (points per second of each, by wall time; each pass scores 36 trial constants).
 #include "analysis/data/slot_table.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -74,15 +76,32 @@ void BM_SlideStepRedrawVsUpdateDisplay(benchmark::State& state) {
     ui::setCtrlVal(m, MPHASE_FIRST, 1.5);
     ui::setCtrlVal(m, MPHASE_EXP, -6);
     double c = 0;
-    bench_support::pairedRatio(
-        state, [] {},
-        [&] {
-            c += 0.01;
-            ui::setCtrlVal(m, MPHASE_ZERO, c);
-            ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
-            ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
-        },
-        [] { Update_Display(kSlot); }, "slide_step_ms", "update_display_ms");
+    // Each round: the plain Update_Display of the finished spectrum, then one slide step (its frame
+    // draws the shown points), then the idle frame that finishes the rest, timed on its own.
+    using clock = std::chrono::steady_clock;
+    std::vector<double> update, step, rest, ratio;
+    ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    for (auto _ : state) {
+        const auto t0 = clock::now();
+        Update_Display(kSlot);
+        const auto t1 = clock::now();
+        c += 0.01;
+        ui::setCtrlVal(m, MPHASE_ZERO, c);
+        ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
+        ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+        const auto t2 = clock::now();
+        ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+        const auto t3 = clock::now();
+        update.push_back(bench_support::seconds(t1 - t0));
+        step.push_back(bench_support::seconds(t2 - t1));
+        rest.push_back(bench_support::seconds(t3 - t2));
+        ratio.push_back(step.back() / update.back());
+        state.SetIterationTime(bench_support::seconds(t2 - t0));
+    }
+    state.counters["slide_step_ms"] = 1e3 * bench_support::median(step);
+    state.counters["update_display_ms"] = 1e3 * bench_support::median(update);
+    state.counters["rest_ms"] = 1e3 * bench_support::median(rest);
+    state.counters["ratio"] = bench_support::median(ratio);
     state.SetItemsProcessed(state.iterations() * n);
 }
 
