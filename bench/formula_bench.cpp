@@ -143,6 +143,8 @@ void BM_AssignPetroleumList(benchmark::State& state) {
         state.counters["assigned"] = out.assigned;
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * peaks.size()));
+    state.counters["peaks/s"] = benchmark::Counter(static_cast<double>(state.iterations() * peaks.size()),
+                                                   benchmark::Counter::kIsRate);
 }
 
 } // namespace

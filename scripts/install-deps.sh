@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libqcustomplot-dev
   libfftw3-dev libminizip-dev zlib1g-dev libgsl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libisospec++-dev  # the reference of the isotope-pattern benchmark only
   xvfb xauth unzip libwmf-bin fonts-urw-base35 python3-numpy
   # The panels are laid out for DejaVu Sans, the desktop's usual sans-serif face; the layout
   # tests measure their texts in it (the metafile converter's fonts alone are wider).

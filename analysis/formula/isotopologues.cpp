@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <math.h> // lgamma_r
+#include <unordered_map>
 
 namespace {
 
@@ -17,12 +21,75 @@ IsotopeElementRecord MakeRecord(const char* name, int atoms, std::vector<Isotope
     return r;
 }
 
+// The probabilities of compositions already computed on this thread. AbundanceCalc's value
+// does not depend on the cut-off (the cut-off only ends the computation early, with -1, once
+// the running product, which can only fall from there, lies below a tenth of it), so one value
+// serves every cut-off: a composition is kept when its value lies above the cut-off, exactly as
+// when it is computed anew. The formula assignment asks for the same carbon and sulfur counts
+// for peak after peak, with only the cut-off changing.
+struct CompositionKey {
+    std::array<double, 4> abundances{};
+    std::array<int, 5> counts{};
+    bool operator==(const CompositionKey& o) const {
+        return abundances == o.abundances && counts == o.counts;
+    }
+};
+
+struct CompositionHash {
+    std::size_t operator()(const CompositionKey& k) const {
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        for (const double a : k.abundances) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &a, sizeof bits);
+            mix(bits);
+        }
+        for (const int c : k.counts) {
+            mix(static_cast<std::uint32_t>(c));
+        }
+        return static_cast<std::size_t>(h);
+    }
+};
+
+constexpr std::size_t kRememberedCompositions = 1 << 14; // forgotten all at once beyond this
+
+using KnownCompositions = std::unordered_map<CompositionKey, double, CompositionHash>;
+
+KnownCompositions& Known() {
+    thread_local KnownCompositions known;
+    return known;
+}
+
+double CompositionProbability(int isotopes, const int* counts, const double* abundances) {
+    KnownCompositions& known = Known();
+    CompositionKey key;
+    for (int j = 0; j < isotopes; ++j) {
+        key.abundances[static_cast<std::size_t>(j)] = abundances[j];
+    }
+    for (int j = 0; j <= isotopes; ++j) {
+        key.counts[static_cast<std::size_t>(j)] = counts[j];
+    }
+    const auto found = known.find(key);
+    if (found != known.end()) {
+        return found->second;
+    }
+    if (known.size() >= kRememberedCompositions) {
+        known.clear();
+    }
+    const double p = AbundanceCalc(isotopes + 1, counts, abundances, 0.0);
+    known.emplace(key, p);
+    return p;
+}
+
 void Keep(IsotopeElementRecord& record, const int* counts, double cutoff) {
     double abundances[5] = {};
     for (int j = 0; j < record.isotopes; ++j) {
         abundances[j] = record.isotope_list[static_cast<std::size_t>(j)].abundance;
     }
-    const double p = AbundanceCalc(record.isotopes + 1, counts, abundances, cutoff);
+    // Up to four isotopes (every table built here) through the remembered values.
+    const double p = record.isotopes <= 4 && cutoff > 0
+                         ? CompositionProbability(record.isotopes, counts, abundances)
+                         : AbundanceCalc(record.isotopes + 1, counts, abundances, cutoff);
     if (!(p > cutoff)) {
         return;
     }
@@ -37,7 +104,126 @@ void Keep(IsotopeElementRecord& record, const int* counts, double cutoff) {
     record.result_list.push_back(node);
 }
 
+// The exact probability of a composition (AbundanceCalc) costs a pass over all its factors;
+// the compositions that can pass the cut-off are found first from the logarithm of the
+// multinomial, which is cheap, and only they are computed exactly, in the same order as a
+// full enumeration. A composition is skipped only when its logarithm lies a clear margin
+// below the cut-off, far beyond the rounding of either computation, so what is kept is the
+// same as computing them all.
+constexpr double kLogMargin = 0.01;
+
+double LogFactorial(int n) {
+    int sign = 0;
+    return lgamma_r(n + 1.0, &sign);
+}
+
+// Two isotopes: the binomial is log-concave in the heavy count, so the passing counts form one
+// run around the mode; walk out from it with the ratio of neighbours.
+void KeepBinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+    const int n = record.atoms;
+    const double p1 = record.isotope_list[0].abundance, p2 = record.isotope_list[1].abundance;
+    if (!(p1 > 0) || !(p2 > 0)) {
+        for (int a = n; a >= 0; --a) {
+            counts[1] = a;
+            counts[2] = n - a;
+            Keep(record, counts, cutoff);
+        }
+        return;
+    }
+    const double l1 = std::log(p1), l2 = std::log(p2);
+    const double limit = std::log(cutoff) - kLogMargin;
+    const int mode = std::clamp(static_cast<int>(std::floor((n + 1.0) * p2 / (p1 + p2))), 0, n);
+    const double atMode =
+        LogFactorial(n) - LogFactorial(mode) - LogFactorial(n - mode) + (n - mode) * l1 + mode * l2;
+    if (atMode < limit) {
+        return;
+    }
+    const double step = l2 - l1; // log(p2 / p1)
+    int low = mode;
+    for (double v = atMode; low > 0;) {
+        v += std::log(static_cast<double>(low) / (n - low + 1)) - step; // to low - 1
+        if (v < limit) {
+            break;
+        }
+        --low;
+    }
+    int high = mode;
+    for (double v = atMode; high < n;) {
+        v += std::log(static_cast<double>(n - high) / (high + 1)) + step; // to high + 1
+        if (v < limit) {
+            break;
+        }
+        ++high;
+    }
+    for (int a = n - low; a >= n - high; --a) {
+        counts[1] = a;
+        counts[2] = n - a;
+        Keep(record, counts, cutoff);
+    }
+}
+
+// Four isotopes: the same enumeration as the full one, with a branch left out when the
+// marginal probability of its leading counts (an upper bound for every composition in it)
+// already lies below the cut-off.
+void KeepQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+    const int n = record.atoms;
+    double p[4];
+    for (int j = 0; j < 4; ++j) {
+        p[j] = record.isotope_list[static_cast<std::size_t>(j)].abundance;
+    }
+    const double rest1 = p[1] + p[2] + p[3], rest2 = p[2] + p[3];
+    if (!(p[0] > 0 && p[1] > 0 && p[2] > 0 && p[3] > 0)) {
+        for (int a = n; a >= 0; --a) {
+            for (int b = 0; b <= n - a; ++b) {
+                for (int c = 0; c <= n - a - b; ++c) {
+                    counts[1] = a;
+                    counts[2] = b;
+                    counts[3] = c;
+                    counts[4] = n - a - b - c;
+                    Keep(record, counts, cutoff);
+                }
+            }
+        }
+        return;
+    }
+    const double l[4] = {std::log(p[0]), std::log(p[1]), std::log(p[2]), std::log(p[3])};
+    const double lRest1 = std::log(rest1), lRest2 = std::log(rest2);
+    std::vector<double> lf(static_cast<std::size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        lf[static_cast<std::size_t>(i)] = LogFactorial(i);
+    }
+    auto f = [&](int i) { return lf[static_cast<std::size_t>(i)]; };
+    const double limit = std::log(cutoff) - kLogMargin;
+    for (int a = n; a >= 0; --a) {
+        const double la = f(n) - f(a) + a * l[0];
+        if (la - f(n - a) + (n - a) * lRest1 < limit) {
+            continue;
+        }
+        for (int b = 0; b <= n - a; ++b) {
+            const double lb = la - f(b) + b * l[1];
+            if (lb - f(n - a - b) + (n - a - b) * lRest2 < limit) {
+                continue;
+            }
+            for (int c = 0; c <= n - a - b; ++c) {
+                const int d = n - a - b - c;
+                if (lb - f(c) - f(d) + c * l[2] + d * l[3] < limit) {
+                    continue;
+                }
+                counts[1] = a;
+                counts[2] = b;
+                counts[3] = c;
+                counts[4] = d;
+                Keep(record, counts, cutoff);
+            }
+        }
+    }
+}
+
 } // namespace
+
+void ForgetCompositionProbabilities() {
+    Known().clear();
+}
 
 int BuildIsotopes(int n, int carbonAtoms, int hydrogenAtoms, int sulfurAtoms, IsotopeArray& array) {
     if (n == 0) {
@@ -46,10 +232,12 @@ int BuildIsotopes(int n, int carbonAtoms, int hydrogenAtoms, int sulfurAtoms, Is
     array.clear();
     if (carbonAtoms >= 1) {
         array.push_back(MakeRecord("Carbon", carbonAtoms,
-                                   {{12.0, 0.9890000000000001, 0}, {13.003350258, 0.011000000000000001, 1}}, n));
+                                   {{12.0, 0.9890000000000001, 0}, {13.003350258, 0.011000000000000001, 1}},
+                                   n));
     }
     if (hydrogenAtoms >= 1) {
-        array.push_back(MakeRecord("Hydrogen", hydrogenAtoms, {{1.007825017, 0.99985, 0}, {2.013999939, 0.00015, 1}}, n));
+        array.push_back(
+            MakeRecord("Hydrogen", hydrogenAtoms, {{1.007825017, 0.99985, 0}, {2.013999939, 0.00015, 1}}, n));
     }
     if (sulfurAtoms >= 1) {
         array.push_back(MakeRecord("Sulfur", sulfurAtoms,
@@ -66,7 +254,8 @@ int CalculateIsotope(IsotopeArray& array, int /*n*/, double cutoff) {
     if (array.empty()) {
         return 0;
     }
-    const std::size_t records = std::min(array.size(), static_cast<std::size_t>(std::max(0, array[0].records)));
+    const std::size_t records =
+        std::min(array.size(), static_cast<std::size_t>(std::max(0, array[0].records)));
     for (std::size_t i = 0; i < records; ++i) {
         FindMax(array[i], cutoff);
     }
@@ -159,24 +348,31 @@ int FindMax(IsotopeElementRecord& record, double cutoff) {
     record.result_list.clear();
     const int n = record.atoms;
     int counts[5] = {n, 0, 0, 0, 0};
-    if (record.isotopes == 2) {
-        for (int a = n; a >= 0; --a) {
-            counts[1] = a;
-            counts[2] = n - a;
-            Keep(record, counts, cutoff);
-        }
-    } else if (record.isotopes == 4) {
-        for (int a = n; a >= 0; --a) {
-            for (int b = 0; b <= n - a; ++b) {
-                for (int c = 0; c <= n - a - b; ++c) {
-                    counts[1] = a;
-                    counts[2] = b;
-                    counts[3] = c;
-                    counts[4] = n - a - b - c;
-                    Keep(record, counts, cutoff);
+    if (!(cutoff > 0) || n < 0) {
+        // Every composition can pass: no bound to prune with.
+        if (record.isotopes == 2) {
+            for (int a = n; a >= 0; --a) {
+                counts[1] = a;
+                counts[2] = n - a;
+                Keep(record, counts, cutoff);
+            }
+        } else if (record.isotopes == 4) {
+            for (int a = n; a >= 0; --a) {
+                for (int b = 0; b <= n - a; ++b) {
+                    for (int c = 0; c <= n - a - b; ++c) {
+                        counts[1] = a;
+                        counts[2] = b;
+                        counts[3] = c;
+                        counts[4] = n - a - b - c;
+                        Keep(record, counts, cutoff);
+                    }
                 }
             }
         }
+    } else if (record.isotopes == 2) {
+        KeepBinomial(record, counts, cutoff);
+    } else if (record.isotopes == 4) {
+        KeepQuadrinomial(record, counts, cutoff);
     }
     record.kept = static_cast<int>(record.result_list.size());
     record.highest_offset = 0;
@@ -208,12 +404,16 @@ void RecurseFill(const IsotopeArray& records, int n, std::vector<int>& places,
                  std::vector<IsotopeCombination>& combinations) {
     std::vector<int> limits(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        limits[static_cast<std::size_t>(i)] = static_cast<int>(records[static_cast<std::size_t>(i)].result_list.size());
+        limits[static_cast<std::size_t>(i)] =
+            static_cast<int>(records[static_cast<std::size_t>(i)].result_list.size());
     }
     for (;;) {
         IsotopeCombination c;
+        c.parts.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            c.parts.push_back(records[static_cast<std::size_t>(i)].result_list[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])]);
+            c.parts.push_back(
+                records[static_cast<std::size_t>(i)]
+                    .result_list[static_cast<std::size_t>(places[static_cast<std::size_t>(i)])]);
         }
         combinations.push_back(std::move(c));
         if (n == 0) {
@@ -230,7 +430,9 @@ void RecurseFill(const IsotopeArray& records, int n, std::vector<int>& places,
     }
 }
 
-std::vector<IsotopologueNode> FillEndList(const std::vector<IsotopologueNode>& chain) { return chain; }
+std::vector<IsotopologueNode> FillEndList(const std::vector<IsotopologueNode>& chain) {
+    return chain;
+}
 
 int BackTrackPlaces(std::vector<int>& places, const std::vector<int>& limits) {
     for (int i = static_cast<int>(places.size()) - 1; i >= 0; --i) {
@@ -249,8 +451,9 @@ int BackTrackPlaces(std::vector<int>& places, const std::vector<int>& limits) {
 
 void SortCombinations(IsotopeArray& records) {
     for (IsotopeElementRecord& r : records) {
-        std::stable_sort(r.result_list.begin(), r.result_list.end(),
-                         [](const IsotopologueNode& a, const IsotopologueNode& b) { return a.offset < b.offset; });
+        std::stable_sort(
+            r.result_list.begin(), r.result_list.end(),
+            [](const IsotopologueNode& a, const IsotopologueNode& b) { return a.offset < b.offset; });
     }
 }
 
@@ -283,8 +486,9 @@ int CullResults(std::vector<IsotopeCombination>& combinations, int count, double
 }
 
 void SortResults(std::vector<IsotopeCombination>& combinations, int count) {
-    std::stable_sort(combinations.begin(), combinations.begin() + count,
-                     [](const IsotopeCombination& a, const IsotopeCombination& b) { return a.offset < b.offset; });
+    std::stable_sort(
+        combinations.begin(), combinations.begin() + count,
+        [](const IsotopeCombination& a, const IsotopeCombination& b) { return a.offset < b.offset; });
 }
 
 int LookupPosition(const std::vector<int>& values, int count, int key) {
@@ -330,6 +534,99 @@ int CalculateResults(std::vector<IsotopeCombination>& combinations, int& count, 
     count = CullResults(combinations, count, cutoff);
     SortResults(combinations, count);
     return CreateFinalList(combinations, count, final);
+}
+
+int CalculatePattern(const IsotopeArray& records, int n, double cutoff,
+                     std::vector<FinalIsotopePeak>& final) {
+    final.clear();
+    const int used = std::min(n, static_cast<int>(records.size()));
+    std::size_t product = used > 0 ? 1 : 0;
+    for (int i = 0; i < used; ++i) {
+        product *= records[static_cast<std::size_t>(i)].result_list.size();
+    }
+    if (product == 0) {
+        return 0;
+    }
+    // Every combination in the odometer's order (the last record turning fastest), summed as
+    // SumResults sums them.
+    std::vector<int> offsets(product);
+    std::vector<double> masses(product), probabilities(product);
+    std::vector<std::size_t> places(static_cast<std::size_t>(used), 0);
+    for (std::size_t c = 0; c < product; ++c) {
+        int offset = 0;
+        double mass = 0, probability = 1;
+        for (int i = 0; i < used; ++i) {
+            const IsotopologueNode& part =
+                records[static_cast<std::size_t>(i)].result_list[places[static_cast<std::size_t>(i)]];
+            offset += part.offset;
+            mass += part.mass;
+            probability *= part.probability;
+        }
+        offsets[c] = offset;
+        masses[c] = mass;
+        probabilities[c] = probability;
+        for (int i = used - 1; i >= 0; --i) {
+            const std::size_t u = static_cast<std::size_t>(i);
+            if (++places[u] < records[u].result_list.size()) {
+                break;
+            }
+            places[u] = 0;
+        }
+    }
+    // Culled as CullResults culls (the last one moved into each gap), then in the stable order
+    // of offsets: the same order, so the same sums, as the combinations themselves.
+    std::vector<std::size_t> order(product);
+    for (std::size_t c = 0; c < product; ++c) {
+        order[c] = c;
+    }
+    std::size_t count = product;
+    for (std::size_t i = 0; i < count;) {
+        if (probabilities[order[i]] < cutoff) {
+            order[i] = order[count - 1];
+            --count;
+        } else {
+            ++i;
+        }
+    }
+    order.resize(count);
+    // A stable sort by offset: counted into buckets when the offsets span a short range.
+    const auto [low, high] = std::minmax_element(offsets.begin(), offsets.end());
+    const long long span = static_cast<long long>(*high) - *low + 1;
+    if (span <= 4096) {
+        std::vector<std::size_t> starts(static_cast<std::size_t>(span) + 1, 0);
+        for (const std::size_t c : order) {
+            ++starts[static_cast<std::size_t>(offsets[c] - *low) + 1];
+        }
+        for (std::size_t b = 1; b < starts.size(); ++b) {
+            starts[b] += starts[b - 1];
+        }
+        std::vector<std::size_t> sorted(count);
+        for (const std::size_t c : order) {
+            sorted[starts[static_cast<std::size_t>(offsets[c] - *low)]++] = c;
+        }
+        order.swap(sorted);
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+    }
+    for (const std::size_t c : order) {
+        if (final.empty() || final.back().offset != offsets[c]) {
+            FinalIsotopePeak f;
+            f.offset = offsets[c];
+            f.lowest_mass = f.highest_mass = masses[c];
+            final.push_back(f);
+        }
+        FinalIsotopePeak& f = final.back();
+        f.probability += probabilities[c];
+        f.mass += probabilities[c] * masses[c];
+        f.combinations += 1;
+        f.lowest_mass = std::min(f.lowest_mass, masses[c]);
+        f.highest_mass = std::max(f.highest_mass, masses[c]);
+    }
+    for (FinalIsotopePeak& f : final) {
+        f.mass = f.probability > 0 ? f.mass / f.probability : f.lowest_mass;
+    }
+    return static_cast<int>(final.size());
 }
 
 StickOutline PlotFinal(const std::vector<FinalIsotopePeak>& final, int count) {

@@ -40,6 +40,9 @@ int BuildIsotopes(int n, int carbonAtoms, int hydrogenAtoms, int sulfurAtoms, Is
 // Counts the isotopologues of every record above `cutoff` (strictly).
 int CalculateIsotope(IsotopeArray& array, int n, double cutoff);
 int KillIsoArray(IsotopeArray& array, int n);
+// The composition probabilities computed so far are remembered per thread (they do not depend
+// on the cut-off); this forgets them (for measuring the computation itself).
+void ForgetCompositionProbabilities();
 
 // Probability N!/(n1!...nk!) p1^n1...pk^nk of one isotopologue, kept in double range by
 // interleaving the factors; -1 when it lies below cutoff / 10. counts = {N, n1 ... nk}.
@@ -80,6 +83,11 @@ int CreateFinalList(const std::vector<IsotopeCombination>& combinations, int cou
                     std::vector<FinalIsotopePeak>& final);
 int CalculateResults(std::vector<IsotopeCombination>& combinations, int& count, int n, double cutoff,
                      std::vector<FinalIsotopePeak>& final);
+
+// The pattern of the first n records in one call: the same peaks, to the last digit, as
+// MergeMultElements followed by CalculateResults, without building every combination as an
+// object of its own. Returns the number of peaks.
+int CalculatePattern(const IsotopeArray& records, int n, double cutoff, std::vector<FinalIsotopePeak>& final);
 
 struct StickOutline {
     std::vector<double> x, y;

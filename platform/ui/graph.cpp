@@ -135,6 +135,14 @@ int deleteGraphPlot(int panel, int control, int plot, bool immediateRedraw) {
     return withGraph(panel, control, [&](GraphWidget& g) { return g.deletePlot(plot, immediateRedraw); });
 }
 
+int paintGraphNow(int panel, int control) {
+    return withGraph(panel, control, [](GraphWidget& g) {
+        if (g.isVisible())
+            g.repaint();
+        return UIE_OK;
+    });
+}
+
 int refreshGraph(int panel, int control) {
     return withGraph(panel, control, [](GraphWidget& g) {
         g.refresh();

@@ -117,6 +117,21 @@ int addGraphAnnotation(int panel, int control, double x, double y, const std::st
 // showed until the next redraw (refreshGraph, or any later plot).
 int deleteGraphPlot(int panel, int control, int plot, bool immediateRedraw);
 int refreshGraph(int panel, int control);
+
+// Paints the graph on the screen now, without waiting for the event loop (a graph just drawn
+// shows before the work that follows it in the same command).
+int paintGraphNow(int panel, int control);
+
+// While one lives, the graphs' renderings wait: every graph changed meanwhile is rendered once
+// when the last hold ends (its axes, plots and cursors change at once as without the hold). A
+// command that builds and styles a plot window in many steps renders it once, not per step.
+class GraphRedrawHold {
+public:
+    GraphRedrawHold();
+    ~GraphRedrawHold();
+    GraphRedrawHold(const GraphRedrawHold&) = delete;
+    GraphRedrawHold& operator=(const GraphRedrawHold&) = delete;
+};
 std::vector<PlotInfo> graphPlots(int panel, int control);
 // A trace's points in the order they were plotted.
 int getPlotData(int panel, int control, int plot, std::vector<double>& x, std::vector<double>& y);

@@ -92,6 +92,8 @@ void GraphWidget::Impl::updateCursorItems(int k) {
 }
 
 void GraphWidget::Impl::redrawCursors() {
+    if (holdRedraw())
+        return; // the whole graph, cursors included, is redrawn when the hold ends
     cursorLayer->replot();
 }
 

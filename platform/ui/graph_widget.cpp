@@ -4,8 +4,10 @@
 // QCustomPlot items (graph_items.cpp); the cursors are straight-line items on a layer of their
 // own, so moving a cursor redraws that layer only (graph_cursors.cpp).
 #include "platform/ui/graph_widget.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/graph_widget_private.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,7 +25,46 @@ bool keyLess(double a, double b) {
     return a < b || (!std::isnan(a) && std::isnan(b));
 }
 
+// Redraws held while a GraphRedrawHold lives (the GUI thread only): the graphs asked to redraw
+// meanwhile, each once.
+int holdDepth = 0;
+std::vector<QPointer<GraphWidget>>& heldGraphs() {
+    static std::vector<QPointer<GraphWidget>> graphs;
+    return graphs;
+}
+
 } // namespace
+
+GraphRedrawHold::GraphRedrawHold() {
+    ++holdDepth;
+}
+
+GraphRedrawHold::~GraphRedrawHold() {
+    if (--holdDepth > 0)
+        return;
+    std::vector<QPointer<GraphWidget>> graphs;
+    graphs.swap(heldGraphs());
+    for (const QPointer<GraphWidget>& g : graphs)
+        if (g)
+            g->releaseHeldRedraw();
+}
+
+bool GraphWidget::Impl::holdRedraw() {
+    if (holdDepth == 0)
+        return false;
+    if (!heldRedraw) {
+        heldRedraw = true;
+        heldGraphs().emplace_back(q);
+    }
+    return true;
+}
+
+void GraphWidget::releaseHeldRedraw() {
+    if (!d->heldRedraw)
+        return;
+    d->heldRedraw = false;
+    d->redraw();
+}
 
 int GraphWidget::Impl::add(Plot p) {
     if (p.graph)
@@ -80,9 +121,13 @@ void GraphWidget::Impl::autoscale() {
 }
 
 void GraphWidget::Impl::redraw() {
+    // The axes follow the plots at once (what is read back from the graph stays as without the
+    // hold); only the rendering waits for the end of a hold.
     autoscale();
-    plot->replot(QCustomPlot::rpQueuedRefresh);
     pending = false;
+    if (holdRedraw())
+        return;
+    plot->replot(QCustomPlot::rpQueuedRefresh);
 }
 
 void GraphWidget::Impl::removePlot(Plot& p) {

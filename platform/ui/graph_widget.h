@@ -44,6 +44,8 @@ public:
     void refresh();
     // True while a delayed deletion has not been redrawn yet.
     bool redrawPending() const;
+    // Redraws now if a redraw was asked for while redraws were held.
+    void releaseHeldRedraw();
     std::vector<PlotInfo> plots() const;
     int plotData(int plot, std::vector<double>& x, std::vector<double>& y) const;
     int setPlotAttr(int plot, PlotAttr attr, int value);

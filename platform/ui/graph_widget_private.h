@@ -102,6 +102,7 @@ struct GraphWidget::Impl : graph_detail::MouseHooks {
     bool extendedMouse = false;
     bool indicator = false;
     bool pending = false;
+    bool heldRedraw = false; // a redraw asked for while redraws are held
     double mouseX = 0, mouseY = 0;
     int modifiers = 0;
     EventSink sink;
@@ -123,6 +124,9 @@ struct GraphWidget::Impl : graph_detail::MouseHooks {
     static void findExtent(Plot& p);
     void autoscale();
     void redraw();
+    // Whether redraws are held (GraphRedrawHold); when they are, the graph is noted for one
+    // redraw at the end of the hold and true is returned.
+    bool holdRedraw();
     void removePlot(Plot& p);
 
     // --- styles (graph_style.cpp) --------------------------------------------------------

@@ -2,13 +2,16 @@
 
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/data/reader_messages.h"
+#include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_view_commands.h"
 #include "analysis/panels/phase/phase.h"
+#include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/phase_panels.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/phase/excite_range.h"
@@ -185,10 +188,11 @@ int runFromPanel(bool extraPoint) {
     }
     SetCurrentSlot(phased_data);
     ActivatePlotWindow(phased_data);
-    if (o.manual_requested)
-        ui::messagePopup("Manual Phasing",
-                         "Manual phasing is not available in this version: the manual phase panels are not "
-                         "built. The phased slot shows the real part of the spectrum.");
+    if (o.manual_requested) {
+        ShowManualPhasePanels();
+        ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_MANEXCITE, 0);
+        OpenPhaseOptimisation();
+    }
     if (ui::ctrlInt(panel, PHASE_CLOSE) == 0)
         ui::displayPanel(panel);
     return o.status == 1 ? 1 : 0;

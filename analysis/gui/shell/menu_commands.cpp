@@ -14,6 +14,7 @@
 #include "analysis/gui/data/xmass_commands.h"
 #include "analysis/gui/phase/phase_loaders.h"
 #include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/phase/quick_phase_command.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/plot_style.h"
 #include "analysis/gui/shell/preference_dialog.h"
@@ -156,6 +157,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_PROCESS_OPTIONS, &ShowProcessOptions},
     {PARENTMENU_PROCESS_ZEROOUT, &ZeroOutCurrentSpectrum},
     {PARENTMENU_PROCESS_GO, &ProcessCurrentSpectrum},
+    {PARENTMENU_PROCESS_QUICKPHASE, &QuickAbsorptionPhaseCommand},
     {PARENTMENU_ANALYZE_OPTIONS, &ShowPeakSearchOptions},
     {PARENTMENU_ANALYZE_PEAKS, &FindPeaksCommand},
     {PARENTMENU_ANALYZE_CALIBRATE, &ShowCalibrationPanel},

@@ -8,10 +8,12 @@
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/workbench/plot_display.h"
+#include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
 #include <filesystem>
@@ -114,6 +116,8 @@ void showIn(int slot, int unit) {
 // The plot window of a freshly read slot: created, drawn in the unit the command asks for,
 // styled by the preferences.
 void showNewSlot(int slot, Showing showing, int graphSuppress) {
+    // Created, drawn, styled and perhaps drawn again in another unit: rendered once, at the end.
+    ui::GraphRedrawHold hold;
     Initialize_Display(slot, ParentPanelHandle);
     switch (showing) {
     case Showing::AsRead:
@@ -170,6 +174,8 @@ void runOpen(const OpenCommand& c, const std::vector<std::string>& paths) {
     else if (c.showing != Showing::PeakList || r.path.empty())
         setPath(r, paths.front());
     showNewSlot(slot, c.showing, 0);
+    // The plot is on the screen before the recent-file list is written.
+    ui::paintGraphNow(panels[slot].plot_panel, PLOTPANEL_GRAPH);
     if (c.recent)
         RememberOpenedFile(c.showing == Showing::PeakList ? r.path : paths.front());
 }
@@ -245,9 +251,13 @@ void openFileList(int /*menuBar*/, int itemId, void* /*callbackData*/, int /*pan
         return;
     }
     setPath(r, path);
-    Initialize_Display(slot, ParentPanelHandle);
-    Update_Display(slot);
-    SetGraphAttribute(SedDataFlag);
+    {
+        ui::GraphRedrawHold hold;
+        Initialize_Display(slot, ParentPanelHandle);
+        Update_Display(slot);
+        SetGraphAttribute(SedDataFlag);
+    }
+    ui::paintGraphNow(panels[slot].plot_panel, PLOTPANEL_GRAPH);
     RememberOpenedFile(path);
 }
 

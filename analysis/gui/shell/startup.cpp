@@ -8,6 +8,8 @@
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/error_plot_callbacks.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
+#include "analysis/gui/phase/phase_seek_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/menu_commands.h"
@@ -63,8 +65,7 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int PhasemanPanelHandle = -1, PhaseoptPanelHandle = -1, MexcitePanelHandle = -1, PhaseseekPanelHandle = -1,
-    BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
+int BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
     PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.

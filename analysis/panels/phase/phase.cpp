@@ -1,7 +1,9 @@
 #include "analysis/panels/phase/phase.h"
 
+#include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/panels/phase_panels.h"
+#include "platform/ui/events.h"
 #include "platform/ui/resource_builders.h"
 
 namespace {
@@ -22,8 +24,14 @@ ui::ControlDef ring(int id, const char* name, const char* label,
     return c;
 }
 
+int ManualPanelButton(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        ShowManualPhasePanels();
+    return 0;
+}
+
 ui::PanelDef buildPhasePanel() {
-    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 580, 470);
+    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 580, 510);
     p.sizable = false;
     p.callback = PhasePanelCallback;
     p.controls.push_back(ring(PHASE_PROCESS, "PHASE_PROCESS", "Process Control",
@@ -83,9 +91,15 @@ ui::PanelDef buildPhasePanel() {
     p.controls.push_back(batch);
     top += 26;
     p.controls.push_back(check(PHASE_CLOSE, "PHASE_CLOSE", "Close Panel ?", top, c1, 1));
-    ui::ControlDef flip = ui::makeButton(PHASE_FLIPDATA, "PHASE_FLIPDATA", "Flip Data", top, c2);
-    flip.visible = false;
-    p.controls.push_back(flip);
+    top += 40;
+    p.controls.push_back(
+        ui::makeButton(PHASE_ZEROSPEC, "PHASE_ZEROSPEC", "Zero Spectrum", top, c1, ZeroSpectrum_callback));
+    p.controls.push_back(
+        ui::makeButton(PHASE_ZEROEXCITE, "PHASE_ZEROEXCITE", "Zero Second", top, 140, ZeroExcite_callback));
+    p.controls.push_back(
+        ui::makeButton(PHASE_FLIPDATA, "PHASE_FLIPDATA", "Flip Data", top, c2, FlipData_callback));
+    p.controls.push_back(ui::makeButton(PHASE_MANUALPANEL, "PHASE_MANUALPANEL", "Manual Phasing...", top, 370,
+                                        ManualPanelButton));
     top += 40;
     p.controls.push_back(ui::makeButton(PHASE_GO2, "PHASE_GO2", "Go", top, c1, PhasingCallback));
     p.controls.push_back(ui::makeButton(PHASE_GO, "PHASE_GO", "Go", top, c2, PhasingCallback));

@@ -34,4 +34,7 @@ enum PhaseControl {
     PHASE_FLIPDATA = 35,
     PHASE_TEST_2 = 36,
     PHASE_TEST = 37,
+    PHASE_ZEROSPEC = 38,    // zero the phased slot between the cursors
+    PHASE_ZEROEXCITE = 39,  // zero the second slot between the cursors
+    PHASE_MANUALPANEL = 40, // show the manual phasing panel
 };

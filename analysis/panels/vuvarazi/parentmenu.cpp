@@ -123,6 +123,7 @@ ui::MenuBarDef buildParentMenu() {
                  item("OPTIONS", "__Process Options..."),
                  item("ZEROOUT", "__Zero Out"),
                  item("GO", "Process"),
+                 item("QUICKPHASE", "Quick Absorption Phase"),
              }),
         menu("ANALYZE", "Anal__yze",
              {

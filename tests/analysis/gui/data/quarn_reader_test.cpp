@@ -381,7 +381,11 @@ TEST_F(QuarnReader, SedFileFillsTwoSlots) {
     EXPECT_EQ(rec.data64, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(rec.imag64, (std::vector<double>{-1, -2, -3}));
     const SpectrumRecord& r2 = panels[2].spectrum;
-    EXPECT_EQ(r2.data, (std::vector<float>{-1, -2, -3}));
+    // The manual phase panel's recalculation ran with the header's zero-order term 0.5: the real
+    // block rotated into absorption, the second slot showing the local slope of the phase.
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR(rec.data[k], (k + 1) * (std::cos(0.5) + std::sin(0.5)), 1e-5) << k;
+    EXPECT_EQ(r2.data, (std::vector<float>{0, 0.5, 0.5}));
     EXPECT_EQ(r2.sed, 1);
     EXPECT_EQ(r2.bandwidth, 4000000);
     EXPECT_EQ(r2.cal_a, 1e8);

@@ -85,8 +85,9 @@ TEST(ParentMenu, ItemsAreNumberedDepthFirstWithTheirLabels) {
     EXPECT_EQ(PARENTMENU_FILE_OPEN_QUARN, 5);
     EXPECT_EQ(PARENTMENU_FILE_ZIP_ZIPUPQUARN, 36);
     EXPECT_EQ(PARENTMENU_FILE_EXIT, 68);
-    EXPECT_EQ(PARENTMENU_RUN_TTB, 92);
-    EXPECT_EQ(PARENTMENU_HELP_ABOUT, 97);
+    EXPECT_EQ(PARENTMENU_PROCESS_QUICKPHASE, 78);
+    EXPECT_EQ(PARENTMENU_RUN_TTB, 93);
+    EXPECT_EQ(PARENTMENU_HELP_ABOUT, 98);
     for (int sep : {61, 63, 65, 67})
         EXPECT_EQ(labels.at(sep), "") << sep;
     EXPECT_EQ(labels.rbegin()->first, PARENTMENU_HELP_PRINTSAVE);
@@ -169,7 +170,7 @@ TEST(ParentWindow, CloseAsksAndOnlyYesEndsTheLoopWithZero) {
 TEST(MenuCallback, ExitEndsTheLoopWithZeroAndUnknownItemsDoNothing) {
     ui::ScopedScriptedResponder popups;
     EXPECT_EQ(runLoopWith([] {
-                  for (int id : {0, 1, 4, 99, 500})
+                  for (int id : {0, 1, 4, 100, 500})
                       MenuCallback(1, id, nullptr, 0);
                   QTimer::singleShot(20, [] { ui::quitUserInterface(5); });
               }),

@@ -120,6 +120,7 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_PEAKS), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_ANALYZE_THRASH), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_VIEW_PHASE), 0);
+    EXPECT_EQ(menuDimmed(PARENTMENU_PROCESS_QUICKPHASE), 0);
 }
 
 TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
@@ -131,7 +132,7 @@ TEST_F(Startup, UnusableTempFolderEndsTheProgramAtOnce) {
 
 TEST_F(Startup, UnknownAndUnavailableItemsDoNothing) {
     agree();
-    for (int item : std::initializer_list<int>{0, 4, 99, 1000, PARENTMENU_FILE_BATCH_PETRO})
+    for (int item : std::initializer_list<int>{0, 4, 100, 1000, PARENTMENU_FILE_BATCH_PETRO})
         menu(item);
     EXPECT_TRUE(popups->records.empty());
     EXPECT_TRUE(IsMenuCommandPending(PARENTMENU_FILE_BATCH_PETRO));

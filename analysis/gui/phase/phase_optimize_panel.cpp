@@ -1,0 +1,600 @@
+#include "analysis/gui/phase/phase_optimize_panel.h"
+
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/phase/phase_seek_panel.h"
+#include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/workbench/plot_display.h"
+#include "analysis/panels/phase/phase.h"
+#include "analysis/panels/phase/phaseopt.h"
+#include "analysis/panels/phase_panels.h"
+#include "analysis/phase/absorption.h"
+#include "analysis/phase/apply_baseline.h"
+#include "analysis/phase/apply_reprocess.h"
+#include "analysis/phase/every_point_run.h"
+#include "analysis/phase/excite_conditions.h"
+#include "analysis/phase/peak_phase.h"
+#include "analysis/phase/phase_globals.h"
+#include "analysis/phase/phasing_run.h"
+#include "analysis/phase/simple_phase.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "platform/runtime/popups.h"
+#include "platform/text/replacing_file.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/panel_picture.h"
+#include "platform/ui/panels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+int PhaseoptPanelHandle = -1;
+int MexcitePanelHandle = -1;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Set by an every-point run; Apply uses the record's phase array only then.
+bool phaseArrayReady = false;
+
+bool inUse(int slot) {
+    return slot >= 0 && slot < kSlotCount && panels[slot].in_use;
+}
+
+double dbl(int panel, int control) {
+    return ui::ctrlDouble(panel, control);
+}
+
+void dim(int panel, int control, bool dimmed) {
+    ui::setCtrlAttr(panel, control, ui::Attr::Dimmed, dimmed ? 1 : 0);
+}
+
+// The phased record with its complex spectrum, or null after telling the user why.
+SpectrumRecord* phasedSpectrum() {
+    if (!inUse(phased_data)) {
+        ui::messagePopup("Phase Optimization", "There is no phased spectrum: open data for phasing first.");
+        return nullptr;
+    }
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    const std::size_t n = static_cast<std::size_t>(std::max(r.point_count, 0));
+    if (n < 3 || r.phase_re.size() < n || r.phase_im.size() < n || !(r.bandwidth > 0)) {
+        ui::messagePopup("Phase Optimization",
+                         "The phased spectrum has no real and imaginary parts: run the phasing first.");
+        return nullptr;
+    }
+    return &r;
+}
+
+void plotScores(int panel, const std::vector<double>& angles, const std::vector<double>& scores) {
+    ui::deleteGraphPlot(panel, PHASEOPT_GRAPH, -1, false);
+    ui::PlotOptions o;
+    o.color = 0xFF0000;
+    ui::plotXY(panel, PHASEOPT_GRAPH, angles.data(), scores.data(), static_cast<int>(angles.size()), o);
+}
+
+void plotCurve(int panel, const std::vector<double>& x, const std::vector<double>& y) {
+    ui::PlotOptions o;
+    o.color = 0x0000FF;
+    o.pointStyle = ui::POINT_SOLID_CIRCLE;
+    const int h = ui::plotXY(panel, PHASEOPT_GRAPH2, x.data(), y.data(), static_cast<int>(x.size()), o);
+    ui::setCtrlVal(panel, PHASEOPT_GRAPH2HAN, h);
+}
+
+// The excitation conditions of the integrated first-order phase: the script of the phased file,
+// or MEXCITE's with Manual Excite.
+bool delayConditions(int panel, const SpectrumRecord& r, DelayIntegral& c) {
+    ReadReport report;
+    ManualExcite manual;
+    const bool useManual = ui::ctrlInt(panel, PHASEOPT_MANEXCITE) != 0;
+    if (useManual) {
+        const int m = MexcitePanel();
+        manual.initial_frequency = dbl(m, MEXCITE_LOF);
+        manual.final_frequency = dbl(m, MEXCITE_HIF);
+        manual.sweep_rate = dbl(m, MEXCITE_SWEEP);
+        manual.delay_ms = dbl(m, MEXCITE_DELAY);
+        manual.detection_bw = dbl(m, MEXCITE_BW);
+    }
+    double ff = 0, fi = 0, s = 0, tau = 0;
+    const double t = GetExciteTime(panels[phased_data], {&ff, &fi, &s, &tau, nullptr}, 0, report,
+                                   useManual ? &manual : nullptr);
+    if (t < 0 || !(s > 0 || s < 0)) {
+        std::string text;
+        for (const auto& m : report.messages)
+            text += m.text + "\n";
+        ui::messagePopup("Phase Optimization",
+                         text.empty() ? "The excitation conditions of the phased file could not be read."
+                                      : text);
+        return false;
+    }
+    c.sweep_rate = s;
+    c.total_delay = tau;
+    c.final_frequency = ff;
+    c.initial_frequency = fi;
+    c.shift = 1 / r.bandwidth;
+    c.adaptive = ui::ctrlInt(panel, PHASEOPT_ADAPTIVE) != 0;
+    return true;
+}
+
+// The apply step: absorption into the phased slot, dispersion into the second, the baseline
+// flattened over the m/z window.
+void applyPhase(int panel) {
+    SpectrumRecord* rp = phasedSpectrum();
+    if (!rp)
+        return;
+    SpectrumRecord& r = *rp;
+    const std::size_t n = static_cast<std::size_t>(r.point_count);
+    if (!phaseArrayReady || r.phase.size() < n) {
+        ui::messagePopup("Phase Optimization",
+                         "There is no optimised phase to apply: run the batch optimisation "
+                         "with \"Phase every point in spectrum\" ticked first.");
+        return;
+    }
+    const double spacing = r.bandwidth / static_cast<double>(n);
+    if (r.data.size() < n)
+        r.data.resize(n);
+    float* disp = nullptr;
+    if (inUse(DispersionIndex) && DispersionIndex != phased_data) {
+        SpectrumRecord& d = panels[DispersionIndex].spectrum;
+        if (d.data.size() >= n && static_cast<std::size_t>(std::max(d.point_count, 0)) >= n)
+            disp = d.data.data();
+    }
+    // Apodising after phasing: the rotated spectrum is re-processed with the PHASE panel's window,
+    // zero fills and absorption transform.
+    const int phasePanel = PhasePanel();
+    const bool reprocess = ui::ctrlInt(phasePanel, PHASE_APODFIRST) == 0 &&
+                           ui::ctrlInt(phasePanel, PHASE_PROCESS) == PHASE_PROCESS_ABSORPTION;
+    std::vector<float> dispersion(reprocess ? n : 0);
+    ApplyPhaseArray(r.phase_re.data(), r.phase_im.data(), n, r.phase.data(), 0, r.data.data(),
+                    reprocess ? dispersion.data() : disp);
+    if (reprocess) {
+        int skip = 0;
+        if (ui::ctrlInt(phasePanel, PHASE_ESWITCH) != 0) {
+            ReadReport report;
+            const double tex = GetExciteTime(panels[phased_data], {}, 0, report);
+            if (tex > 0)
+                skip = static_cast<int>(std::ceil(2 * tex * r.bandwidth));
+        }
+        const std::vector<float> absorption(r.data.begin(), r.data.begin() + static_cast<std::ptrdiff_t>(n));
+        std::vector<float> newDispersion;
+        if (ReprocessAppliedPhase(r, absorption, dispersion, ui::ctrlInt(phasePanel, PHASE_APOD),
+                                  ui::ctrlInt(phasePanel, PHASE_FILLS), skip,
+                                  disp ? &newDispersion : nullptr) != 0) {
+            ui::messagePopup("Phase Optimization",
+                             "The phased spectrum could not be re-processed: the rotated "
+                             "spectrum is shown without the window.");
+        } else {
+            phaseArrayReady = false;
+            if (disp) {
+                SpectrumRecord& d = panels[DispersionIndex].spectrum;
+                d.data.assign(newDispersion.begin(), newDispersion.end());
+                d.point_count = r.point_count;
+                d.domain = r.domain;
+            }
+        }
+    }
+    const std::size_t count = static_cast<std::size_t>(r.point_count);
+    long long lo = 0, hi = 0;
+    if (ui::ctrlInt(panel, PHASEOPT_MANEXCITE) != 0) {
+        lo = kPhaseWindowDefaultStart;
+        hi = kPhaseWindowDefaultEnd;
+    } else {
+        lo = static_cast<long long>(std::floor(One_mass_topt(ui::ctrlInt(panel, PHASEOPT_ENDMZ), r)));
+        hi = static_cast<long long>(std::floor(One_mass_topt(ui::ctrlInt(panel, PHASEOPT_BEGINMZ), r)));
+    }
+    FlattenAppliedBaseline(r.data.data(), count, lo, hi, spacing);
+    Update_Display(phased_data);
+    if (disp)
+        Update_Display(DispersionIndex);
+    if (ui::ctrlInt(panel, PHASEOPT_APPLYCLOSE) != 0)
+        ui::hidePanel(panel);
+}
+
+// "Batch Calculate alt": one zero-order search of the m/z window on top of the first-order phase,
+// scored by the singlet search.
+void singleWindow(int panel) {
+    SpectrumRecord* rp = phasedSpectrum();
+    if (!rp)
+        return;
+    SpectrumRecord& r = *rp;
+    EveryPointRequest q;
+    q.mz_begin = ui::ctrlInt(panel, PHASEOPT_BEGINMZ);
+    q.mz_end = ui::ctrlInt(panel, PHASEOPT_ENDMZ);
+    const EveryPointRun w = EveryPointWindowOf(r, q);
+    if (w.status != 0) {
+        ui::messagePopup("Phase Optimization", w.message);
+        return;
+    }
+    if (!delayConditions(panel, r, q.delay))
+        return;
+    const std::size_t n = static_cast<std::size_t>(r.point_count);
+    q.delay.spacing = r.bandwidth / static_cast<double>(n);
+    std::vector<double> phi(n, 0.0), out(w.end - w.start);
+    const int p = static_cast<int>((w.start + w.end) / 2);
+    if (!IntegratedFirstOrderPhase(q.delay, static_cast<int>(w.start), static_cast<int>(w.end), p,
+                                   p * q.delay.spacing, phi.data() + w.start)) {
+        ui::messagePopup("Phase Optimization", "The first-order phase could not be built over the window.");
+        return;
+    }
+    const double threshold = ScoreThreshold(r.phase_re.data(), r.phase_im.data(), w.start, w.end) / 0.05 *
+                             dbl(panel, PHASEOPT_FIT);
+    int best = 0;
+    double score = 0;
+    SingletPhaseData(r.phase_re.data(), r.phase_im.data(), phi.data(), out.data(), static_cast<int>(w.start),
+                     static_cast<int>(w.end), true, false, threshold, &best, &score);
+    const double theta = best * kPi / 180;
+    r.phase.assign(n, 0.0);
+    for (std::size_t k = w.start; k < w.end; ++k)
+        r.phase[k] = phi[k] + theta;
+    phaseArrayReady = true;
+    ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, theta);
+    ui::setCtrlVal(panel, PHASEOPT_MAXABUN, score);
+    for (int c : {PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN, PHASEOPT_APPLYPHASE})
+        dim(panel, c, false);
+}
+
+void batch(int panel) {
+    dim(panel, PHASEOPT_APPLYPHASE, true);
+    if (!phasedSpectrum())
+        return;
+    SetCurrentSlot(phased_data);
+    BatchCalculatePhaseOptimization(panel, panels[phased_data].spectrum.point_count);
+    dim(panel, PHASEOPT_APPLYPHASE, false);
+    if (ui::ctrlInt(panel, PHASEOPT_APPLYCLOSE) != 0 && phaseArrayReady)
+        applyPhase(panel);
+}
+
+} // namespace
+
+int PhaseoptPanel() {
+    if (!ui::isValidPanel(PhaseoptPanelHandle))
+        PhaseoptPanelHandle = ui::loadPanel(0, kPhaseOptimizeUir, PHASEOPT);
+    return PhaseoptPanelHandle;
+}
+
+int MexcitePanel() {
+    if (!ui::isValidPanel(MexcitePanelHandle))
+        MexcitePanelHandle = ui::loadPanel(0, kPhaseOptimizeUir, MEXCITE);
+    return MexcitePanelHandle;
+}
+
+void OpenPhaseOptimisation() {
+    const int p = PhaseoptPanel();
+    dim(p, PHASEOPT_APPLYPHASE, true);
+    ui::setCtrlVal(p, PHASEOPT_CANCEL2, 0);
+    UpdateSinglePhase_Callback(p, PHASEOPT_INITIALPHASE_D, ui::EVENT_COMMIT, nullptr, 0, 0);
+    ui::displayPanel(p);
+}
+
+int UpdateSinglePhase_Callback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    switch (control) {
+    case PHASEOPT_INITIALPHASE_D:
+        ui::setCtrlVal(panel, PHASEOPT_INITIALPHASE_R, dbl(panel, PHASEOPT_INITIALPHASE_D) / 360 * 2 * kPi);
+        [[fallthrough]];
+    case PHASEOPT_FINALPHASE_D:
+        ui::setCtrlVal(panel, PHASEOPT_FINALPHASE_R, dbl(panel, PHASEOPT_FINALPHASE_D) / 360 * 2 * kPi);
+        [[fallthrough]];
+    case PHASEOPT_NUMSTEPS: {
+        const int steps = std::max(ui::ctrlInt(panel, PHASEOPT_NUMSTEPS), 1);
+        const double delta =
+            (dbl(panel, PHASEOPT_FINALPHASE_R) - dbl(panel, PHASEOPT_INITIALPHASE_R)) / steps;
+        ui::setCtrlVal(panel, PHASEOPT_DELTAPHASE, delta);
+        dim(panel, PHASEOPT_CSV, true);
+        dim(panel, PHASEOPT_CALCULATE, delta == 0);
+        dim(panel, PHASEOPT_BATCHCAL, delta == 0);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+double CalculatePhaseOptimizationFreq(int panel, int useArg, double frequency) {
+    dim(panel, PHASEOPT_CSV, true);
+    SpectrumRecord* r = phasedSpectrum();
+    if (!r)
+        return 0;
+    const int steps = ui::ctrlInt(panel, PHASEOPT_NUMSTEPS);
+    if (steps < 1) {
+        ui::messagePopup("Phase Optimization", "The number of steps must be at least 1.");
+        return 0;
+    }
+    const double f = useArg ? frequency : dbl(panel, PHASEOPT_FREQ);
+    const auto angles =
+        TrialAngles(dbl(panel, PHASEOPT_INITIALPHASE_R), dbl(panel, PHASEOPT_DELTAPHASE), steps);
+    const auto res =
+        OptimisePeakPhase(r->phase_re.data(), r->phase_im.data(), static_cast<std::size_t>(r->point_count),
+                          r->bandwidth / r->point_count, f, angles);
+    if (!res) {
+        char text[160];
+        std::snprintf(
+            text, sizeof text,
+            "The frequency %.3f Hz does not lie inside the phased spectrum (with a point on either side).",
+            f);
+        ui::messagePopup("Phase Optimization", text);
+        return 0;
+    }
+    plotScores(panel, angles, res->scores);
+    for (int c : {PHASEOPT_REFINE, PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN})
+        dim(panel, c, false);
+    ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, res->best_angle);
+    ui::setCtrlVal(panel, PHASEOPT_MAXABUN, res->best_score);
+    return res->best_angle;
+}
+
+int RefinePhaseOptimization(int panel) {
+    dim(panel, PHASEOPT_CSV, true);
+    ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Visible, 0);
+    const AngleRange a = RefinedRange(dbl(panel, PHASEOPT_INITIALPHASE_R), dbl(panel, PHASEOPT_FINALPHASE_R),
+                                      dbl(panel, PHASEOPT_BESTPHASE));
+    ui::setCtrlVal(panel, PHASEOPT_FINALPHASE_D, a.final_deg);
+    ui::setCtrlVal(panel, PHASEOPT_INITIALPHASE_D, a.initial_deg);
+    UpdateSinglePhase_Callback(panel, PHASEOPT_INITIALPHASE_D, ui::EVENT_COMMIT, nullptr, 0, 0);
+    for (int c : {PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN})
+        dim(panel, c, true);
+    CalculatePhaseOptimizationFreq(panel, 0, 0);
+    return 0;
+}
+
+int UnWrapPhase(int panel, const std::vector<double>& angles, const std::vector<double>& frequencies) {
+    const AngleCurve c = UnwrapAngles(angles, frequencies);
+    plotCurve(panel, c.frequencies, c.angles);
+    return 0;
+}
+
+int BatchCalculatePhaseOptimization(int panel, int count) {
+    dim(panel, PHASEOPT_CSV, true);
+    SpectrumRecord* r = phasedSpectrum();
+    if (!r)
+        return -1;
+    if (ui::ctrlInt(panel, PHASEOPT_ALLPOINTS) == 0) {
+        const int n = std::min<int>(r->peak_count, static_cast<int>(r->peaks.size()));
+        if (n < 1) {
+            ui::messagePopup("Peaklist Error",
+                             "There must be an active peaklist inorder to do batch processing. Exiting.");
+            return -1;
+        }
+        ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Max, static_cast<double>(n));
+        ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Visible, 1);
+        const double hz = r->bandwidth / count;
+        std::vector<double> angles, freqs;
+        for (int k = 0; k < n; ++k) {
+            const double f = r->peaks[static_cast<std::size_t>(k)].apex * hz;
+            angles.push_back(CalculatePhaseOptimizationFreq(panel, 1, f));
+            freqs.push_back(f);
+            ui::setCtrlVal(panel, PHASEOPT_PEAKS, k + 1);
+        }
+        if (ui::ctrlInt(panel, PHASEOPT_UNWRAP) != 0)
+            UnWrapPhase(panel, angles, freqs);
+        else if (ui::ctrlInt(panel, PHASEOPT_SILENT) == 0)
+            plotCurve(panel, freqs, angles);
+        // A per-line run defines no per-point phase.
+        phaseArrayReady = false;
+    } else {
+        ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Visible, 1);
+        ui::consoleWrite("Starting Phasing by m/z\n");
+        CalculatePhaseOptimizationMZalt(panel, 1, ui::ctrlInt(panel, PHASEOPT_BEGINMZ),
+                                        ui::ctrlInt(panel, PHASEOPT_ENDMZ));
+    }
+    dim(panel, PHASEOPT_CSV, false);
+    dim(panel, PHASEOPT_APPLYPHASE, false);
+    return 0;
+}
+
+double CalculatePhaseOptimizationMZalt(int panel, int, double mzBegin, double mzEnd) {
+    dim(panel, PHASEOPT_CSV, true);
+    SpectrumRecord* rp = phasedSpectrum();
+    if (!rp)
+        return 0;
+    SpectrumRecord& r = *rp;
+    EveryPointRequest q;
+    q.mz_begin = mzBegin;
+    q.mz_end = mzEnd;
+    const int steps = ui::ctrlInt(panel, PHASEOPT_NUMSTEPS);
+    if (steps < 1) {
+        ui::messagePopup("Phase Optimization", "The number of steps must be at least 1.");
+        return 0;
+    }
+    q.settings = {dbl(panel, PHASEOPT_INITIALPHASE_R),
+                  dbl(panel, PHASEOPT_FINALPHASE_R),
+                  dbl(panel, PHASEOPT_DELTAPHASE),
+                  steps,
+                  dbl(panel, PHASEOPT_FIT),
+                  ui::ctrlInt(panel, PHASEOPT_SHORTCUT) != 0,
+                  ui::ctrlInt(panel, PHASEOPT_METHOD)};
+    q.manual_centre = ui::ctrlInt(panel, PHASEOPT_MANEXCITE) != 0;
+    q.centre_point = ui::ctrlInt(MexcitePanel(), MEXCITE_CENTER);
+    const EveryPointRun w = EveryPointWindowOf(r, q);
+    if (w.status != 0) {
+        ui::messagePopup("Phase Optimization", w.message);
+        return 0;
+    }
+    if (!delayConditions(panel, r, q.delay))
+        return 0;
+    // Frames: a base name, and the TALK panel that holds them.
+    bool frames = ui::ctrlInt(panel, PHASEOPT_SAVEBMP) != 0;
+    std::string base;
+    int talk = -1;
+    if (frames && FileSelectPopupinThread(base, "Store each phase iteration to file", "*.*", "*.*", 1) == 0)
+        frames = false;
+    std::vector<double> mzAxis;
+    if (frames) {
+        talk = ui::loadPanel(0, kPhaseOptimizeUir, TALK);
+        ui::displayPanel(talk);
+        for (std::size_t k = w.start; k < w.end; ++k)
+            mzAxis.push_back(SPt_tomass(static_cast<double>(k), r));
+    }
+    const int total = FinePassCount(q.settings) > 0 ? 10 : steps;
+    ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Max, static_cast<double>(total));
+    ui::deleteGraphPlot(panel, PHASEOPT_GRAPH, -1, false);
+    ui::deleteGraphPlot(panel, PHASEOPT_GRAPH2, -1, false);
+    ui::deleteGraphPlot(panel, PHASEOPT_GRAPH3, -1, false);
+    std::vector<float> a(w.end - w.start), d(a.size());
+    int bestPlot = 0, talkBest = 0, frame = 0;
+    const EveryPointRun run =
+        RunEveryPointPhase(r, q, [&](const EveryPointTrial& t, const EveryPointWindow& win) {
+            if (t.pass == 1 && t.index == 0)
+                ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Max,
+                                static_cast<double>(FinePassCount(q.settings)));
+            ui::setCtrlVal(panel, PHASEOPT_PEAKS, t.index + 1);
+            const bool show = ui::ctrlInt(panel, PHASEOPT_VISUALIZE) != 0;
+            if (show || frames) {
+                win.rotate(t.theta, a.data(), d.data());
+                ui::PlotOptions red;
+                const int h1 = ui::plotY(panel, PHASEOPT_GRAPH, a.data(), static_cast<int>(a.size()), red);
+                ui::PlotOptions blue;
+                blue.color = 0x0000FF;
+                const int h2 = ui::plotY(panel, PHASEOPT_GRAPH2, d.data(), static_cast<int>(d.size()), blue);
+                int t1 = 0;
+                if (frames)
+                    t1 = ui::plotXY(talk, TALK_GRAPH, mzAxis.data(), a.data(), static_cast<int>(a.size()),
+                                    blue);
+                if (t.improved) {
+                    if (bestPlot)
+                        ui::deleteGraphPlot(panel, PHASEOPT_GRAPH3, bestPlot, false);
+                    bestPlot = ui::plotY(panel, PHASEOPT_GRAPH3, a.data(), static_cast<int>(a.size()), red);
+                    if (frames) {
+                        if (talkBest)
+                            ui::deleteGraphPlot(talk, TALK_GRAPH2, talkBest, false);
+                        talkBest = ui::plotXY(talk, TALK_GRAPH2, mzAxis.data(), a.data(),
+                                              static_cast<int>(a.size()), blue);
+                    }
+                } else if (bestPlot) {
+                    ui::setPlotAttr(panel, PHASEOPT_GRAPH3, bestPlot, ui::PlotAttr::Color, 0x00FF00);
+                }
+                if (frames) {
+                    ui::savePanelPicture(talk, FrameFileName(base, frame++));
+                    ui::deleteGraphPlot(talk, TALK_GRAPH, t1, false);
+                }
+                ui::deleteGraphPlot(panel, PHASEOPT_GRAPH, h1, false);
+                ui::deleteGraphPlot(panel, PHASEOPT_GRAPH2, h2, false);
+            }
+            ui::processSystemEvents();
+        });
+    if (talk > 0)
+        ui::discardPanel(talk);
+    if (run.status != 0) {
+        ui::messagePopup("Phase Optimization", run.message);
+        return 0;
+    }
+    phaseArrayReady = true;
+    if (bestPlot)
+        ui::deleteGraphPlot(panel, PHASEOPT_GRAPH3, bestPlot, false);
+    if (ui::ctrlInt(panel, PHASEOPT_VISUALIZE2) != 0) {
+        ApplyPhaseArray(r.phase_re.data() + run.start, r.phase_im.data() + run.start, a.size(),
+                        r.phase.data() + run.start, 0, a.data(), d.data());
+        ui::PlotOptions green;
+        green.color = 0x00FF00;
+        ui::plotY(panel, PHASEOPT_GRAPH, a.data(), static_cast<int>(a.size()), green);
+        ui::plotY(panel, PHASEOPT_GRAPH2, d.data(), static_cast<int>(d.size()), green);
+        ui::plotY(panel, PHASEOPT_GRAPH3, r.phase.data() + run.start, static_cast<int>(a.size()), green);
+    }
+    for (int c : {PHASEOPT_REFINE, PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN, PHASEOPT_SLOPE})
+        dim(panel, c, false);
+    ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, run.result.best);
+    ui::setCtrlVal(panel, PHASEOPT_MAXABUN, run.result.best_score);
+    ui::setCtrlVal(panel, PHASEOPT_SLOPE, run.slope);
+    return run.result.best;
+}
+
+int OptimizePhaseSingle_Callback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    switch (control) {
+    case PHASEOPT_CALCULATE:
+        CalculatePhaseOptimizationFreq(panel, 0, 0);
+        break;
+    case PHASEOPT_REFINE:
+        dim(panel, PHASEOPT_REFINE, true);
+        RefinePhaseOptimization(panel);
+        break;
+    case PHASEOPT_CANCEL:
+        ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Visible, 0);
+        dim(panel, PHASEOPT_REFINE, true);
+        ui::setCtrlVal(panel, PHASEOPT_CANCEL2, 1);
+        ui::hidePanel(panel);
+        break;
+    case PHASEOPT_BATCHCAL:
+        singleWindow(panel);
+        break;
+    case PHASEOPT_BATCHCAL2:
+        batch(panel);
+        break;
+    case PHASEOPT_APPLYPHASE:
+        applyPhase(panel);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int PhaseOptCallback(int panel, int event, void*, int, int) {
+    if (event == ui::EVENT_CLOSE)
+        ui::hidePanel(panel);
+    return 0;
+}
+
+int SavePhaseSingle_Callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    std::vector<double> x, y;
+    if (ui::getPlotData(panel, PHASEOPT_GRAPH2, ui::ctrlInt(panel, PHASEOPT_GRAPH2HAN), x, y) != 0 ||
+        x.empty()) {
+        ui::messagePopup("Phase Optimization", "There are no batch optimisation results to save.");
+        return 0;
+    }
+    std::string path;
+    if (FileSelectPopupinThread(path, "Save data as Comma Separated Values (.csv)", "*.csv", "*.csv", 1) == 0)
+        return 0;
+    std::string text;
+    char line[96];
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        std::snprintf(line, sizeof line, "%.6f, %.6f \n", x[k], y[k]);
+        text += line;
+    }
+    text::ReplacingFile out(path);
+    if (!out.ok() || !out.write(text) || !out.commit())
+        ui::messagePopup("File Output Error", "Cannot write " + path);
+    return 0;
+}
+
+int ManExcite_callback(int panel, int control, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT && ui::ctrlInt(panel, control) != 0) {
+        ui::hidePanel(panel);
+        ui::setCtrlVal(panel, control, 0);
+        ui::displayPanel(MexcitePanel());
+    }
+    return 0;
+}
+
+int MEDone_callback(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) {
+        ui::hidePanel(panel);
+        ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_MANEXCITE, 1);
+        ui::displayPanel(PhaseoptPanel());
+    }
+    return 0;
+}
+
+int MECancel_callback(int panel, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT) {
+        ui::hidePanel(panel);
+        ui::displayPanel(PhaseoptPanel());
+    }
+    return 0;
+}
+
+int PhaseSeekGo_callback(int panel, int control, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT && ui::ctrlInt(panel, control) != 0) {
+        ui::hidePanel(panel);
+        ui::setCtrlVal(panel, control, 0);
+        OpenPhaseSeeker();
+    }
+    return 0;
+}

@@ -1,0 +1,367 @@
+// Manual phasing as a user drives it: the MANUAL run opens the manual panels, moving a term
+// rotates the spectrum (once per frame however fast the slide moves), zero and flip between the
+// cursors of an m/z plot, the peak and every-point optimisations of the phase-optimisation
+// panel with Apply, the phase seeker's refusals, and Spectrum > Quick Absorption Phase.
+#include "analysis/gui/phase/manual_phase_panel.h"
+#include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
+#include "analysis/gui/phase/phase_seek_panel.h"
+#include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/shell/shell_fixture.h"
+#include "analysis/gui/workbench/plot_window.h"
+#include "analysis/panels/phase/mphase.h"
+#include "analysis/panels/phase/phase.h"
+#include "analysis/panels/phase/phaseopt.h"
+#include "analysis/panels/phase/phaseseek.h"
+#include "analysis/panels/plotting/plotpanel.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/phase/manual_phase.h"
+#include "analysis/phase/phase_globals.h"
+#include "analysis/workbench/calibration/conversions.h"
+#include "platform/ui/graph.h"
+#include "support/chirp_transient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+namespace {
+
+class ManualPhasePanels : public StartedWorkbench {
+protected:
+    testsupport::ChirpExperiment x;
+    void TearDown() override {
+        for (int h : {PhasePanelHandle, MphasePanelHandle, PhasemanPanelHandle, PhaseoptPanelHandle,
+                      PhaseseekPanelHandle})
+            if (ui::isValidPanel(h))
+                ui::hidePanel(h);
+        if (ui::isValidPanel(PhasePanelHandle))
+            ui::callPanelCallback(PhasePanelHandle, ui::EVENT_CLOSE);
+        StartedWorkbench::TearDown();
+    }
+    std::string chirpFile() {
+        x.points = 1 << 14;
+        x.decay = x.points / (2 * x.bandwidth) / 12;
+        return testsupport::writeChirpFile(dir / "chirp.dat", x).string();
+    }
+    // Opens the chirp file with its dispersion slot and runs the phasing with MANUAL ticked.
+    void phaseManually() {
+        agree();
+        ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);
+        ui::setCtrlVal(PhasePanelHandle, PHASE_MANUAL, 1);
+        ui::callCtrlCallback(PhasePanelHandle, PHASE_GO, ui::EVENT_COMMIT);
+        ASSERT_GE(phased_data, 0);
+        ASSERT_GE(DispersionIndex, 0);
+    }
+    std::size_t pointOf(double hz) const {
+        const SpectrumRecord& r = panels[phased_data].spectrum;
+        return static_cast<std::size_t>(std::lround(hz / (r.bandwidth / r.point_count)));
+    }
+};
+
+TEST_F(ManualPhasePanels, MovingATermRotatesTheSpectrumOncePerFrame) {
+    phaseManually();
+    const int m = MphasePanelHandle;
+    EXPECT_EQ(intPanelAttr(m, ui::Attr::Visible), 1);
+    EXPECT_EQ(intPanelAttr(PhasemanPanelHandle, ui::Attr::Visible), 1);
+    EXPECT_EQ(intPanelAttr(PhaseoptPanelHandle, ui::Attr::Visible), 1);
+    EXPECT_EQ(intCtrlAttr(PhaseoptPanelHandle, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1);
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    const std::vector<float> before(r.data.begin(), r.data.end());
+
+    // A fast slide: three changes, no recalculation until the frame's tick.
+    for (double c : {0.5, 1.0, 2.3}) {
+        ui::setCtrlVal(m, MPHASE_ZERO, c);
+        ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), r.data.begin())) << "redraw waits for the frame";
+    EXPECT_EQ(ui::ctrlInt(m, MPHASE_ZINTEGER), 2);
+    EXPECT_EQ(ui::ctrlInt(m, MPHASE_ZTENTHS), 3);
+    EXPECT_EQ(ui::ctrlInt(m, MPHASE_ZHUNDREDTHS), 0);
+    EXPECT_EQ(ui::ctrlInt(m, MPHASE_ZTHOUSANDTHS), 0);
+    ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    ManualPhaseTerms t;
+    t.c = 2.3;
+    t.mode = ui::ctrlInt(m, MPHASE_MODE);
+    t.b = ui::ctrlDouble(m, MPHASE_FIRST) * std::pow(10.0, ui::ctrlInt(m, MPHASE_EXP));
+    t.a = ui::ctrlDouble(m, MPHASE_SECOND) * std::pow(10.0, ui::ctrlInt(m, MPHASE_EXP_2));
+    t.reference = ui::ctrlInt(m, MPHASE_ZEROVAL);
+    t.hzppt = r.bandwidth / r.point_count;
+    for (std::size_t k : {pointOf(20000), pointOf(30000), std::size_t(5)}) {
+        const double phi = ManualPhaseAngle(t, k);
+        EXPECT_NEAR(r.data[k], r.phase_re[k] * std::cos(phi) - r.phase_im[k] * std::sin(phi),
+                    1e-3 * std::fabs(r.phase_re[k]) + 1e-3)
+            << k;
+    }
+    EXPECT_NEAR(r.phase_c, 2.3, 1e-12);
+    EXPECT_EQ(r.phase_degrees, 132);
+    // A second tick without a change does nothing more.
+    const std::vector<float> once(r.data.begin(), r.data.end());
+    ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), r.data.begin()));
+
+    // Typing digits sets the term.
+    ui::setCtrlVal(m, MPHASE_ZINTEGER, -1);
+    ui::setCtrlVal(m, MPHASE_ZTENTHS, -2);
+    ui::setCtrlVal(m, MPHASE_ZHUNDREDTHS, -5);
+    ui::setCtrlVal(m, MPHASE_ZTHOUSANDTHS, 0);
+    ui::callCtrlCallback(m, MPHASE_ZTHOUSANDTHS, ui::EVENT_VAL_CHANGED);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(m, MPHASE_ZERO), -1.25);
+
+    // The chirp solution: Use Sweep, then Apply2 keeps the zero-order term.
+    ui::callCtrlCallback(m, MPHASE_USESWEEP, ui::EVENT_COMMIT);
+    EXPECT_NEAR(ui::ctrlDouble(m, MPHASE_EXTIME), -22.53, 0.01);
+    EXPECT_NEAR(ui::ctrlDouble(m, MPHASE_CCALC), -1.3439, 1e-4);
+    ui::callCtrlCallback(m, MPHASE_APPLYPHASE2, ui::EVENT_COMMIT);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(m, MPHASE_ZERO), -1.25);
+    EXPECT_NEAR(ui::ctrlDouble(m, MPHASE_A), std::numbers::pi / 62.495e6, 1e-20);
+    ui::setCtrlVal(m, MPHASE_SWEEP, 0.0);
+    ui::callCtrlCallback(m, MPHASE_USESWEEP, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u) << "a sweep rate of 0 is refused";
+}
+
+TEST_F(ManualPhasePanels, ZeroAndFlipBetweenCursorsOfAnMzPlot) {
+    phaseManually();
+    const int p = phased_data, d = DispersionIndex;
+    SpectrumRecord& r = panels[p].spectrum;
+    ASSERT_EQ(panels[p].x_unit, XUNIT_MZ);
+    const std::size_t a = pointOf(30000), b = pointOf(20000);
+    const float at20 = r.data[b], nearBefore = r.data[a - 200];
+    // Cursors in m/z around the 30 kHz line only.
+    const double mzHigh = SPt_tomass(static_cast<double>(a - 50), r),
+                 mzLow = SPt_tomass(static_cast<double>(a + 50), r);
+    ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 1, mzHigh, 0);
+    ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 2, mzLow, 0);
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_ZEROSPEC, ui::EVENT_COMMIT);
+    EXPECT_EQ(r.data[a], 0.0f) << "the line between the cursors is zeroed";
+    EXPECT_EQ(r.data[a + 40], 0.0f);
+    EXPECT_EQ(r.data[b], at20) << "the line outside them is kept";
+    EXPECT_EQ(r.data[a - 200], nearBefore);
+    // Both cursors beyond the data: a message, nothing changes.
+    const std::vector<float> kept(r.data.begin(), r.data.end());
+    ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 1, -5, 0);
+    ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 2, -1, 0);
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_ZEROSPEC, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), r.data.begin()));
+    // Flip negates both slots.
+    const float second = panels[d].spectrum.data[b];
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_FLIPDATA, ui::EVENT_COMMIT);
+    EXPECT_EQ(r.data[b], -at20);
+    EXPECT_EQ(panels[d].spectrum.data[b], -second);
+}
+
+TEST_F(ManualPhasePanels, PeakAndEveryPointOptimisationsAndApply) {
+    phaseManually();
+    const int o = PhaseoptPanelHandle;
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    // Per-line batch without a peak list is refused.
+    ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 0);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("Peaklist Error",
+                              "There must be an active peaklist inorder to do batch processing. Exiting."));
+    // Three lines: one angle each on GRAPH2.
+    for (double f : x.lines) {
+        PeakEntry e;
+        e.apex = static_cast<double>(pointOf(f));
+        r.peaks.push_back(e);
+    }
+    r.peak_count = 3;
+    ui::setCtrlVal(o, PHASEOPT_SILENT, 0);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 0);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    std::vector<double> fx, fy;
+    ASSERT_EQ(ui::getPlotData(o, PHASEOPT_GRAPH2, ui::ctrlInt(o, PHASEOPT_GRAPH2HAN), fx, fy), 0);
+    EXPECT_EQ(fx.size(), 3u);
+    // Apply after a per-line run has no per-point phase to use.
+    ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 2u);
+
+    // Every point over the excited band, then Apply.
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 1);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
+    ui::setCtrlVal(o, PHASEOPT_VISUALIZE, 1);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 2u) << "no new message";
+    EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), 0) << "applied and closed";
+    float top = 0, bottom = 0;
+    const std::size_t lo = pointOf(x.low_freq) + 5, hi = pointOf(x.high_freq) - 5;
+    for (std::size_t k = lo; k < hi; ++k) {
+        top = std::max(top, r.data[k]);
+        bottom = std::min(bottom, r.data[k]);
+    }
+    for (double f : x.lines)
+        EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
+    EXPECT_GT(bottom, -0.05f * top);
+
+    // A window outside the spectrum is refused with the phase left as it was.
+    const std::vector<double> phase = r.phase;
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, 1); // above the highest frequency of the spectrum
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, 2);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 3u);
+    EXPECT_EQ(r.phase, phase);
+}
+
+TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
+    phaseManually();
+    const int m = MphasePanelHandle, p = phased_data;
+    SpectrumRecord& r = panels[p].spectrum;
+    // The reference point from the cross cursor, converted from m/z.
+    const std::size_t a = pointOf(30000);
+    ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 3, SPt_tomass(static_cast<double>(a) + 0.5, r), 0);
+    ui::callCtrlCallback(m, MPHASE_GETLOCK, ui::EVENT_COMMIT);
+    EXPECT_NEAR(ui::ctrlInt(m, MPHASE_ZEROVAL), static_cast<int>(a), 1);
+    panels[p].x_unit = XUNIT_TIME_MS;
+    EXPECT_EQ(GetCrossPosition(p), 0) << "a plot in time units gives 0";
+    panels[p].x_unit = XUNIT_MZ;
+    // Optimize leads to the optimisation panel with Apply dimmed.
+    ui::hidePanel(PhaseoptPanelHandle);
+    ui::callCtrlCallback(m, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+    EXPECT_EQ(intPanelAttr(m, ui::Attr::Visible), 0);
+    const int o = PhaseoptPanelHandle;
+    EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), 1);
+    EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1);
+
+    // An every-point run saving its frames: 51 steps run 10 coarse and 10 fine trials.
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_NUMSTEPS, 51);
+    ui::callCtrlCallback(o, PHASEOPT_NUMSTEPS, ui::EVENT_COMMIT);
+    ui::setCtrlVal(o, PHASEOPT_SAVEBMP, 1);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 0);
+    const std::string base = (dir / "frame").string();
+    popups->fileAnswers.push_back({2, base});
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_TRUE(std::filesystem::exists(base + "_0000.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(base + "_0019.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(base + "_0020.bmp"));
+    EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
+}
+
+TEST_F(ManualPhasePanels, SeekerFindsTheDelayAndSavesThePhaseFile) {
+    x.extra_point = false;
+    phaseManually();
+    ui::setCtrlVal(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, 1);
+    ui::callCtrlCallback(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, ui::EVENT_COMMIT);
+    const int s = PhaseseekPanelHandle;
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    const double step = 2e-3; // ms
+    ui::setCtrlVal(s, PHASESEEK_LOWERSWEEP, x.sweep_rate);
+    ui::setCtrlVal(s, PHASESEEK_UPPERSWEEP, x.sweep_rate);
+    ui::setCtrlVal(s, PHASESEEK_SWEEPPTS, 1);
+    ui::setCtrlVal(s, PHASESEEK_LOWERDELAY, x.delay * 1000 - 2.4 * step);
+    ui::setCtrlVal(s, PHASESEEK_UPPERDELAY, x.delay * 1000 + 2.6 * step);
+    ui::setCtrlVal(s, PHASESEEK_DELAYPTS, 5);
+    ui::setCtrlVal(s, PHASESEEK_CENTERPOINT, static_cast<int>(pointOf(30000)));
+    ui::setCtrlVal(s, PHASESEEK_LOWER, static_cast<int>(pointOf(12000)));
+    ui::setCtrlVal(s, PHASESEEK_UPPER, static_cast<int>(pointOf(12000)));
+    ui::setCtrlVal(s, PHASESEEK_INITFREQ, x.initial());
+    ui::setCtrlVal(s, PHASESEEK_FINALFREQ, x.final_());
+    ui::callCtrlCallback(s, PHASESEEK_GO, ui::EVENT_COMMIT);
+    EXPECT_NEAR(ui::ctrlDouble(s, PHASESEEK_OPTDELAY), x.delay * 1000, step);
+    EXPECT_GT(ui::ctrlDouble(s, PHASESEEK_MAXSCORE), 0);
+    EXPECT_EQ(intCtrlAttr(s, PHASESEEK_SAVE, ui::Attr::Dimmed), 1);
+    ui::callCtrlCallback(s, PHASESEEK_DISPLAY, ui::EVENT_COMMIT);
+    EXPECT_EQ(intCtrlAttr(s, PHASESEEK_SAVE, ui::Attr::Dimmed), 0);
+    ui::callCtrlCallback(s, PHASESEEK_SAVE, ui::EVENT_COMMIT);
+    EXPECT_TRUE(std::filesystem::exists(r.path + ".phd")) << r.path;
+    ui::callCtrlCallback(s, PHASESEEK_CANCEL, ui::EVENT_COMMIT);
+    EXPECT_EQ(intPanelAttr(s, ui::Attr::Visible), 0);
+}
+
+TEST_F(ManualPhasePanels, ApplyWithApodisationAfterPhasingReprocessesTheRotatedSpectrum) {
+    phaseManually();
+    const int o = PhaseoptPanelHandle;
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    const int n = r.point_count;
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_APODFIRST, 0);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_APOD, 1);
+    ui::setCtrlVal(PhasePanelHandle, PHASE_FILLS, 1);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    EXPECT_EQ(r.point_count, 2 * n) << "back to the transient, zero-filled once, transformed";
+    EXPECT_EQ(panels[DispersionIndex].spectrum.point_count, r.point_count);
+    EXPECT_TRUE(r.phase.empty()) << "the phase is in the data now";
+    float top = 0, bottom = 0;
+    for (std::size_t k = pointOf(x.low_freq) + 5; k < pointOf(x.high_freq) - 5; ++k) {
+        top = std::max(top, r.data[k]);
+        bottom = std::min(bottom, r.data[k]);
+    }
+    for (double f : x.lines)
+        EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
+    EXPECT_GT(bottom, -0.05f * top);
+    // Nothing left to apply a second time.
+    ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u);
+}
+
+TEST_F(ManualPhasePanels, PhaseManualOptimizeStoresTheConditionsAndRotatesTheSpectrum) {
+    phaseManually();
+    const int pm = PhasemanPanelHandle;
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    ui::setCtrlVal(pm, PHASEMAN_INITFREQ, x.low_freq / 1000);
+    ui::setCtrlVal(pm, PHASEMAN_FINALFREQ, x.high_freq / 1000);
+    ui::setCtrlVal(pm, PHASEMAN_DELAY, x.delay * 1000);
+    ui::setCtrlVal(pm, PHASEMAN_SWEEP, x.sweep_rate);
+    ui::setCtrlVal(pm, PHASEMAN_MODE, 0);
+    ui::setCtrlVal(pm, PHASEMAN_EXTIME, 0.0);
+    ui::callCtrlCallback(pm, PHASEMAN_CALCULATE, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("Phase Manual", "The excitation time must not be 0."));
+    ui::setCtrlVal(pm, PHASEMAN_MODE, 1);
+    ui::callCtrlCallback(pm, PHASEMAN_CALCULATE, ui::EVENT_COMMIT);
+    EXPECT_NEAR(ui::ctrlDouble(pm, PHASEMAN_EXTIME), (x.high_freq - x.low_freq) / x.sweep_rate / 1000, 1e-9);
+    const std::size_t k = pointOf(30000);
+    const float before = r.data[k];
+    ui::callCtrlCallback(pm, PHASEMAN_OPTIMIZE, ui::EVENT_COMMIT);
+    EXPECT_EQ(r.sweep_rate, x.sweep_rate);
+    EXPECT_EQ(r.initial_frequency, x.low_freq);
+    EXPECT_EQ(r.final_frequency, x.high_freq);
+    EXPECT_TRUE(r.phase.empty()) << "the array is released after the hook";
+    EXPECT_NE(r.data[k], before) << "the spectrum is rotated by the stored model";
+}
+
+TEST_F(ManualPhasePanels, SeekerRefusesAWindowOutsideTheSpectrum) {
+    phaseManually();
+    ui::setCtrlVal(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, 1);
+    ui::callCtrlCallback(PhaseoptPanelHandle, PHASEOPT_PHASESEEK, ui::EVENT_COMMIT);
+    const int s = PhaseseekPanelHandle;
+    EXPECT_EQ(intPanelAttr(s, ui::Attr::Visible), 1);
+    EXPECT_EQ(intPanelAttr(PhaseoptPanelHandle, ui::Attr::Visible), 0);
+    ui::callCtrlCallback(s, PHASESEEK_GO, ui::EVENT_COMMIT); // default window of 2 million points
+    EXPECT_TRUE(
+        popups->shown("Phase Seeker", "The window around the center point lies outside the spectrum."));
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(s, PHASESEEK_MAXSCORE), -1);
+}
+
+TEST_F(ManualPhasePanels, QuickAbsorptionPhaseOfTheCurrentTransient) {
+    agree();
+    popups->fileAnswers.push_back({1, chirpFile()});
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    const int slot = CurrentSlotIndex;
+    ASSERT_GE(slot, 0);
+    const int n = panels[slot].spectrum.point_count;
+    menu(PARENTMENU_PROCESS_QUICKPHASE);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    EXPECT_EQ(panels[slot].spectrum.domain, DOMAIN_FREQUENCY_MZ) << "a spectrum shown against m/z";
+    EXPECT_EQ(panels[slot].spectrum.point_count, n / 2);
+    EXPECT_EQ(panels[slot].x_unit, XUNIT_MZ);
+    // Again on the spectrum: refused, nothing changes.
+    menu(PARENTMENU_PROCESS_QUICKPHASE);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(panels[slot].spectrum.point_count, n / 2);
+}
+
+} // namespace
