@@ -1,6 +1,9 @@
 #include "analysis/tools/plotwindow/charge_determination.h"
 
+#include "platform/parallel/worker_pool.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -91,43 +94,66 @@ RangeStatistics::Best RangeStatistics::better(Best a, Best b) {
 }
 
 RangeStatistics::Best RangeStatistics::scan(int a, int b) const {
-    Best best{0, -1};
-    for (int k = a; k <= b; ++k)
-        if (best.index < 0 || y_[k] > best.value)
+    if (a > b)
+        return {0, -1};
+    Best best{y_[a], a};
+    for (int k = a + 1; k <= b; ++k)
+        if (y_[k] > best.value)
             best = {y_[k], k};
     return best;
 }
 
-RangeStatistics::Best RangeStatistics::scanBlocks(int a, int b) const {
+// Two spans of a power of two blocks that together cover the blocks a..b; beyond the longest
+// span, the spans are taken one after the other.
+RangeStatistics::Best RangeStatistics::blockRange(int a, int b) const {
     Best best{0, -1};
-    for (int j = a; j <= b; ++j)
-        best = better(best, blocks_[j]);
-    return best;
+    const int longest = 1 << (kLevels - 1);
+    while (b - a + 1 > 2 * longest) {
+        best = better(best, levels_[kLevels - 1][a]);
+        a += longest;
+    }
+    if (a > b)
+        return best;
+    const int k = std::bit_width(static_cast<unsigned>(b - a + 1)) - 1;
+    best = better(best, levels_[k][a]);
+    return better(best, levels_[k][b - (1 << k) + 1]);
 }
 
-// Maxima of blocks of 16 points and of super-blocks of 16 blocks: a query scans at most a few
-// dozen entries, all near each other, instead of reaching into a large table.
+// Maxima of blocks of 16 points and a sparse table of them over spans of 2^k blocks: a query
+// scans at most 30 points at its ends and takes the blocks between in two or a few lookups.
+// The block maxima and the prefix sums are built side by side on the worker pool.
 RangeStatistics::RangeStatistics(std::span<const float> y) : y_(y) {
     const int n = static_cast<int>(y.size());
     const int blocks = (n + kBlock - 1) / kBlock;
-    blocks_.resize(blocks);
-    for (int j = 0; j < blocks; ++j)
-        blocks_[j] = scan(j * kBlock, std::min(n, (j + 1) * kBlock) - 1);
-    const int supers = (blocks + kSuper - 1) / kSuper;
-    supers_.resize(supers);
-    for (int j = 0; j < supers; ++j)
-        supers_[j] = scanBlocks(j * kSuper, std::min(blocks, (j + 1) * kSuper) - 1);
-    double total = 0;
-    for (float v : y)
-        total += v;
-    shift_ = n ? total / n : 0;
-    sum_.assign(n + 1, 0);
-    squares_.assign(n + 1, 0);
-    for (int i = 0; i < n; ++i) {
-        const double d = y[i] - shift_;
-        sum_[i + 1] = sum_[i] + d;
-        squares_[i + 1] = squares_[i] + d * d;
-    }
+    auto buildTable = [&] {
+        levels_.resize(kLevels);
+        levels_[0].resize(blocks);
+        for (int j = 0; j < blocks; ++j)
+            levels_[0][j] = scan(j * kBlock, std::min(n, (j + 1) * kBlock) - 1);
+        for (int k = 1; k < kLevels; ++k) {
+            const int half = 1 << (k - 1), count = blocks - (1 << k) + 1;
+            if (count <= 0)
+                break;
+            levels_[k].resize(count);
+            for (int j = 0; j < count; ++j)
+                levels_[k][j] = better(levels_[k - 1][j], levels_[k - 1][j + half]);
+        }
+    };
+    auto buildSums = [&] {
+        double total = 0;
+        for (float v : y)
+            total += v;
+        shift_ = n ? total / n : 0;
+        sum_.resize(n + 1);
+        squares_.resize(n + 1);
+        sum_[0] = squares_[0] = 0;
+        for (int i = 0; i < n; ++i) {
+            const double d = y[i] - shift_;
+            sum_[i + 1] = sum_[i] + d;
+            squares_[i + 1] = squares_[i] + d * d;
+        }
+    };
+    passes::runOnWorkers(2, [&](int task) { task == 0 ? buildSums() : buildTable(); });
 }
 
 int RangeStatistics::maxIndex(int a, int b) const {
@@ -138,16 +164,7 @@ int RangeStatistics::maxIndex(int a, int b) const {
         return scan(a, b).index;
     // Left to right, so that the first index wins ties.
     Best best = scan(a, (ba + 1) * kBlock - 1);
-    const int firstBlock = ba + 1, lastBlock = bb - 1;
-    const int sa = (firstBlock + kSuper - 1) / kSuper, sb = (lastBlock + 1) / kSuper - 1;
-    if (sa <= sb) {
-        best = better(best, scanBlocks(firstBlock, sa * kSuper - 1));
-        for (int j = sa; j <= sb; ++j)
-            best = better(best, supers_[j]);
-        best = better(best, scanBlocks((sb + 1) * kSuper, lastBlock));
-    } else {
-        best = better(best, scanBlocks(firstBlock, lastBlock));
-    }
+    best = better(best, blockRange(ba + 1, bb - 1));
     return better(best, scan(bb * kBlock, b)).index;
 }
 

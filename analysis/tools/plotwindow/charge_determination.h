@@ -55,17 +55,18 @@ public:
     double shift() const { return shift_; }
 
 private:
-    static constexpr int kBlock = 16; // points of a block
-    static constexpr int kSuper = 16; // blocks of a super-block
+    static constexpr int kBlock = 16;  // points of a block
+    static constexpr int kLevels = 11; // spans of 1, 2, 4 .. 1024 blocks
     struct Best {
         float value;
         int index; // -1: none
     };
     static Best better(Best a, Best b);
     Best scan(int a, int b) const;
-    Best scanBlocks(int a, int b) const; // blocks a .. b
+    Best blockRange(int a, int b) const; // blocks a .. b
     std::span<const float> y_;
-    std::vector<Best> blocks_, supers_; // the best point of each block and super-block
+    // levels_[k][j]: the best point of the 2^k blocks from block j.
+    std::vector<std::vector<Best>> levels_;
     std::vector<double> sum_, squares_;
     double shift_ = 0;
 };

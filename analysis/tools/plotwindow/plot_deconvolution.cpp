@@ -3,9 +3,13 @@
 #include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 
 std::string ChargeLabelText(double mz, int z) {
@@ -128,7 +132,8 @@ int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridO
         mass[t - from] = (x[t] - kChargeProtonMass) * z;
         if (!scan.marked(t)) {
             intensity[t - from] = y[t] - base;
-            scan.marks[t] = static_cast<int16_t>(z);
+            // Atomic: the workers working out thresholds ahead read the marks meanwhile.
+            std::atomic_ref<int16_t>(scan.marks[t]).store(static_cast<int16_t>(z), std::memory_order_relaxed);
         } else {
             intensity[t - from] = 0;
         }
@@ -171,15 +176,154 @@ int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridO
     return appended;
 }
 
-DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
-                                        const DeconvolutionSettings& settings,
-                                        const std::function<bool()>& poll) {
+namespace {
+
+// One run of the deconvolution: the points handed to `take` from the most intense down, each
+// with its noise threshold, are given a charge and their clusters moved onto the mass grid.
+class DeconvolutionRun {
+public:
+    DeconvolutionRun(std::span<const double> x, std::span<const float> y,
+                     const DeconvolutionSettings& settings, DeconvolutionResult& result, MassGridOutput& out)
+        : x_(x), y_(y), n_(static_cast<int>(x.size())), settings_(settings), scan_(x, y), result_(result),
+          out_(out) {
+        scan_.accuracyPpm = settings.accuracyPpm;
+    }
+    bool marked(int p) const { return scan_.marked(p); }
+    // The same, read from another thread while the run goes on.
+    bool markedMeanwhile(int p) const {
+        return std::atomic_ref<int16_t>(const_cast<int16_t&>(scan_.marks[p]))
+                   .load(std::memory_order_relaxed) != 0;
+    }
+    // Returns false once the run is over (the point is too weak or the grid is full).
+    bool take(int p, const NoiseThreshold& noise);
+
+private:
+    std::span<const double> x_;
+    std::span<const float> y_;
+    int n_;
+    const DeconvolutionSettings& settings_;
+    ChargeScan scan_;
+    DeconvolutionResult& result_;
+    MassGridOutput& out_;
+};
+
+bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
+    const auto x = x_;
+    const auto y = y_;
+    const int n = n_;
+    auto& scan = scan_;
+    auto& out = out_;
+    if (scan.marked(p))
+        return true;
+    const double T = noise.threshold;
+    if (settings_.snFactor * noise.sd > y[p] - noise.mean)
+        return false;
+    int z = 0;
+    switch (settings_.mode) {
+    case DeconvolutionMode::WellResolved:
+        z = determine_low_charge(scan, p, T, 0);
+        break;
+    case DeconvolutionMode::Mixed:
+        z = determine_mixed_charge(scan, p, T);
+        break;
+    case DeconvolutionMode::PoorlyResolved:
+        z = determine_high_charge(scan, p, T, settings_.maxMassKDa);
+        break;
+    }
+    const auto [l, r] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
+    if (z <= 0 || r - l < 2)
+        return true;
+    const double level = noise.mean + 3 * noise.sd;
+    const float base = static_cast<float>(noise.mean);
+    const std::size_t before = out.masses.size();
+    int isotopes = 0;
+
+    auto take = [&](int top) {
+        const auto [tl, tr] = find_peak(n, y, top, 16, 2, static_cast<float>(T));
+        incorporate(scan, tl, tr, z, base, out);
+        ++isotopes;
+    };
+    // Isotope peaks toward lower m/z.
+    int pos = p;
+    for (int k = 1; k <= 63; ++k) {
+        const double target = x[p] - k * kIsotopePeakSpacing / z;
+        if (target <= x[n - 1])
+            break;
+        int a = pos + 1;
+        while (a < n - 1 && x[a] > target)
+            ++a;
+        const PeakTop t = PeakTopFrom(y, a);
+        if (!(t.best > level))
+            break;
+        if (scan.marked(t.top))
+            continue;
+        take(t.top);
+        pos = t.top;
+    }
+    // Isotope peaks toward higher m/z.
+    pos = p;
+    for (int k = 1; k <= 63; ++k) {
+        const double target = x[p] + k * kIsotopePeakSpacing / z;
+        if (x[0] <= target)
+            break;
+        int a = pos;
+        while (a > 0 && x[a] < target)
+            --a;
+        const PeakTop t = PeakTopFrom(y, a);
+        if (!(t.best > level))
+            break;
+        if (scan.marked(t.top)) {
+            pos = std::max(a - 1, 0);
+            continue;
+        }
+        take(t.top);
+        pos = t.top;
+    }
+    // Few isotope peaks for a heavy ion: not a real cluster. Its appended points go, the
+    // intensity it added to points already present stays and its points stay marked.
+    if ((isotopes <= 7 && x[p] * z > 1000.0 * std::ldexp(1.0, isotopes)) || isotopes == 0) {
+        out.truncate(before);
+        return true;
+    }
+    const auto [pl, pr] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
+    incorporate(scan, pl, pr, z, base, out);
+    result_.labels.push_back({x[p], y[p], z});
+    return out.masses.size() <= static_cast<std::size_t>(n);
+}
+
+// Points handed out from the most intense down, skipping the ones already marked, in groups.
+// The least intense point is never handed out.
+class Candidates {
+public:
+    explicit Candidates(std::span<const float> y) : order_(y), n_(static_cast<int>(y.size())) {}
+    void fill(std::vector<int>& group, std::size_t size, const DeconvolutionRun& run) {
+        group.clear();
+        while (group.size() < size && taken_ < n_ - 1) {
+            const int q = order_.next();
+            ++taken_;
+            if (!run.marked(q))
+                group.push_back(q);
+        }
+    }
+    int taken() const { return taken_; }
+
+private:
+    DescendingOrder order_;
+    int n_;
+    int taken_ = 0;
+};
+
+enum class Schedule { Pipelined, InTurn };
+
+DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float> y,
+                               const DeconvolutionSettings& settings, const std::function<bool()>& poll,
+                               Schedule schedule) {
     DeconvolutionResult result;
     const int n = static_cast<int>(std::min(x.size(), y.size()));
     if (n < 3)
         return result;
-    ChargeScan scan(x.first(n), y.first(n));
-    scan.accuracyPpm = settings.accuracyPpm;
+    x = x.first(n);
+    y = y.first(n);
 
     MassGridOutput out;
     out.m0 = x[n - 1];
@@ -187,122 +331,111 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
     if (!(out.R > 0) || !std::isfinite(out.R) || !(out.m0 > 0))
         return result;
     out.capacity = static_cast<std::size_t>(n) + 4096;
-    const RangeStatistics stats(y.first(n));
+    const RangeStatistics stats(y);
+    DeconvolutionRun run(x, y, settings, result, out);
 
     // Points from the most intense down, through a counting sort into value buckets: each
     // bucket is sorted only when the run reaches it, and the run usually ends long before the
-    // buckets of the noise. The least intense point is never taken.
-    DescendingOrder order(y.first(n));
-    // The noise threshold of a point depends on the intensities alone, not on the marks, so
-    // the thresholds of the next points in line are worked out together on the worker pool;
-    // a point marked by then is skipped as it would be anyway.
-    std::vector<int> batch;
-    std::vector<NoiseThreshold> thresholds;
-    std::size_t next = 0;
-    int taken = 0, polled = 0;
-    for (;;) {
-        if (next == batch.size()) {
-            if (taken >= n - 1)
-                break;
-            if (poll && taken - polled >= 4096) {
-                polled = taken;
-                if (!poll())
-                    break;
-            }
-            batch.clear();
-            while (batch.size() < 16 && taken < n - 1) {
-                const int q = order.next();
-                ++taken;
-                if (!scan.marked(q))
-                    batch.push_back(q);
-            }
-            thresholds.resize(batch.size());
-            passes::runOnWorkers(static_cast<int>(batch.size()),
-                                 [&](int k) { thresholds[k] = regionThreshold(x, y, batch[k], &stats); });
-            next = 0;
-            if (batch.empty())
-                continue;
-        }
-        const int p = batch[next];
-        const NoiseThreshold noise = thresholds[next];
-        ++next;
-        if (scan.marked(p))
-            continue;
-        const double T = noise.threshold;
-        if (settings.snFactor * noise.sd > y[p] - noise.mean)
-            break;
-        int z = 0;
-        switch (settings.mode) {
-        case DeconvolutionMode::WellResolved:
-            z = determine_low_charge(scan, p, T, 0);
-            break;
-        case DeconvolutionMode::Mixed:
-            z = determine_mixed_charge(scan, p, T);
-            break;
-        case DeconvolutionMode::PoorlyResolved:
-            z = determine_high_charge(scan, p, T, settings.maxMassKDa);
-            break;
-        }
-        const auto [l, r] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
-        if (z <= 0 || r - l < 2)
-            continue;
-        const double level = noise.mean + 3 * noise.sd;
-        const float base = static_cast<float>(noise.mean);
-        const std::size_t before = out.masses.size();
-        int isotopes = 0;
+    // buckets of the noise.
+    Candidates candidates(y);
+    int polled = 0;
+    auto pollDue = [&] {
+        if (!poll || candidates.taken() - polled < 4096)
+            return false;
+        polled = candidates.taken();
+        return !poll();
+    };
 
-        auto take = [&](int top) {
-            const auto [tl, tr] = find_peak(n, y, top, 16, 2, static_cast<float>(T));
-            incorporate(scan, tl, tr, z, base, out);
-            ++isotopes;
-        };
-        // Isotope peaks toward lower m/z.
-        int pos = p;
-        for (int k = 1; k <= 63; ++k) {
-            const double target = x[p] - k * kIsotopePeakSpacing / z;
-            if (target <= x[n - 1])
+    if (schedule == Schedule::InTurn) {
+        std::vector<int> one;
+        for (;;) {
+            if (pollDue())
                 break;
-            int a = pos + 1;
-            while (a < n - 1 && x[a] > target)
-                ++a;
-            const PeakTop t = PeakTopFrom(y, a);
-            if (!(t.best > level))
+            candidates.fill(one, 1, run);
+            if (one.empty() || !run.take(one[0], regionThreshold(x, y, one[0], &stats)))
                 break;
-            if (scan.marked(t.top))
-                continue;
-            take(t.top);
-            pos = t.top;
         }
-        // Isotope peaks toward higher m/z.
-        pos = p;
-        for (int k = 1; k <= 63; ++k) {
-            const double target = x[p] + k * kIsotopePeakSpacing / z;
-            if (x[0] <= target)
+    } else {
+        // The noise threshold of a point depends on the intensities alone, not on the marks,
+        // so the workers work out the thresholds of the points next in line while one task
+        // takes the points in turn. Each point's threshold is claimed once, by a worker or by
+        // the taking task when its turn comes first; a point marked by the time a worker
+        // reaches it is skipped, as the taking task skips it too (marks are never taken back).
+        // The result is the one of working out every threshold in turn.
+        enum : int8_t { kOpen, kClaimed, kReady };
+        constexpr int kChunk = 1024; // points in line between two polls
+        constexpr int kAhead = 48;   // how far the workers may run ahead of the taking task
+        const int tasks = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));
+        std::vector<int> line;
+        std::vector<NoiseThreshold> noise;
+        std::unique_ptr<std::atomic<int8_t>[]> state;
+        bool going = true;
+        while (going) {
+            if (pollDue())
                 break;
-            int a = pos;
-            while (a > 0 && x[a] < target)
-                --a;
-            const PeakTop t = PeakTopFrom(y, a);
-            if (!(t.best > level))
+            candidates.fill(line, kChunk, run);
+            if (line.empty())
                 break;
-            if (scan.marked(t.top)) {
-                pos = std::max(a - 1, 0);
-                continue;
-            }
-            take(t.top);
-            pos = t.top;
+            const int count = static_cast<int>(line.size());
+            noise.assign(count, {});
+            state = std::make_unique<std::atomic<int8_t>[]>(count);
+            for (int k = 0; k < count; ++k)
+                state[k].store(kOpen, std::memory_order_relaxed);
+            std::atomic<int> cursor{0}, turn{0};
+            std::atomic<bool> over{false};
+            auto work = [&](int k) { noise[k] = regionThreshold(x, y, line[k], &stats); };
+            auto claim = [&](int k) {
+                int8_t open = kOpen;
+                return state[k].compare_exchange_strong(open, kClaimed, std::memory_order_acq_rel);
+            };
+            auto finish = [&](int k) { state[k].store(kReady, std::memory_order_release); };
+            passes::runOnWorkers(tasks, [&](int task) {
+                if (task == 0) {
+                    struct Over {
+                        std::atomic<bool>& flag;
+                        ~Over() { flag.store(true, std::memory_order_release); }
+                    } over_{over};
+                    for (int k = 0; k < count && going; ++k) {
+                        turn.store(k, std::memory_order_release);
+                        if (run.marked(line[k]))
+                            continue;
+                        if (claim(k)) {
+                            work(k);
+                        } else {
+                            while (state[k].load(std::memory_order_acquire) != kReady) {
+                                if (claim(k)) { // given back by a failed worker
+                                    work(k);
+                                    break;
+                                }
+                                std::this_thread::yield();
+                            }
+                        }
+                        going = run.take(line[k], noise[k]);
+                    }
+                    return;
+                }
+                while (!over.load(std::memory_order_acquire)) {
+                    int k = cursor.load(std::memory_order_relaxed);
+                    if (k >= count)
+                        return;
+                    if (k > turn.load(std::memory_order_acquire) + kAhead) {
+                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                        continue;
+                    }
+                    if (!cursor.compare_exchange_weak(k, k + 1, std::memory_order_relaxed))
+                        continue;
+                    if (run.markedMeanwhile(line[k]) || !claim(k))
+                        continue;
+                    try {
+                        work(k);
+                    } catch (...) {
+                        state[k].store(kOpen, std::memory_order_release);
+                        throw;
+                    }
+                    finish(k);
+                }
+            });
         }
-        // Few isotope peaks for a heavy ion: not a real cluster. Its appended points go, the
-        // intensity it added to points already present stays and its points stay marked.
-        if ((isotopes <= 7 && x[p] * z > 1000.0 * std::ldexp(1.0, isotopes)) || isotopes == 0) {
-            out.truncate(before);
-            continue;
-        }
-        const auto [pl, pr] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
-        incorporate(scan, pl, pr, z, base, out);
-        result.labels.push_back({x[p], y[p], z});
-        if (out.masses.size() > static_cast<std::size_t>(n))
-            break;
     }
 
     // Ascending mass, the intensities carried along.
@@ -317,4 +450,17 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
         result.intensities.push_back(out.intensities[k]);
     }
     return result;
+}
+
+} // namespace
+
+DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
+                                        const DeconvolutionSettings& settings,
+                                        const std::function<bool()>& poll) {
+    return deconvolve(x, y, settings, poll, Schedule::Pipelined);
+}
+
+DeconvolutionResult DeconvolveDisplayedInTurn(std::span<const double> x, std::span<const float> y,
+                                              const DeconvolutionSettings& settings) {
+    return deconvolve(x, y, settings, {}, Schedule::InTurn);
 }

@@ -50,6 +50,10 @@ struct DeconvolutionResult {
 DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
                                         const DeconvolutionSettings& settings,
                                         const std::function<bool()>& poll = {});
+// The same run with each point's noise threshold worked out when its turn comes, on the
+// calling thread: the plain form the scheduled one must agree with.
+DeconvolutionResult DeconvolveDisplayedInTurn(std::span<const double> x, std::span<const float> y,
+                                              const DeconvolutionSettings& settings);
 
 // The mass grid of one run: points m0·q^k with q = 1 + 1/R, and the output merged on it.
 struct MassGridOutput {

@@ -143,6 +143,30 @@ TEST(ChargeDetermination, RangeMaximumIsTheFirstTallestPoint) {
     }
 }
 
+TEST(ChargeDetermination, RangeMaximumOverLongRanges) {
+    // Ranges longer than the sparse table's longest span (taken in steps) and ranges whose
+    // middle blocks are one short of a power of two, against a scan, ties everywhere.
+    std::mt19937 rng(13);
+    std::uniform_int_distribution<int> level(0, 40);
+    std::vector<float> y(120000);
+    for (float& v : y)
+        v = static_cast<float>(level(rng));
+    const RangeStatistics stats(y);
+    std::uniform_int_distribution<int> pos(0, 119999), span(0, 4);
+    for (int k = 0; k < 400; ++k) {
+        int a = pos(rng), b = pos(rng);
+        if (k % 2)
+            b = std::min(119999, a + (16 << (5 + span(rng))) * 3 - 1);
+        if (a > b)
+            std::swap(a, b);
+        int best = a;
+        for (int i = a; i <= b; ++i)
+            if (y[i] > y[best])
+                best = i;
+        ASSERT_EQ(stats.maxIndex(a, b), best) << a << ".." << b;
+    }
+}
+
 TEST(ChargeDetermination, FlatAndLonePeaks) {
     Display flat(200, 1010, 0.01, 0.0f);
     std::fill(flat.y.begin(), flat.y.end(), 0.0f);
@@ -221,6 +245,37 @@ TEST(Deconvolution, HeavyIonWithFewIsotopesIsRejected) {
     d.cluster(1000, 3, 2, 1000, 0.002);
     EXPECT_TRUE(DeconvolveDisplayed(d.x, d.y, {}).labels.empty());
     EXPECT_TRUE(DeconvolveDisplayed({}, {}, {}).masses.empty()) << "empty display";
+}
+
+TEST(Deconvolution, ScheduledRunMatchesTheRunInTurn) {
+    // Many clusters of charges 1..6 over noise, overlapping in places: the thresholds worked
+    // out ahead on the worker pool give the labels, masses and intensities of the run that
+    // works out each point's threshold when its turn comes, in every mode.
+    Display d(20000, 1100, 0.005, 1.0f, 17);
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> at(1005, 1095), h(5, 800);
+    std::uniform_int_distribution<int> charge(1, 6);
+    for (int k = 0; k < 60; ++k)
+        d.cluster(at(rng), charge(rng), 7, h(rng), 0.0035);
+    for (DeconvolutionMode mode :
+         {DeconvolutionMode::WellResolved, DeconvolutionMode::Mixed, DeconvolutionMode::PoorlyResolved}) {
+        DeconvolutionSettings st;
+        st.mode = mode;
+        st.snFactor = 3;
+        st.maxMassKDa = 10;
+        const auto fast = DeconvolveDisplayed(d.x, d.y, st);
+        const auto plain = DeconvolveDisplayedInTurn(d.x, d.y, st);
+        if (mode == DeconvolutionMode::WellResolved)
+            ASSERT_GT(plain.labels.size(), 20u);
+        ASSERT_EQ(fast.labels.size(), plain.labels.size()) << static_cast<int>(mode);
+        for (std::size_t k = 0; k < plain.labels.size(); ++k) {
+            EXPECT_EQ(fast.labels[k].mz, plain.labels[k].mz) << k;
+            EXPECT_EQ(fast.labels[k].intensity, plain.labels[k].intensity) << k;
+            EXPECT_EQ(fast.labels[k].charge, plain.labels[k].charge) << k;
+        }
+        EXPECT_EQ(fast.masses, plain.masses) << static_cast<int>(mode);
+        EXPECT_EQ(fast.intensities, plain.intensities) << static_cast<int>(mode);
+    }
 }
 
 TEST(MassDomain, ViewZoomAndSavedTable) {
