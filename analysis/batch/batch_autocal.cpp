@@ -1,9 +1,9 @@
 #include "analysis/batch/batch_autocal.h"
 
 #include "analysis/workbench/calibration/conversions.h"
+#include "platform/text/number_format.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -11,15 +11,7 @@ namespace {
 
 // A value as the "%f" text of a list label shows it.
 double asShown(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", v);
-    return std::strtod(text, nullptr);
-}
-
-std::string shown(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", v);
-    return text;
+    return std::strtod(text::formatFixed(v, 6).c_str(), nullptr);
 }
 
 // The mass of a peak refitted on the three samples around its apex sample (the sample nearest
@@ -112,7 +104,7 @@ AutoCalOutcome AutoCalibrate(SpectrumRecord& record, const std::vector<BatchPick
             break;
         const double label = labels[static_cast<std::size_t>(j)];
         const double error = rank < out.rows.size() ? out.rows[rank].errorPpm.value_or(0.0) : 0.0;
-        out.accuracy.emplace_back(shown(label), error);
+        out.accuracy.emplace_back(text::formatFixed(label, 6), error);
         ++rank;
     }
     return out;

@@ -162,6 +162,23 @@ void KeepBinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
     }
 }
 
+// Every composition of four isotopes over the element's atoms, the first isotope's count
+// falling from all atoms.
+void KeepEveryQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+    const int n = record.atoms;
+    for (int a = n; a >= 0; --a) {
+        for (int b = 0; b <= n - a; ++b) {
+            for (int c = 0; c <= n - a - b; ++c) {
+                counts[1] = a;
+                counts[2] = b;
+                counts[3] = c;
+                counts[4] = n - a - b - c;
+                Keep(record, counts, cutoff);
+            }
+        }
+    }
+}
+
 // Four isotopes: the same enumeration as the full one, with a branch left out when the
 // marginal probability of its leading counts (an upper bound for every composition in it)
 // already lies below the cut-off.
@@ -173,17 +190,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) 
     }
     const double rest1 = p[1] + p[2] + p[3], rest2 = p[2] + p[3];
     if (!(p[0] > 0 && p[1] > 0 && p[2] > 0 && p[3] > 0)) {
-        for (int a = n; a >= 0; --a) {
-            for (int b = 0; b <= n - a; ++b) {
-                for (int c = 0; c <= n - a - b; ++c) {
-                    counts[1] = a;
-                    counts[2] = b;
-                    counts[3] = c;
-                    counts[4] = n - a - b - c;
-                    Keep(record, counts, cutoff);
-                }
-            }
-        }
+        KeepEveryQuadrinomial(record, counts, cutoff);
         return;
     }
     const double l[4] = {std::log(p[0]), std::log(p[1]), std::log(p[2]), std::log(p[3])};
@@ -357,17 +364,7 @@ int FindMax(IsotopeElementRecord& record, double cutoff) {
                 Keep(record, counts, cutoff);
             }
         } else if (record.isotopes == 4) {
-            for (int a = n; a >= 0; --a) {
-                for (int b = 0; b <= n - a; ++b) {
-                    for (int c = 0; c <= n - a - b; ++c) {
-                        counts[1] = a;
-                        counts[2] = b;
-                        counts[3] = c;
-                        counts[4] = n - a - b - c;
-                        Keep(record, counts, cutoff);
-                    }
-                }
-            }
+            KeepEveryQuadrinomial(record, counts, cutoff);
         }
     } else if (record.isotopes == 2) {
         KeepBinomial(record, counts, cutoff);

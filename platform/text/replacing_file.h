@@ -35,6 +35,10 @@ public:
     // The temporary file, open for reading and writing, for writers that seek (zip archives);
     // -1 when it could not be created or after commit().
     int descriptor() const { return fd_; }
+    // The temporary file's name, for writers that only take a file name (a library, a
+    // picture saver): they write the file by that name, then commit() puts it in place. Empty
+    // when it could not be created.
+    const std::string& temporary() const { return temporary_; }
 
     bool write(const void* bytes, std::size_t size);
     bool write(std::string_view text) { return write(text.data(), text.size()); }

@@ -88,6 +88,12 @@ inline double ctrlDouble(int panel, int control) {
     getCtrlDouble(panel, control, v);
     return v;
 }
+// The control's text; empty for a stale handle.
+inline std::string ctrlString(int panel, int control) {
+    std::string s;
+    getCtrlString(panel, control, s);
+    return s;
+}
 int setCtrlAttr(int panel, int control, Attr attr, const Value& value);
 int getCtrlAttr(int panel, int control, Attr attr, Value& out);
 int installCtrlCallback(int panel, int control, CtrlCallback cb, void* callbackData);

@@ -1,9 +1,9 @@
 #include "platform/workbook/csv_reader.h"
 
+#include "platform/text/whole_file.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace workbook {
 
@@ -86,21 +86,17 @@ std::size_t ParseCsv(std::string_view text, const CsvCellSink& sink) {
 }
 
 int ReadWholeFile(const std::string& path, std::string& bytes, std::string& message) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) {
+    switch (text::readWholeFile(path, bytes)) {
+    case text::WholeFileRead::ok:
+        return 0;
+    case text::WholeFileRead::cannotOpen:
         message = "\"" + path + "\" cannot be opened: " + std::strerror(errno) + ".";
         return -1;
+    case text::WholeFileRead::cannotRead:
+        break;
     }
-    bytes.clear();
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
-        bytes.append(buffer, n);
-    if (std::ferror(f.get())) {
-        message = "\"" + path + "\" cannot be read: " + std::strerror(errno) + ".";
-        return -1;
-    }
-    return 0;
+    message = "\"" + path + "\" cannot be read: " + std::strerror(errno) + ".";
+    return -1;
 }
 
 int ReadCsvFile(const std::string& path, Sheet& sheet, std::string& message) {

@@ -1,17 +1,13 @@
 #include "platform/workbook/xlsx_writer.h"
 
+#include "platform/text/replacing_file.h"
 #include "platform/workbook/sheet_names.h"
 
 #include <xlsxwriter.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 namespace workbook {
 
@@ -28,28 +24,17 @@ struct XlsxWriter::Impl {
 };
 
 XlsxWriter::XlsxWriter(std::string target) : target_(std::move(target)), impl_(std::make_unique<Impl>()) {
-    // A unique name in the target's folder, so that the final rename cannot cross file systems;
-    // the mode is left to the umask, as for any new file.
-    static std::atomic<unsigned> serial{0};
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary_ = target_ + ".part" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-        fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        const int err = errno;
-        temporary_.clear();
-        fail("\"" + target_ + "\" cannot be created: " + std::strerror(err) + ".");
+    // The library writes the workbook by name into a temporary file beside the target.
+    file_ = std::make_unique<text::ReplacingFile>(target_);
+    if (!file_->ok()) {
+        fail("\"" + target_ + "\" cannot be created: " + std::strerror(errno) + ".");
         return;
     }
-    ::close(fd);
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = nullptr; // the library's own scratch files go to the system's temporary folder
     options.use_zip64 = LXW_TRUE;
-    impl_->book = workbook_new_opt(temporary_.c_str(), &options);
+    impl_->book = workbook_new_opt(file_->temporary().c_str(), &options);
     if (!impl_->book)
         fail("\"" + target_ + "\" cannot be created.");
 }
@@ -59,8 +44,7 @@ XlsxWriter::~XlsxWriter() {
         // Never committed: the library still owns the workbook; let it write and throw it away.
         workbook_close(impl_->book);
     }
-    if (!temporary_.empty())
-        std::remove(temporary_.c_str());
+    file_.reset(); // removes the temporary file unless it was committed
 }
 
 void XlsxWriter::fail(std::string why) {
@@ -135,13 +119,10 @@ int XlsxWriter::commit() {
     }
     if (!ok())
         return -1;
-    std::error_code ec;
-    std::filesystem::rename(temporary_, target_, ec);
-    if (ec) {
-        fail("\"" + target_ + "\" cannot be written: " + ec.message() + ".");
+    if (!file_->commit()) {
+        fail("\"" + target_ + "\" cannot be written: " + std::strerror(errno) + ".");
         return -1;
     }
-    temporary_.clear();
     return 0;
 }
 

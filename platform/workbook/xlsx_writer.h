@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace text {
+class ReplacingFile;
+}
+
 namespace workbook {
 
 class XlsxWriter {
@@ -41,7 +45,7 @@ private:
     void fail(std::string why);
 
     std::string target_;
-    std::string temporary_;
+    std::unique_ptr<text::ReplacingFile> file_; // the temporary beside the target
     std::string message_;
     std::vector<std::string> names_;
     struct Impl;

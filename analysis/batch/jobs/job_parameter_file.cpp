@@ -1,11 +1,12 @@
 #include "analysis/batch/jobs/job_parameter_file.h"
 
+#include "platform/text/whole_file.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 const JobKey kJobKeys[kJobKeyCount] = {
@@ -135,18 +136,19 @@ JobParameterReading ReadJobParameterText(std::string_view text) {
 }
 
 JobParameterReading ReadJobParameterFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string all;
+    switch (text::readWholeFile(path, all)) {
+    case text::WholeFileRead::ok:
+        return ReadJobParameterText(all);
+    case text::WholeFileRead::cannotOpen: {
         JobParameterReading out;
         out.message = "Cannot open the job parameter file " + path + ": " + std::strerror(errno);
         return out;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        JobParameterReading out;
-        out.message = "Cannot read the job parameter file " + path;
-        return out;
+    case text::WholeFileRead::cannotRead:
+        break;
     }
-    return ReadJobParameterText(all.str());
+    JobParameterReading out;
+    out.message = "Cannot read the job parameter file " + path;
+    return out;
 }

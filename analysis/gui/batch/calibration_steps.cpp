@@ -44,6 +44,18 @@ std::vector<std::string> listLabels(int panel, int control) {
     return labels;
 }
 
+// The vanadium and nickel porphyrin elements (user elements 3 and 4) with their counts.
+void setPorphyrins(int panel, int v, int ni) {
+    ui::setCtrlVal(panel, FORMCALC_USER_MAX_1 + 2, v);
+    ui::setCtrlVal(panel, FORMCALC_USER_TEXT_1 + 2, std::string("V"));
+    ui::setCtrlVal(panel, FORMCALC_USER1_VALENCE + 2, 4);
+    ui::setCtrlVal(panel, FORMCALC_USER_MASS_1 + 2, 50.943962097);
+    ui::setCtrlVal(panel, FORMCALC_USER_MAX_1 + 3, ni);
+    ui::setCtrlVal(panel, FORMCALC_USER_TEXT_1 + 3, std::string("Ni"));
+    ui::setCtrlVal(panel, FORMCALC_USER1_VALENCE + 3, 4);
+    ui::setCtrlVal(panel, FORMCALC_USER_MASS_1 + 3, 57.935344696);
+}
+
 // DROVANE's limits, porphyrin switches and ion type into a calculator panel.
 void fillCalculator(int panel) {
     const int d = DrovanePanelHandle;
@@ -62,29 +74,10 @@ void fillCalculator(int panel) {
     }
     const int v = ui::ctrlInt(d, DROVANE_VPORPHORIN);
     const int ni = ui::ctrlInt(d, DROVANE_NIPORPHORIN);
-    if (v || ni) {
-        ui::setCtrlVal(panel, FORMCALC_USER_MAX_1 + 2, v);
-        ui::setCtrlVal(panel, FORMCALC_USER_TEXT_1 + 2, std::string("V"));
-        ui::setCtrlVal(panel, FORMCALC_USER1_VALENCE + 2, 4);
-        ui::setCtrlVal(panel, FORMCALC_USER_MASS_1 + 2, 50.943962097);
-        ui::setCtrlVal(panel, FORMCALC_USER_MAX_1 + 3, ni);
-        ui::setCtrlVal(panel, FORMCALC_USER_TEXT_1 + 3, std::string("Ni"));
-        ui::setCtrlVal(panel, FORMCALC_USER1_VALENCE + 3, 4);
-        ui::setCtrlVal(panel, FORMCALC_USER_MASS_1 + 3, 57.935344696);
-    }
+    if (v || ni)
+        setPorphyrins(panel, v, ni);
     const int ion = ui::ctrlIndex(d, DROVANE_IONTYPE);
     ui::setCtrlVal(panel, FORMCALC_RADICALS, ion == 2 || ion == 3 ? 1 : 0);
-}
-
-void setPorphyrins(int panel, int v, int ni) {
-    ui::setCtrlVal(panel, FORMCALC_USER_MAX_1 + 2, v);
-    ui::setCtrlVal(panel, FORMCALC_USER_TEXT_1 + 2, std::string("V"));
-    ui::setCtrlVal(panel, FORMCALC_USER1_VALENCE + 2, 4);
-    ui::setCtrlVal(panel, FORMCALC_USER_MASS_1 + 2, 50.943962097);
-    ui::setCtrlVal(panel, FORMCALC_USER_MAX_1 + 3, ni);
-    ui::setCtrlVal(panel, FORMCALC_USER_TEXT_1 + 3, std::string("Ni"));
-    ui::setCtrlVal(panel, FORMCALC_USER1_VALENCE + 3, 4);
-    ui::setCtrlVal(panel, FORMCALC_USER_MASS_1 + 3, 57.935344696);
 }
 
 } // namespace

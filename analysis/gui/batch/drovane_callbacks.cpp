@@ -26,12 +26,6 @@ constexpr int kJobKeyControls[kJobKeyCount] = {
     DROVANE_AUTOCALERR, DROVANE_KENDRICKERR, DROVANE_MASSIGNERR, DROVANE_3TERMERR,
 };
 
-std::string ctrlText(int panel, int control) {
-    std::string s;
-    ui::getCtrlString(panel, control, s);
-    return s;
-}
-
 } // namespace
 
 int LoadDrovane() {
@@ -90,10 +84,10 @@ bool IsPanelStateFile(const std::string& path) {
 DrovaneFolders ReadDrovaneFolders() {
     DrovaneFolders f;
     const int panel = DrovanePanelHandle;
-    const std::string drive = ctrlText(panel, DROVANE_LOCALDR);
-    f.input = JoinJobFolder(drive, ctrlText(panel, DROVANE_INPUTDIR));
-    f.output = JoinJobFolder(drive, ctrlText(panel, DROVANE_OUTPUTDIR));
-    f.fail = JoinJobFolder(drive, ctrlText(panel, DROVANE_FAILDIR));
+    const std::string drive = ui::ctrlString(panel, DROVANE_LOCALDR);
+    f.input = JoinJobFolder(drive, ui::ctrlString(panel, DROVANE_INPUTDIR));
+    f.output = JoinJobFolder(drive, ui::ctrlString(panel, DROVANE_OUTPUTDIR));
+    f.fail = JoinJobFolder(drive, ui::ctrlString(panel, DROVANE_FAILDIR));
     f.userIndex = std::max(0, ui::ctrlIndex(panel, DROVANE_USER));
     ui::getLabelFromIndex(panel, DROVANE_USER, f.userIndex, f.user);
     return f;

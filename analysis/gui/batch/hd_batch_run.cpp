@@ -4,6 +4,7 @@
 #include "analysis/batch/hdx_file_tree.h"
 #include "analysis/batch/hdx_report.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/workbench/list_items.h"
 #include "analysis/panels/hd/batch_hd.h"
 #include "analysis/panels/hd/lookup.h"
 #include "analysis/panels/hd/results.h"
@@ -19,24 +20,12 @@
 
 namespace {
 
-std::string str(int panel, int control) {
-    std::string s;
-    ui::getCtrlString(panel, control, s);
-    return s;
-}
-
 void setMessage(int panel, const std::string& text) {
     ui::setCtrlVal(panel, BATCH_HD_MESSAGE, text);
 }
 
 void appendMessage(int panel, const std::string& text) {
-    setMessage(panel, str(panel, BATCH_HD_MESSAGE) + "\n" + text);
-}
-
-int listCount(int panel, int control) {
-    int n = 0;
-    ui::getNumListItems(panel, control, n);
-    return n;
+    setMessage(panel, ui::ctrlString(panel, BATCH_HD_MESSAGE) + "\n" + text);
 }
 
 // The first target of the report: LOOKUP entry `index` with table lookup on, else the single
@@ -45,7 +34,7 @@ bool firstTarget(int index, HdxTarget& t) {
     const int p = HdBatchPanelHandle;
     if (ui::ctrlInt(p, BATCH_HD_SCANTABLE) != 0) {
         ui::Value v = std::string();
-        if (index < 0 || index >= listCount(HdLookupPanelHandle, LOOKUP_LIST) ||
+        if (index < 0 || index >= ListItemCount(HdLookupPanelHandle, LOOKUP_LIST) ||
             ui::getValueFromIndex(HdLookupPanelHandle, LOOKUP_LIST, index, v) != 0)
             return false;
         const std::string* line = std::get_if<std::string>(&v);
@@ -123,7 +112,7 @@ int RunBatchHD(int p) {
     setMessage(p, "\nProcessing Started. Creating File List.");
     const bool autosave = ui::ctrlInt(p, BATCH_HD_AUTOSAVE) != 0;
     const bool table = ui::ctrlInt(p, BATCH_HD_SCANTABLE) != 0;
-    const int targets = listCount(HdLookupPanelHandle, LOOKUP_LIST);
+    const int targets = ListItemCount(HdLookupPanelHandle, LOOKUP_LIST);
     if (table && targets == 0) {
         // Nothing would say which target the report is about.
         ui::messagePopup("File Processing error",
@@ -135,7 +124,7 @@ int RunBatchHD(int p) {
         ui::discardPanel(HdResultsPanelHandle);
     HdResultsPanelHandle = ui::loadPanel(0, kHdUir, RESULTS);
 
-    const std::string top = str(p, BATCH_HD_TOPDIR);
+    const std::string top = ui::ctrlString(p, BATCH_HD_TOPDIR);
     const int dirs = getNumDir(top);
     ui::setCtrlVal(p, BATCH_HD_NUMDIRS, dirs);
     if (dirs <= 0) {
@@ -223,7 +212,7 @@ int RunBatchHD(int p) {
     appendMessage(p, "\nResults being calculated.");
 
     if (autosave)
-        SaveBatchHD(str(p, BATCH_HD_SAVEFILE), true, 0);
+        SaveBatchHD(ui::ctrlString(p, BATCH_HD_SAVEFILE), true, 0);
     ui::setCtrlAttr(HdResultsPanelHandle, RESULTS_STOP, ui::Attr::Dimmed, 1);
     ui::setCtrlAttr(HdResultsPanelHandle, RESULTS_CLOSE, ui::Attr::Dimmed, 0);
     ui::setCtrlAttr(HdResultsPanelHandle, RESULTS_SAVE, ui::Attr::Dimmed, 0);
@@ -261,7 +250,7 @@ int SaveBatchHD(const std::string& given, bool pathGiven, int targetIndex) {
     std::vector<HdxResultRow> rows;
     const int r = HdResultsPanelHandle;
     if (ui::isValidPanel(r)) {
-        const int n = listCount(r, RESULTS_NAME);
+        const int n = ListItemCount(r, RESULTS_NAME);
         for (int i = 0; i < n; ++i) {
             HdxResultRow row;
             for (int c = 0; c < 10; ++c)

@@ -3,6 +3,7 @@
 #include "analysis/batch/hdx_target.h"
 #include "analysis/batch/hdx_target_import.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/workbench/list_items.h"
 #include "analysis/panels/hd/batch_hd.h"
 #include "analysis/panels/hd/lookup.h"
 #include "analysis/panels/hd_panels.h"
@@ -30,22 +31,6 @@ void appendTarget(const HdxTarget& t) {
     ui::insertListItem(HdLookupPanelHandle, LOOKUP_LIST, -1, line, line);
 }
 
-int count(int panel, int control) {
-    int n = 0;
-    ui::getNumListItems(panel, control, n);
-    return n;
-}
-
-double number(int panel, int control, int index) {
-    ui::Value v = 0.0;
-    ui::getValueFromIndex(panel, control, index, v);
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
-}
-
 } // namespace
 
 int ScanCallback(int, int control, int event, void*, int, int) {
@@ -61,7 +46,7 @@ int ScanCallback(int, int control, int event, void*, int, int) {
         ui::clearListCtrl(HdLookupPanelHandle, LOOKUP_LIST);
         break;
     case LOOKUP_DELLINE:
-        for (int i = count(HdLookupPanelHandle, LOOKUP_LIST) - 1; i >= 0; --i) {
+        for (int i = ListItemCount(HdLookupPanelHandle, LOOKUP_LIST) - 1; i >= 0; --i) {
             bool checked = false;
             ui::isListItemChecked(HdLookupPanelHandle, LOOKUP_LIST, i, checked);
             if (checked)
@@ -157,10 +142,10 @@ void getGroupData() {
     const int p = HdLookupTempPanelHandle;
     // The temporary lists are filled a row at a time, so they are equally long; the shortest
     // bounds the loop all the same.
-    const int n = std::min({count(p, LOOKUP_2_MAXZ), count(p, LOOKUP_2_MINMZ), count(p, LOOKUP_2_MAXMZ),
-                            count(p, LOOKUP_2_ERROR)});
+    const int n = std::min({ListItemCount(p, LOOKUP_2_MAXZ), ListItemCount(p, LOOKUP_2_MINMZ),
+                            ListItemCount(p, LOOKUP_2_MAXMZ), ListItemCount(p, LOOKUP_2_ERROR)});
     for (int i = 0; i < n; ++i)
-        appendTarget(HdxTargetFromRow(number(p, LOOKUP_2_MINMZ, i), number(p, LOOKUP_2_MAXMZ, i),
-                                      static_cast<int>(number(p, LOOKUP_2_MAXZ, i)),
-                                      number(p, LOOKUP_2_ERROR, i)));
+        appendTarget(HdxTargetFromRow(
+            ListItemValue(p, LOOKUP_2_MINMZ, i), ListItemValue(p, LOOKUP_2_MAXMZ, i),
+            static_cast<int>(ListItemValue(p, LOOKUP_2_MAXZ, i)), ListItemValue(p, LOOKUP_2_ERROR, i)));
 }

@@ -32,8 +32,9 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <variant>
 
 namespace {
@@ -46,17 +47,13 @@ bool loaded(int panel) {
 int savePicture(int panel, int control, const std::string& path) {
     if (!loaded(panel))
         return -1;
-    const std::string part = path + ".part";
-    if (ui::saveGraphPicture(panel, control, part, "JPG") != 0) {
-        std::remove(part.c_str());
+    text::ReplacingFile file(path);
+    if (!file.ok() || ui::saveGraphPicture(panel, control, file.temporary(), "JPG") != 0) {
         PetroDaemonLog("Cannot save the picture " + path);
         return -1;
     }
-    std::error_code ec;
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        std::remove(part.c_str());
-        PetroDaemonLog("Cannot save the picture " + path + ": " + ec.message());
+    if (!file.commit()) {
+        PetroDaemonLog("Cannot save the picture " + path + ": " + std::strerror(errno));
         return -1;
     }
     return 0;

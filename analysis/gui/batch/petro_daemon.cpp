@@ -34,6 +34,19 @@ namespace {
 IncomingWatch watch;
 bool jobRunning = false;
 bool exitPending = false;
+
+// A job keeps the status window's timer from taking another one while it processes events,
+// however it was started.
+class JobRunningScope {
+public:
+    JobRunningScope() : was_(jobRunning) { jobRunning = true; }
+    ~JobRunningScope() { jobRunning = was_; }
+    JobRunningScope(const JobRunningScope&) = delete;
+    JobRunningScope& operator=(const JobRunningScope&) = delete;
+
+private:
+    bool was_;
+};
 int savedDrops = 1;
 std::deque<std::string> logLines;
 constexpr std::size_t kLogLinesShown = 300;
@@ -280,6 +293,7 @@ void PetroDaemonLog(const std::string& line) {
 
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,
                   const std::string& referencePath, int referenceMode) {
+    const JobRunningScope running;
     const double start = ui::timer();
     if (LoadDrovane() < 0)
         return kJobParametersUnreadable;

@@ -25,12 +25,6 @@ std::string JobClassText;
 
 namespace {
 
-std::string ctrlText(int panel, int control) {
-    std::string s;
-    ui::getCtrlString(panel, control, s);
-    return s;
-}
-
 // The job's state while it runs: its flag and class text, undone however the job ends.
 struct JobRun {
     JobRun() {
@@ -176,7 +170,7 @@ int runSteps(const std::string& dataPath, const std::string& referencePath, int 
 DrovaneJobPaths DrovanePathsFor(const std::string& dataPath) {
     DrovaneJobPaths p;
     const DrovaneFolders f = ReadDrovaneFolders();
-    p.jobName = JobNameOf(ctrlText(DrovanePanelHandle, DROVANE_FILENAME));
+    p.jobName = JobNameOf(ui::ctrlString(DrovanePanelHandle, DROVANE_FILENAME));
     if (p.jobName.empty())
         p.jobName = JobNameOf(std::filesystem::path(dataPath).filename().string());
     p.inputBase = (std::filesystem::path(dataPath).parent_path() / p.jobName).string();

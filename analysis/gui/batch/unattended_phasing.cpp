@@ -19,20 +19,7 @@
 #include "platform/runtime/popups.h"
 #include "platform/ui/panels.h"
 
-#include <variant>
-
 namespace {
-
-// The ring's item value (not its index).
-int ringValue(int panel, int control) {
-    ui::Value v = 0;
-    ui::getCtrlVal(panel, control, v);
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    if (const double* d = std::get_if<double>(&v))
-        return static_cast<int>(*d);
-    return 0;
-}
 
 // Opens `path` into a free slot with its plot window (hidden with the main window); the slot,
 // -2 without a free slot, -1 after a failed read.
@@ -59,9 +46,9 @@ class JobProcessing {
 public:
     explicit JobProcessing(int panel) : saved_(processingSettings) {
         ProcessingSettings& s = processingSettings;
-        s.TruncationCount = ringValue(panel, DROVANE_TRUNC);
-        s.ZeroFillCount = ringValue(panel, DROVANE_FILLS);
-        switch (ringValue(panel, DROVANE_APOD)) {
+        s.TruncationCount = ui::ctrlInt(panel, DROVANE_TRUNC);
+        s.ZeroFillCount = ui::ctrlInt(panel, DROVANE_FILLS);
+        switch (ui::ctrlInt(panel, DROVANE_APOD)) {
         case 1:
             s.ApodizationSetting = APODIZE_HALF_HANNING;
             break;
@@ -72,7 +59,7 @@ public:
             s.ApodizationSetting = APODIZE_NONE;
             break;
         }
-        s.BaselineSetting = ringValue(panel, DROVANE_BASELINE);
+        s.BaselineSetting = ui::ctrlInt(panel, DROVANE_BASELINE);
         s.UseWindowFlag = 0;
         s.TransformModeSetting = TRANSFORM_FFT_MAGNITUDE;
     }
@@ -91,9 +78,9 @@ int phaseAbsorption() {
     const int d = DrovanePanelHandle;
     const int panel = PhasePanel();
     ui::setCtrlVal(panel, PHASE_PROCESS, PHASE_PROCESS_ABSORPTION);
-    ui::setCtrlVal(panel, PHASE_APOD, ringValue(d, DROVANE_APOD) == 0 ? 0 : 1);
-    ui::setCtrlVal(panel, PHASE_TRUNC, ringValue(d, DROVANE_TRUNC));
-    ui::setCtrlVal(panel, PHASE_FILLS, ringValue(d, DROVANE_FILLS));
+    ui::setCtrlVal(panel, PHASE_APOD, ui::ctrlInt(d, DROVANE_APOD) == 0 ? 0 : 1);
+    ui::setCtrlVal(panel, PHASE_TRUNC, ui::ctrlInt(d, DROVANE_TRUNC));
+    ui::setCtrlVal(panel, PHASE_FILLS, ui::ctrlInt(d, DROVANE_FILLS));
     ui::setCtrlVal(panel, PHASE_BASELINE, 0);
     ui::setCtrlVal(panel, PHASE_APODFIRST, 1);
     ui::setCtrlVal(panel, PHASE_ROLLCORRECT, 1);

@@ -43,12 +43,6 @@ bool loaded(int panel) {
     return panel > 0 && ui::isValidPanel(panel);
 }
 
-std::string text(int panel, int control) {
-    std::string s;
-    ui::getCtrlString(panel, control, s);
-    return s;
-}
-
 } // namespace
 
 FormulaSettings ReadFormulaSettings(int panel) {
@@ -60,7 +54,7 @@ FormulaSettings ReadFormulaSettings(int panel) {
     }
     for (int k = 0; k < kFormulaUserElements; ++k) {
         UserElementSetting& u = s.user[static_cast<std::size_t>(k)];
-        u.symbol = text(panel, FORMCALC_USER_TEXT_1 + k);
+        u.symbol = ui::ctrlString(panel, FORMCALC_USER_TEXT_1 + k);
         u.mass = ui::ctrlDouble(panel, FORMCALC_USER_MASS_1 + k);
         u.min = ui::ctrlInt(panel, FORMCALC_USER_MIN_1 + k);
         u.max = ui::ctrlInt(panel, FORMCALC_USER_MAX_1 + k);

@@ -21,9 +21,10 @@
 int ParentPanelHandle = -1;
 int ParentMenuBarHandle = 0;
 
-void RemoveUnofferedMenuItems(int /*menuBar*/) {
-    // Every entry stays: the phasing submenus and Petro Files are offered, each command dimmed
-    // until it is built.
+void RemoveUnofferedMenuItems(int menuBar) {
+    // Every item of the main menu is offered: the phasing submenus have their loaders and
+    // "Petro Files" stays in the batch submenu (dimmed until its panel does something).
+    (void)menuBar;
 }
 
 int LoadMainWindow() {

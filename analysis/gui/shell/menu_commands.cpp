@@ -12,6 +12,7 @@
 #include "analysis/gui/data/save_quarn_commands.h"
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/data/xmass_commands.h"
+#include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/phase/phase_loaders.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/phase/quick_phase_command.h"
@@ -168,8 +169,8 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_ANALYZE_SPECPROPS, ShowSpectrumProperties},
     {PARENTMENU_ANALYZE_DISPLAY_PEAKS, ShowThrashPeakList},
     {PARENTMENU_ANALYZE_RECALIBRATE, &showRecalibrate},
-    {PARENTMENU_RUN_BPHASESEEK, nullptr},  // phase tools (not offered)
-    {PARENTMENU_RUN_BPHASESEEK2, nullptr}, // phase tools (not offered)
+    {PARENTMENU_RUN_BPHASESEEK, &RunBatchPhaseSeeker},
+    {PARENTMENU_RUN_BPHASESEEK2, &RunBatchPhaseSeeker2},
     {PARENTMENU_RUN_TTB, &RunTTBCallback},
     {PARENTMENU_RUN_PETRODAE_2, &RunPetroDaemon},
     {PARENTMENU_RUN_SEARCH, &ShowSearchSubmission},

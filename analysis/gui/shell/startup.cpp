@@ -7,6 +7,7 @@
 #include "analysis/gui/data/script_viewer.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/petro/error_plot_callbacks.h"
+#include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phase_seek_panel.h"
@@ -65,8 +66,7 @@ struct LongLivedPanel {
     int panelId;
 };
 
-int BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1, PlottextPanelHandle = -1, ManualzoomPanelHandle = -1,
-    PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
+int PlottextPanelHandle = -1, ManualzoomPanelHandle = -1;
 
 // Resource constants of the other subsystems' panels, in their resources' numbering.
 const LongLivedPanel kSubsystemPanels[] = {

@@ -21,6 +21,7 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
+#include "platform/text/number_format.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,12 +34,6 @@ ThrashSequence LoadedThrashSequence;
 namespace {
 
 constexpr int kDarkGreen = 0x008000;
-
-std::string Fixed(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", v);
-    return text;
-}
 
 ClusterModelSettings ModelSettings() {
     ClusterModelSettings s;
@@ -339,7 +334,7 @@ void plot_peak(int row) {
     SetText(p, MASS_ASSIGN_OUTPUT, "Assignment: " + r.assignmentCell);
     if (assigned) {
         SetText(p, MASS_MASS_DIFF_OUTPUT, r.massDiffCell);
-        SetText(p, MASS_THEOR_MASS_OUTPUT, "Theoretical mass: " + Fixed(r.theoreticalMass));
+        SetText(p, MASS_THEOR_MASS_OUTPUT, "Theoretical mass: " + text::formatFixed(r.theoreticalMass, 6));
     } else {
         std::snprintf(text, sizeof text, "Mass error: %.4f", NumberIn(r.massDiffCell));
         SetText(p, MASS_MASS_DIFF_OUTPUT, text);

@@ -10,13 +10,12 @@
 #include "analysis/tools/search/search_submission.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/paths.h"
+#include "platform/text/whole_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 int MascotPanelHandle = -1;
 
@@ -35,12 +34,6 @@ std::string iniPath() {
 void showFailure(const WriteResult& r) {
     if (!r.ok())
         ui::messagePopup(r.title, r.message);
-}
-
-std::string stringOf(int panel, int control) {
-    std::string s;
-    ui::getCtrlString(panel, control, s);
-    return s;
 }
 
 double numberOfLabel(const std::string& label) {
@@ -62,9 +55,9 @@ bool checked(int panel, int control, int index) {
 
 MascotSearch readPanel(int panel) {
     MascotSearch s;
-    s.name = stringOf(panel, MASCOT_NAME);
-    s.email = stringOf(panel, MASCOT_EMAIL);
-    s.title = stringOf(panel, MASCOT_SEARCH_TITLE);
+    s.name = ui::ctrlString(panel, MASCOT_NAME);
+    s.email = ui::ctrlString(panel, MASCOT_EMAIL);
+    s.title = ui::ctrlString(panel, MASCOT_SEARCH_TITLE);
     s.tolerance = ui::ctrlDouble(panel, MASCOT_MS_MS_TOL);
     s.toleranceUnit = std::max(0, ui::ctrlIndex(panel, MASCOT_MS_MS_TOL_SCALE));
     for (int i = 0; i < kModificationCount; ++i) {
@@ -195,11 +188,10 @@ int loadProfile(int index) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec))
         return 1;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string bytes;
+    text::readWholeFile(path, bytes);
     MascotSearch s;
-    ApplyMascotProfile(text.str(), s);
+    ApplyMascotProfile(bytes, s);
     fillPanel(MascotPanelHandle, s);
     return 1;
 }
@@ -288,7 +280,7 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
         ui::messagePopup("Missing Fields", "The following required fields are missing:\n" + missing);
         return 0;
     }
-    std::string inbox = stringOf(panel, MASCOT_INBOX);
+    std::string inbox = ui::ctrlString(panel, MASCOT_INBOX);
     if (inbox.empty()) {
         if (ui::directorySelectPopup("Select the Search Server's Inbox Folder", "", inbox) != 1)
             return 0;
@@ -303,7 +295,7 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
 int MascotInboxCallback(int panel, int control, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
-    std::string inbox = stringOf(panel, MASCOT_INBOX);
+    std::string inbox = ui::ctrlString(panel, MASCOT_INBOX);
     if (control == MASCOT_INBOX_BROWSE) {
         if (ui::directorySelectPopup("Select the Search Server's Inbox Folder", inbox, inbox) != 1)
             return 0;

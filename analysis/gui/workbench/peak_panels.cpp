@@ -11,11 +11,11 @@
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/number_format.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 int PeaklistPanelHandle = -1;
@@ -23,12 +23,6 @@ int Peaklist2PanelHandle = -1;
 PeakListSource PeakListOrigin;
 
 namespace {
-
-std::string fixed(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", v);
-    return text;
-}
 
 // A ratio that stays finite when the divisor is 0 (no maximum, no width).
 double ratio(double a, double b) {
@@ -130,13 +124,14 @@ void FillPeakLists(int peaklistPanel, int peaklist2Panel, const std::vector<Foun
         const double relative = ratio(100 * p.height, spectrumMax);
         const double resolvingPower = ratio(p.mz, p.fwhm);
         appendItem(peaklistPanel, PEAKLIST_NUMBER, std::to_string(row + 1), k + 1);
-        appendItem(peaklistPanel, PEAKLIST_MZ, fixed(p.mz), profile ? p.mz : p.apex);
-        appendItem(peaklistPanel, PEAKLIST_FREQUENCY, fixed(frequency), frequency);
-        appendItem(peaklistPanel, PEAKLIST_ABUNDANCE, fixed(relative), p.height);
-        appendItem(peaklistPanel, PEAKLIST_SCALED_ABUNDANCE, fixed(scale * p.height), p.height);
-        appendItem(peaklistPanel, PEAKLIST_RP, fixed(resolvingPower), p.fwhm);
+        appendItem(peaklistPanel, PEAKLIST_MZ, text::formatFixed(p.mz, 6), profile ? p.mz : p.apex);
+        appendItem(peaklistPanel, PEAKLIST_FREQUENCY, text::formatFixed(frequency, 6), frequency);
+        appendItem(peaklistPanel, PEAKLIST_ABUNDANCE, text::formatFixed(relative, 6), p.height);
+        appendItem(peaklistPanel, PEAKLIST_SCALED_ABUNDANCE, text::formatFixed(scale * p.height, 6),
+                   p.height);
+        appendItem(peaklistPanel, PEAKLIST_RP, text::formatFixed(resolvingPower, 6), p.fwhm);
         if (!profile)
-            appendItem(peaklistPanel, PEAKLIST_SN, fixed(p.sn), p.sn);
+            appendItem(peaklistPanel, PEAKLIST_SN, text::formatFixed(p.sn, 6), p.sn);
         const PeakListColumns columns{row + 1,          p.mz,           frequency, relative,
                                       scale * p.height, resolvingPower, p.sn};
         const std::string text = profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals);
@@ -173,12 +168,12 @@ int FillInPeakPanel(SpectrumRecord& record) {
         const PeakEntry& p = record.peaks[i];
         const double resolvingPower = ratio(p.apex, p.fwhm);
         appendItem(PeaklistPanelHandle, PEAKLIST_NUMBER, std::to_string(i + 1), i);
-        appendItem(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, fixed(p.height), p.height);
-        appendItem(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, fixed(p.height), p.height);
-        appendItem(PeaklistPanelHandle, PEAKLIST_MZ, fixed(p.apex), std::floor(p.apex));
-        appendItem(PeaklistPanelHandle, PEAKLIST_RP, fixed(resolvingPower), p.fwhm);
-        appendItem(PeaklistPanelHandle, PEAKLIST_FREQUENCY, fixed(p.spare), p.spare);
-        appendItem(PeaklistPanelHandle, PEAKLIST_SN, fixed(12), 12.0);
+        appendItem(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, text::formatFixed(p.height, 6), p.height);
+        appendItem(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, text::formatFixed(p.height, 6), p.height);
+        appendItem(PeaklistPanelHandle, PEAKLIST_MZ, text::formatFixed(p.apex, 6), std::floor(p.apex));
+        appendItem(PeaklistPanelHandle, PEAKLIST_RP, text::formatFixed(resolvingPower, 6), p.fwhm);
+        appendItem(PeaklistPanelHandle, PEAKLIST_FREQUENCY, text::formatFixed(p.spare, 6), p.spare);
+        appendItem(PeaklistPanelHandle, PEAKLIST_SN, text::formatFixed(12, 6), 12.0);
         const PeakListColumns columns{i + 1, p.apex, p.spare, p.height, p.height, resolvingPower, 0};
         appendItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, PeakListRow(columns, 4, false), i);
     }

@@ -1,10 +1,10 @@
 #include "analysis/tools/search/mascot_profile_list.h"
 
 #include "platform/text/replacing_file.h"
+#include "platform/text/whole_file.h"
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -60,10 +60,9 @@ ProfileListRead ParseProfileList(const std::string& text, bool (*exists)(const s
 }
 
 ProfileListRead ReadProfileList(const std::string& iniPath) {
-    std::ifstream in(iniPath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseProfileList(text.str(), &fileExists);
+    std::string bytes; // a missing list reads as an empty one
+    text::readWholeFile(iniPath, bytes);
+    return ParseProfileList(bytes, &fileExists);
 }
 
 std::string ProfileListText(const std::vector<ProfileEntry>& entries) {

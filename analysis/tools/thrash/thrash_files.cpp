@@ -1,22 +1,15 @@
 #include "analysis/tools/thrash/thrash_files.h"
 
 #include "platform/text/file_output.h"
+#include "platform/text/number_format.h"
+#include "platform/text/whole_file.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string Fixed(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", v);
-    return text;
-}
 
 // The "Theor Mass" cell as written: its number, 0 when the row has none.
 double TheoreticalCell(const ThrashClusterRecord& r) {
@@ -24,20 +17,23 @@ double TheoreticalCell(const ThrashClusterRecord& r) {
 }
 
 std::string RowLine(const ThrashClusterRecord& r) {
-    return std::to_string(r.charge) + "\t" + Fixed(r.monoMass) + "\t" + Fixed(r.abundantMass) + "\t" +
-           Fixed(r.monoisotopicMz) + "\t" + Fixed(r.abundantMz) + "\t" + Fixed(TheoreticalCell(r));
+    return std::to_string(r.charge) + "\t" + text::formatFixed(r.monoMass, 6) + "\t" +
+           text::formatFixed(r.abundantMass, 6) + "\t" + text::formatFixed(r.monoisotopicMz, 6) + "\t" +
+           text::formatFixed(r.abundantMz, 6) + "\t" + text::formatFixed(TheoreticalCell(r), 6);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    switch (text::readWholeFile(path, bytes)) {
+    case text::WholeFileRead::ok:
+        return true;
+    case text::WholeFileRead::cannotOpen:
         error = "Cannot open " + path + ": " + std::strerror(errno);
         return false;
+    case text::WholeFileRead::cannotRead:
+        break;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+    error = "Cannot read " + path;
+    return false;
 }
 
 // A cursor over whitespace-separated fields.
@@ -125,7 +121,7 @@ std::string ThrashClusterListText(const std::vector<ThrashClusterRecord>& rows,
         out += RowLine(r) + "\t" + std::to_string(r.pointCount) + "\n";
         out += r.assignmentCell + "\t" + r.massDiffCell + "\n";
         for (const ThrashPair& p : r.theoryPairs) {
-            out += Fixed(p.mz) + "\t" + Fixed(p.abundance) + "\n";
+            out += text::formatFixed(p.mz, 6) + "\t" + text::formatFixed(p.abundance, 6) + "\n";
             if (p.mz == 0)
                 break; // the first empty pair is written and ends the list
         }
@@ -152,16 +148,10 @@ std::string ThrashPeakListBlock(const std::string& dataPath, const std::vector<T
 
 int AppendThrashPeakList(const std::string& path, const std::string& dataPath,
                          const std::vector<ThrashClusterRecord>& rows, std::string& error) {
-    std::string existing;
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::ostringstream s;
-        s << in.rdbuf();
-        if (in.bad()) {
-            error = "Cannot read " + path;
-            return -1;
-        }
-        existing = s.str();
+    std::string existing; // a file that cannot be opened (a new one) starts empty
+    if (text::readWholeFile(path, existing) == text::WholeFileRead::cannotRead) {
+        error = "Cannot read " + path;
+        return -1;
     }
     return text::writeTextFile(path, existing + ThrashPeakListBlock(dataPath, rows), error);
 }

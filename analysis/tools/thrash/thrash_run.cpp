@@ -3,20 +3,14 @@
 #include "analysis/tools/thrash/charge_state.h"
 #include "analysis/tools/thrash/cluster_fit.h"
 #include "platform/parallel/parallel_passes.h"
+#include "platform/text/number_format.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <unordered_map>
 
 namespace {
-
-std::string Fixed(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", v);
-    return text;
-}
 
 // The best fit of one charge over its monoisotopic range: (FOM, m/z of the best point).
 struct ChargeFit {
@@ -118,20 +112,21 @@ struct RunContext {
 std::string ReliabilityLine(double rl) {
     if (100 * rl > 99)
         return "RL value: 99%+";
-    return "RL value: " + Fixed(100 * rl) + "%";
+    return "RL value: " + text::formatFixed(100 * rl, 6) + "%";
 }
 
 ClusterTextBlock ClusterTexts(const ThrashClusterRecord& r) {
     ClusterTextBlock b;
     b.assignment = "Assignment: " + (r.assignmentCell.empty() ? std::string("N/A") : r.assignmentCell);
-    b.theoreticalMassValue = r.hasTheoreticalMass ? Fixed(r.theoreticalMass) : "N/A";
+    b.theoreticalMassValue = r.hasTheoreticalMass ? text::formatFixed(r.theoreticalMass, 6) : "N/A";
     b.theoreticalMassLine = "Theoretical mass: " + b.theoreticalMassValue;
     b.massError = "Mass error: " + (r.massDiffCell.empty() ? std::string("N/A") : r.massDiffCell);
     b.charge = "Charge: " + std::to_string(r.charge);
-    b.monoMz = "Monoisotopic M/Z: " + Fixed(r.monoisotopicMz);
-    b.abundantMz = "Most abundant M/Z: " + Fixed(r.abundantMz);
-    b.monoMass = "Monoisotopic mass: " + Fixed(r.monoMass);
-    b.abundantMass = "Most abundant mass: " + Fixed(r.abundantMass) + " - " + std::to_string(r.abundantIndex);
+    b.monoMz = "Monoisotopic M/Z: " + text::formatFixed(r.monoisotopicMz, 6);
+    b.abundantMz = "Most abundant M/Z: " + text::formatFixed(r.abundantMz, 6);
+    b.monoMass = "Monoisotopic mass: " + text::formatFixed(r.monoMass, 6);
+    b.abundantMass = "Most abundant mass: " + text::formatFixed(r.abundantMass, 6) + " - " +
+                     std::to_string(r.abundantIndex);
     b.reliability = ReliabilityLine(r.reliability);
     return b;
 }

@@ -4,9 +4,9 @@
 #include "analysis/workbench/settings/setting_lines.h"
 #include "analysis/workbench/settings/site_settings.h"
 #include "platform/text/file_output.h"
+#include "platform/text/number_format.h"
 #include "platform/text/paths.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,13 +56,6 @@ constexpr IntKey kTrailingKeys[] = {
     {"PEAKABUN", &PreferenceValues::PEAKABUN},
 };
 
-// "%f" in full: a large value has as many digits as its magnitude needs (up to 309).
-std::string realText(double v) {
-    std::string text(std::snprintf(nullptr, 0, "%f", v), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%f", v);
-    return text;
-}
-
 // Writes through a file beside the target and renames it over the target.
 bool writeReplacing(const std::string& path, const std::string& content) {
     std::string error; // the callers give their own message
@@ -98,8 +91,8 @@ void WritePreferenceValues(std::ostream& out, const PreferenceValues& v, bool sa
     out << kPreferenceHeader << '\n' << (saved ? kSavedComment : kDefaultComment) << '\n';
     for (const auto& k : kLeadingKeys)
         out << k.key << '=' << v.*k.field << '\n';
-    out << "LEFTRANGE=" << realText(v.LEFTRANGE) << '\n';
-    out << "RIGHTRANGE=" << realText(v.RIGHTRANGE) << '\n';
+    out << "LEFTRANGE=" << text::formatFixed(v.LEFTRANGE, 6) << '\n';
+    out << "RIGHTRANGE=" << text::formatFixed(v.RIGHTRANGE, 6) << '\n';
     for (const auto& k : kTrailingKeys)
         out << k.key << '=' << v.*k.field << '\n';
 }

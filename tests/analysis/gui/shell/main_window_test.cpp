@@ -114,11 +114,11 @@ TEST(ParentWindow, LoadPreparesControlsAndRemovesUnofferedCommands) {
 
     const int bar = ParentMenuBarHandle;
     ASSERT_GT(bar, 0);
+    // "Petro Files" (30) stays in the batch submenu.
+    EXPECT_TRUE(ui::menuItemExists(bar, PARENTMENU_FILE_BATCH_PETRO));
     // The phasing submenus stay: their loaders are built.
     for (int kept : {15, 16, 17, 18, 19, 20, 21, 22, 23})
         EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;
-    // "Petro Files" (30) stays in the batch submenu.
-    EXPECT_TRUE(ui::menuItemExists(bar, PARENTMENU_FILE_BATCH_PETRO));
     // The Run menu stays: its tools are reachable (or dimmed until built).
     for (int kept : {89, 90, 91, 92, 93, 94})
         EXPECT_TRUE(ui::menuItemExists(bar, kept)) << kept;

@@ -101,16 +101,16 @@ TEST_F(Startup, PreferenceDialogShowsThreePagesAndTheMenuOffersNoRemovedCommands
     int pages = 0;
     ui::getNumTabPages(PreftabPanelHandle, PREFTAB_TAB, pages);
     EXPECT_EQ(pages, 3);
+    // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
+    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
+    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
     // The phasing entries stay and work.
     for (int item : {PARENTMENU_FILE_PHASE, PARENTMENU_FILE_PHASE_SINGLE, PARENTMENU_FILE_PHASEBRUKER,
                      PARENTMENU_VIEW_PHASE}) {
         EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, item)) << item;
         EXPECT_EQ(menuDimmed(item), 0) << item;
     }
-    // "Petro Files" stays in the batch submenu, dimmed: its panel does nothing yet.
-    EXPECT_TRUE(ui::menuItemExists(ParentMenuBarHandle, PARENTMENU_FILE_BATCH_PETRO));
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_PETRO), 1);
-    EXPECT_EQ(menuDimmed(PARENTMENU_FILE_BATCH_QUARN), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_TTB), 0);
     EXPECT_EQ(menuDimmed(PARENTMENU_RUN_SEARCH), 0);
     // The Run menu offers the unattended daemon.

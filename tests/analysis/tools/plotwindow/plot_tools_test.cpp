@@ -265,8 +265,9 @@ TEST(Deconvolution, ScheduledRunMatchesTheRunInTurn) {
         st.maxMassKDa = 10;
         const auto fast = DeconvolveDisplayed(d.x, d.y, st);
         const auto plain = DeconvolveDisplayedInTurn(d.x, d.y, st);
-        if (mode == DeconvolutionMode::WellResolved)
+        if (mode == DeconvolutionMode::WellResolved) {
             ASSERT_GT(plain.labels.size(), 20u);
+        }
         ASSERT_EQ(fast.labels.size(), plain.labels.size()) << static_cast<int>(mode);
         for (std::size_t k = 0; k < plain.labels.size(); ++k) {
             EXPECT_EQ(fast.labels[k].mz, plain.labels[k].mz) << k;

@@ -1,0 +1,434 @@
+#include "analysis/gui/phase/batch_phase_seek_panel.h"
+
+#include "analysis/gui/phase/phase_seek_panel.h"
+#include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/panels/phase/batchphaseseek.h"
+#include "analysis/panels/phase/phaseseek.h"
+#include "analysis/phase/phase_seek_queue.h"
+#include "analysis/phase/seek_regions.h"
+#include "analysis/phase/thermo_method.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/panels.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <variant>
+
+int BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1;
+int PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
+
+namespace {
+
+constexpr int kBlue = 0x0000FF;
+
+bool isKhz(int panel) {
+    return panel == BatchPs2PanelHandle;
+}
+
+// The stop request of a queue panel: PhaseSeekStopFlag for BATCH_PS, PhaseSeekStopFlag2 for
+// BATCH_PS2 (shared with the interactive seeker).
+std::atomic<int>& stopFlagOf(int panel) {
+    return isKhz(panel) ? PhaseSeekStopFlag2 : PhaseSeekStopFlag;
+}
+
+int load(int& handle, int id) {
+    if (handle < 0 || !ui::isValidPanel(handle))
+        handle = ui::loadPanel(0, kBatchPhaseSeekUir, id);
+    return handle;
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { ui::setWaitCursor(true); }
+    ~WaitCursor() { ui::setWaitCursor(false); }
+};
+
+std::string fileName(const std::string& path) {
+    const std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The queue panel's settings for one file.
+SeekQueueSettings readSettings(int p) {
+    SeekQueueSettings s;
+    PhaseSeekSettings& g = s.grid;
+    const double scale = isKhz(p) ? 1000 : 1;
+    g.final_frequency = ui::ctrlDouble(p, BATCH_PS_FINALFREQ) * scale;
+    g.initial_frequency = ui::ctrlDouble(p, BATCH_PS_INITFREQ) * scale;
+    if (isKhz(p)) {
+        const SweepRange r = SweepRangeFromTimes(g.final_frequency, g.initial_frequency,
+                                                 ui::ctrlDouble(p, BATCH_PS2_HISWEEPTIME),
+                                                 ui::ctrlDouble(p, BATCH_PS2_LOSWEEPTIME));
+        g.sweep_low = r.low;
+        g.sweep_high = r.high;
+    } else {
+        g.sweep_low = ui::ctrlDouble(p, BATCH_PS_LOWERSWEEP);
+        g.sweep_high = ui::ctrlDouble(p, BATCH_PS_UPPERSWEEP);
+    }
+    g.sweep_pts = ui::ctrlInt(p, BATCH_PS_SWEEPPTS);
+    g.delay_low_ms = ui::ctrlDouble(p, BATCH_PS_LOWERDELAY);
+    g.delay_high_ms = ui::ctrlDouble(p, BATCH_PS_UPPERDELAY);
+    g.delay_pts = ui::ctrlInt(p, BATCH_PS_DELAYPTS);
+    g.fit = ui::ctrlDouble(p, BATCH_PS_FIT);
+    g.init_c = ui::ctrlInt(p, BATCH_PS_INIT_C);
+    g.iterate_c = ui::ctrlInt(p, BATCH_PS_ITERATE_C) != 0;
+    g.use_delay_f = ui::ctrlInt(p, BATCH_PS_USEDELAYF) != 0 ? 1 : 0;
+    s.truncations = ui::ctrlInt(p, BATCH_PS_TRUNC);
+    s.zero_fills = ui::ctrlInt(p, BATCH_PS_FILLS);
+    s.apodization = ui::ctrlInt(p, BATCH_PS_APOD);
+    s.process = ui::ctrlInt(p, BATCH_PS_PROCESS);
+    s.correct_roll = ui::ctrlInt(p, BATCH_PS_BASELINE) != 0;
+    s.save_truncated = ui::ctrlInt(p, BATCH_PS_USETRUNCS) != 0;
+    // The regions stored by the region panels' Done, when the panel's box for them is ticked.
+    if (!isKhz(p) && ui::ctrlInt(p, BATCH_PS_USERANGES) != 0 && !PsRegionCentres.empty()) {
+        s.region_centres.assign(PsRegionCentres.begin(), PsRegionCentres.end());
+        s.region_width = ui::ctrlDouble(PsregPanelHandle, PSREG_MZWIDTH);
+    } else if (isKhz(p) && ui::ctrlInt(p, BATCH_PS2_USERANGES2) != 0 && !PsRegionCentres.empty()) {
+        s.region_centres.assign(PsRegionCentres.begin(), PsRegionCentres.end());
+        s.region_width = ui::ctrlDouble(Psreg2PanelHandle, PSREG_MZWIDTH);
+    } else if (isKhz(p) && ui::ctrlInt(p, BATCH_PS_USERANGES3) != 0 && !PsRegionPairs.empty()) {
+        s.region_pairs.assign(PsRegionPairs.begin(), PsRegionPairs.end());
+    }
+    return s;
+}
+
+void resetResults(int p) {
+    ui::deleteGraphPlot(p, BATCH_PS_GRAPH, -1, false);
+    ui::setCtrlAttr(p, BATCH_PS_DISPLAY, ui::Attr::Dimmed, 1);
+    ui::setCtrlVal(p, BATCH_PS_OPTDELAY, 0.0);
+    ui::setCtrlVal(p, BATCH_PS_OPTSWEEP, 0.0);
+    ui::setCtrlVal(p, BATCH_PS_BESTSCORE, -1.0);
+    ui::setCtrlVal(p, BATCH_PS_OPTCTERM, 0.0);
+    ui::setCtrlVal(p, BATCH_PS_OPTCTERM_2, 0);
+}
+
+void showOptimum(int p, const PhaseSeekResult& r) {
+    ui::setCtrlVal(p, BATCH_PS_OPTSWEEP, r.opt_sweep);
+    ui::setCtrlVal(p, BATCH_PS_OPTDELAY, r.opt_delay_ms);
+    ui::setCtrlVal(p, BATCH_PS_BESTSCORE, r.best_score);
+    ui::setCtrlVal(p, BATCH_PS_OPTCTERM, r.opt_cterm);
+    ui::setCtrlVal(p, BATCH_PS_OPTCTERM_2, r.opt_cterm_deg);
+}
+
+// One file: search, show the optimum, write the phase file; a skipped file is listed.
+void seekFile(int p, const std::string& path, bool debug) {
+    WaitCursor wait;
+    std::atomic<int>& stop = stopFlagOf(p);
+    PhaseSeekStopFlag = 0;
+    PhaseSeekStopFlag2 = 0;
+    resetResults(p);
+    const SeekQueueSettings s = readSettings(p);
+    const int grid = (s.grid.sweep_pts + 1) * (s.grid.delay_pts + 1);
+    ui::setCtrlAttr(p, BATCH_PS_PROGRESS, ui::Attr::Max, static_cast<double>(std::max(1, grid)));
+    ui::setCtrlVal(p, BATCH_PS_PROGRESS, 0.0);
+    const unsigned cores = std::thread::hardware_concurrency();
+    const SeekForm form = cores > 1 ? SeekForm::RotationPool : SeekForm::RotationSingle;
+    ui::setCtrlVal(p, BATCH_PS_THREADS, static_cast<int>(std::max(1u, cores)));
+    PhaseSeekHooks hooks;
+    hooks.gridPoint = [&](const PhaseSeekPoint& g, const PhaseSeekResult& r) {
+        ui::setCtrlVal(p, BATCH_PS_CURRSWEEP, g.sweep);
+        ui::setCtrlVal(p, BATCH_PS_CURRDELAY, g.delay_ms);
+        ui::setCtrlVal(p, BATCH_PS_CURRSCORE, g.score);
+        showOptimum(p, r);
+        ui::setCtrlVal(p, BATCH_PS_PROGRESS, static_cast<double>(g.index));
+        if (debug)
+            std::printf("Score = %f, Aterm = %f, Bterm = %f, Cterm = %f. \n", g.score, g.sweep,
+                        g.delay_ms * 0.001, r.opt_cterm);
+        ui::processSystemEvents();
+    };
+    hooks.stopRequested = [&] { return stop != 0 || ui::ctrlInt(p, BATCH_PS_BREAK) != 0; };
+    // With "Visualize data" the best trace so far is shown in blue as the search improves it.
+    std::function<void(const std::vector<double>&)> trace;
+    if (ui::ctrlInt(p, BATCH_PS_VISUALIZE) != 0)
+        trace = [p](const std::vector<double>& a) {
+            ui::deleteGraphPlot(p, BATCH_PS_GRAPH, -1, false);
+            ui::PlotOptions blue;
+            blue.color = kBlue;
+            ui::plotY(p, BATCH_PS_GRAPH, a.data(), static_cast<int>(a.size()), blue);
+        };
+    const SeekFileOutcome o = SeekQueueFile(path, s, form, hooks, trace);
+    if (o.skipped) {
+        ui::insertListItem(p, BATCH_PS_SKIPPED, -1, fileName(path) + ": " + o.reason, path);
+        return;
+    }
+    ui::setCtrlVal(p, BATCH_PS_CENTERPOINT, static_cast<int>(o.window.centre));
+    ui::setCtrlVal(p, BATCH_PS_LOWER, static_cast<int>(o.window.lower));
+    ui::setCtrlVal(p, BATCH_PS_UPPER, static_cast<int>(o.window.upper));
+    // The interactive seeker is given the same window.
+    if (PhaseseekPanelHandle > 0 && ui::isValidPanel(PhaseseekPanelHandle)) {
+        ui::setCtrlVal(PhaseseekPanelHandle, PHASESEEK_CENTERPOINT, static_cast<int>(o.window.centre));
+        ui::setCtrlVal(PhaseseekPanelHandle, PHASESEEK_LOWER, static_cast<int>(o.window.lower));
+        ui::setCtrlVal(PhaseseekPanelHandle, PHASESEEK_UPPER, static_cast<int>(o.window.upper));
+    }
+    showOptimum(p, o.result);
+    ui::deleteGraphPlot(p, BATCH_PS_GRAPH, -1, false);
+    if (!o.absorption.empty()) {
+        ui::PlotOptions blue;
+        blue.color = kBlue;
+        ui::plotY(p, BATCH_PS_GRAPH, o.absorption.data(), static_cast<int>(o.absorption.size()), blue);
+    }
+    if (debug)
+        std::printf("opt_sweep=%f\nopt_delay=%f\n", o.result.opt_sweep, o.result.opt_delay_ms);
+}
+
+bool anyUnchecked(int p, int count, int& first) {
+    for (int i = 0; i < count; ++i) {
+        bool checked = false;
+        ui::isListItemChecked(p, BATCH_PS_FILES, i, checked);
+        if (!checked) {
+            first = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Go: one unchecked file per pass until every file is checked or Break is pressed; files added
+// and items unchecked meanwhile are seen at the next pass.
+void runQueue(int p) {
+    if (ui::ctrlInt(p, BATCH_PS_SWEEPPTS) < 1 || ui::ctrlInt(p, BATCH_PS_DELAYPTS) < 1) {
+        ui::messagePopup("Operator Error", "\"Sweep Pts\" and \"Delay Pts\" must be at least 1.");
+        return;
+    }
+    ui::setCtrlAttr(p, BATCH_PS_CLOSE, ui::Attr::Dimmed, 1);
+    ui::setCtrlAttr(p, BATCH_PS_BREAKCTRL, ui::Attr::Dimmed, 0);
+    ui::setCtrlVal(p, BATCH_PS_TIME, 0.0);
+    ui::setCtrlVal(p, BATCH_PS_BREAK, 0);
+    const bool debug = ui::ctrlInt(p, BATCH_PS_DEBUG) != 0;
+    stopFlagOf(p) = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (;;) {
+        ui::processSystemEvents();
+        if (ui::ctrlInt(p, BATCH_PS_BREAK) != 0 || !ui::isValidPanel(p))
+            break;
+        int n = 0;
+        ui::getNumListItems(p, BATCH_PS_FILES, n);
+        if (n == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
+        int item = -1;
+        if (!anyUnchecked(p, n, item)) {
+            ui::setCtrlAttr(p, BATCH_PS_PROGRESS, ui::Attr::Max, static_cast<double>(n));
+            ui::setCtrlVal(p, BATCH_PS_PROGRESS, static_cast<double>(n));
+            break;
+        }
+        ui::Value v;
+        ui::getValueFromIndex(p, BATCH_PS_FILES, item, v);
+        const std::string path = std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "";
+        seekFile(p, path, debug);
+        ui::checkListItem(p, BATCH_PS_FILES, item, true);
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - t0).count();
+        ui::setCtrlVal(p, BATCH_PS_TIME, seconds);
+        if (debug)
+            std::printf("Time = %f\n", seconds);
+        t0 = now;
+        if (stopFlagOf(p) != 0)
+            break;
+    }
+    if (!ui::isValidPanel(p))
+        return;
+    ui::setCtrlAttr(p, BATCH_PS_CLOSE, ui::Attr::Dimmed, 0);
+    ui::setCtrlAttr(p, BATCH_PS_BREAKCTRL, ui::Attr::Dimmed, 1);
+    // Go stays available while files are left (after a Break), so the queue can be resumed.
+    int n = 0, left = -1;
+    ui::getNumListItems(p, BATCH_PS_FILES, n);
+    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, anyUnchecked(p, n, left) ? 0 : 1);
+}
+
+bool running = false;
+
+std::vector<double> tableColumn(int panel, int rows, int column) {
+    std::vector<double> v;
+    for (int r = 1; r <= rows; ++r) {
+        ui::Value x = 0.0;
+        ui::getTableCellVal(panel, PSREG_MZTABLE, r, column, x);
+        v.push_back(std::holds_alternative<double>(x) ? std::get<double>(x)
+                    : std::holds_alternative<int>(x)  ? std::get<int>(x)
+                                                      : 0.0);
+    }
+    return v;
+}
+
+int tableRows(int panel) {
+    int rows = 0;
+    ui::getNumTableRows(panel, PSREG_MZTABLE, rows);
+    return std::min(rows, ui::ctrlInt(panel, PSREG_REGIONS));
+}
+
+} // namespace
+
+void LoadBatchPhaseSeekPanels() {
+    load(BatchPsPanelHandle, BATCH_PS);
+    load(BatchPs2PanelHandle, BATCH_PS2);
+    load(PsregPanelHandle, PSREG);
+    load(Psreg2PanelHandle, PSREG2);
+    load(Psreg3PanelHandle, PSREG3);
+}
+
+void RunBatchPhaseSeeker() {
+    LoadBatchPhaseSeekPanels();
+    ui::displayPanel(BatchPsPanelHandle);
+}
+
+void RunBatchPhaseSeeker2() {
+    LoadBatchPhaseSeekPanels();
+    ui::displayPanel(BatchPs2PanelHandle);
+}
+
+void AddFilesToPhaseSeekQueue(int panel, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        ui::insertListItem(panel, BATCH_PS_FILES, -1, fileName(path), path);
+    int n = 0;
+    ui::getNumListItems(panel, BATCH_PS_FILES, n);
+    ui::setCtrlAttr(panel, BATCH_PS_PROGRESS, ui::Attr::Max, static_cast<double>(std::max(1, n)));
+    ui::setCtrlVal(panel, BATCH_PS_PROGRESS, 0.0);
+    if (n > 0)
+        ui::setCtrlAttr(panel, BATCH_PS_GO, ui::Attr::Dimmed, 0);
+}
+
+int BatchPhaseSeek_callback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    switch (control) {
+    case BATCH_PS_CLOSE:
+        ui::hidePanel(panel);
+        break;
+    case BATCH_PS_BREAKCTRL:
+        ui::setCtrlVal(panel, BATCH_PS_BREAK, 1);
+        stopFlagOf(panel) = 1;
+        break;
+    case BATCH_PS_LOAD: {
+        int count = 0;
+        std::vector<std::string> paths;
+        if (MultiFileSelectPopupinThread("*.dat", "*.dat; *.new", "Select Files to add to Queue", count,
+                                         paths) == 1)
+            AddFilesToPhaseSeekQueue(panel, paths);
+        break;
+    }
+    case BATCH_PS_GO:
+        if (running)
+            break; // the run under way sees the list at its next pass
+        running = true;
+        runQueue(panel);
+        running = false;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int BatchPsPanel_callback(int panel, int event, void*, int, int) {
+    if (event == ui::EVENT_CLOSE)
+        ui::hidePanel(panel);
+    return 0;
+}
+
+int ThermoLoad_callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    std::string path;
+    if (FileSelectPopupinThread(path, "Select File with Thermo Phase Parameters.", "*.txt", "*.*", 3) != 1)
+        return 0;
+    ReadReport report;
+    const std::optional<ThermoPhaseSettings> s = ReadThermoPhaseSettings(path, report);
+    for (const ReaderMessage& m : report.messages)
+        ui::messagePopup(m.title, m.text);
+    if (!s)
+        return 0;
+    if (s->lower_delay) {
+        ui::setCtrlVal(panel, BATCH_PS_LOWERDELAY, *s->lower_delay);
+        ui::setCtrlVal(panel, BATCH_PS_UPPERDELAY, *s->upper_delay);
+    }
+    if (s->initial_freq)
+        ui::setCtrlVal(panel, BATCH_PS_INITFREQ, *s->initial_freq);
+    if (s->final_freq)
+        ui::setCtrlVal(panel, BATCH_PS_FINALFREQ, *s->final_freq);
+    if (s->short_time) {
+        ui::setCtrlVal(panel, BATCH_PS2_LOSWEEPTIME, *s->short_time);
+        ui::setCtrlVal(panel, BATCH_PS2_HISWEEPTIME, *s->long_time);
+    }
+    return 0;
+}
+
+int UseRanges_callback(int panel, int control, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT || ui::ctrlInt(panel, control) == 0)
+        return 0;
+    LoadBatchPhaseSeekPanels();
+    if (!isKhz(panel))
+        ui::displayPanel(PsregPanelHandle);
+    else
+        ui::displayPanel(control == BATCH_PS_USERANGES3 ? Psreg3PanelHandle : Psreg2PanelHandle);
+    return 0;
+}
+
+int PSRegions_callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    const int want = std::max(0, ui::ctrlInt(panel, PSREG_REGIONS));
+    int rows = 0;
+    ui::getNumTableRows(panel, PSREG_MZTABLE, rows);
+    if (rows < want)
+        ui::insertTableRows(panel, PSREG_MZTABLE, -1, want - rows);
+    else if (rows > want)
+        ui::deleteTableRows(panel, PSREG_MZTABLE, want + 1, -1);
+    return 0;
+}
+
+int PSRegLoad_callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    std::string path;
+    if (FileSelectPopupinThread(path, "Choose calibration reference file to use", "*.ref", "*.ref", 3) != 1)
+        return 0;
+    ui::deleteTableRows(panel, PSREG_MZTABLE, 1, -1);
+    std::vector<double> values;
+    ReadReport report;
+    if (!ReadRegionReferenceFile(path, values, report)) {
+        for (const ReaderMessage& m : report.messages)
+            ui::messagePopup(m.title, m.text);
+        ui::setCtrlVal(panel, PSREG_REGIONS, 0);
+        return 0;
+    }
+    if (!values.empty())
+        ui::insertTableRows(panel, PSREG_MZTABLE, -1, static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ui::setTableCellVal(panel, PSREG_MZTABLE, static_cast<int>(i) + 1, 1, values[i]);
+    ui::setCtrlVal(panel, PSREG_REGIONS, static_cast<int>(values.size()));
+    return 0;
+}
+
+int PSRegDone_callback(int panel, int, int event, void*, int, int) {
+    if (event != ui::EVENT_COMMIT)
+        return 0;
+    ui::hidePanel(panel);
+    const int rows = tableRows(panel);
+    int caller = BatchPsPanelHandle, box = BATCH_PS_USERANGES;
+    if (panel == Psreg3PanelHandle) {
+        caller = BatchPs2PanelHandle;
+        box = BATCH_PS_USERANGES3;
+        ui::setCtrlVal(caller, BATCH_PS2_USERANGES2, 0);
+        const std::vector<double> low = tableColumn(panel, rows, 1), high = tableColumn(panel, rows, 2);
+        std::vector<std::pair<double, double>> pairs;
+        for (int i = 0; i < rows; ++i)
+            pairs.emplace_back(low[i], high[i]);
+        StoreRegionPairs(pairs);
+    } else {
+        if (panel == Psreg2PanelHandle) {
+            caller = BatchPs2PanelHandle;
+            box = BATCH_PS2_USERANGES2;
+            ui::setCtrlVal(caller, BATCH_PS_USERANGES3, 0);
+        }
+        StoreRegionCentres(tableColumn(panel, rows, 1));
+    }
+    if (rows == 0)
+        ui::setCtrlVal(caller, box, 0);
+    return 0;
+}

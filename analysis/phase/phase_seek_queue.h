@@ -1,0 +1,57 @@
+// One file of the batch phase seeker's queue: the transient is read into a record of its own,
+// processed to its complex spectrum, the point window taken from the excitation frequencies,
+// the sweep-rate x delay grid searched, the absorption at the optimum built (its roll corrected
+// on request) and the optimum written as a ".phd" phase file beside the data file. A file that
+// cannot be read, processed or searched is skipped with the reason; nothing is written for it.
+#pragma once
+
+#include "analysis/data/read_report.h"
+#include "analysis/data/spectrum_record.h"
+#include "analysis/phase/phase_seek_grid.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SeekQueueSettings {
+    PhaseSeekSettings grid; // the window is taken per file from the two frequencies
+    // Processing of the transient (the phasing panel's settings).
+    int truncations = 0, zero_fills = 0, apodization = 0;
+    int process = 2; // only the absorption transform keeps the complex spectrum
+    bool baseline = true, apodise_first = true;
+    bool correct_roll = false;   // "Correct Roll" of the displayed optimum
+    bool save_truncated = false; // "Save Truncated Data": the phase file keeps 1/2^truncations
+    // m/z scoring regions, turned into point ranges of each file's spectrum under its
+    // calibration: centres +- width, or (low, high) pairs. None of either: the whole window.
+    std::vector<double> region_centres;
+    double region_width = 0.1;
+    std::vector<std::pair<double, double>> region_pairs;
+};
+
+// The point ranges of m/z regions on a spectrum: a centre c gives floor(pt(c + width)) ..
+// ceil(pt(c - width)), a pair floor(pt(high)) .. ceil(pt(low)) (higher m/z at lower points);
+// each range ordered.
+std::vector<std::pair<long long, long long>> RegionPointRanges(const SpectrumRecord& record,
+                                                               const SeekQueueSettings& s);
+
+struct SeekFileOutcome {
+    std::string path;
+    bool skipped = false;
+    std::string reason;
+    std::vector<ReaderMessage> messages; // the reader's and the writer's, in order
+    SeekWindow window;
+    double bandwidth = 0;
+    PhaseSeekResult result;
+    std::vector<double> absorption; // the window's absorption at the optimum
+    std::string phase_file;         // written ("" when none)
+};
+
+// `bestTrace`, when given, receives the window's absorption at every grid point that improved
+// the optimum (for a live display).
+SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& settings, SeekForm form,
+                              const PhaseSeekHooks& hooks = {},
+                              const std::function<void(const std::vector<double>&)>& bestTrace = {});
+
+// The phase file of a data file: its path with ".phd" appended.
+std::string PhaseFileFor(const std::string& path);

@@ -1,0 +1,219 @@
+// The batch phase seeker as a user runs it: Run > "Batch Phase Seeker" shows the queue panel,
+// Load Files fills the queue, Go searches every file and writes its phase file, a file that
+// cannot be read is listed with the reason and the queue goes on; the region panels store
+// their tables; the Thermo import fills the kHz panel or, for a bad line, nothing.
+#include "analysis/gui/phase/batch_phase_seek_panel.h"
+#include "analysis/gui/shell/shell_fixture.h"
+#include "analysis/panels/phase/batchphaseseek.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/phase/seek_regions.h"
+#include "support/chirp_transient.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BatchPhaseSeekPanel : public StartedWorkbench {
+protected:
+    testsupport::ChirpExperiment x;
+
+    void SetUp() override {
+        StartedWorkbench::SetUp();
+        agree();
+        x.points = 1 << 14;
+        x.bandwidth = 100000;
+        x.sweep_rate = 100.3;
+        x.delay = 1.013e-4;
+        x.constant_deg = 20;
+        x.decay = x.points / (2 * x.bandwidth) / 4;
+        x.lines = {12000, 16100, 20700, 24200, 28900, 32300, 36800, 40100, 44600, 47900};
+    }
+    void TearDown() override {
+        for (int* h : {&BatchPsPanelHandle, &BatchPs2PanelHandle, &PsregPanelHandle, &Psreg2PanelHandle,
+                       &Psreg3PanelHandle}) {
+            if (*h > 0 && ui::isValidPanel(*h))
+                ui::discardPanel(*h);
+            *h = -1;
+        }
+        StoreRegionCentres({});
+        StartedWorkbench::TearDown();
+    }
+    void setGrid(int p) {
+        ui::setCtrlVal(p, BATCH_PS_LOWERSWEEP, 98.0);
+        ui::setCtrlVal(p, BATCH_PS_UPPERSWEEP, 102.0);
+        ui::setCtrlVal(p, BATCH_PS_SWEEPPTS, 4);
+        ui::setCtrlVal(p, BATCH_PS_LOWERDELAY, 0.06);
+        ui::setCtrlVal(p, BATCH_PS_UPPERDELAY, 0.14);
+        ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 4);
+        ui::setCtrlVal(p, BATCH_PS_INITFREQ, x.initial());
+        ui::setCtrlVal(p, BATCH_PS_FINALFREQ, x.final_());
+        ui::setCtrlVal(p, BATCH_PS_USEDELAYF, 1);
+    }
+    int dimmed(int p, int c) {
+        ui::Value v = 0;
+        ui::getCtrlAttr(p, c, ui::Attr::Dimmed, v);
+        return std::get<int>(v);
+    }
+};
+
+TEST_F(BatchPhaseSeekPanel, TheRunMenuShowsBothQueuePanels) {
+    for (int item : {PARENTMENU_RUN_BPHASESEEK, PARENTMENU_RUN_BPHASESEEK2}) {
+        ui::Value v = 0;
+        ui::getMenuBarAttr(ParentMenuBarHandle, item, ui::MenuAttr::Dimmed, v);
+        EXPECT_EQ(std::get<int>(v), 0) << item;
+    }
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    ASSERT_GT(BatchPsPanelHandle, 0);
+    EXPECT_EQ(intPanelAttr(BatchPsPanelHandle, ui::Attr::Visible), 1);
+    menu(PARENTMENU_RUN_BPHASESEEK2);
+    ASSERT_GT(BatchPs2PanelHandle, 0);
+    EXPECT_EQ(intPanelAttr(BatchPs2PanelHandle, ui::Attr::Visible), 1);
+    EXPECT_EQ(dimmed(BatchPsPanelHandle, BATCH_PS_GO), 1) << "Go waits for files";
+    ui::callCtrlCallback(BatchPsPanelHandle, BATCH_PS_CLOSE, ui::EVENT_COMMIT);
+    EXPECT_EQ(intPanelAttr(BatchPsPanelHandle, ui::Attr::Visible), 0);
+}
+
+TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    const int p = BatchPsPanelHandle;
+    setGrid(p);
+    const std::string a = testsupport::writeChirpFile(dir / "a.dat", x).string();
+    std::ofstream(dir / "bad.dat") << "not a data file\n";
+    const std::string bad = (dir / "bad.dat").string();
+    const std::string b = testsupport::writeChirpFile(dir / "b.dat", x).string();
+    popups->multiFileAnswers.push_back({a, bad, b});
+    ui::callCtrlCallback(p, BATCH_PS_LOAD, ui::EVENT_COMMIT);
+    int n = 0;
+    ui::getNumListItems(p, BATCH_PS_FILES, n);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(dimmed(p, BATCH_PS_GO), 0);
+
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    for (int i = 0; i < 3; ++i) {
+        bool checked = false;
+        ui::isListItemChecked(p, BATCH_PS_FILES, i, checked);
+        EXPECT_TRUE(checked) << i;
+    }
+    EXPECT_TRUE(fs::exists(a + ".phd"));
+    EXPECT_TRUE(fs::exists(b + ".phd"));
+    EXPECT_FALSE(fs::exists(bad + ".phd"));
+    int skipped = 0;
+    ui::getNumListItems(p, BATCH_PS_SKIPPED, skipped);
+    ASSERT_EQ(skipped, 1);
+    std::string label;
+    ui::getLabelFromIndex(p, BATCH_PS_SKIPPED, 0, label);
+    EXPECT_EQ(label.rfind("bad.dat: ", 0), 0u) << label;
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTSWEEP), x.sweep_rate, 1.0);
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTDELAY), x.delay * 1000, 0.02);
+    EXPECT_EQ(dimmed(p, BATCH_PS_CLOSE), 0);
+    EXPECT_EQ(dimmed(p, BATCH_PS_BREAKCTRL), 1);
+    EXPECT_EQ(dimmed(p, BATCH_PS_GO), 1);
+
+    // The panel takes no count below 1 (the search refuses them as well).
+    ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 0);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_PS_DELAYPTS), 1);
+
+    // A second Go with every item checked opens nothing.
+    fs::remove(a + ".phd");
+    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, 0);
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    EXPECT_FALSE(fs::exists(a + ".phd"));
+}
+
+TEST_F(BatchPhaseSeekPanel, TickedRegionsAreWhatTheRunScores) {
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    const int p = BatchPsPanelHandle;
+    setGrid(p);
+    // Regions that lie outside the excited window: the file is skipped with the reason.
+    StoreRegionCentres({5.0, 7.0});
+    ui::setCtrlVal(p, BATCH_PS_USERANGES, 1);
+    const std::string a = testsupport::writeChirpFile(dir / "a.dat", x).string();
+    AddFilesToPhaseSeekQueue(p, {a});
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    std::string label;
+    ui::getLabelFromIndex(p, BATCH_PS_SKIPPED, 0, label);
+    EXPECT_NE(label.find("regions"), std::string::npos) << label;
+    EXPECT_FALSE(fs::exists(a + ".phd"));
+    // Unticked, the same regions are not used.
+    ui::setCtrlVal(p, BATCH_PS_USERANGES, 0);
+    ui::checkListItem(p, BATCH_PS_FILES, 0, false);
+    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, 0);
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    EXPECT_TRUE(fs::exists(a + ".phd"));
+}
+
+TEST_F(BatchPhaseSeekPanel, RegionPanelsStoreTheirTables) {
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    const int p = BatchPsPanelHandle;
+    ui::setCtrlVal(p, BATCH_PS_USERANGES, 1);
+    ui::callCtrlCallback(p, BATCH_PS_USERANGES, ui::EVENT_COMMIT);
+    const int r = PsregPanelHandle;
+    EXPECT_EQ(intPanelAttr(r, ui::Attr::Visible), 1);
+    // From a reference file: comment, section and zero lines are left out.
+    const std::string ref = (dir / "cal.ref").string();
+    std::ofstream(ref) << "; list\n[Masses]\n0.0\n622.0290 C12\n922.0098\n";
+    popups->fileAnswers.push_back({1, ref});
+    ui::callCtrlCallback(r, PSREG_FILELOAD, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlInt(r, PSREG_REGIONS), 2);
+    ui::setCtrlVal(r, PSREG_REGIONS, 3);
+    ui::callCtrlCallback(r, PSREG_REGIONS, ui::EVENT_COMMIT);
+    int rows = 0;
+    ui::getNumTableRows(r, PSREG_MZTABLE, rows);
+    EXPECT_EQ(rows, 3);
+    ui::setTableCellVal(r, PSREG_MZTABLE, 3, 1, 0.5);
+    ui::callCtrlCallback(r, PSREG_DONE, ui::EVENT_COMMIT);
+    EXPECT_EQ(PsRegionCount, 2);
+    ASSERT_EQ(PsRegionCentres.size(), 2u);
+    EXPECT_FLOAT_EQ(PsRegionCentres[0], 622.029f);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_PS_USERANGES), 1);
+
+    // The pair panel of the kHz seeker unticks the centre box; no rows untick its own.
+    menu(PARENTMENU_RUN_BPHASESEEK2);
+    const int p2 = BatchPs2PanelHandle, r3 = Psreg3PanelHandle;
+    ui::setCtrlVal(p2, BATCH_PS2_USERANGES2, 1);
+    ui::setCtrlVal(p2, BATCH_PS_USERANGES3, 1);
+    ui::setCtrlVal(r3, PSREG_REGIONS, 2);
+    ui::callCtrlCallback(r3, PSREG_REGIONS, ui::EVENT_COMMIT);
+    ui::setTableCellVal(r3, PSREG_MZTABLE, 1, 1, 900.0);
+    ui::setTableCellVal(r3, PSREG_MZTABLE, 1, 2, 400.0);
+    ui::setTableCellVal(r3, PSREG_MZTABLE, 2, 1, 500.0);
+    ui::setTableCellVal(r3, PSREG_MZTABLE, 2, 2, 500.0);
+    ui::callCtrlCallback(r3, PSREG_DONE, ui::EVENT_COMMIT);
+    EXPECT_EQ(PsRegionCount, 1);
+    EXPECT_EQ(PsRegionPairs[0], std::make_pair(400.0f, 900.0f));
+    EXPECT_EQ(ui::ctrlInt(p2, BATCH_PS2_USERANGES2), 0);
+    EXPECT_EQ(ui::ctrlInt(p2, BATCH_PS_USERANGES3), 1);
+    ui::setCtrlVal(r3, PSREG_REGIONS, 0);
+    ui::callCtrlCallback(r3, PSREG_REGIONS, ui::EVENT_COMMIT);
+    ui::callCtrlCallback(r3, PSREG_DONE, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlInt(p2, BATCH_PS_USERANGES3), 0);
+}
+
+TEST_F(BatchPhaseSeekPanel, ThermoImportFillsAllOrNothing) {
+    menu(PARENTMENU_RUN_BPHASESEEK2);
+    const int p = BatchPs2PanelHandle;
+    const std::string good = (dir / "good.txt").string();
+    std::ofstream(good)
+        << "FTDDelay = 0.52\nFTWFHIF = 600.5\nFTWFLOF = 90.25\nftexwflength[ftcmodemsr] = 3.6\n";
+    popups->fileAnswers.push_back({1, good});
+    ui::callCtrlCallback(p, BATCH_PS_THERMOLOAD, ui::EVENT_COMMIT);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(p, BATCH_PS_LOWERDELAY), 0.519);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(p, BATCH_PS_UPPERDELAY), 0.521);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(p, BATCH_PS_INITFREQ), 600.5);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(p, BATCH_PS_FINALFREQ), 90.25);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(p, BATCH_PS2_LOSWEEPTIME), 3.599);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(p, BATCH_PS2_HISWEEPTIME), 3.601);
+
+    const std::string bad = (dir / "bad.txt").string();
+    std::ofstream(bad) << "FTDDelay = 0.7\nFTWFHIF = ?\n";
+    popups->fileAnswers.push_back({1, bad});
+    ui::callCtrlCallback(p, BATCH_PS_THERMOLOAD, ui::EVENT_COMMIT);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(p, BATCH_PS_LOWERDELAY), 0.519) << "nothing filled from a bad file";
+    ASSERT_FALSE(popups->ofKind("message").empty());
+    EXPECT_NE(popups->ofKind("message").back().text.find("Line 2"), std::string::npos);
+}
+
+} // namespace
