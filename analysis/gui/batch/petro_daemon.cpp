@@ -110,6 +110,20 @@ void recallFolders() {
     }
 }
 
+// Tells where jobs are looked for, making the incoming folder when it is not there yet (a
+// fresh set-up has none, and a missing folder would otherwise be watched in silence).
+void announceIncoming(const std::string& input) {
+    std::error_code ec;
+    if (!input.empty() && !std::filesystem::is_directory(input, ec)) {
+        std::filesystem::create_directories(input, ec);
+        if (ec) {
+            PetroDaemonLog("Cannot make the incoming folder " + input + ": " + ec.message());
+            return;
+        }
+    }
+    PetroDaemonLog("Looking for jobs in " + input);
+}
+
 // Keeps the panel's folders for the next session once they changed.
 void keepFolders() {
     if (!ui::isValidPanel(DrovanePanelHandle) || foldersFile().empty())
@@ -118,7 +132,7 @@ void keepFolders() {
     if (now == savedFolders)
         return;
     if (now.drive != savedFolders.drive || now.input != savedFolders.input)
-        PetroDaemonLog("Looking for jobs in " + ReadDrovaneFolders().input);
+        announceIncoming(ReadDrovaneFolders().input);
     if (WriteDaemonFolders(foldersFile(), now))
         savedFolders = now;
     else
@@ -181,7 +195,7 @@ void RunPetroDaemon() {
     ui::setPanelAttr(PDaemonPanelHandle, ui::Attr::Left, 100);
     ui::displayPanel(PDaemonPanelHandle);
     const DrovaneFolders f = ReadDrovaneFolders();
-    PetroDaemonLog("Looking for jobs in " + f.input);
+    announceIncoming(f.input);
 }
 
 int ExitDaemon_callback(int, int, int event, void*, int, int) {

@@ -113,6 +113,20 @@ void showIn(int slot, int unit) {
     Update_Display(slot);
 }
 
+// A spectrum read from a Quarn or frequency data file is shown against m/z (or frequency when
+// it has no mass calibration), never against the transient's time axis; a transient stays as
+// drawn.
+void showInDomainUnit(int slot) {
+    const int domain = panels[slot].spectrum.domain;
+    if (domain == DOMAIN_FREQUENCY_MZ) {
+        panels[slot].x_unit = XUNIT_MZ;
+        ShowSlotInMz(slot);
+    } else if (domain == DOMAIN_FREQUENCY) {
+        panels[slot].x_unit = XUNIT_FREQUENCY_KHZ;
+        ShowSlotInFrequency(slot);
+    }
+}
+
 // The plot window of a freshly read slot: created, drawn in the unit the command asks for,
 // styled by the preferences.
 void showNewSlot(int slot, Showing showing, int graphSuppress) {
@@ -141,16 +155,8 @@ void showNewSlot(int slot, Showing showing, int graphSuppress) {
         break;
     }
     SetGraphAttribute(graphSuppress);
-    if (showing != Showing::QuarnDomain)
-        return;
-    const int domain = panels[slot].spectrum.domain;
-    if (domain == DOMAIN_FREQUENCY_MZ) {
-        panels[slot].x_unit = XUNIT_MZ;
-        ShowSlotInMz(slot);
-    } else if (domain == DOMAIN_FREQUENCY) {
-        panels[slot].x_unit = XUNIT_FREQUENCY_KHZ;
-        ShowSlotInFrequency(slot);
-    }
+    if (showing == Showing::QuarnDomain)
+        showInDomainUnit(slot);
 }
 
 // A slot claimed for a file being opened; -1 after telling the user that every slot is in use.
@@ -256,6 +262,7 @@ void openFileList(int /*menuBar*/, int itemId, void* /*callbackData*/, int /*pan
         Initialize_Display(slot, ParentPanelHandle);
         Update_Display(slot);
         SetGraphAttribute(SedDataFlag);
+        showInDomainUnit(slot);
     }
     ui::paintGraphNow(panels[slot].plot_panel, PLOTPANEL_GRAPH);
     RememberOpenedFile(path);

@@ -14,6 +14,7 @@
 #include "analysis/tools/thrash/single_cluster.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
@@ -23,6 +24,7 @@
 #include "platform/text/number_format.h"
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 std::vector<ThrashClusterRecord> ThrashClusters;
 int ThrashStopFlag = 0;
@@ -47,11 +49,21 @@ ClusterModelSettings ModelSettings() {
     return s;
 }
 
-// Reads the averagine table from beside the program (or the working directory); a missing or
-// damaged file is reported and gives false.
+// The averagine table: one the user put in the settings folder, else the one shipped beside the
+// program, else one in the working directory.
+std::string averaginePath() {
+    std::error_code ec;
+    const std::filesystem::path own = std::filesystem::path(ProjectDirPath) / kAveragineFileName;
+    if (!ProjectDirPath.empty() && std::filesystem::exists(own, ec))
+        return own.string();
+    return AveragineTablePath(HelperProgramFolder(ProjectDirPath));
+}
+
+// Reads the averagine table (see averaginePath); a missing or damaged file is reported and gives
+// false.
 bool ReadAveragine(AveragineTable& table) {
     std::string message;
-    const int status = ReadAveragineTable(AveragineTablePath(ProjectDirPath), table, &message);
+    const int status = ReadAveragineTable(averaginePath(), table, &message);
     if (status == -1)
         ui::messagePopup(kAveragineMissingTitle, kAveragineMissingText);
     else if (status != 0)

@@ -32,9 +32,15 @@ std::optional<CentroidAreaReport> CentroidAndArea(const std::vector<double>& x, 
         den += step * (sum - 2 * background);
         num += ((y[i + 1] - background) * x[i + 1] + (y[i] - background) * x[i]) * step;
     }
-    if (!counted || den == 0)
+    // A background above most of the trace between the cursors (say, its own mean) leaves an
+    // area near zero or below it, whose centroid lands anywhere, even outside the cursors; that
+    // is no peak to report.
+    if (!counted || !(den > 0))
         return std::nullopt;
-    return CentroidAreaReport{num / den, den / 2, top};
+    const double centroid = num / den;
+    if (!(centroid >= lo && centroid <= hi))
+        return std::nullopt;
+    return CentroidAreaReport{centroid, den / 2, top};
 }
 
 std::string CentroidText(double centroid) {

@@ -19,7 +19,8 @@ struct CentroidAreaReport {
 
 // Walks the neighbouring pairs (i, i + 1) of the displayed points (m/z falling with i); a pair
 // counts when x[i + 1] >= lo and x[i] <= hi. nullopt when no pair counts or the area above
-// the background is zero (the centroid has no value).
+// the background is not positive, or the centroid falls outside the cursors (a background
+// above most of the trace: no peak to report).
 std::optional<CentroidAreaReport> CentroidAndArea(const std::vector<double>& x, const std::vector<float>& y,
                                                   double lo, double hi, double background);
 

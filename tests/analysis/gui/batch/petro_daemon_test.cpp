@@ -104,9 +104,12 @@ TEST_F(PetroDaemon, RunMenuOpensTheDaemonWindowInPlaceOfTheMainWindow) {
     }
     ui::callCtrlCallback(PDaemonPanelHandle, PDAEMON_EXIT, ui::EVENT_COMMIT);
     EXPECT_EQ(PDaemonPanelHandle, -1);
-    // The folders set on the panel come back in the next session.
+    // The folders set on the panel come back in the next session, and a missing incoming
+    // folder is made rather than watched in silence.
+    fs::remove_all(incoming());
     menu(PARENTMENU_RUN_PETRODAE_2);
     EXPECT_EQ(ReadDrovaneFolders().input, (home / "Petro Incoming").string());
+    EXPECT_TRUE(fs::is_directory(incoming()));
     KillDaemon();
     EXPECT_EQ(DrovanePanelHandle, -1);
     ui::getPanelAttr(ParentPanelHandle, ui::Attr::Visible, visible);

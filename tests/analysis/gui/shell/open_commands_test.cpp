@@ -1,7 +1,9 @@
 // Opening, reopening, dropping and closing spectra through the main menu and the main window.
 #include "shell_fixture.h"
 
+#include "analysis/data/frequency_file.h"
 #include "analysis/gui/batch/merge_csv_panel.h"
+#include "analysis/gui/data/quarn_open.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
@@ -170,6 +172,26 @@ TEST_F(OpenClose, RecentEntryReopensAndAMovedFileIsReported) {
     EXPECT_TRUE(
         popups->shown("File Not Found", "File could not be found. Please check the file and try again."));
     EXPECT_EQ(panels[1].in_use, 0);
+}
+
+// A frequency data file holds a spectrum: reopened from the recent list it is drawn against
+// m/z as when it was opened from the menu, not against the transient's time axis.
+TEST_F(OpenClose, RecentFrequencyDataFileReopensAgainstMz) {
+    SpectrumRecord r;
+    ASSERT_EQ(Get_Quarn_Data(quarnFile("run.dat"), r), 0);
+    r.domain = DOMAIN_FREQUENCY_MZ;
+    const std::string path = (dir / "run.pfd").string();
+    ASSERT_TRUE(StorePFDFile(r, path, 0).ok());
+    chooseFile(path);
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[0].x_unit, XUNIT_MZ);
+    menu(PARENTMENU_FILE_CLOSE);
+
+    ui::callMenuCallback(ParentMenuBarHandle, RecentMenuItemIds[0], ParentPanelHandle);
+    ASSERT_EQ(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
+    EXPECT_EQ(panels[0].x_unit, XUNIT_MZ);
 }
 
 TEST_F(OpenClose, CloseFreesTheSlotAndTheHighestOpenSlotBecomesCurrent) {

@@ -8,6 +8,7 @@
 #include "analysis/gui/thrash/thrash_state.h"
 #include "analysis/panels/thrash_panels.h"
 #include "analysis/workbench/settings/program_settings.h"
+#include "analysis/workbench/settings/site_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
@@ -169,6 +170,21 @@ TEST_F(ThrashPanels, RefusalsAndAMissingTable) {
                               "The file averagine_lookup2.txt could not be found. This file is "
                               "required to do THRASH calculations."));
     EXPECT_EQ(rows(), 0);
+}
+
+// The program keeps its settings in the user's folder and ships the table beside itself: with
+// no table of the user's, the shipped one is read.
+TEST_F(ThrashPanels, TheTableShippedBesideTheProgramIsRead) {
+    const std::string savedProgram = ProgramFolderPath;
+    ProgramFolderPath = ProjectDirPath;
+    ProjectDirPath = dir.string();
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    run();
+    fs::current_path(cwd);
+    ProgramFolderPath = savedProgram;
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    EXPECT_EQ(rows(), 4);
 }
 
 TEST_F(ThrashPanels, ChargeStateShowsTheCharge) {

@@ -61,6 +61,17 @@ TEST(PeakReport, CentroidAndAreaOfATriangle) {
     EXPECT_FALSE(CentroidAndArea({}, {}, 0, 1, 0)) << "empty display";
 }
 
+TEST(PeakReport, ABackgroundAboveTheTraceReportsNoPeak) {
+    // A lone raised first point over a flat trace: with the background above the flat part the
+    // signed sums give a negative area, or a small positive one whose centroid (106.7) lies
+    // beyond the upper cursor.
+    std::vector<double> x = {104, 103, 102, 101, 100, 99, 98, 97, 96};
+    std::vector<float> y = {3, 1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_FALSE(CentroidAndArea(x, y, 95, 105, 1.2)) << "negative area";
+    EXPECT_FALSE(CentroidAndArea(x, y, 95, 105, 1.05)) << "centroid outside the cursors";
+    EXPECT_TRUE(CentroidAndArea(x, y, 95, 105, 0.5));
+}
+
 TEST(PeakReport, BackgroundAndTexts) {
     std::vector<double> x = {104, 103, 102, 101, 100};
     std::vector<float> y = {1, 2, 3, 4, 5};
