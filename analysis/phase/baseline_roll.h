@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-// Baseline values, one per spectrum point; large ones reuse the sample arrays' memory.
+// Baseline values, one for each point of the spectrum; large ones reuse the sample arrays' memory.
 using BaselineArray = std::vector<double, SampleAllocator<double>>;
 
 // Anchors b_k = A_k for k = 1 .. n-2 where A_{k-1} > A_k < A_{k+1}, A_k < limit and

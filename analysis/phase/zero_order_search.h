@@ -41,7 +41,7 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const Chirp
                                    std::size_t d, std::size_t e, double threshold,
                                    float* absorption = nullptr, float* dispersion = nullptr);
 
-// The same with an explicit phase per spectrum point (phase[k] for point k).
+// The same with an explicit phase for each point of the spectrum (phase[k] for point k).
 RotationWindow BuildRotationWindow(const float* re, const float* im, const double* phase, std::size_t d,
                                    std::size_t e, double threshold);
 
