@@ -31,29 +31,9 @@ std::vector<float> ChirpExperiment::samples() const {
 }
 
 std::vector<std::string> ChirpExperiment::header() const {
-    auto num = [](double v) {
-        char b[64];
-        std::snprintf(b, sizeof b, "%.10g", v);
-        return std::string(b);
-    };
-    std::vector<std::string> h = {
-        "Experiment Script:",
-        "time: 0.001",
-        "excite:",
-        "emode: chirp",
-        std::string("lowfreq: ") + num(downward ? high_freq : low_freq),
-        std::string("highfreq: ") + num(downward ? low_freq : high_freq),
-        "sweeprate: " + num(sweep_rate),
-        "endevent:",
-        "time: " + num(delay),
-        "endevent:",
-        "time: 0.5",
-        "detect:",
-        "dbandwidth: " + num(bandwidth),
-        "endevent:",
-    };
-    for (const std::string& l : dataParameterLines(points, "float", bandwidth))
-        h.push_back(l);
+    std::vector<std::string> h =
+        chirpTransientHeader(downward ? high_freq : low_freq, downward ? low_freq : high_freq, sweep_rate,
+                             delay, bandwidth, points);
     h.push_back("Trap Voltage: 1.0");
     return h;
 }

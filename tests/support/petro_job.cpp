@@ -44,24 +44,7 @@ std::vector<std::string> PetroTransient::header() const {
         std::snprintf(b, sizeof b, "%.10g", v);
         return std::string(b);
     };
-    std::vector<std::string> h = {
-        "Experiment Script:",
-        "time: 0.001",
-        "excite:",
-        "emode: chirp",
-        "lowfreq: " + num(lowFreq),
-        "highfreq: " + num(highFreq),
-        "sweeprate: " + num(sweepRate),
-        "endevent:",
-        "time: " + num(delay),
-        "endevent:",
-        "time: 0.5",
-        "detect:",
-        "dbandwidth: " + num(bandwidth),
-        "endevent:",
-    };
-    for (const std::string& l : dataParameterLines(points, "float", bandwidth))
-        h.push_back(l);
+    std::vector<std::string> h = chirpTransientHeader(lowFreq, highFreq, sweepRate, delay, bandwidth, points);
     h.push_back("Calibration Type: 0");
     h.push_back("Source Coeff0: " + num(calibrationA));
     h.push_back("Source Coeff1: 0");

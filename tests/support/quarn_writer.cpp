@@ -1,6 +1,7 @@
 #include "support/quarn_writer.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -55,6 +56,34 @@ std::vector<std::string> dataParameterLines(int points, const std::string& stora
         lines.push_back("Storage Type: " + storage);
     lines.push_back("Bandwidth: " + std::to_string(bandwidth));
     return lines;
+}
+
+std::vector<std::string> chirpTransientHeader(double lowFreq, double highFreq, double sweepRate, double delay,
+                                              double bandwidth, int points) {
+    auto num = [](double v) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.10g", v);
+        return std::string(b);
+    };
+    std::vector<std::string> h = {
+        "Experiment Script:",
+        "time: 0.001",
+        "excite:",
+        "emode: chirp",
+        "lowfreq: " + num(lowFreq),
+        "highfreq: " + num(highFreq),
+        "sweeprate: " + num(sweepRate),
+        "endevent:",
+        "time: " + num(delay),
+        "endevent:",
+        "time: 0.5",
+        "detect:",
+        "dbandwidth: " + num(bandwidth),
+        "endevent:",
+    };
+    for (const std::string& l : dataParameterLines(points, "float", bandwidth))
+        h.push_back(l);
+    return h;
 }
 
 ScratchDir::ScratchDir() {

@@ -31,6 +31,12 @@ std::filesystem::path writeQuarnFile(const std::filesystem::path& path, const Qu
 std::vector<std::string> dataParameterLines(int points, const std::string& storage,
                                             double bandwidth = 2000000.0);
 
+// The header of a chirp-excited float transient: an experiment script whose excitation sweeps
+// from `lowFreq` to `highFreq` (Hz) at `sweepRate` (Hz/us) and whose detection starts `delay`
+// seconds after it, then the data-parameter lines.
+std::vector<std::string> chirpTransientHeader(double lowFreq, double highFreq, double sweepRate, double delay,
+                                              double bandwidth, int points);
+
 // A folder under the system's temporary folder, removed with everything in it at the end.
 class ScratchDir {
 public:
