@@ -5,6 +5,7 @@
 #include "platform/ui/resources.h"
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -51,6 +52,16 @@ inline ControlDef makeDoubleNumeric(int id, std::string name, std::string label,
     c.type = ValueType::Double;
     c.value = value;
     c.precision = precision;
+    return c;
+}
+
+// A ring of `items` (label, value) showing the item whose value is `value`, `width` wide.
+inline ControlDef makeRing(int id, std::string name, std::string label, std::vector<ItemDef> items, int value,
+                           int top, int left, int width) {
+    ControlDef c = makeControl(id, std::move(name), CtrlKind::Ring, std::move(label), top, left);
+    c.items = std::move(items);
+    c.value = value;
+    c.width = width;
     return c;
 }
 

@@ -14,14 +14,9 @@ ui::ControlDef check(int id, const char* name, const char* label, int top, int l
     return c;
 }
 
-ui::ControlDef ring(int id, const char* name, const char* label,
-                    std::initializer_list<std::pair<const char*, int>> items, int value, int top, int left) {
-    ui::ControlDef c = ui::makeControl(id, name, ui::CtrlKind::Ring, label, top, left);
-    for (auto [text, v] : items)
-        c.items.push_back({text, v});
-    c.value = value;
-    c.width = 200;
-    return c;
+ui::ControlDef ring(int id, const char* name, const char* label, std::vector<ui::ItemDef> items, int value,
+                    int top, int left) {
+    return ui::makeRing(id, name, label, std::move(items), value, top, left, 200);
 }
 
 int ManualPanelButton(int, int, int event, void*, int, int) {
