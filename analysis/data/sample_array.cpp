@@ -111,7 +111,8 @@ void* allocateLarge(std::size_t bytes) {
         }
     }
     std::size_t allocated = 0;
-    void* p = sig::allocateHugePages(bytes, allocated);
+    void* p = smallPageDepth > 0 ? sig::allocateSmallPages(bytes, allocated)
+                                 : sig::allocateHugePages(bytes, allocated);
     if (!p)
         throw std::bad_alloc();
     try {

@@ -19,6 +19,7 @@
 
 namespace samples_detail {
 inline thread_local int freshDepth = 0;
+inline thread_local int smallPageDepth = 0;
 void* allocateLarge(std::size_t bytes);
 void deallocateLarge(void* p, std::size_t bytes);
 // Arrays of at least this many bytes take the large path.
@@ -38,6 +39,19 @@ public:
     ~FreshSamples() { --samples_detail::freshDepth; }
     FreshSamples(const FreshSamples&) = delete;
     FreshSamples& operator=(const FreshSamples&) = delete;
+};
+
+// While alive, large arrays newly allocated on this thread are backed by the system's small
+// pages, not huge pages. For an array that is faulted in once, in parallel, and then read in
+// order (a file's samples): on a virtual machine a fresh huge page comes from memory the host
+// has not backed yet and costs up to a millisecond to fault in, several times what its 512
+// small pages cost; the transforms, which stride through their arrays, keep huge pages.
+class SmallPageSamples {
+public:
+    SmallPageSamples() { ++samples_detail::smallPageDepth; }
+    ~SmallPageSamples() { --samples_detail::smallPageDepth; }
+    SmallPageSamples(const SmallPageSamples&) = delete;
+    SmallPageSamples& operator=(const SmallPageSamples&) = delete;
 };
 
 template <class T> struct SampleAllocator {

@@ -33,9 +33,10 @@ uint64_t bytesLeft(std::istream& file, uint64_t fileSize) {
 
 // Sizes the sample array to n values of which the reader writes the first k: only the zero tail
 // is written here, on the worker pool; the rest is written by the conversion, slice by slice on
-// the pool (where fresh pages are faulted in on the core that fills them), and nothing clears
-// the array a second time.
+// the pool (where fresh pages, small ones, are faulted in on the core that fills them), and
+// nothing clears the array a second time.
 void sizeSamples(SampleArray& v, std::size_t n, std::size_t k) {
+    const SmallPageSamples smallPages;
     resizeForOverwrite(v, n);
     float* p = v.data();
     passes::forBlocks(std::min(k, n), n,

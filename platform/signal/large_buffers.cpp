@@ -15,13 +15,18 @@ std::size_t physicalMemory() {
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(size);
 }
 
-void* allocateHugePages(std::size_t bytes, std::size_t& allocated) {
+void* allocateSmallPages(std::size_t bytes, std::size_t& allocated) {
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* p = std::aligned_alloc(kHugePage, rounded);
-    if (!p)
-        return nullptr;
-    madvise(p, rounded, MADV_HUGEPAGE);
-    allocated = rounded;
+    if (p)
+        allocated = rounded;
+    return p;
+}
+
+void* allocateHugePages(std::size_t bytes, std::size_t& allocated) {
+    void* p = allocateSmallPages(bytes, allocated);
+    if (p)
+        madvise(p, allocated, MADV_HUGEPAGE);
     return p;
 }
 

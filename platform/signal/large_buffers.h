@@ -16,6 +16,8 @@ std::size_t physicalMemory();
 // huge page and asked to be backed by huge pages; null when there is no such memory. Given back
 // with std::free.
 void* allocateHugePages(std::size_t bytes, std::size_t& allocated);
+// The same memory and alignment, left to the system's default (small) pages.
+void* allocateSmallPages(std::size_t bytes, std::size_t& allocated);
 
 // Asks the whole huge pages inside [p, p + bytes), memory not touched yet, to be backed by huge
 // pages where the system allows it.

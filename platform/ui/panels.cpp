@@ -7,8 +7,12 @@
 #include "platform/ui/panel_window.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QTimer>
+#include <QWidget>
 
 namespace ui::detail {
 
@@ -120,6 +124,38 @@ int displayPanel(int panel) {
     if (QWidget* frame = detail::panelFrame(*p); frame != p->window)
         frame->show();
     detail::panelFrame(*p)->raise();
+    --p->suppressEvents;
+    return UIE_OK;
+}
+
+int preparePanel(int panel) {
+    Panel* p = detail::findPanel(panel);
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
+    ++p->suppressEvents;
+    detail::attachToMainWindow(*p);
+    QWidget* frame = detail::panelFrame(*p);
+    frame->ensurePolished();
+    if (QLayout* layout = frame->layout())
+        layout->activate();
+    if (frame->isWindow())
+        (void)frame->winId();
+    // The move and resize events a widget gets when first shown: the graphs lay themselves out
+    // and render into their buffers on these.
+    QList<QWidget*> widgets = frame->findChildren<QWidget*>();
+    widgets.prepend(frame);
+    for (QWidget* w : widgets) {
+        if (w->testAttribute(Qt::WA_PendingMoveEvent)) {
+            QMoveEvent moved(w->pos(), w->pos());
+            QCoreApplication::sendEvent(w, &moved);
+            w->setAttribute(Qt::WA_PendingMoveEvent, false);
+        }
+        if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent resized(w->size(), QSize());
+            QCoreApplication::sendEvent(w, &resized);
+            w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
     --p->suppressEvents;
     return UIE_OK;
 }

@@ -55,6 +55,9 @@ enum class Attr {
 // parent 0: a top-level window; otherwise a child panel of `parent` (inside its area).
 int loadPanel(int parent, const std::string& resourceFile, int panelId);
 int displayPanel(int panel); // shows and raises
+// Does ahead what showing the panel for the first time needs (its native window, style and
+// layout), without showing it, so that a later displayPanel shows it at once.
+int preparePanel(int panel);
 int hidePanel(int panel);
 int discardPanel(int panel); // also discards its child panels and tab pages
 bool isValidPanel(int panel);

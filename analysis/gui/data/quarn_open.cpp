@@ -138,11 +138,16 @@ int setUpSedPairInSlots(SpectrumRecord& record, QuarnRead& read) {
 
 } // namespace
 
-int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
+QuarnRead ReadQuarnForOpen(const std::string& path, SpectrumRecord& record) {
     SedDataFlag = 0;
     const int current = CurrentSlotIndex;
     const bool inSlotTable = current >= 0 && current < kSlotCount && &panels[current].spectrum == &record;
-    QuarnRead read = ReadQuarnFile(path, record, inSlotTable, askDetectModeOnConsole);
+    return ReadQuarnFile(path, record, inSlotTable, askDetectModeOnConsole);
+}
+
+int FinishQuarnOpen(QuarnRead& read, SpectrumRecord& record) {
+    const int current = CurrentSlotIndex;
+    const bool inSlotTable = current >= 0 && current < kSlotCount && &panels[current].spectrum == &record;
     showHeaderExtras(read);
     ShowReaderMessages(read.report);
     if (read.notQuarnFile && BatchSilentFlag)
@@ -154,6 +159,11 @@ int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
     if (read.frequencyData)
         ApplyHighMassStart(CurrentSlotIndex, HighMass);
     return 0;
+}
+
+int Get_Quarn_Data(const std::string& path, SpectrumRecord& record) {
+    QuarnRead read = ReadQuarnForOpen(path, record);
+    return FinishQuarnOpen(read, record);
 }
 
 int SetUpSedPair(SpectrumRecord& record, QuarnRead& read) {

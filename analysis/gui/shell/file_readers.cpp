@@ -4,14 +4,22 @@
 #include "analysis/data/lcms_series.h"
 #include "analysis/data/odyssey_reader.h"
 #include "analysis/data/peak_list_reader.h"
+#include "analysis/data/quarn_reader.h"
 #include "analysis/data/standing_tof_reader.h"
 #include "analysis/data/xcalibur_reader.h"
 #include "analysis/gui/data/converted_binary_open.h"
 #include "analysis/gui/data/quarn_open.h"
 #include "platform/runtime/popups.h"
 
+#include <memory>
+
 int ReadQuarnFile(const std::string& path, SpectrumRecord& record) {
     return Get_Quarn_Data(path, record);
+}
+
+std::function<int()> ReadQuarnFileBeforeShowing(const std::string& path, SpectrumRecord& record) {
+    auto read = std::make_shared<QuarnRead>(ReadQuarnForOpen(path, record));
+    return [read, &record] { return FinishQuarnOpen(*read, record); };
 }
 
 int ReadOdysseyFile(const std::string& path, SpectrumRecord& record) {

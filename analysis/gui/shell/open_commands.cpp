@@ -15,8 +15,11 @@
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
+#include "platform/ui/work_beside.h"
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -37,6 +40,9 @@ enum class Showing {
 
 using PathReader = int (*)(const std::string&, SpectrumRecord&);
 using ListReader = int (*)(const std::vector<std::string>&, SpectrumRecord&);
+// A reader whose reading shows nothing and may run while the plot window is built; the step it
+// returns shows its messages and gives 0 or -1.
+using QuietReader = std::function<int()> (*)(const std::string&, SpectrumRecord&);
 
 struct OpenCommand {
     int id;
@@ -50,12 +56,13 @@ struct OpenCommand {
     ListReader readList;
     Showing showing;
     bool recent;
+    QuietReader readQuietly = nullptr; // preferred to readPath when set
 };
 
 const OpenCommand kOpenCommands[] = {
     {PARENTMENU_FILE_OPEN_QUARN, Dialog::Single, "Open Quarn Data File", "*.dat",
      "*.dat;*.swf;*.Z;*.new; *.dat.new", SOURCE_QUARN, OpenPreset::QuarnFile, &ReadQuarnFile, nullptr,
-     Showing::QuarnDomain, true},
+     Showing::QuarnDomain, true, &ReadQuarnFileBeforeShowing},
     {PARENTMENU_FILE_OPEN_ODYSSEY, Dialog::Single, "Open Odyssey Data File", "*.dat", "*.dat;*.Z,*.new",
      SOURCE_ODYSSEY, OpenPreset::OtherFile, &ReadOdysseyFile, nullptr, Showing::AsRead, true},
     {PARENTMENU_FILE_OPEN_BRUKER, Dialog::Directory, "Select Directory", "", "", SOURCE_BRUKER,
@@ -127,12 +134,12 @@ void showInDomainUnit(int slot) {
     }
 }
 
-// The plot window of a freshly read slot: created, drawn in the unit the command asks for,
-// styled by the preferences.
-void showNewSlot(int slot, Showing showing, int graphSuppress) {
+// The plot window of a freshly read slot: created (or taken from `madeWindow`), drawn in the
+// unit the command asks for, styled by the preferences.
+void showNewSlot(int slot, Showing showing, int graphSuppress, int madeWindow = 0) {
     // Created, drawn, styled and perhaps drawn again in another unit: rendered once, at the end.
     ui::GraphRedrawHold hold;
-    Initialize_Display(slot, ParentPanelHandle);
+    Initialize_Display(slot, ParentPanelHandle, madeWindow);
     switch (showing) {
     case Showing::AsRead:
     case Showing::QuarnDomain:
@@ -165,13 +172,39 @@ int claimSlot(OpenPreset preset, int sourceKind) {
     return ShowReadReport(report, ClaimSlotForOpen(preset, sourceKind, report));
 }
 
+// A plot window made for a slot while its file was read; discarded unless the slot takes it.
+class MadeWindow {
+public:
+    int panel = 0;
+    MadeWindow() = default;
+    MadeWindow(const MadeWindow&) = delete;
+    MadeWindow& operator=(const MadeWindow&) = delete;
+    ~MadeWindow() {
+        if (panel > 0)
+            ui::discardPanel(panel);
+    }
+    int handOver() { return std::exchange(panel, 0); }
+};
+
+// Reads the file into the slot's record; a reader that can read quietly does so while the
+// slot's plot window is made, which is then in `window`.
+int readForOpen(const OpenCommand& c, const std::vector<std::string>& paths, int slot, MadeWindow& window) {
+    SpectrumRecord& r = panels[slot].spectrum;
+    if (!c.readQuietly)
+        return c.readPath ? c.readPath(paths.front(), r) : c.readList(paths, r);
+    std::function<int()> finish;
+    ui::runBeside([&] { finish = c.readQuietly(paths.front(), r); },
+                  [&] { window.panel = MakePlotWindow(slot, ParentPanelHandle); });
+    return finish();
+}
+
 void runOpen(const OpenCommand& c, const std::vector<std::string>& paths) {
     const int slot = claimSlot(c.preset, c.sourceKind);
     if (slot < 0)
         return;
     SpectrumRecord& r = panels[slot].spectrum;
-    const int status = c.readPath ? c.readPath(paths.front(), r) : c.readList(paths, r);
-    if (status != 0) {
+    MadeWindow window;
+    if (readForOpen(c, paths, slot, window) != 0) {
         AbandonOpen();
         return;
     }
@@ -179,7 +212,7 @@ void runOpen(const OpenCommand& c, const std::vector<std::string>& paths) {
         setPath(r, r.file_list.empty() ? std::string() : r.file_list.front());
     else if (c.showing != Showing::PeakList || r.path.empty())
         setPath(r, paths.front());
-    showNewSlot(slot, c.showing, 0);
+    showNewSlot(slot, c.showing, 0, window.handOver());
     // The plot is on the screen before the recent-file list is written.
     ui::paintGraphNow(panels[slot].plot_panel, PLOTPANEL_GRAPH);
     if (c.recent)

@@ -74,23 +74,39 @@ void keepCursorsInView(int panel) {
 
 } // namespace
 
-int Initialize_Display(int slot, int parentPanel) {
+int MakePlotWindow(int slot, int parentPanel) {
+    if (slot < 0 || slot >= kSlotCount)
+        return 0;
+    LoadPlotPanels(parentPanel);
+    const int parent = ui::isValidPanel(parentPanel) ? parentPanel : 0;
+    const int panel = ui::loadPanel(parent, kPlottingUir, PLOTPANEL);
+    if (panel <= 0)
+        return panel;
+    ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents, 1);
+    ui::setPanelAttr(panel, ui::Attr::Top, 20 * slot + 50);
+    ui::setPanelAttr(panel, ui::Attr::Left, 16 * slot + 4);
+    ui::preparePanel(panel);
+    return panel;
+}
+
+int Initialize_Display(int slot, int parentPanel, int madeWindow) {
     if (slot < 0 || slot >= kSlotCount)
         return 0;
     SpectrumSlot& s = panels[slot];
     InitializeDisplayState(s);
-    LoadPlotPanels(parentPanel);
-    if (const int old = PlotPanelOf(slot))
+    const int old = PlotPanelOf(slot);
+    if (madeWindow <= 0 || !ui::isValidPanel(madeWindow)) {
+        if (old)
+            ui::discardPanel(old);
+        madeWindow = MakePlotWindow(slot, parentPanel);
+    } else if (old && old != madeWindow) {
         ui::discardPanel(old);
-    const int parent = ui::isValidPanel(parentPanel) ? parentPanel : 0;
-    const int panel = ui::loadPanel(parent, kPlottingUir, PLOTPANEL);
+    }
+    const int panel = madeWindow;
     s.plot_panel = panel;
     s.in_use = 1;
     if (panel <= 0)
         return 0;
-    ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents, 1);
-    ui::setPanelAttr(panel, ui::Attr::Top, 20 * slot + 50);
-    ui::setPanelAttr(panel, ui::Attr::Left, 16 * slot + 4);
     ui::setPanelAttr(panel, ui::Attr::Title, s.spectrum.path);
     ui::displayPanel(panel);
     ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::XName, std::string("Time (msec)"));

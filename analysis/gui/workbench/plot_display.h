@@ -5,8 +5,14 @@
 
 // Prepares the slot's display state (shown, home and previous ranges 1 .. point_count - 1,
 // x unit time, absolute global y scaling, the y extremes), creates its plot window as a child
-// of `parentPanel` and marks the slot in use. The slot is the current one. Returns 0.
-int Initialize_Display(int slot, int parentPanel);
+// of `parentPanel` (or takes `madeWindow`, made by MakePlotWindow for this slot) and marks the
+// slot in use. The slot is the current one. Returns 0.
+int Initialize_Display(int slot, int parentPanel, int madeWindow = 0);
+// Makes the plot window the slot would get, ready to be shown but not yet shown nor the
+// slot's: it reads nothing of the slot's record, so it can be made while the record is still
+// being read. Returns the panel, or a value <= 0 when it could not be made. A window not
+// handed to Initialize_Display is the caller's to discard.
+int MakePlotWindow(int slot, int parentPanel);
 // Redraws the slot's trace: min/max decimated to the graph width (data point, time) or to 4000
 // points (frequency, m/z), explicit x whole; the trace drawn becomes the screen-view arrays.
 // Returns 0.

@@ -1,5 +1,7 @@
 #include "analysis/workbench/display/extremes.h"
 
+#include "platform/parallel/worker_pool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,9 +10,16 @@
 #include <xmmintrin.h>
 #endif
 
-Extremes RangeExtremes(const float* v, std::size_t count) {
-    if (count == 0)
-        return {};
+namespace {
+
+// Runs of the data read by one task of a parallel pass: long enough that starting the task
+// costs nothing next to reading it, short enough that a whole spectrum keeps every worker busy.
+constexpr std::size_t kRun = std::size_t(1) << 16;
+// Below this many samples a pass reads on the calling thread alone.
+constexpr std::size_t kParallelSamples = std::size_t(1) << 20;
+
+// Smallest and largest non-NaN sample of v[0 .. count-1]; (+inf, -inf) when there is none.
+Extremes serialExtremes(const float* v, std::size_t count) {
     float lo = std::numeric_limits<float>::infinity();
     float hi = -lo;
     std::size_t i = 0;
@@ -42,9 +51,65 @@ Extremes RangeExtremes(const float* v, std::size_t count) {
         if (v[i] > hi)
             hi = v[i];
     }
-    if (lo > hi) // every sample was NaN
-        return {v[0], v[0]};
     return {lo, hi};
+}
+
+void widen(Extremes& e, const Extremes& with) {
+    e.min = std::min(e.min, with.min);
+    e.max = std::max(e.max, with.max);
+}
+
+constexpr Extremes kNone{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+
+// A run of one piece of the data, read by one task.
+struct PieceRun {
+    int piece;
+    long first, end;
+};
+
+// Extremes of every piece [cuts[k], cuts[k+1]) for k in `wanted` (others stay kNone), with
+// NaN samples passed over. A long total is cut into runs read on the worker pool, each into
+// its own result, and the runs of a piece are then folded in order: the data is read once,
+// by every core, which a sample array fresh from the disk or the transform (and so in no
+// core's cache) needs to be read at the memory's speed.
+std::vector<Extremes> piecesExtremes(const float* data, const std::vector<long>& cuts,
+                                     const std::vector<int>& wanted, int pieces) {
+    std::vector<Extremes> piece(static_cast<std::size_t>(pieces), kNone);
+    std::size_t total = 0;
+    for (int k : wanted)
+        total += static_cast<std::size_t>(cuts[k + 1] - cuts[k]);
+    if (total < kParallelSamples) {
+        for (int k : wanted)
+            piece[k] = serialExtremes(data + cuts[k], static_cast<std::size_t>(cuts[k + 1] - cuts[k]));
+        return piece;
+    }
+    std::vector<PieceRun> runs;
+    runs.reserve(total / kRun + wanted.size());
+    for (int k : wanted)
+        for (long at = cuts[k]; at < cuts[k + 1]; at += static_cast<long>(kRun))
+            runs.push_back({k, at, std::min(cuts[k + 1], at + static_cast<long>(kRun))});
+    std::vector<Extremes> ofRun(runs.size());
+    passes::runOnWorkers(static_cast<int>(runs.size()), [&](int r) {
+        ofRun[r] =
+            serialExtremes(data + runs[r].first, static_cast<std::size_t>(runs[r].end - runs[r].first));
+    });
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        widen(piece[runs[r].piece], ofRun[r]);
+    return piece;
+}
+
+// The extremes of a range whose samples were all NaN are that range's first sample.
+Extremes orFirstSample(const Extremes& e, const float* v) {
+    return e.min > e.max ? Extremes{v[0], v[0]} : e;
+}
+
+} // namespace
+
+Extremes RangeExtremes(const float* v, std::size_t count) {
+    if (count == 0)
+        return {};
+    const std::vector<long> cuts{0, static_cast<long>(count)};
+    return orFirstSample(piecesExtremes(v, cuts, {0}, 1)[0], v);
 }
 
 namespace {
@@ -107,7 +172,6 @@ std::vector<Extremes> RangesExtremes(std::span<const float> data, const std::vec
         ++cover[pieceOf(r.first)];
         --cover[pieceOf(r.last + 1)];
     }
-    std::vector<Extremes> piece(static_cast<std::size_t>(pieces));
     std::vector<int> wanted;
     for (int k = 0, depth = 0; k < pieces; ++k) {
         depth += cover[k];
@@ -115,19 +179,15 @@ std::vector<Extremes> RangesExtremes(std::span<const float> data, const std::vec
             wanted.push_back(k);
         }
     }
-    // One thread reads faster than the memory bus feeds several, and starts nothing.
-    for (int k : wanted)
-        piece[k] = RangeExtremes(data.data() + cuts[k], static_cast<std::size_t>(cuts[k + 1] - cuts[k]));
+    const std::vector<Extremes> piece = piecesExtremes(data.data(), cuts, wanted, pieces);
 
     std::vector<Extremes> out(ranges.size());
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const int first = pieceOf(ranges[i].first), end = pieceOf(ranges[i].last + 1);
         Extremes e = piece[first];
-        for (int k = first + 1; k < end; ++k) {
-            e.min = std::min(e.min, piece[k].min);
-            e.max = std::max(e.max, piece[k].max);
-        }
-        out[i] = e;
+        for (int k = first + 1; k < end; ++k)
+            widen(e, piece[k]);
+        out[i] = orFirstSample(e, data.data() + ranges[i].first);
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/control_access.h"
 #include "support/foreign_file_writers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -49,14 +50,25 @@ TEST_F(OpenClose, QuarnFileFromTheMenuBecomesTheCurrentSpectrumAndARecentEntry) 
     EXPECT_EQ(popups->ofKind("file")[0].title, "Open Quarn Data File");
 }
 
+// The graph surfaces alive (a plot window holds one), after pending deletions.
+int graphSurfaces() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        n += w->inherits("QCustomPlot") ? 1 : 0;
+    return n;
+}
+
 TEST_F(OpenClose, CancelledDialogAndFailedReadLeaveNoSpectrum) {
     menu(PARENTMENU_FILE_OPEN_QUARN);
     EXPECT_EQ(CurrentSlotIndex, -1);
+    const int surfaces = graphSurfaces();
     std::ofstream(dir / "junk.dat") << "not a data file\n";
     chooseFile((dir / "junk.dat").string());
     menu(PARENTMENU_FILE_OPEN_QUARN);
     EXPECT_EQ(CurrentSlotIndex, -1);
     EXPECT_EQ(panels[0].in_use, 0);
+    EXPECT_EQ(graphSurfaces(), surfaces) << "the window built while the file was read is gone";
     EXPECT_EQ(RecentMenuItemCount, 0) << "a failed read is not remembered";
     EXPECT_FALSE(popups->ofKind("message").empty());
 }
