@@ -1,5 +1,7 @@
 #include "analysis/formula/isotopologues.h"
 
+#include "analysis/formula/multinomial_probability.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -76,7 +78,7 @@ double CompositionProbability(int isotopes, const int* counts, const double* abu
     if (known.size() >= kRememberedCompositions) {
         known.clear();
     }
-    const double p = AbundanceCalc(isotopes + 1, counts, abundances, 0.0);
+    const double p = MultinomialProbability(isotopes, counts, abundances);
     known.emplace(key, p);
     return p;
 }
