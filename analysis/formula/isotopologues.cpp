@@ -1,6 +1,7 @@
 #include "analysis/formula/isotopologues.h"
 
 #include "analysis/formula/known_compositions.h"
+#include "analysis/formula/multinomial_probability.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,20 +50,83 @@ Element ElementOf(const IsotopeElementRecord& record, double cutoff) {
     return e;
 }
 
-void Keep(IsotopeElementRecord& record, const Element& e, const int* counts, double cutoff) {
-    const double p = e.table >= 0 ? KnownProbability(e.table, e.isotopes, counts, e.abundances)
-                                  : AbundanceCalc(e.isotopes + 1, counts, e.abundances, cutoff);
-    if (!(p > cutoff)) {
-        return;
+// The compositions of one record that may pass the cut-off, in enumeration order, gathered
+// first and computed together (MultinomialProbabilities computes many faster than one by one).
+struct Candidates {
+    std::vector<int> rows; // kCountsStride ints each
+    std::vector<double> values;
+    std::vector<std::size_t> missing;
+    std::vector<int> missingRows;
+    std::vector<double> missingValues;
+};
+
+Candidates& Pending() {
+    thread_local Candidates pending;
+    return pending;
+}
+
+void Keep(IsotopeElementRecord& /*record*/, const Element& e, const int* counts, double /*cutoff*/) {
+    Candidates& c = Pending();
+    const std::size_t at = c.rows.size();
+    c.rows.resize(at + kCountsStride, 0);
+    int* row = &c.rows[at];
+    for (int j = 0; j <= e.isotopes && j < static_cast<int>(kCountsStride); ++j) {
+        row[j] = counts[j];
     }
-    IsotopologueNode node;
-    node.probability = p;
-    for (int j = 0; j < e.isotopes; ++j) {
-        node.atoms[static_cast<std::size_t>(j)] = counts[j + 1];
-        node.offset += counts[j + 1] * e.offsets[j];
-        node.mass += counts[j + 1] * e.masses[j];
+    double p = 0;
+    if (e.table < 0 || !KnownProbability(e.table, e.isotopes, row, p)) {
+        c.missing.push_back(at / kCountsStride);
     }
-    record.result_list.push_back(node);
+    c.values.push_back(p);
+}
+
+// Each gathered composition's probability, as AbundanceCalc gives it; the ones above the cut-off
+// join the record's list in the order gathered.
+void KeepGathered(IsotopeElementRecord& record, const Element& e, double cutoff) {
+    Candidates& c = Pending();
+    const std::size_t count = c.values.size();
+    if (e.table >= 0) {
+        // The ones not remembered, computed together and remembered.
+        c.missingRows.clear();
+        for (const std::size_t i : c.missing) {
+            c.missingRows.insert(c.missingRows.end(), &c.rows[i * kCountsStride],
+                                 &c.rows[(i + 1) * kCountsStride]);
+        }
+        c.missingValues.resize(c.missing.size());
+        MultinomialProbabilities(e.isotopes, c.missingRows.data(), c.missing.size(), e.abundances,
+                                 c.missingValues.data());
+        for (std::size_t k = 0; k < c.missing.size(); ++k) {
+            c.values[c.missing[k]] = c.missingValues[k];
+            RememberProbability(e.table, e.isotopes, &c.missingRows[k * kCountsStride], c.missingValues[k]);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            c.values[i] = AbundanceCalc(e.isotopes + 1, &c.rows[i * kCountsStride], e.abundances, cutoff);
+        }
+    }
+    std::size_t passing = 0;
+    for (const double p : c.values) {
+        passing += p > cutoff;
+    }
+    record.result_list.reserve(record.result_list.size() + passing);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double p = c.values[i];
+        if (!(p > cutoff)) {
+            continue;
+        }
+        const int* counts = &c.rows[i * kCountsStride];
+        IsotopologueNode node;
+        node.probability = p;
+        for (int j = 0; j < e.isotopes; ++j) {
+            node.atoms[static_cast<std::size_t>(j)] = counts[j + 1];
+            node.offset += counts[j + 1] * e.offsets[j];
+            node.mass += counts[j + 1] * e.masses[j];
+        }
+        record.result_list.push_back(node);
+    }
+    c.rows.clear();
+    c.values.clear();
+    c.missing.clear();
 }
 
 // The exact probability of a composition (AbundanceCalc) costs a pass over all its factors;
@@ -74,8 +138,18 @@ void Keep(IsotopeElementRecord& record, const Element& e, const int* counts, dou
 constexpr double kLogMargin = 0.01;
 
 double LogFactorial(int n) {
-    int sign = 0;
-    return lgamma_r(n + 1.0, &sign);
+    // Kept per thread up to a size the formulas here reach; the same values either way.
+    constexpr int kKept = 1 << 14;
+    thread_local std::vector<double> known;
+    if (n < 0 || n >= kKept) {
+        int sign = 0;
+        return lgamma_r(n + 1.0, &sign);
+    }
+    for (int i = static_cast<int>(known.size()); i <= n; ++i) {
+        int sign = 0;
+        known.push_back(lgamma_r(i + 1.0, &sign));
+    }
+    return known[static_cast<std::size_t>(n)];
 }
 
 // Two isotopes: the binomial is log-concave in the heavy count, so the passing counts form one
@@ -99,22 +173,41 @@ void KeepBinomial(IsotopeElementRecord& record, const Element& e, int* counts, d
     if (atMode < limit) {
         return;
     }
-    const double step = l2 - l1; // log(p2 / p1)
-    int low = mode;
-    for (double v = atMode; low > 0;) {
-        v += std::log(static_cast<double>(low) / (n - low + 1)) - step; // to low - 1
-        if (v < limit) {
-            break;
+    int low = mode, high = mode;
+    if (atMode - limit < 700) {
+        // The ratio to the bound, carried from neighbour to neighbour (a product of a few dozen
+        // factors, its rounding far inside the margin).
+        const double headroom = std::exp(atMode - limit);
+        for (double v = headroom; low > 0;) {
+            v *= static_cast<double>(low) * p1 / (static_cast<double>(n - low + 1) * p2); // to low - 1
+            if (v < 1) {
+                break;
+            }
+            --low;
         }
-        --low;
-    }
-    int high = mode;
-    for (double v = atMode; high < n;) {
-        v += std::log(static_cast<double>(n - high) / (high + 1)) + step; // to high + 1
-        if (v < limit) {
-            break;
+        for (double v = headroom; high < n;) {
+            v *= static_cast<double>(n - high) * p2 / (static_cast<double>(high + 1) * p1); // to high + 1
+            if (v < 1) {
+                break;
+            }
+            ++high;
         }
-        ++high;
+    } else {
+        const double step = l2 - l1; // log(p2 / p1)
+        for (double v = atMode; low > 0;) {
+            v += std::log(static_cast<double>(low) / (n - low + 1)) - step; // to low - 1
+            if (v < limit) {
+                break;
+            }
+            --low;
+        }
+        for (double v = atMode; high < n;) {
+            v += std::log(static_cast<double>(n - high) / (high + 1)) + step; // to high + 1
+            if (v < limit) {
+                break;
+            }
+            ++high;
+        }
     }
     for (int a = n - low; a >= n - high; --a) {
         counts[1] = a;
@@ -333,6 +426,7 @@ int FindMax(IsotopeElementRecord& record, double cutoff) {
     } else if (record.isotopes == 4) {
         KeepQuadrinomial(record, e, counts, cutoff);
     }
+    KeepGathered(record, e, cutoff);
     record.kept = static_cast<int>(record.result_list.size());
     record.highest_offset = 0;
     for (const IsotopologueNode& node : record.result_list) {

@@ -1,7 +1,5 @@
 #include "analysis/formula/known_compositions.h"
 
-#include "analysis/formula/multinomial_probability.h"
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -101,36 +99,44 @@ int KnownAbundanceTable(int isotopes, const double* abundances) {
     return k.tables++;
 }
 
-double KnownProbability(int table, int isotopes, const int* counts, const double* abundances) {
+bool KnownProbability(int table, int isotopes, const int* counts, double& value) {
     Known& k = Remembered();
     if (k.slots.empty()) {
+        return false;
+    }
+    const std::size_t mask = k.slots.size() - 1;
+    for (std::size_t at = Hash(table, counts, isotopes) & mask; k.slots[at].generation == k.generation;
+         at = (at + 1) & mask) {
+        if (Same(k.slots[at], table, counts, isotopes)) {
+            value = k.slots[at].value;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RememberProbability(int table, int isotopes, const int* counts, double value) {
+    Known& k = Remembered();
+    if (k.used >= kRemembered) {
+        k.Forget();
+    }
+    if (2 * (k.used + 1) > k.slots.size()) {
         Grow(k);
     }
-    std::size_t mask = k.slots.size() - 1;
+    const std::size_t mask = k.slots.size() - 1;
     std::size_t at = Hash(table, counts, isotopes) & mask;
     for (; k.slots[at].generation == k.generation; at = (at + 1) & mask) {
         if (Same(k.slots[at], table, counts, isotopes)) {
-            return k.slots[at].value;
+            k.slots[at].value = value;
+            return;
         }
-    }
-    const double p = MultinomialProbability(isotopes, counts, abundances);
-    if (k.used >= kRemembered) {
-        k.Forget();
-    } else if (2 * (k.used + 1) > k.slots.size()) {
-        Grow(k);
-        mask = k.slots.size() - 1;
-        at = Hash(table, counts, isotopes) & mask;
-    }
-    while (k.slots[at].generation == k.generation) { // the first free slot of the probe
-        at = (at + 1) & mask;
     }
     Slot& s = k.slots[at];
     s.generation = k.generation;
     s.table = table;
     std::memcpy(s.counts, counts, sizeof(int) * static_cast<std::size_t>(isotopes + 1));
-    s.value = p;
+    s.value = value;
     ++k.used;
-    return p;
 }
 
 void ForgetKnownCompositions() {

@@ -8,10 +8,11 @@
 // than are kept forgets every probability and table first.
 int KnownAbundanceTable(int isotopes, const double* abundances);
 
-// The probability of counts = {N, n1 ... nk} under table `table` (from KnownAbundanceTable with
-// the same isotopes and abundances): remembered, else computed (MultinomialProbability) and
-// remembered. Beyond 16,384 values every value is forgotten at once.
-double KnownProbability(int table, int isotopes, const int* counts, const double* abundances);
+// The remembered probability of counts = {N, n1 ... nk} under table `table` (from
+// KnownAbundanceTable with the same isotopes), when there is one.
+bool KnownProbability(int table, int isotopes, const int* counts, double& value);
+// Remembers it; beyond 16,384 values every value is forgotten at once.
+void RememberProbability(int table, int isotopes, const int* counts, double value);
 
 // Forgets every remembered probability on this thread.
 void ForgetKnownCompositions();

@@ -10,12 +10,19 @@ constexpr double kScale = 1e12;
 // round. Where v is exactly 1 and the next numerator factor equals the first denominator factor
 // due, the pair cancels exactly (m * 1 = m, m / m = 1, both exact for integers below 2^53): such
 // a stretch only moves the two counters on, and is taken in one step.
-template <int K> double Evaluate(const int* counts, const double* abundances) {
+// The running product and the powers still to take once every numerator and denominator factor
+// is in; false when the product turned negative (a negative abundance) on the way.
+template <int K> struct Running {
+    double v = 1.0;
+    int powersLeft[K];
+};
+
+template <int K> bool Front(const int* counts, const double* abundances, Running<K>& state) {
     const int total = counts[0];
     double v = 1.0;
     int nextNumerator = 1;
     int nextDenominator[K];
-    int powersLeft[K];
+    int* powersLeft = state.powersLeft;
     int last[K]; // the last denominator factor of each isotope
     for (int j = 0; j < K; ++j) {
         nextDenominator[j] = 1;
@@ -69,7 +76,7 @@ template <int K> double Evaluate(const int* counts, const double* abundances) {
             progressed = true;
         }
         if (nextNumerator > total && v < 0.0) {
-            return -1; // a negative abundance: what AbundanceCalc answers below its cut-off
+            return false; // a negative abundance: what AbundanceCalc answers below its cut-off
         }
         for (int j = 0; j < K; ++j) {
             if (nextDenominator[j] <= last[j] && v >= nextDenominator[j]) {
@@ -99,7 +106,14 @@ template <int K> double Evaluate(const int* counts, const double* abundances) {
             }
         }
     }
-    // The powers left, one of each isotope per round.
+    state.v = v;
+    return true;
+}
+
+// The powers left, one of each isotope per round, exactly as AbundanceCalc takes them.
+template <int K> double Finish(Running<K> state, const double* abundances) {
+    double v = state.v;
+    int* powersLeft = state.powersLeft;
     for (;;) {
         bool left = false;
         for (int j = 0; j < K; ++j) {
@@ -118,17 +132,109 @@ template <int K> double Evaluate(const int* counts, const double* abundances) {
     }
 }
 
+// Many compositions at once. With every abundance in [0, 1] the running product stays finite and
+// not negative, so AbundanceCalc's checks on it always pass: each product takes its rounds of one
+// power of each isotope left and then, with one isotope left, a run of that one power. Those
+// runs, the bulk of the work, go side by side over the compositions (each product still takes
+// its own factors in its own order, so each rounds as before), where one alone waits for every
+// multiplication in turn.
+template <int K>
+void EvaluateMany(const int* counts, std::size_t howMany, const double* abundances, double* out) {
+    bool plain = true;
+    for (int j = 0; j < K; ++j) {
+        plain = plain && abundances[j] >= 0.0 && abundances[j] <= 1.0;
+    }
+    constexpr std::size_t kLanes = 8;
+    for (std::size_t first = 0; first < howMany; first += kLanes) {
+        const std::size_t lanes = howMany - first < kLanes ? howMany - first : kLanes;
+        double v[kLanes], factor[kLanes];
+        int run[kLanes];
+        bool done[kLanes];
+        int shortest = -1;
+        for (std::size_t i = 0; i < kLanes; ++i) {
+            v[i] = 0;
+            factor[i] = 1;
+            run[i] = 0;
+            done[i] = true;
+        }
+        for (std::size_t i = 0; i < lanes; ++i) {
+            Running<K> state;
+            const std::size_t at = first + i;
+            if (!Front<K>(counts + at * kCountsStride, abundances, state)) {
+                out[at] = -1;
+                continue;
+            }
+            if (!plain) {
+                out[at] = Finish<K>(state, abundances);
+                continue;
+            }
+            // Whole rounds while two or more isotopes have powers left.
+            for (;;) {
+                int with = 0;
+                for (int j = 0; j < K; ++j) {
+                    with += state.powersLeft[j] > 0;
+                }
+                if (with < 2) {
+                    break;
+                }
+                for (int j = 0; j < K; ++j) {
+                    if (state.powersLeft[j] > 0) {
+                        state.v *= abundances[j];
+                        --state.powersLeft[j];
+                    }
+                }
+            }
+            done[i] = false;
+            v[i] = state.v;
+            for (int j = 0; j < K; ++j) {
+                if (state.powersLeft[j] > 0) {
+                    factor[i] = abundances[j];
+                    run[i] = state.powersLeft[j];
+                }
+            }
+            shortest = shortest < 0 || run[i] < shortest ? run[i] : shortest;
+        }
+        // The runs side by side as far as the shortest goes, then each to its end.
+        for (int t = 0; t < shortest; ++t) {
+            for (std::size_t i = 0; i < kLanes; ++i) {
+                v[i] *= factor[i];
+            }
+        }
+        for (std::size_t i = 0; i < lanes; ++i) {
+            if (done[i]) {
+                continue;
+            }
+            double w = v[i];
+            for (int t = shortest; t < run[i]; ++t) {
+                w *= factor[i];
+            }
+            out[first + i] = w;
+        }
+    }
+}
+
 } // namespace
 
-double MultinomialProbability(int isotopes, const int* counts, const double* abundances) {
+void MultinomialProbabilities(int isotopes, const int* counts, std::size_t howMany, const double* abundances,
+                              double* out) {
     switch (isotopes) {
     case 1:
-        return Evaluate<1>(counts, abundances);
+        return EvaluateMany<1>(counts, howMany, abundances, out);
     case 2:
-        return Evaluate<2>(counts, abundances);
+        return EvaluateMany<2>(counts, howMany, abundances, out);
     case 3:
-        return Evaluate<3>(counts, abundances);
+        return EvaluateMany<3>(counts, howMany, abundances, out);
     default:
-        return Evaluate<4>(counts, abundances);
+        return EvaluateMany<4>(counts, howMany, abundances, out);
     }
+}
+
+double MultinomialProbability(int isotopes, const int* counts, const double* abundances) {
+    int row[kCountsStride] = {};
+    for (int j = 0; j <= isotopes; ++j) {
+        row[j] = counts[j];
+    }
+    double p = 0;
+    MultinomialProbabilities(isotopes, row, 1, abundances, &p);
+    return p;
 }

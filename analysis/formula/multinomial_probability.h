@@ -4,5 +4,13 @@
 // out.
 #pragma once
 
+#include <cstddef>
+
 // counts = {N, n1 ... nk}, 1 <= isotopes <= 4; N = n1 + ... + nk >= 0.
 double MultinomialProbability(int isotopes, const int* counts, const double* abundances);
+
+// The same for howMany compositions at once, each a row of kCountsStride ints {N, n1 ... nk, ...}
+// in counts, into out[0 .. howMany - 1]: faster than one by one.
+constexpr std::size_t kCountsStride = 5;
+void MultinomialProbabilities(int isotopes, const int* counts, std::size_t howMany, const double* abundances,
+                              double* out);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -81,6 +82,48 @@ TEST(MultinomialProbability, EveryQuadrinomialAsAbundanceCalc) {
         counts[0] = counts[1] + counts[2] + counts[3] + counts[4];
         ASSERT_TRUE(Agrees(4, counts, sulfur));
         ASSERT_TRUE(Agrees(4, counts, even));
+    }
+}
+
+// Many at once (side by side in groups): rows of every length, in an order that mixes short and
+// long runs of one power within a group.
+TEST(MultinomialProbability, ManyAtOnceAsOneByOne) {
+    const double carbon[2] = {0.9890000000000001, 0.011000000000000001};
+    const double sulfur[4] = {0.95, 0.0076, 0.042199999999999994, 0.0002};
+    const double odd[2] = {0.7, 1.5}; // outside [0, 1]: taken one by one
+    std::mt19937 rng(3);
+    for (const std::size_t howMany :
+         {std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9}, std::size_t{61}}) {
+        for (int trial = 0; trial < 20; ++trial) {
+            std::vector<int> rows(howMany * kCountsStride, 0), quad(howMany * kCountsStride, 0);
+            std::uniform_int_distribution<int> atoms(0, trial % 2 == 0 ? 120 : 3000), few(0, 9);
+            for (std::size_t i = 0; i < howMany; ++i) {
+                int* r = &rows[i * kCountsStride];
+                r[0] = atoms(rng);
+                r[2] = std::min(r[0], few(rng) * (i % 3 == 0 ? 7 : 1));
+                r[1] = r[0] - r[2];
+                int* q = &quad[i * kCountsStride];
+                q[1] = atoms(rng) % 200;
+                q[2] = few(rng);
+                q[3] = few(rng);
+                q[4] = few(rng) / 3;
+                q[0] = q[1] + q[2] + q[3] + q[4];
+            }
+            for (const double* p : {carbon, odd}) {
+                std::vector<double> out(howMany);
+                MultinomialProbabilities(2, rows.data(), howMany, p, out.data());
+                for (std::size_t i = 0; i < howMany; ++i) {
+                    const double expected = AbundanceCalc(3, &rows[i * kCountsStride], p, 0.0);
+                    ASSERT_TRUE(SameBits(out[i], expected)) << i << ": " << out[i] << " vs " << expected;
+                }
+            }
+            std::vector<double> out(howMany);
+            MultinomialProbabilities(4, quad.data(), howMany, sulfur, out.data());
+            for (std::size_t i = 0; i < howMany; ++i) {
+                const double expected = AbundanceCalc(5, &quad[i * kCountsStride], sulfur, 0.0);
+                ASSERT_TRUE(SameBits(out[i], expected)) << i << ": " << out[i] << " vs " << expected;
+            }
+        }
     }
 }
 
