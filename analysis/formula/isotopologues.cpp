@@ -65,7 +65,8 @@ Candidates& Pending() {
     return pending;
 }
 
-void Keep(IsotopeElementRecord& /*record*/, const Element& e, const int* counts, double /*cutoff*/) {
+// Gathers one composition, with its remembered probability when there is one.
+void Keep(const Element& e, const int* counts) {
     Candidates& c = Pending();
     const std::size_t at = c.rows.size();
     c.rows.resize(at + kCountsStride, 0);
@@ -161,7 +162,7 @@ void KeepBinomial(IsotopeElementRecord& record, const Element& e, int* counts, d
         for (int a = n; a >= 0; --a) {
             counts[1] = a;
             counts[2] = n - a;
-            Keep(record, e, counts, cutoff);
+            Keep(e, counts);
         }
         return;
     }
@@ -212,13 +213,13 @@ void KeepBinomial(IsotopeElementRecord& record, const Element& e, int* counts, d
     for (int a = n - low; a >= n - high; --a) {
         counts[1] = a;
         counts[2] = n - a;
-        Keep(record, e, counts, cutoff);
+        Keep(e, counts);
     }
 }
 
 // Every composition of four isotopes over the element's atoms, the first isotope's count
 // falling from all atoms.
-void KeepEveryQuadrinomial(IsotopeElementRecord& record, const Element& e, int* counts, double cutoff) {
+void KeepEveryQuadrinomial(IsotopeElementRecord& record, const Element& e, int* counts) {
     const int n = record.atoms;
     for (int a = n; a >= 0; --a) {
         for (int b = 0; b <= n - a; ++b) {
@@ -227,7 +228,7 @@ void KeepEveryQuadrinomial(IsotopeElementRecord& record, const Element& e, int* 
                 counts[2] = b;
                 counts[3] = c;
                 counts[4] = n - a - b - c;
-                Keep(record, e, counts, cutoff);
+                Keep(e, counts);
             }
         }
     }
@@ -244,7 +245,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, const Element& e, int* count
     }
     const double rest1 = p[1] + p[2] + p[3], rest2 = p[2] + p[3];
     if (!(p[0] > 0 && p[1] > 0 && p[2] > 0 && p[3] > 0)) {
-        KeepEveryQuadrinomial(record, e, counts, cutoff);
+        KeepEveryQuadrinomial(record, e, counts);
         return;
     }
     const double l[4] = {std::log(p[0]), std::log(p[1]), std::log(p[2]), std::log(p[3])};
@@ -274,7 +275,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, const Element& e, int* count
                 counts[2] = b;
                 counts[3] = c;
                 counts[4] = d;
-                Keep(record, e, counts, cutoff);
+                Keep(e, counts);
             }
         }
     }
@@ -407,6 +408,12 @@ double AbundanceCalc(int k1, const int* counts, const double* abundances, double
 
 int FindMax(IsotopeElementRecord& record, double cutoff) {
     record.result_list.clear();
+    if (std::isnan(cutoff)) {
+        // Nothing lies above an undefined cut-off (and AbundanceCalc would never finish with it).
+        record.kept = 0;
+        record.highest_offset = 0;
+        return 0;
+    }
     const int n = record.atoms;
     int counts[5] = {n, 0, 0, 0, 0};
     const Element e = ElementOf(record, cutoff);
@@ -416,10 +423,10 @@ int FindMax(IsotopeElementRecord& record, double cutoff) {
             for (int a = n; a >= 0; --a) {
                 counts[1] = a;
                 counts[2] = n - a;
-                Keep(record, e, counts, cutoff);
+                Keep(e, counts);
             }
         } else if (record.isotopes == 4) {
-            KeepEveryQuadrinomial(record, e, counts, cutoff);
+            KeepEveryQuadrinomial(record, e, counts);
         }
     } else if (record.isotopes == 2) {
         KeepBinomial(record, e, counts, cutoff);
