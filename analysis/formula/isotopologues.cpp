@@ -50,8 +50,20 @@ Element ElementOf(const IsotopeElementRecord& record, double cutoff) {
     return e;
 }
 
-// The compositions of one record that may pass the cut-off, in enumeration order, gathered
-// first and computed together (MultinomialProbabilities computes many faster than one by one).
+void Append(IsotopeElementRecord& record, const Element& e, const int* counts, double p) {
+    IsotopologueNode node;
+    node.probability = p;
+    for (int j = 0; j < e.isotopes; ++j) {
+        node.atoms[static_cast<std::size_t>(j)] = counts[j + 1];
+        node.offset += counts[j + 1] * e.offsets[j];
+        node.mass += counts[j + 1] * e.masses[j];
+    }
+    record.result_list.push_back(node);
+}
+
+// With remembered values, the compositions of one record that may pass the cut-off are gathered
+// first, in enumeration order, and the ones not remembered computed together
+// (MultinomialProbabilities computes many faster than one by one).
 struct Candidates {
     std::vector<int> rows; // kCountsStride ints each
     std::vector<double> values;
@@ -65,65 +77,58 @@ Candidates& Pending() {
     return pending;
 }
 
-// Gathers one composition, with its remembered probability when there is one.
-void Keep(const Element& e, const int* counts) {
+// One composition: gathered with its remembered probability when there is one, or (without
+// remembered values) computed and kept at once when its probability lies above the cut-off.
+void Keep(IsotopeElementRecord& record, const Element& e, const int* counts, double cutoff) {
+    if (e.table < 0) {
+        const double p = AbundanceCalc(e.isotopes + 1, counts, e.abundances, cutoff);
+        if (p > cutoff) {
+            Append(record, e, counts, p);
+        }
+        return;
+    }
     Candidates& c = Pending();
     const std::size_t at = c.rows.size();
     c.rows.resize(at + kCountsStride, 0);
     int* row = &c.rows[at];
-    for (int j = 0; j <= e.isotopes && j < static_cast<int>(kCountsStride); ++j) {
+    for (int j = 0; j <= e.isotopes; ++j) {
         row[j] = counts[j];
     }
     double p = 0;
-    if (e.table < 0 || !KnownProbability(e.table, e.isotopes, row, p)) {
+    if (!KnownProbability(e.table, e.isotopes, row, p)) {
         c.missing.push_back(at / kCountsStride);
     }
     c.values.push_back(p);
 }
 
-// Each gathered composition's probability, as AbundanceCalc gives it; the ones above the cut-off
-// join the record's list in the order gathered.
+// The gathered compositions' probabilities, as AbundanceCalc gives them; the ones above the
+// cut-off join the record's list in the order gathered.
 void KeepGathered(IsotopeElementRecord& record, const Element& e, double cutoff) {
     Candidates& c = Pending();
-    const std::size_t count = c.values.size();
-    if (e.table >= 0) {
-        // The ones not remembered, computed together and remembered.
-        c.missingRows.clear();
-        for (const std::size_t i : c.missing) {
-            c.missingRows.insert(c.missingRows.end(), &c.rows[i * kCountsStride],
-                                 &c.rows[(i + 1) * kCountsStride]);
-        }
-        c.missingValues.resize(c.missing.size());
-        MultinomialProbabilities(e.isotopes, c.missingRows.data(), c.missing.size(), e.abundances,
-                                 c.missingValues.data());
-        for (std::size_t k = 0; k < c.missing.size(); ++k) {
-            c.values[c.missing[k]] = c.missingValues[k];
-            RememberProbability(e.table, e.isotopes, &c.missingRows[k * kCountsStride], c.missingValues[k]);
-        }
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            c.values[i] = AbundanceCalc(e.isotopes + 1, &c.rows[i * kCountsStride], e.abundances, cutoff);
-        }
+    if (c.values.empty()) {
+        return;
+    }
+    c.missingRows.clear();
+    for (const std::size_t i : c.missing) {
+        c.missingRows.insert(c.missingRows.end(), &c.rows[i * kCountsStride],
+                             &c.rows[(i + 1) * kCountsStride]);
+    }
+    c.missingValues.resize(c.missing.size());
+    MultinomialProbabilities(e.isotopes, c.missingRows.data(), c.missing.size(), e.abundances,
+                             c.missingValues.data());
+    for (std::size_t k = 0; k < c.missing.size(); ++k) {
+        c.values[c.missing[k]] = c.missingValues[k];
+        RememberProbability(e.table, e.isotopes, &c.missingRows[k * kCountsStride], c.missingValues[k]);
     }
     std::size_t passing = 0;
     for (const double p : c.values) {
         passing += p > cutoff;
     }
     record.result_list.reserve(record.result_list.size() + passing);
-    for (std::size_t i = 0; i < count; ++i) {
-        const double p = c.values[i];
-        if (!(p > cutoff)) {
-            continue;
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+        if (c.values[i] > cutoff) {
+            Append(record, e, &c.rows[i * kCountsStride], c.values[i]);
         }
-        const int* counts = &c.rows[i * kCountsStride];
-        IsotopologueNode node;
-        node.probability = p;
-        for (int j = 0; j < e.isotopes; ++j) {
-            node.atoms[static_cast<std::size_t>(j)] = counts[j + 1];
-            node.offset += counts[j + 1] * e.offsets[j];
-            node.mass += counts[j + 1] * e.masses[j];
-        }
-        record.result_list.push_back(node);
     }
     c.rows.clear();
     c.values.clear();
@@ -162,7 +167,7 @@ void KeepBinomial(IsotopeElementRecord& record, const Element& e, int* counts, d
         for (int a = n; a >= 0; --a) {
             counts[1] = a;
             counts[2] = n - a;
-            Keep(e, counts);
+            Keep(record, e, counts, cutoff);
         }
         return;
     }
@@ -213,13 +218,13 @@ void KeepBinomial(IsotopeElementRecord& record, const Element& e, int* counts, d
     for (int a = n - low; a >= n - high; --a) {
         counts[1] = a;
         counts[2] = n - a;
-        Keep(e, counts);
+        Keep(record, e, counts, cutoff);
     }
 }
 
 // Every composition of four isotopes over the element's atoms, the first isotope's count
 // falling from all atoms.
-void KeepEveryQuadrinomial(IsotopeElementRecord& record, const Element& e, int* counts) {
+void KeepEveryQuadrinomial(IsotopeElementRecord& record, const Element& e, int* counts, double cutoff) {
     const int n = record.atoms;
     for (int a = n; a >= 0; --a) {
         for (int b = 0; b <= n - a; ++b) {
@@ -228,7 +233,7 @@ void KeepEveryQuadrinomial(IsotopeElementRecord& record, const Element& e, int* 
                 counts[2] = b;
                 counts[3] = c;
                 counts[4] = n - a - b - c;
-                Keep(e, counts);
+                Keep(record, e, counts, cutoff);
             }
         }
     }
@@ -245,7 +250,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, const Element& e, int* count
     }
     const double rest1 = p[1] + p[2] + p[3], rest2 = p[2] + p[3];
     if (!(p[0] > 0 && p[1] > 0 && p[2] > 0 && p[3] > 0)) {
-        KeepEveryQuadrinomial(record, e, counts);
+        KeepEveryQuadrinomial(record, e, counts, cutoff);
         return;
     }
     const double l[4] = {std::log(p[0]), std::log(p[1]), std::log(p[2]), std::log(p[3])};
@@ -275,7 +280,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, const Element& e, int* count
                 counts[2] = b;
                 counts[3] = c;
                 counts[4] = d;
-                Keep(e, counts);
+                Keep(record, e, counts, cutoff);
             }
         }
     }
@@ -423,10 +428,10 @@ int FindMax(IsotopeElementRecord& record, double cutoff) {
             for (int a = n; a >= 0; --a) {
                 counts[1] = a;
                 counts[2] = n - a;
-                Keep(e, counts);
+                Keep(record, e, counts, cutoff);
             }
         } else if (record.isotopes == 4) {
-            KeepEveryQuadrinomial(record, e, counts);
+            KeepEveryQuadrinomial(record, e, counts, cutoff);
         }
     } else if (record.isotopes == 2) {
         KeepBinomial(record, e, counts, cutoff);
