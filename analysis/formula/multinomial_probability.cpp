@@ -10,13 +10,16 @@ constexpr double kScale = 1e12;
 // round. Where v is exactly 1 and the next numerator factor equals the first denominator factor
 // due, the pair cancels exactly (m * 1 = m, m / m = 1, both exact for integers below 2^53): such
 // a stretch only moves the two counters on, and is taken in one step.
+
 // The running product and the powers still to take once every numerator and denominator factor
-// is in; false when the product turned negative (a negative abundance) on the way.
+// is in.
 template <int K> struct Running {
     double v = 1.0;
     int powersLeft[K];
 };
 
+// Up to the powers left; false when the product turned negative (a negative abundance) on the
+// way, where AbundanceCalc answers -1.
 template <int K> bool Front(const int* counts, const double* abundances, Running<K>& state) {
     const int total = counts[0];
     double v = 1.0;
