@@ -1,11 +1,11 @@
 #include "analysis/formula/isotopologues.h"
 
+#include "analysis/formula/known_compositions.h"
+#include "analysis/formula/multinomial_probability.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <math.h> // lgamma_r
-#include <unordered_map>
 
 namespace {
 
@@ -21,87 +21,118 @@ IsotopeElementRecord MakeRecord(const char* name, int atoms, std::vector<Isotope
     return r;
 }
 
-// The probabilities of compositions already computed on this thread. AbundanceCalc's value
-// does not depend on the cut-off (the cut-off only ends the computation early, with -1, once
-// the running product, which can only fall from there, lies below a tenth of it), so one value
-// serves every cut-off: a composition is kept when its value lies above the cut-off, exactly as
-// when it is computed anew. The formula assignment asks for the same carbon and sulfur counts
-// for peak after peak, with only the cut-off changing.
-struct CompositionKey {
-    std::array<double, 4> abundances{};
-    std::array<int, 5> counts{};
-    bool operator==(const CompositionKey& o) const {
-        return abundances == o.abundances && counts == o.counts;
-    }
-};
-
-struct CompositionHash {
-    std::size_t operator()(const CompositionKey& k) const {
-        std::uint64_t h = 1469598103934665603ull;
-        auto mix = [&](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-        for (const double a : k.abundances) {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &a, sizeof bits);
-            mix(bits);
-        }
-        for (const int c : k.counts) {
-            mix(static_cast<std::uint32_t>(c));
-        }
-        return static_cast<std::size_t>(h);
-    }
-};
-
-constexpr std::size_t kRememberedCompositions = 1 << 14; // forgotten all at once beyond this
-
-using KnownCompositions = std::unordered_map<CompositionKey, double, CompositionHash>;
-
-KnownCompositions& Known() {
-    thread_local KnownCompositions known;
-    return known;
-}
-
-double CompositionProbability(int isotopes, const int* counts, const double* abundances) {
-    KnownCompositions& known = Known();
-    CompositionKey key;
-    for (int j = 0; j < isotopes; ++j) {
-        key.abundances[static_cast<std::size_t>(j)] = abundances[j];
-    }
-    for (int j = 0; j <= isotopes; ++j) {
-        key.counts[static_cast<std::size_t>(j)] = counts[j];
-    }
-    const auto found = known.find(key);
-    if (found != known.end()) {
-        return found->second;
-    }
-    if (known.size() >= kRememberedCompositions) {
-        known.clear();
-    }
-    const double p = AbundanceCalc(isotopes + 1, counts, abundances, 0.0);
-    known.emplace(key, p);
-    return p;
-}
-
-void Keep(IsotopeElementRecord& record, const int* counts, double cutoff) {
+// What each composition of one record needs: its abundances, masses and offsets, and the number
+// of its abundance table among the remembered probabilities (-1: computed each time).
+struct Element {
+    int isotopes = 0;
+    int table = -1;
     double abundances[5] = {};
-    for (int j = 0; j < record.isotopes; ++j) {
-        abundances[j] = record.isotope_list[static_cast<std::size_t>(j)].abundance;
+    double masses[5] = {};
+    int offsets[5] = {};
+};
+
+Element ElementOf(const IsotopeElementRecord& record, double cutoff) {
+    Element e;
+    e.isotopes = record.isotopes;
+    for (int j = 0; j < record.isotopes && j < 5; ++j) {
+        const IsotopeNode& iso = record.isotope_list[static_cast<std::size_t>(j)];
+        e.abundances[j] = iso.abundance;
+        e.masses[j] = iso.mass;
+        e.offsets[j] = iso.offset;
     }
-    // Up to four isotopes (every table built here) through the remembered values.
-    const double p = record.isotopes <= 4 && cutoff > 0
-                         ? CompositionProbability(record.isotopes, counts, abundances)
-                         : AbundanceCalc(record.isotopes + 1, counts, abundances, cutoff);
-    if (!(p > cutoff)) {
-        return;
+    // Up to four isotopes (every table built here) through the remembered values: a value does
+    // not depend on the cut-off (the cut-off only ends AbundanceCalc early, with -1, once the
+    // running product, which can only fall from there, lies below a tenth of it), so a
+    // composition is kept when its value lies above the cut-off, exactly as when computed anew.
+    if (record.isotopes >= 1 && record.isotopes <= 4 && cutoff > 0) {
+        e.table = KnownAbundanceTable(record.isotopes, e.abundances);
     }
+    return e;
+}
+
+void Append(IsotopeElementRecord& record, const Element& e, const int* counts, double p) {
     IsotopologueNode node;
     node.probability = p;
-    for (int j = 0; j < record.isotopes; ++j) {
-        const IsotopeNode& iso = record.isotope_list[static_cast<std::size_t>(j)];
+    for (int j = 0; j < e.isotopes; ++j) {
         node.atoms[static_cast<std::size_t>(j)] = counts[j + 1];
-        node.offset += counts[j + 1] * iso.offset;
-        node.mass += counts[j + 1] * iso.mass;
+        node.offset += counts[j + 1] * e.offsets[j];
+        node.mass += counts[j + 1] * e.masses[j];
     }
     record.result_list.push_back(node);
+}
+
+// With remembered values, the compositions of one record that may pass the cut-off are gathered
+// first, in enumeration order, and the ones not remembered computed together
+// (MultinomialProbabilities computes many faster than one by one).
+struct Candidates {
+    std::vector<int> rows; // kCountsStride ints each
+    std::vector<double> values;
+    std::vector<std::size_t> missing;
+    std::vector<int> missingRows;
+    std::vector<double> missingValues;
+};
+
+Candidates& Pending() {
+    thread_local Candidates pending;
+    return pending;
+}
+
+// One composition: gathered with its remembered probability when there is one, or (without
+// remembered values) computed and kept at once when its probability lies above the cut-off.
+void Keep(IsotopeElementRecord& record, const Element& e, const int* counts, double cutoff) {
+    if (e.table < 0) {
+        const double p = AbundanceCalc(e.isotopes + 1, counts, e.abundances, cutoff);
+        if (p > cutoff) {
+            Append(record, e, counts, p);
+        }
+        return;
+    }
+    Candidates& c = Pending();
+    const std::size_t at = c.rows.size();
+    c.rows.resize(at + kCountsStride, 0);
+    int* row = &c.rows[at];
+    for (int j = 0; j <= e.isotopes; ++j) {
+        row[j] = counts[j];
+    }
+    double p = 0;
+    if (!KnownProbability(e.table, e.isotopes, row, p)) {
+        c.missing.push_back(at / kCountsStride);
+    }
+    c.values.push_back(p);
+}
+
+// The gathered compositions' probabilities, as AbundanceCalc gives them; the ones above the
+// cut-off join the record's list in the order gathered.
+void KeepGathered(IsotopeElementRecord& record, const Element& e, double cutoff) {
+    Candidates& c = Pending();
+    if (c.values.empty()) {
+        return;
+    }
+    c.missingRows.clear();
+    for (const std::size_t i : c.missing) {
+        c.missingRows.insert(c.missingRows.end(), &c.rows[i * kCountsStride],
+                             &c.rows[(i + 1) * kCountsStride]);
+    }
+    c.missingValues.resize(c.missing.size());
+    MultinomialProbabilities(e.isotopes, c.missingRows.data(), c.missing.size(), e.abundances,
+                             c.missingValues.data());
+    for (std::size_t k = 0; k < c.missing.size(); ++k) {
+        c.values[c.missing[k]] = c.missingValues[k];
+        RememberProbability(e.table, e.isotopes, &c.missingRows[k * kCountsStride], c.missingValues[k]);
+    }
+    std::size_t passing = 0;
+    for (const double p : c.values) {
+        passing += p > cutoff;
+    }
+    record.result_list.reserve(record.result_list.size() + passing);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+        if (c.values[i] > cutoff) {
+            Append(record, e, &c.rows[i * kCountsStride], c.values[i]);
+        }
+    }
+    c.rows.clear();
+    c.values.clear();
+    c.missing.clear();
 }
 
 // The exact probability of a composition (AbundanceCalc) costs a pass over all its factors;
@@ -113,20 +144,30 @@ void Keep(IsotopeElementRecord& record, const int* counts, double cutoff) {
 constexpr double kLogMargin = 0.01;
 
 double LogFactorial(int n) {
-    int sign = 0;
-    return lgamma_r(n + 1.0, &sign);
+    // Kept per thread up to a size the formulas here reach; the same values either way.
+    constexpr int kKept = 1 << 14;
+    thread_local std::vector<double> known;
+    if (n < 0 || n >= kKept) {
+        int sign = 0;
+        return lgamma_r(n + 1.0, &sign);
+    }
+    for (int i = static_cast<int>(known.size()); i <= n; ++i) {
+        int sign = 0;
+        known.push_back(lgamma_r(i + 1.0, &sign));
+    }
+    return known[static_cast<std::size_t>(n)];
 }
 
 // Two isotopes: the binomial is log-concave in the heavy count, so the passing counts form one
 // run around the mode; walk out from it with the ratio of neighbours.
-void KeepBinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+void KeepBinomial(IsotopeElementRecord& record, const Element& e, int* counts, double cutoff) {
     const int n = record.atoms;
     const double p1 = record.isotope_list[0].abundance, p2 = record.isotope_list[1].abundance;
     if (!(p1 > 0) || !(p2 > 0)) {
         for (int a = n; a >= 0; --a) {
             counts[1] = a;
             counts[2] = n - a;
-            Keep(record, counts, cutoff);
+            Keep(record, e, counts, cutoff);
         }
         return;
     }
@@ -138,33 +179,52 @@ void KeepBinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
     if (atMode < limit) {
         return;
     }
-    const double step = l2 - l1; // log(p2 / p1)
-    int low = mode;
-    for (double v = atMode; low > 0;) {
-        v += std::log(static_cast<double>(low) / (n - low + 1)) - step; // to low - 1
-        if (v < limit) {
-            break;
+    int low = mode, high = mode;
+    if (atMode - limit < 700) {
+        // The ratio to the bound, carried from neighbour to neighbour (a product of a few dozen
+        // factors, its rounding far inside the margin).
+        const double headroom = std::exp(atMode - limit);
+        for (double v = headroom; low > 0;) {
+            v *= static_cast<double>(low) * p1 / (static_cast<double>(n - low + 1) * p2); // to low - 1
+            if (v < 1) {
+                break;
+            }
+            --low;
         }
-        --low;
-    }
-    int high = mode;
-    for (double v = atMode; high < n;) {
-        v += std::log(static_cast<double>(n - high) / (high + 1)) + step; // to high + 1
-        if (v < limit) {
-            break;
+        for (double v = headroom; high < n;) {
+            v *= static_cast<double>(n - high) * p2 / (static_cast<double>(high + 1) * p1); // to high + 1
+            if (v < 1) {
+                break;
+            }
+            ++high;
         }
-        ++high;
+    } else {
+        const double step = l2 - l1; // log(p2 / p1)
+        for (double v = atMode; low > 0;) {
+            v += std::log(static_cast<double>(low) / (n - low + 1)) - step; // to low - 1
+            if (v < limit) {
+                break;
+            }
+            --low;
+        }
+        for (double v = atMode; high < n;) {
+            v += std::log(static_cast<double>(n - high) / (high + 1)) + step; // to high + 1
+            if (v < limit) {
+                break;
+            }
+            ++high;
+        }
     }
     for (int a = n - low; a >= n - high; --a) {
         counts[1] = a;
         counts[2] = n - a;
-        Keep(record, counts, cutoff);
+        Keep(record, e, counts, cutoff);
     }
 }
 
 // Every composition of four isotopes over the element's atoms, the first isotope's count
 // falling from all atoms.
-void KeepEveryQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+void KeepEveryQuadrinomial(IsotopeElementRecord& record, const Element& e, int* counts, double cutoff) {
     const int n = record.atoms;
     for (int a = n; a >= 0; --a) {
         for (int b = 0; b <= n - a; ++b) {
@@ -173,7 +233,7 @@ void KeepEveryQuadrinomial(IsotopeElementRecord& record, int* counts, double cut
                 counts[2] = b;
                 counts[3] = c;
                 counts[4] = n - a - b - c;
-                Keep(record, counts, cutoff);
+                Keep(record, e, counts, cutoff);
             }
         }
     }
@@ -182,7 +242,7 @@ void KeepEveryQuadrinomial(IsotopeElementRecord& record, int* counts, double cut
 // Four isotopes: the same enumeration as the full one, with a branch left out when the
 // marginal probability of its leading counts (an upper bound for every composition in it)
 // already lies below the cut-off.
-void KeepQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) {
+void KeepQuadrinomial(IsotopeElementRecord& record, const Element& e, int* counts, double cutoff) {
     const int n = record.atoms;
     double p[4];
     for (int j = 0; j < 4; ++j) {
@@ -190,7 +250,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) 
     }
     const double rest1 = p[1] + p[2] + p[3], rest2 = p[2] + p[3];
     if (!(p[0] > 0 && p[1] > 0 && p[2] > 0 && p[3] > 0)) {
-        KeepEveryQuadrinomial(record, counts, cutoff);
+        KeepEveryQuadrinomial(record, e, counts, cutoff);
         return;
     }
     const double l[4] = {std::log(p[0]), std::log(p[1]), std::log(p[2]), std::log(p[3])};
@@ -220,7 +280,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) 
                 counts[2] = b;
                 counts[3] = c;
                 counts[4] = d;
-                Keep(record, counts, cutoff);
+                Keep(record, e, counts, cutoff);
             }
         }
     }
@@ -229,7 +289,7 @@ void KeepQuadrinomial(IsotopeElementRecord& record, int* counts, double cutoff) 
 } // namespace
 
 void ForgetCompositionProbabilities() {
-    Known().clear();
+    ForgetKnownCompositions();
 }
 
 int BuildIsotopes(int n, int carbonAtoms, int hydrogenAtoms, int sulfurAtoms, IsotopeArray& array) {
@@ -353,24 +413,32 @@ double AbundanceCalc(int k1, const int* counts, const double* abundances, double
 
 int FindMax(IsotopeElementRecord& record, double cutoff) {
     record.result_list.clear();
+    if (std::isnan(cutoff)) {
+        // Nothing lies above an undefined cut-off (and AbundanceCalc would never finish with it).
+        record.kept = 0;
+        record.highest_offset = 0;
+        return 0;
+    }
     const int n = record.atoms;
     int counts[5] = {n, 0, 0, 0, 0};
+    const Element e = ElementOf(record, cutoff);
     if (!(cutoff > 0) || n < 0) {
         // Every composition can pass: no bound to prune with.
         if (record.isotopes == 2) {
             for (int a = n; a >= 0; --a) {
                 counts[1] = a;
                 counts[2] = n - a;
-                Keep(record, counts, cutoff);
+                Keep(record, e, counts, cutoff);
             }
         } else if (record.isotopes == 4) {
-            KeepEveryQuadrinomial(record, counts, cutoff);
+            KeepEveryQuadrinomial(record, e, counts, cutoff);
         }
     } else if (record.isotopes == 2) {
-        KeepBinomial(record, counts, cutoff);
+        KeepBinomial(record, e, counts, cutoff);
     } else if (record.isotopes == 4) {
-        KeepQuadrinomial(record, counts, cutoff);
+        KeepQuadrinomial(record, e, counts, cutoff);
     }
+    KeepGathered(record, e, cutoff);
     record.kept = static_cast<int>(record.result_list.size());
     record.highest_offset = 0;
     for (const IsotopologueNode& node : record.result_list) {
@@ -531,99 +599,6 @@ int CalculateResults(std::vector<IsotopeCombination>& combinations, int& count, 
     count = CullResults(combinations, count, cutoff);
     SortResults(combinations, count);
     return CreateFinalList(combinations, count, final);
-}
-
-int CalculatePattern(const IsotopeArray& records, int n, double cutoff,
-                     std::vector<FinalIsotopePeak>& final) {
-    final.clear();
-    const int used = std::min(n, static_cast<int>(records.size()));
-    std::size_t product = used > 0 ? 1 : 0;
-    for (int i = 0; i < used; ++i) {
-        product *= records[static_cast<std::size_t>(i)].result_list.size();
-    }
-    if (product == 0) {
-        return 0;
-    }
-    // Every combination in the odometer's order (the last record turning fastest), summed as
-    // SumResults sums them.
-    std::vector<int> offsets(product);
-    std::vector<double> masses(product), probabilities(product);
-    std::vector<std::size_t> places(static_cast<std::size_t>(used), 0);
-    for (std::size_t c = 0; c < product; ++c) {
-        int offset = 0;
-        double mass = 0, probability = 1;
-        for (int i = 0; i < used; ++i) {
-            const IsotopologueNode& part =
-                records[static_cast<std::size_t>(i)].result_list[places[static_cast<std::size_t>(i)]];
-            offset += part.offset;
-            mass += part.mass;
-            probability *= part.probability;
-        }
-        offsets[c] = offset;
-        masses[c] = mass;
-        probabilities[c] = probability;
-        for (int i = used - 1; i >= 0; --i) {
-            const std::size_t u = static_cast<std::size_t>(i);
-            if (++places[u] < records[u].result_list.size()) {
-                break;
-            }
-            places[u] = 0;
-        }
-    }
-    // Culled as CullResults culls (the last one moved into each gap), then in the stable order
-    // of offsets: the same order, so the same sums, as the combinations themselves.
-    std::vector<std::size_t> order(product);
-    for (std::size_t c = 0; c < product; ++c) {
-        order[c] = c;
-    }
-    std::size_t count = product;
-    for (std::size_t i = 0; i < count;) {
-        if (probabilities[order[i]] < cutoff) {
-            order[i] = order[count - 1];
-            --count;
-        } else {
-            ++i;
-        }
-    }
-    order.resize(count);
-    // A stable sort by offset: counted into buckets when the offsets span a short range.
-    const auto [low, high] = std::minmax_element(offsets.begin(), offsets.end());
-    const long long span = static_cast<long long>(*high) - *low + 1;
-    if (span <= 4096) {
-        std::vector<std::size_t> starts(static_cast<std::size_t>(span) + 1, 0);
-        for (const std::size_t c : order) {
-            ++starts[static_cast<std::size_t>(offsets[c] - *low) + 1];
-        }
-        for (std::size_t b = 1; b < starts.size(); ++b) {
-            starts[b] += starts[b - 1];
-        }
-        std::vector<std::size_t> sorted(count);
-        for (const std::size_t c : order) {
-            sorted[starts[static_cast<std::size_t>(offsets[c] - *low)]++] = c;
-        }
-        order.swap(sorted);
-    } else {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
-    }
-    for (const std::size_t c : order) {
-        if (final.empty() || final.back().offset != offsets[c]) {
-            FinalIsotopePeak f;
-            f.offset = offsets[c];
-            f.lowest_mass = f.highest_mass = masses[c];
-            final.push_back(f);
-        }
-        FinalIsotopePeak& f = final.back();
-        f.probability += probabilities[c];
-        f.mass += probabilities[c] * masses[c];
-        f.combinations += 1;
-        f.lowest_mass = std::min(f.lowest_mass, masses[c]);
-        f.highest_mass = std::max(f.highest_mass, masses[c]);
-    }
-    for (FinalIsotopePeak& f : final) {
-        f.mass = f.probability > 0 ? f.mass / f.probability : f.lowest_mass;
-    }
-    return static_cast<int>(final.size());
 }
 
 StickOutline PlotFinal(const std::vector<FinalIsotopePeak>& final, int count) {

@@ -100,3 +100,12 @@ TEST(Isotopologues, CombinedPattern) {
     EXPECT_EQ(plot.x.size(), static_cast<std::size_t>(5 * peaks));
     EXPECT_LT(plot.lowMz, final[0].mass);
 }
+
+TEST(Isotopologues, UndefinedCutoffKeepsNothing) {
+    IsotopeArray a;
+    BuildIsotopes(2, 20, 0, 2, a);
+    CalculateIsotope(a, 2, std::nan(""));
+    EXPECT_EQ(a[0].kept, 0);
+    EXPECT_EQ(a[1].kept, 0);
+    EXPECT_TRUE(a[1].result_list.empty());
+}
