@@ -77,6 +77,9 @@ BatchPassOutcome calcform3(FormulaWorkspace& ws, const FormulaSettings& settings
     ws.largeToleranceGoOn.reset();
     ws.ranks = RankKendrickGroups(ws.arrays);
     ws.ranksGeneration = ws.arrays.generation;
+    // The pass writes formulas and hits into the arrays but never moves an entry or its m/z:
+    // one m/z order per array serves every isotope look-up of the pass.
+    const KendrickMzOrders orders = settings.topDown ? BuildKendrickMzOrders(ws.arrays) : KendrickMzOrders{};
     for (std::size_t r = 0; r < ws.ranks.size(); ++r) {
         if (ws.ranks[r].hits != 0) {
             continue; // already assigned, e.g. as an isotope series
@@ -87,7 +90,8 @@ BatchPassOutcome calcform3(FormulaWorkspace& ws, const FormulaSettings& settings
         }
         if (hits != 0 && settings.topDown) {
             ws.ranks[r].hits = hits;
-            isotope_rules_single(ws, settings, settings.massAccuracy, settings.positive(), static_cast<int>(r));
+            isotope_rules_single(ws, settings, settings.massAccuracy, settings.positive(), static_cast<int>(r),
+                                 &orders);
         }
     }
     Finish(ws, settings, out);

@@ -23,11 +23,12 @@ int Kept(int carbon, int sulfur, double sn, double limit) {
 }
 
 int Find(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm, double shift, int& index,
-         double& mz) {
+         double& mz, const KendrickMzOrder* order) {
     double target = peak.mz + shift;
     const double window = ppm / 1000000.0 * target;
     std::vector<int> list;
-    const int n = LocateKendrickMass(target, peaks, window, list, index, peak.abundance);
+    const int n = order != nullptr ? LocateKendrickMass(target, peaks, *order, window, list, index, peak.abundance)
+                                   : LocateKendrickMass(target, peaks, window, list, index, peak.abundance);
     if (n > 0) {
         mz = target;
     }
@@ -45,7 +46,7 @@ ElementCounts CountsOf(const KendrickPeak& p) { return p.counts.value_or(Element
 constexpr double kLimit = 3.0; // noise widths an isotope peak must stand above
 
 using FindIsotope = int (*)(const KendrickPeak&, const std::vector<KendrickPeak>&, double, const IsotopeMasses&,
-                            int&, double&);
+                            int&, double&, const KendrickMzOrder*);
 
 // One isotope rule beyond 13C: which flag it sets, whether the walk needs sulfur, whether the
 // partner lies in the other array, the isotopes it exchanges, the check and the search.
@@ -108,20 +109,20 @@ int check_s34_c13_isotope(int n_sulfur, int n_carbon, double sn, double limit, d
 }
 
 int find_c13_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                     const IsotopeMasses& m, int& index, double& mz) {
-    return Find(peak, peaks, ppm, -12 + m.c13, index, mz);
+                     const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order) {
+    return Find(peak, peaks, ppm, -12 + m.c13, index, mz, order);
 }
 int find_2c13_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                      const IsotopeMasses& m, int& index, double& mz) {
-    return Find(peak, peaks, ppm, -2 * 12 + 2 * m.c13, index, mz);
+                      const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order) {
+    return Find(peak, peaks, ppm, -2 * 12 + 2 * m.c13, index, mz, order);
 }
 int find_s34_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                     const IsotopeMasses& m, int& index, double& mz) {
-    return Find(peak, peaks, ppm, -kMassOfS + m.s34, index, mz);
+                     const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order) {
+    return Find(peak, peaks, ppm, -kMassOfS + m.s34, index, mz, order);
 }
 int find_s34_c13_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                         const IsotopeMasses& m, int& index, double& mz) {
-    return Find(peak, peaks, ppm, -kMassOfS + m.s34 - 12 + m.c13, index, mz);
+                         const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order) {
+    return Find(peak, peaks, ppm, -kMassOfS + m.s34 - 12 + m.c13, index, mz, order);
 }
 
 namespace {
@@ -182,12 +183,14 @@ int assign_xxx_isotope(FormulaWorkspace& ws, const FormulaSettings& settings, bo
 }
 
 void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings, double ppm, bool positive,
-                          int rank_position) {
+                          int rank_position, const KendrickMzOrders* orders) {
     const SeriesRank rank = ws.ranks[static_cast<std::size_t>(rank_position)];
     const bool odd = rank.odd != 0;
     std::vector<KendrickPeak>& own = ws.arrays.array(odd);
     std::vector<KendrickPeak>& other = ws.arrays.array(!odd);
     const IsotopeMasses masses{settings.user[0].mass, settings.user[1].mass};
+    const KendrickMzOrder* ownOrder = orders != nullptr ? &orders->of(odd) : nullptr;
+    const KendrickMzOrder* otherOrder = orders != nullptr ? &orders->of(!odd) : nullptr;
 
     std::vector<Member> members;
     for (int i = rank.first; i <= rank.last; ++i) {
@@ -223,7 +226,7 @@ void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings,
             if (m.flag == 0) {
                 continue;
             }
-            const int n = find_c13_isotope(peak(m), other, ppm, masses, index, mz);
+            const int n = find_c13_isotope(peak(m), other, ppm, masses, index, mz, otherOrder);
             if (n > 0) {
                 assign_c13_isotope(ws, settings, !odd, m.index, index, mz, ppm, positive, n);
                 break;
@@ -266,7 +269,8 @@ void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings,
             if ((rule.needsSulfur && CountsOf(peak(m))[kSulfur] == 0) || peak(m).*rule.flag == 0) {
                 break;
             }
-            const int n = rule.find(peak(m), rule.otherArray ? other : own, ppm, masses, index, mz);
+            const int n = rule.find(peak(m), rule.otherArray ? other : own, ppm, masses, index, mz,
+                                    rule.otherArray ? otherOrder : ownOrder);
             if (n > 0) {
                 assign_xxx_isotope(ws, settings, odd, m.index, rule.otherArray ? !odd : odd, index, mz, ppm, positive,
                                    rule.n13c, rule.n34s, n);

@@ -5,6 +5,7 @@
 
 #include "analysis/formula/formula_settings.h"
 #include "analysis/formula/formula_workspace.h"
+#include "analysis/formula/kendrick_mz_order.h"
 
 #include <optional>
 #include <vector>
@@ -18,19 +19,20 @@ int check_s34_c13_isotope(int n_sulfur, int n_carbon, double sn, double limit, d
 
 // Searches: unassigned entries of `peaks` in the window around the isotope position that are
 // less abundant than `peak`; returns their number, the closest one in `index` and `mz`.
-// `user13C`, `user34S` are the masses of user elements 1 and 2.
+// `user13C`, `user34S` are the masses of user elements 1 and 2. With `order` (the m/z order of
+// `peaks`) only the entries inside the window are read; the results are the same.
 struct IsotopeMasses {
     double c13 = 13.003354838;
     double s34 = 33.967866831;
 };
 int find_c13_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                     const IsotopeMasses& m, int& index, double& mz);
+                     const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order = nullptr);
 int find_2c13_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                      const IsotopeMasses& m, int& index, double& mz);
+                      const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order = nullptr);
 int find_s34_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                     const IsotopeMasses& m, int& index, double& mz);
+                     const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order = nullptr);
 int find_s34_c13_isotope(const KendrickPeak& peak, const std::vector<KendrickPeak>& peaks, double ppm,
-                         const IsotopeMasses& m, int& index, double& mz);
+                         const IsotopeMasses& m, int& index, double& mz, const KendrickMzOrder* order = nullptr);
 
 // Assigns the isotope peak (and its series) the monoisotopic formula with n_13c carbons and
 // n_34s sulfurs exchanged; marks its series rank -1. Returns the rank marked, -1 when none.
@@ -45,6 +47,6 @@ int assign_c13_isotope(FormulaWorkspace& ws, const FormulaSettings& settings, bo
 std::optional<double> CalculateSN(const KendrickPeak& peak, const NoiseAt& noiseAt);
 
 // The rules for the series of rank `rank_position`. Members without an S/N get theirs from
-// CalculateSN first.
+// CalculateSN first. `orders`, when given, holds the m/z orders of both arrays for the look-ups.
 void isotope_rules_single(FormulaWorkspace& ws, const FormulaSettings& settings, double ppm, bool positive,
-                          int rank_position);
+                          int rank_position, const KendrickMzOrders* orders = nullptr);
