@@ -402,4 +402,24 @@ TEST(PanelEvents, UserResizeAndDroppedFilesReachThePanel) {
     ui::discardPanel(panel);
 }
 
+// A panel prepared ahead shows as an unprepared one does, and being prepared raises no event
+// and shows nothing.
+TEST(PanelEvents, PreparedPanelShowsAsAnUnpreparedOneSilently) {
+    const int plain = ui::loadPanel(0, kTestUir, TP_CHILD);
+    const int prepared = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ui::installPanelCallback(prepared, recordPanelEvents, nullptr);
+    g_panelEvents.clear();
+    EXPECT_EQ(ui::preparePanel(prepared), ui::UIE_OK);
+    EXPECT_TRUE(g_panelEvents.empty());
+    EXPECT_FALSE(ui::detail::panelWidget(prepared)->isVisible());
+    ui::displayPanel(plain);
+    ui::displayPanel(prepared);
+    EXPECT_TRUE(ui::detail::panelWidget(prepared)->isVisible());
+    EXPECT_EQ(ui::detail::panelWidget(prepared)->size(), ui::detail::panelWidget(plain)->size());
+    EXPECT_EQ(std::count(g_panelEvents.begin(), g_panelEvents.end(), ui::EVENT_PANEL_SIZE), 0);
+    EXPECT_EQ(ui::preparePanel(-5), ui::UIE_INVALID_PANEL);
+    ui::discardPanel(plain);
+    ui::discardPanel(prepared);
+}
+
 } // namespace
