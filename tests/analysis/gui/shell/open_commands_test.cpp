@@ -62,15 +62,28 @@ int graphSurfaces() {
 TEST_F(OpenClose, CancelledDialogAndFailedReadLeaveNoSpectrum) {
     menu(PARENTMENU_FILE_OPEN_QUARN);
     EXPECT_EQ(CurrentSlotIndex, -1);
-    const int surfaces = graphSurfaces();
     std::ofstream(dir / "junk.dat") << "not a data file\n";
     chooseFile((dir / "junk.dat").string());
     menu(PARENTMENU_FILE_OPEN_QUARN);
     EXPECT_EQ(CurrentSlotIndex, -1);
     EXPECT_EQ(panels[0].in_use, 0);
-    EXPECT_EQ(graphSurfaces(), surfaces) << "the window built while the file was read is gone";
     EXPECT_EQ(RecentMenuItemCount, 0) << "a failed read is not remembered";
     EXPECT_FALSE(popups->ofKind("message").empty());
+}
+
+// The plot window is built while the file is read; a read that fails leaves none behind, and
+// one that succeeds shows that window.
+TEST_F(OpenClose, WindowBuiltDuringAFailedReadIsDiscarded) {
+    const int surfaces = graphSurfaces();
+    std::ofstream(dir / "junk.dat") << "not a data file\n";
+    chooseFile((dir / "junk.dat").string());
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    EXPECT_EQ(graphSurfaces(), surfaces);
+    chooseFile(quarnFile("run.dat"));
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    EXPECT_EQ(graphSurfaces(), surfaces + 1);
+    ASSERT_GT(panels[0].plot_panel, 0);
+    EXPECT_TRUE(ui::detail::panelWidget(panels[0].plot_panel)->isVisible());
 }
 
 TEST_F(OpenClose, FailedOpenLeavesTheOpenSpectrumCurrent) {
