@@ -1,5 +1,5 @@
-// Helpers shared by the benchmark programs: medians of paired timings and the output of a
-// program run beside the benchmark.
+// Helpers shared by the benchmark programs: medians of paired timings, the headless
+// application and the output of a program run beside the benchmark.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -47,6 +47,11 @@ void pairedRatio(benchmark::State& state, Prepare&& prepare, First&& first, Seco
     state.counters[secondName] = 1e3 * median(b);
     state.counters["ratio"] = median(ratio);
 }
+
+// The benchmarks' one headless application, made on first use and kept for the whole program:
+// the benchmarks of several files share it, and it is never destroyed, since taking it down at
+// exit after Qt's own thread storage has gone crashes.
+void ensureApplication();
 
 // Runs `argv` (no shell) and returns what it wrote on standard output; empty when it could not
 // be run or failed.

@@ -1,22 +1,14 @@
 // Plotting and redrawing a million-point trace on an offscreen graph.
 #include "platform/ui/graph_widget.h"
 
-#include <QApplication>
+#include "bench/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "graph_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-}
 
 std::vector<float> transient(int n) {
     std::vector<float> y(n);
@@ -26,7 +18,7 @@ std::vector<float> transient(int n) {
 }
 
 void BM_PlotMillionPoints(benchmark::State& state) {
-    ensureApplication();
+    bench_support::ensureApplication();
     ui::GraphWidget graph;
     graph.resize(1000, 600);
     graph.show();
@@ -42,7 +34,7 @@ void BM_PlotMillionPoints(benchmark::State& state) {
 BENCHMARK(BM_PlotMillionPoints)->Unit(benchmark::kMillisecond);
 
 void BM_ReplotMillionPoints(benchmark::State& state) {
-    ensureApplication();
+    bench_support::ensureApplication();
     ui::GraphWidget graph;
     graph.resize(1000, 600);
     graph.show();

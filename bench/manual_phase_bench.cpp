@@ -15,7 +15,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,20 +26,11 @@ namespace {
 
 constexpr int kSlot = 5;
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "manual_phase_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
-
 // A complex spectrum of n points with lines every 997 points, in a slot with its plot window,
 // made the phased slot. The plot shows points 1 .. n-2, or with zoom > 1 the n/zoom points from
 // the middle on.
 void phasedSlot(int n, int zoom = 1) {
-    ensureApplication();
+    bench_support::ensureApplication();
     SpectrumSlot& s = panels[kSlot];
     SpectrumRecord& r = s.spectrum;
     if (r.phase_re.size() != static_cast<std::size_t>(n)) {

@@ -113,13 +113,7 @@ struct Workbench {
 };
 
 Workbench& workbench() {
-    static int argc = 1;
-    static char name[] = "open_draw_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        new QApplication(argc, argv); // lives as long as the program
-    }
+    bench_support::ensureApplication();
     static Workbench w;
     return w;
 }

@@ -19,7 +19,6 @@
 #include "platform/ui/panels.h"
 #include "support/petro_job.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,14 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "petro_job_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-}
 
 struct Lab {
     fs::path root, source, incoming;
@@ -98,7 +89,7 @@ int directSteps(const std::string& data) {
 }
 
 void PetroJob_EndToEndAgainstDirectSteps(benchmark::State& state) {
-    ensureApplication();
+    bench_support::ensureApplication();
     ui::ScopedScriptedResponder quiet;
     if (ParentPanelHandle <= 0)
         LoadMainWindow();

@@ -4,10 +4,10 @@
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/workbench/display/extremes.h"
+#include "bench/bench_support.h"
 #include "platform/signal/vector_stats.h"
 #include "platform/ui/graph.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,17 +17,9 @@ namespace {
 
 constexpr int kPoints = 1 << 25;
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "plot_display_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-}
-
 // Slot 0 holds a 2^25-point spectrum with an open plot window, shown whole.
 int bigSlot(int unit) {
-    ensureApplication();
+    bench_support::ensureApplication();
     SpectrumSlot& s = panels[0];
     if (s.spectrum.data.size() != static_cast<std::size_t>(kPoints)) {
         Set_Default_Parameters(s.spectrum);
