@@ -72,15 +72,7 @@ public:
     std::string restOfLine() {
         if (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r')
             ++pos_; // the character that ended the last field
-        const std::size_t b = pos_;
-        while (pos_ < text_.size() && text_[pos_] != '\n')
-            ++pos_;
-        std::string line = text_.substr(b, pos_ - b);
-        if (pos_ < text_.size())
-            ++pos_;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        return line;
+        return line();
     }
     // The next line whole.
     std::string line() {
