@@ -64,5 +64,5 @@ std::vector<ClusterTextBlock> AssignedTexts(ThrashClusterRecord& r) {
         std::snprintf(line, sizeof line, "count = %i  Theor mass = %f\n", static_cast<int>(k), f.theoretical);
         ui::consoleWrite(line);
     }
-    return AssignCluster(*ThrashFragmentTable, ThrashSequenceSettings, r, negativeTrap);
+    return AssignCluster(matches, r);
 }

@@ -1,9 +1,7 @@
 #include "analysis/tools/sequence/sequence_assignment.h"
 
-std::vector<ClusterTextBlock> AssignCluster(const FragmentTable& table, const SequenceSettings& settings,
-                                            ThrashClusterRecord& r, bool negativeTrap) {
-    const double M = ClusterNeutralMass(r.monoisotopicMz, r.charge, negativeTrap);
-    const std::vector<FragmentMatch> matches = MatchFragments(table, settings, M);
+std::vector<ClusterTextBlock> AssignCluster(const std::vector<FragmentMatch>& matches,
+                                            ThrashClusterRecord& r) {
     std::vector<ClusterTextBlock> blocks;
     if (matches.empty()) {
         r.assignmentCell = "None";

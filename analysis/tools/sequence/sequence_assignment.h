@@ -7,9 +7,9 @@
 
 #include <vector>
 
-// Matches the cluster `r` (its monoisotopic m/z and charge) against the table. The record
-// takes the first match's theoretical mass and its assignment and mass-error cells ("None" and
-// "N/A" without a match); the result holds one text block per match, or one "Assignment:
-// None" block.
-std::vector<ClusterTextBlock> AssignCluster(const FragmentTable& table, const SequenceSettings& settings,
-                                            ThrashClusterRecord& r, bool negativeTrap);
+// Assigns the cluster `r` the fragments its neutral mass matched (MatchFragments of
+// ClusterNeutralMass). The record takes the first match's theoretical mass and its assignment
+// and mass-error cells ("None" and "N/A" without a match); the result holds one text block per
+// match, or one "Assignment: None" block.
+std::vector<ClusterTextBlock> AssignCluster(const std::vector<FragmentMatch>& matches,
+                                            ThrashClusterRecord& r);
