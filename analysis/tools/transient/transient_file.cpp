@@ -48,15 +48,10 @@ WriteResult WriteTransientFile(const std::string& path, const std::string& heade
     text::ReplacingFile file(path);
     if (!file.ok())
         return writeFailure("File Invalid", "exiting");
-    file.write(header);
     static_assert(std::endian::native == std::endian::little, "samples are stored little-endian");
-    constexpr std::size_t kChunk = std::size_t(1) << 20;
-    for (std::size_t done = 0; done < static_cast<std::size_t>(points) && file.ok();) {
-        const std::size_t n = std::min(kChunk, static_cast<std::size_t>(points) - done);
-        file.write(samples + done, n * sizeof(float));
-        done += n;
-    }
-    if (!file.ok() || !file.commit())
+    const bool written =
+        file.write(header) && file.write(samples, static_cast<std::size_t>(points) * sizeof(float));
+    if (!written || !file.commit())
         return outputError(path);
     return {};
 }
