@@ -122,24 +122,35 @@ TEST(ChargeDetermination, ThresholdThroughTheRangeStatisticsMatchesThePlainCuts)
     }
 }
 
+// `n` values drawn from 0..top, so that ties are everywhere.
+std::vector<float> TiedLevels(std::mt19937& rng, int n, int top) {
+    std::uniform_int_distribution<int> level(0, top);
+    std::vector<float> y(n);
+    for (float& v : y)
+        v = static_cast<float>(level(rng));
+    return y;
+}
+
+// The first index of the tallest of y[a..b], by a plain scan.
+int FirstTallest(const std::vector<float>& y, int a, int b) {
+    int best = a;
+    for (int i = a; i <= b; ++i)
+        if (y[i] > y[best])
+            best = i;
+    return best;
+}
+
 TEST(ChargeDetermination, RangeMaximumIsTheFirstTallestPoint) {
     // Values from a small set, so that ties are everywhere; every range against a scan.
     std::mt19937 rng(9);
-    std::uniform_int_distribution<int> level(0, 6);
-    std::vector<float> y(3000);
-    for (float& v : y)
-        v = static_cast<float>(level(rng));
+    const std::vector<float> y = TiedLevels(rng, 3000, 6);
     const RangeStatistics stats(y);
     std::uniform_int_distribution<int> pos(0, 2999);
     for (int k = 0; k < 3000; ++k) {
         int a = pos(rng), b = k < 1000 ? std::min(2999, a + k % 300) : pos(rng);
         if (a > b)
             std::swap(a, b);
-        int best = a;
-        for (int i = a; i <= b; ++i)
-            if (y[i] > y[best])
-                best = i;
-        ASSERT_EQ(stats.maxIndex(a, b), best) << a << ".." << b;
+        ASSERT_EQ(stats.maxIndex(a, b), FirstTallest(y, a, b)) << a << ".." << b;
     }
 }
 
@@ -147,10 +158,7 @@ TEST(ChargeDetermination, RangeMaximumOverLongRanges) {
     // Ranges longer than the sparse table's longest span (taken in steps) and ranges whose
     // middle blocks are one short of a power of two, against a scan, ties everywhere.
     std::mt19937 rng(13);
-    std::uniform_int_distribution<int> level(0, 40);
-    std::vector<float> y(120000);
-    for (float& v : y)
-        v = static_cast<float>(level(rng));
+    const std::vector<float> y = TiedLevels(rng, 120000, 40);
     const RangeStatistics stats(y);
     std::uniform_int_distribution<int> pos(0, 119999), span(0, 4);
     for (int k = 0; k < 400; ++k) {
@@ -159,11 +167,7 @@ TEST(ChargeDetermination, RangeMaximumOverLongRanges) {
             b = std::min(119999, a + (16 << (5 + span(rng))) * 3 - 1);
         if (a > b)
             std::swap(a, b);
-        int best = a;
-        for (int i = a; i <= b; ++i)
-            if (y[i] > y[best])
-                best = i;
-        ASSERT_EQ(stats.maxIndex(a, b), best) << a << ".." << b;
+        ASSERT_EQ(stats.maxIndex(a, b), FirstTallest(y, a, b)) << a << ".." << b;
     }
 }
 
