@@ -1,5 +1,8 @@
 #include "analysis/tools/thrash/thrash_noise.h"
 
+#include "platform/numeric/statistics.h"
+#include "platform/signal/vector_stats.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,25 +42,10 @@ double CalculateThrashNoise(double mz, ThrashNoiseState& state, const SpectrumRe
     }
     const float* source = working ? working : samples;
     const std::size_t n = static_cast<std::size_t>(last - first + 1);
-    std::vector<double> values(n);
-    double mean = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        values[i] = source[first + static_cast<long long>(i)];
-        mean += values[i];
-    }
-    mean /= static_cast<double>(n);
-    double ss = 0;
-    for (double v : values)
-        ss += (v - mean) * (v - mean);
-    const double sigma = n > 1 ? std::sqrt(ss / static_cast<double>(n - 1)) : 0.0;
-    const double step = sigma / 25.0;
-    // The median (the mean of the two middle values for an even count) by selection.
-    std::vector<double> order = values;
-    const std::size_t half = n / 2;
-    std::nth_element(order.begin(), order.begin() + static_cast<long>(half), order.end());
-    double m = order[half];
-    if (n % 2 == 0)
-        m = 0.5 * (*std::max_element(order.begin(), order.begin() + static_cast<long>(half)) + m);
+    const float* range = source + first;
+    const double step = sig::stdDev(range, n) / 25.0;
+    const std::vector<double> values(range, range + n);
+    const double m = num::median(values.data(), n);
 
     // Cumulative histogram of the samples: how many lie strictly below each level. The levels
     // rise with j, so each sample counts from the first level above it on.
