@@ -44,13 +44,7 @@ int tableRows(int panel) {
 }
 
 double cell(int panel, int row, int column) {
-    ui::Value v;
-    ui::getTableCellVal(panel, IONS_TABLE, row, column, v);
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const int* i = std::get_if<int>(&v))
-        return *i;
-    return 0;
+    return ui::tableCellDouble(panel, IONS_TABLE, row, column);
 }
 
 double bandwidthHz(int panel) {
