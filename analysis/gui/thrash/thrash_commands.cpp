@@ -196,6 +196,17 @@ void ShowSingleCluster(const SingleCluster& c, const ClusterSignal& sig) {
                 c.cluster.pointCount);
 }
 
+// The current slot when its spectrum is in the mass or frequency domain; otherwise the
+// refusal is shown and null returned.
+SpectrumSlot* MassDomainSlotOrRefuse() {
+    SpectrumSlot* slot = CurrentSlotOrRefuse();
+    if (slot && CurrentSpectrum->domain <= DOMAIN_TRANSIENT) {
+        ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Charge Determination Not Allowed");
+        return nullptr;
+    }
+    return slot;
+}
+
 } // namespace
 
 void RefillThrashPeakTable() {
@@ -211,13 +222,9 @@ void RefillThrashPeakTable() {
 void thrash() {
     if (ui::isBusy())
         return;
-    SpectrumSlot* slot = CurrentSlotOrRefuse();
+    SpectrumSlot* slot = MassDomainSlotOrRefuse();
     if (!slot)
         return;
-    if (CurrentSpectrum->domain <= DOMAIN_TRANSIENT) {
-        ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Charge Determination Not Allowed");
-        return;
-    }
     AveragineTable table;
     if (!ReadAveragine(table))
         return;
@@ -527,13 +534,9 @@ namespace {
 
 // Charge-state preconditions of the main menu; the current slot or null.
 SpectrumSlot* ChargeReadySlot() {
-    SpectrumSlot* slot = CurrentSlotOrRefuse();
+    SpectrumSlot* slot = MassDomainSlotOrRefuse();
     if (!slot)
         return nullptr;
-    if (CurrentSpectrum->domain <= DOMAIN_TRANSIENT) {
-        ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Charge Determination Not Allowed");
-        return nullptr;
-    }
     if (slot->x_unit == XUNIT_FREQUENCY_KHZ) {
         ui::messagePopup("Error Message", "Frequency domain charge determination not allowed.");
         return nullptr;

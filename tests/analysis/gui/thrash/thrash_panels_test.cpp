@@ -161,6 +161,21 @@ TEST_F(ThrashPanels, RefusalsAndAMissingTable) {
     ChargeStateCommand();
     EXPECT_TRUE(popups->shown("Operator Error", "No Spectrum Chosen"));
     SetCurrentSlot(0);
+    // A transient is refused by the run and by the charge states; a kHz axis by the latter.
+    const int domain = panels[0].spectrum.domain;
+    panels[0].spectrum.domain = DOMAIN_TRANSIENT;
+    run();
+    ChargeStateCommand();
+    int refusals = 0;
+    for (const auto& m : popups->ofKind("message"))
+        refusals += m.title == "Operator Error" &&
+                    m.text == "Not in Mass/Frequency Domain\n Charge Determination Not Allowed";
+    EXPECT_EQ(refusals, 2);
+    panels[0].spectrum.domain = domain;
+    panels[0].x_unit = XUNIT_FREQUENCY_KHZ;
+    ChargeStateCommand();
+    EXPECT_TRUE(popups->shown("Error Message", "Frequency domain charge determination not allowed."));
+    panels[0].x_unit = XUNIT_MZ;
     ProjectDirPath = dir.string();
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);
