@@ -285,8 +285,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
         out.truncate(before);
         return true;
     }
-    const auto [pl, pr] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
-    incorporate(scan, pl, pr, z, base, out);
+    incorporate(scan, l, r, z, base, out);
     result_.labels.push_back({x[p], y[p], z});
     return out.masses.size() <= static_cast<std::size_t>(n);
 }
