@@ -102,7 +102,6 @@ double convert_FOM_to_RL(double F, int z) {
 void match(double noise, double noiseWidth, double peakLevel, int z, double startMz, double endMz, int count,
            int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast) {
     const bool summed = fast, parallel = fast;
-    (void)summed;
     std::fill(results, results + std::max(count, 0), 0.0);
     if (count <= 0 || z == 0)
         return;
