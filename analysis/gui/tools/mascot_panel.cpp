@@ -14,7 +14,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
-#include <charconv>
 #include <filesystem>
 
 int MascotPanelHandle = -1;
@@ -34,17 +33,6 @@ std::string iniPath() {
 void showFailure(const WriteResult& r) {
     if (!r.ok())
         ui::messagePopup(r.title, r.message);
-}
-
-double numberOfLabel(const std::string& label) {
-    std::size_t i = label.find_first_not_of(" \t");
-    if (i == std::string::npos)
-        return 0;
-    if (label[i] == '+')
-        ++i;
-    double v = 0;
-    std::from_chars(label.data() + i, label.data() + label.size(), v);
-    return v;
 }
 
 bool checked(int panel, int control, int index) {
@@ -101,7 +89,7 @@ std::vector<SearchPeak> currentPeakList() {
         std::string mz, abundance;
         ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_MZ, i, mz);
         ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i, abundance);
-        peaks.push_back({numberOfLabel(mz), numberOfLabel(abundance)});
+        peaks.push_back({LeadingNumber(mz), LeadingNumber(abundance)});
     }
     return peaks;
 }

@@ -74,9 +74,9 @@ template <std::size_t N> int findLabel(const std::array<const char*, N>& labels,
     return -1;
 }
 
-// The leading number of a value, as C's atof reads it but independent of the locale; 0 when
-// there is none.
-double readNumber(std::string_view s) {
+} // namespace
+
+double LeadingNumber(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     if (!s.empty() && s.front() == '+')
@@ -86,8 +86,6 @@ double readNumber(std::string_view s) {
         return 0;
     return v;
 }
-
-} // namespace
 
 std::string MascotSearchText(const MascotSearch& s, const std::vector<SearchPeak>& peaks) {
     using text::format;
@@ -162,7 +160,7 @@ void ApplyMascotProfile(std::string_view text, MascotSearch& s) {
         if (key == "COM") {
             s.title = value;
         } else if (key == "ITOL") {
-            s.tolerance = readNumber(value);
+            s.tolerance = LeadingNumber(value);
         } else if (key == "ITOLU") {
             if (const int i = findLabel(kToleranceUnits, value); i >= 0)
                 s.toleranceUnit = i;
@@ -182,7 +180,7 @@ void ApplyMascotProfile(std::string_view text, MascotSearch& s) {
             if (const int i = findLabel(kPeptideCharges, value); i >= 0)
                 s.charge = i;
         } else if (key == "PEPMASS") {
-            s.precursor = readNumber(value);
+            s.precursor = LeadingNumber(value);
         }
     }
 }

@@ -47,6 +47,10 @@ WriteResult WriteMascotSearchFile(const std::string& path, const MascotSearch& s
 // empty when nothing is missing.
 std::string MissingSearchFields(const MascotSearch& search);
 
+// The leading number of a value or a list label, as C's atof reads it but independent of the
+// locale; 0 when there is none.
+double LeadingNumber(std::string_view s);
+
 // Applies a profile's lines to `search` (which the caller has reset): empty lines, lines
 // starting with "[" and lines without "=" are skipped; labels that match no item change nothing.
 void ApplyMascotProfile(std::string_view text, MascotSearch& search);
