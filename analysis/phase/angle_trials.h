@@ -38,6 +38,6 @@ public:
     }
 
 private:
-    const BatchScorer& scorer_;
+    BatchScorer scorer_; // a copy: a scorer passed as a lambda would otherwise be a temporary
     std::map<int, Score> known_;
 };
