@@ -28,7 +28,13 @@ std::string headerLines(const SpectrumRecord& record, int count, const BatchList
     return s;
 }
 
-std::string centreLine(double weighted, double heights) {
+// The height-weighted mean m/z of the listed peaks (0 when they carry no height).
+template <class Peak> std::string centreLine(const std::vector<Peak>& peaks, double scale) {
+    double weighted = 0, heights = 0;
+    for (const Peak& p : peaks) {
+        weighted += p.mz * p.height * scale;
+        heights += p.height * scale;
+    }
     return std::string(" Center of Mass for the Assigned Window is  ") +
            printfString(" %9.4f\n\n", heights != 0 ? weighted / heights : 0.0);
 }
@@ -81,12 +87,7 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
                                 bool withSn) {
     const int count = static_cast<int>(peaks.size());
     std::string s = headerLines(record, count, header);
-    double weighted = 0, heights = 0;
-    for (const BatchPickedPeak& p : peaks) {
-        weighted += p.mz * p.height * scale;
-        heights += p.height * scale;
-    }
-    s += centreLine(weighted, heights);
+    s += centreLine(peaks, scale);
     s += kHeading;
     s += withSn ? "\t\tSN\n\n" : "\n\n";
     if (record.domain == DOMAIN_MASS_LIST) {
@@ -114,12 +115,7 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
 std::string FormatAutoCalPeakList(const SpectrumRecord& record, const std::vector<RecalibratedPeak>& peaks,
                                   const BatchListHeader& header, double maximum, double scale, int decimals) {
     std::string s = headerLines(record, static_cast<int>(peaks.size()), header);
-    double weighted = 0, heights = 0;
-    for (const RecalibratedPeak& p : peaks) {
-        weighted += p.mz * p.height * scale;
-        heights += p.height * scale;
-    }
-    s += centreLine(weighted, heights);
+    s += centreLine(peaks, scale);
     s += kHeading;
     s += "\n\n";
     const int d = clampDecimals(decimals);
