@@ -1,5 +1,6 @@
 #include "analysis/phase/phase_seek_grid.h"
 
+#include "analysis/phase/angle_trials.h"
 #include "analysis/phase/chirp_model.h"
 #include "analysis/phase/phase_arrays.h"
 #include "analysis/phase/zero_order_search.h"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 namespace {
@@ -19,7 +19,7 @@ double radiansOf(int degrees) {
 }
 
 // Scores of whole-degree trial angles at one grid point.
-using TrialScorer = std::function<void(const std::vector<int>&, std::vector<double>&)>;
+using TrialScorer = AngleScoreCache<double>::BatchScorer;
 
 struct Window {
     std::size_t first = 0, n = 0, count = 0;
@@ -198,23 +198,16 @@ private:
     std::vector<RotationWindow> parts_; // the single-threaded form's blocks
 };
 
-std::vector<int> upTo(int from, int to, int step) {
-    std::vector<int> v;
-    for (int a = from; a <= to; a += step)
-        v.push_back(a);
-    return v;
-}
-
 // The trials of one grid point, in the search's order, scoring ahead in batches.
 class GridPointSearch {
 public:
     GridPointSearch(const TrialScorer& scorer, PhaseSeekResult& r, int& bestDeg, PhaseSeekPoint& p,
                     double sweep, double delayMs)
-        : scorer_(scorer), r_(r), bestDeg_(bestDeg), p_(p), sweep_(sweep), delayMs_(delayMs) {}
+        : cache_(scorer), r_(r), bestDeg_(bestDeg), p_(p), sweep_(sweep), delayMs_(delayMs) {}
 
     // One trial; true when it improved the optimum.
     bool trial(int deg, const std::vector<int>& ahead, bool recordDegrees) {
-        const double score = scoreOf(deg, ahead);
+        const double score = cache_.at(deg, ahead);
         p_.score = score;
         if (score > p_.point_best) {
             p_.point_best = score;
@@ -235,36 +228,21 @@ public:
     }
 
     void angleSearch() {
-        const std::vector<int> coarse = upTo(-180, 144, 36);
+        const std::vector<int> coarse = AngleSteps(-180, 144, 36);
         for (int a : coarse)
             trial(a, coarse, true);
         for (int a = bestDeg_ - 30; a <= bestDeg_ + 30; a += 5)
-            trial(a, upTo(a, bestDeg_ + 30, 5), true);
+            trial(a, AngleSteps(a, bestDeg_ + 30, 5), true);
         for (int a = bestDeg_ - 5; a <= bestDeg_ + 5; a += 1)
-            trial(a, upTo(a, bestDeg_ + 5, 1), true);
+            trial(a, AngleSteps(a, bestDeg_ + 5, 1), true);
     }
 
 private:
-    double scoreOf(int deg, const std::vector<int>& ahead) {
-        if (auto it = known_.find(deg); it != known_.end())
-            return it->second;
-        std::vector<int> batch{deg};
-        for (int a : ahead)
-            if (a != deg && !known_.count(a))
-                batch.push_back(a);
-        std::vector<double> scores;
-        scorer_(batch, scores);
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            known_[batch[i]] = scores[i];
-        return known_[deg];
-    }
-
-    const TrialScorer& scorer_;
+    AngleScoreCache<double> cache_;
     PhaseSeekResult& r_;
     int& bestDeg_;
     PhaseSeekPoint& p_;
     double sweep_, delayMs_;
-    std::map<int, double> known_;
 };
 
 template <class Scorer>

@@ -1,6 +1,7 @@
 #include "analysis/phase/phase_seeker.h"
 
 #include "analysis/phase/phase_arrays.h"
+#include "analysis/phase/phase_seek_grid.h"
 #include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
@@ -72,14 +73,11 @@ SeekOptimum RunPhaseSeek(const float* re, const float* im, std::size_t count, do
     for (std::size_t k = first; k < first + n; ++k)
         pmax = std::max(pmax, re[k] * re[k] + im[k] * im[k]);
     const double threshold = s.fit * std::sqrt(static_cast<double>(pmax));
-    const double dMin = std::min(s.lower_delay, s.upper_delay), sMin = std::min(s.lower_sweep, s.upper_sweep);
-    const double dStep = std::fabs(s.upper_delay - s.lower_delay) / s.delay_pts;
-    const double sStep = std::fabs(s.upper_sweep - s.lower_sweep) / s.sweep_pts;
+    const std::vector<double> delays = GridValues(s.lower_delay, s.upper_delay, s.delay_pts);
+    const std::vector<double> sweeps = GridValues(s.lower_sweep, s.upper_sweep, s.sweep_pts);
     int centreDeg = 0; // angle of the last improvement of the whole search
-    for (int i = 0; i <= s.delay_pts; ++i) {
-        const double d = dMin + i * dStep;
-        for (int j = 0; j <= s.sweep_pts; ++j) {
-            const double sweep = sMin + j * sStep;
+    for (double d : delays) {
+        for (double sweep : sweeps) {
             const Window w = modelWindow(re, im, hzppt, s, sweep, d, first, n);
             SeekGridPoint g{sweep, d, 0, 0, false};
             auto trial = [&](double theta, int deg, bool record) {

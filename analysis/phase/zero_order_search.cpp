@@ -1,12 +1,12 @@
 #include "analysis/phase/zero_order_search.h"
 
+#include "analysis/phase/angle_trials.h"
 #include "platform/parallel/parallel_passes.h"
 #include "platform/signal/widest_vectors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <numbers>
 
 namespace {
@@ -192,45 +192,9 @@ void ScoreAngles(const RotationWindow& window, const std::vector<int>& angles,
         }
 }
 
-namespace {
-
-// Scores by angle, fetched in batches.
-class ScoreCache {
-public:
-    explicit ScoreCache(const AngleBatchScorer& scorer) : scorer_(scorer) {}
-
-    // Scores `angle`; on a miss also scores `ahead` (angles likely needed next).
-    PhaseScores at(int angle, const std::vector<int>& ahead) {
-        if (auto it = known_.find(angle); it != known_.end())
-            return it->second;
-        std::vector<int> batch{angle};
-        for (int a : ahead)
-            if (a != angle && !known_.count(a))
-                batch.push_back(a);
-        std::vector<PhaseScores> scores;
-        scorer_(batch, scores);
-        for (std::size_t i = 0; i < batch.size(); ++i)
-            known_[batch[i]] = scores[i];
-        return known_[angle];
-    }
-
-private:
-    const AngleBatchScorer& scorer_;
-    std::map<int, PhaseScores> known_;
-};
-
-std::vector<int> steps(int from, int to, int step) {
-    std::vector<int> v;
-    for (int a = from; a <= to; a += step)
-        v.push_back(a);
-    return v;
-}
-
-} // namespace
-
 ZeroOrderResult SearchZeroOrder(const AngleBatchScorer& scorer, bool fullScan) {
     ZeroOrderResult r;
-    ScoreCache cache(scorer);
+    AngleScoreCache<PhaseScores> cache(scorer);
     auto tryAngle = [&](int a, const std::vector<int>& ahead) {
         const PhaseScores s = cache.at(a, ahead);
         r.tried.push_back(a);
@@ -241,19 +205,19 @@ ZeroOrderResult SearchZeroOrder(const AngleBatchScorer& scorer, bool fullScan) {
         return s;
     };
     if (fullScan) {
-        const std::vector<int> all = steps(-180, 179, 1);
+        const std::vector<int> all = AngleSteps(-180, 179, 1);
         for (int a : all) {
             const PhaseScores s = tryAngle(a, all);
             r.scan.push_back({a, s, s.positive != 0 ? s.negative / s.positive * 100 : 0.0});
         }
         return r;
     }
-    const std::vector<int> coarse = steps(-180, 144, 36);
+    const std::vector<int> coarse = AngleSteps(-180, 144, 36);
     for (int a : coarse)
         tryAngle(a, coarse);
     for (int a = r.best_degrees - 30; a <= r.best_degrees + 30; a += 5)
-        tryAngle(a, steps(a, std::max(a, r.best_degrees + 30), 5));
+        tryAngle(a, AngleSteps(a, std::max(a, r.best_degrees + 30), 5));
     for (int a = r.best_degrees - 5; a <= r.best_degrees + 5; a += 1)
-        tryAngle(a, steps(a, std::max(a, r.best_degrees + 5), 1));
+        tryAngle(a, AngleSteps(a, std::max(a, r.best_degrees + 5), 1));
     return r;
 }

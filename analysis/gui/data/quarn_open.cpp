@@ -136,18 +136,21 @@ int setUpSedPairInSlots(SpectrumRecord& record, QuarnRead& read) {
     return 0;
 }
 
+// Whether the record is the current slot's spectrum (SED data then fill a pair of slots).
+bool isCurrentSlotRecord(const SpectrumRecord& record) {
+    const int current = CurrentSlotIndex;
+    return current >= 0 && current < kSlotCount && &panels[current].spectrum == &record;
+}
+
 } // namespace
 
 QuarnRead ReadQuarnForOpen(const std::string& path, SpectrumRecord& record) {
     SedDataFlag = 0;
-    const int current = CurrentSlotIndex;
-    const bool inSlotTable = current >= 0 && current < kSlotCount && &panels[current].spectrum == &record;
-    return ReadQuarnFile(path, record, inSlotTable, askDetectModeOnConsole);
+    return ReadQuarnFile(path, record, isCurrentSlotRecord(record), askDetectModeOnConsole);
 }
 
 int FinishQuarnOpen(QuarnRead& read, SpectrumRecord& record) {
-    const int current = CurrentSlotIndex;
-    const bool inSlotTable = current >= 0 && current < kSlotCount && &panels[current].spectrum == &record;
+    const bool inSlotTable = isCurrentSlotRecord(record);
     showHeaderExtras(read);
     ShowReaderMessages(read.report);
     if (read.notQuarnFile && BatchSilentFlag)

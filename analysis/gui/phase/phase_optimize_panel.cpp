@@ -17,6 +17,7 @@
 #include "analysis/phase/phase_globals.h"
 #include "analysis/phase/phasing_run.h"
 #include "analysis/phase/simple_phase.h"
+#include "analysis/phase/single_window_phase.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/replacing_file.h"
@@ -209,28 +210,14 @@ void singleWindow(int panel) {
     }
     if (!delayConditions(panel, r, q.delay))
         return;
-    const std::size_t n = static_cast<std::size_t>(r.point_count);
-    q.delay.spacing = r.bandwidth / static_cast<double>(n);
-    std::vector<double> phi(n, 0.0), out(w.end - w.start);
-    const int p = static_cast<int>((w.start + w.end) / 2);
-    if (!IntegratedFirstOrderPhase(q.delay, static_cast<int>(w.start), static_cast<int>(w.end), p,
-                                   p * q.delay.spacing, phi.data() + w.start)) {
-        ui::messagePopup("Phase Optimization", "The first-order phase could not be built over the window.");
+    const SingleWindowPhase o = RunSingleWindowPhase(r, w.start, w.end, q.delay, dbl(panel, PHASEOPT_FIT));
+    if (o.status != 0) {
+        ui::messagePopup("Phase Optimization", o.message);
         return;
     }
-    const double threshold = ScoreThreshold(r.phase_re.data(), r.phase_im.data(), w.start, w.end) / 0.05 *
-                             dbl(panel, PHASEOPT_FIT);
-    int best = 0;
-    double score = 0;
-    SingletPhaseData(r.phase_re.data(), r.phase_im.data(), phi.data(), out.data(), static_cast<int>(w.start),
-                     static_cast<int>(w.end), true, false, threshold, &best, &score);
-    const double theta = best * kPi / 180;
-    r.phase.assign(n, 0.0);
-    for (std::size_t k = w.start; k < w.end; ++k)
-        r.phase[k] = phi[k] + theta;
     phaseArrayReady = true;
-    ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, theta);
-    ui::setCtrlVal(panel, PHASEOPT_MAXABUN, score);
+    ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, o.theta);
+    ui::setCtrlVal(panel, PHASEOPT_MAXABUN, o.score);
     for (int c : {PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN, PHASEOPT_APPLYPHASE})
         dim(panel, c, false);
 }

@@ -56,12 +56,12 @@ struct OpenCommand {
     ListReader readList;
     Showing showing;
     bool recent;
-    QuietReader readQuietly = nullptr; // preferred to readPath when set
+    QuietReader readQuietly = nullptr; // in place of readPath
 };
 
 const OpenCommand kOpenCommands[] = {
     {PARENTMENU_FILE_OPEN_QUARN, Dialog::Single, "Open Quarn Data File", "*.dat",
-     "*.dat;*.swf;*.Z;*.new; *.dat.new", SOURCE_QUARN, OpenPreset::QuarnFile, &ReadQuarnFile, nullptr,
+     "*.dat;*.swf;*.Z;*.new; *.dat.new", SOURCE_QUARN, OpenPreset::QuarnFile, nullptr, nullptr,
      Showing::QuarnDomain, true, &ReadQuarnFileBeforeShowing},
     {PARENTMENU_FILE_OPEN_ODYSSEY, Dialog::Single, "Open Odyssey Data File", "*.dat", "*.dat;*.Z,*.new",
      SOURCE_ODYSSEY, OpenPreset::OtherFile, &ReadOdysseyFile, nullptr, Showing::AsRead, true},

@@ -108,6 +108,8 @@ Extremes orFirstSample(const Extremes& e, const float* v) {
 Extremes RangeExtremes(const float* v, std::size_t count) {
     if (count == 0)
         return {};
+    if (count < kParallelSamples) // the short runs of zooms and slide steps: no set-up at all
+        return orFirstSample(serialExtremes(v, count), v);
     const std::vector<long> cuts{0, static_cast<long>(count)};
     return orFirstSample(piecesExtremes(v, cuts, {0}, 1)[0], v);
 }

@@ -8,6 +8,7 @@
 #include "analysis/phase/phase_seeker.h"
 #include "analysis/phase/phased_transform.h"
 #include "analysis/phase/simple_phase.h"
+#include "analysis/phase/single_window_phase.h"
 #include "support/chirp_transient.h"
 #include "support/quarn_writer.h"
 
@@ -181,6 +182,36 @@ TEST(EveryPointPhase, WindowsAndCountsAreChecked) {
     SpectrumRecord bare;
     bare.point_count = 1000;
     EXPECT_EQ(RunEveryPointPhase(bare, {}).status, -1);
+    EXPECT_TRUE(bare.phase.empty());
+}
+
+TEST(SingleWindowPhase, PhasesTheWindowOnTopOfTheFirstOrderPhase) {
+    const ChirpExperiment x = experiment();
+    SpectrumRecord r = phasedRecord(x);
+    const std::size_t n = static_cast<std::size_t>(r.point_count);
+    const double hz = r.bandwidth / static_cast<double>(n);
+    const std::size_t s = static_cast<std::size_t>(x.low_freq / hz),
+                      e = static_cast<std::size_t>(x.high_freq / hz);
+    DelayIntegral d;
+    d.sweep_rate = x.sweep_rate;
+    d.total_delay = x.delay;
+    d.final_frequency = x.final_();
+    d.initial_frequency = x.initial();
+    const SingleWindowPhase o = RunSingleWindowPhase(r, s, e, d, 0.05);
+    ASSERT_EQ(o.status, 0) << o.message;
+    EXPECT_GT(o.score, 0);
+    ASSERT_EQ(r.phase.size(), n);
+    EXPECT_EQ(r.phase[s - 1], 0.0);
+    EXPECT_EQ(r.phase[e], 0.0);
+    // The constant makes up for the injected zero-order error (a degree or two of the delay's
+    // residue at the split point aside).
+    EXPECT_NEAR(wrapped(o.theta - x.constant_deg * kPi / 180), 0, 5 * kPi / 180);
+    for (std::size_t k : {s, (s + e) / 2, e - 1})
+        EXPECT_NE(r.phase[k], 0.0) << k;
+
+    SpectrumRecord bare;
+    bare.point_count = 1000;
+    EXPECT_EQ(RunSingleWindowPhase(bare, 10, 20, d, 0.05).status, -1);
     EXPECT_TRUE(bare.phase.empty());
 }
 
