@@ -8,6 +8,7 @@
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "bench/bench_support.h"
+#include "support/quarn_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,24 +29,10 @@ namespace {
 constexpr int kFiles = 20;
 constexpr int kPoints = 1 << 20;
 
-// The scratch folder of the benchmark's files, removed when the program ends.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vantorix-batch-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-// Twenty transients of a dozen decaying ions each, written once into the scratch folder.
+// Twenty transients of a dozen decaying ions each, written once into a scratch folder that is
+// removed when the program ends.
 const std::vector<std::string>& batchFiles() {
-    static const ScratchFolder folder;
+    static const testsupport::ScratchDir folder;
     static const std::vector<std::string> files = [] {
         std::vector<std::string> v;
         std::vector<int16_t> samples(kPoints);
@@ -59,7 +46,7 @@ const std::vector<std::string>& batchFiles() {
                 }
                 samples[static_cast<std::size_t>(k)] = static_cast<int16_t>(s + ((k * 7919) % 17) - 8);
             }
-            const std::string path = folder.path + "/run_" + std::to_string(100 + f) + ".dat";
+            const std::string path = folder.path().string() + "/run_" + std::to_string(100 + f) + ".dat";
             std::ofstream out(path, std::ios::binary);
             out << "QUARN Data File v3.0\r\nData Parameters:\r\nData Points: " << kPoints
                 << "\r\nStorage Type: int\r\nBandwidth: 1000000\r\nData:\r\n";

@@ -18,6 +18,7 @@
 #include "platform/runtime/popups.h"
 #include "platform/ui/panels.h"
 #include "support/petro_job.h"
+#include "support/quarn_writer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,30 +30,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The benchmark's folders and job files, made once and removed when the program ends.
 struct Lab {
-    fs::path root, source, incoming;
+    testsupport::ScratchDir dir;
+    fs::path root = dir.path(), source = root / "source", incoming = root / "Petro Incoming";
     std::string parameters;
+
+    Lab() {
+        fs::create_directories(source);
+        fs::create_directories(incoming);
+        testsupport::PetroTransient t;
+        t.points = 1 << 22;
+        testsupport::writePetroTransient(source / "job.dat", t);
+        parameters = testsupport::petroJobParameters();
+        parameters.replace(parameters.find("Analysis Mode=1"), 15, "Analysis Mode=0");
+        std::ofstream(source / "job.txt", std::ios::binary) << parameters;
+    }
 };
 
 const Lab& lab() {
-    static const Lab l = [] {
-        Lab l;
-        std::string pattern = (fs::temp_directory_path() / "vantorix-petro-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        l.root = pattern;
-        l.source = l.root / "source";
-        l.incoming = l.root / "Petro Incoming";
-        fs::create_directories(l.source);
-        fs::create_directories(l.incoming);
-        testsupport::PetroTransient t;
-        t.points = 1 << 22;
-        testsupport::writePetroTransient(l.source / "job.dat", t);
-        l.parameters = testsupport::petroJobParameters();
-        l.parameters.replace(l.parameters.find("Analysis Mode=1"), 15, "Analysis Mode=0");
-        std::ofstream(l.source / "job.txt", std::ios::binary) << l.parameters;
-        return l;
-    }();
+    static const Lab l;
     return l;
 }
 

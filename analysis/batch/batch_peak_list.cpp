@@ -2,20 +2,14 @@
 
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
+#include "platform/text/printf_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 namespace {
 
-template <class... Args> std::string format(const char* fmt, Args... args) {
-    const int size = std::snprintf(nullptr, 0, fmt, args...);
-    std::string s(static_cast<std::size_t>(std::max(size, 0)) + 1, '\0');
-    std::snprintf(s.data(), s.size(), fmt, args...);
-    s.resize(static_cast<std::size_t>(std::max(size, 0)));
-    return s;
-}
+using text::printfString;
 
 // Decimals that fit the row templates ("%10.<d>f").
 int clampDecimals(int decimals) {
@@ -23,19 +17,26 @@ int clampDecimals(int decimals) {
 }
 
 std::string headerLines(const SpectrumRecord& record, int count, const BatchListHeader& h) {
-    std::string s = format("There were %d Peaks found from m/z= %8.2f    to m/z= %8.2f.\n", count,
-                           h.searchLowMz, h.searchHighMz);
+    std::string s = printfString("There were %d Peaks found from m/z= %8.2f    to m/z= %8.2f.\n", count,
+                                 h.searchLowMz, h.searchHighMz);
     s += record.trap_voltage < 0 ? "NEGATIVE ION MODE\n" : "POSITIVE ION MODE\n";
-    s += format("Noise threshold: %f        Peak threshold: %f\n", static_cast<double>(h.noiseThreshold),
-                static_cast<double>(h.peakThreshold));
-    s += record.detection_delay != 0 ? format("Data Detected at (seconds): %f\n", record.detection_delay)
-                                     : std::string("\n");
+    s += printfString("Noise threshold: %f        Peak threshold: %f\n",
+                      static_cast<double>(h.noiseThreshold), static_cast<double>(h.peakThreshold));
+    s += record.detection_delay != 0
+             ? printfString("Data Detected at (seconds): %f\n", record.detection_delay)
+             : std::string("\n");
     return s;
 }
 
-std::string centreLine(double weighted, double heights) {
+// The height-weighted mean m/z of the listed peaks (0 when they carry no height).
+template <class Peak> std::string centreLine(const std::vector<Peak>& peaks, double scale) {
+    double weighted = 0, heights = 0;
+    for (const Peak& p : peaks) {
+        weighted += p.mz * p.height * scale;
+        heights += p.height * scale;
+    }
     return std::string(" Center of Mass for the Assigned Window is  ") +
-           format(" %9.4f\n\n", heights != 0 ? weighted / heights : 0.0);
+           printfString(" %9.4f\n\n", heights != 0 ? weighted / heights : 0.0);
 }
 
 constexpr const char* kHeading =
@@ -70,7 +71,7 @@ std::optional<std::string> BatchPeakListPath(const std::string& path, int source
     case SOURCE_XCALIBUR: {
         const int scan = scanIndex + 1;
         if (scan >= 1 && scan <= 9999)
-            return stem + format("_%04d", scan) + ".pks";
+            return stem + printfString("_%04d", scan) + ".pks";
         return stem + ".pks";
     }
     case SOURCE_QUARN:
@@ -86,19 +87,14 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
                                 bool withSn) {
     const int count = static_cast<int>(peaks.size());
     std::string s = headerLines(record, count, header);
-    double weighted = 0, heights = 0;
-    for (const BatchPickedPeak& p : peaks) {
-        weighted += p.mz * p.height * scale;
-        heights += p.height * scale;
-    }
-    s += centreLine(weighted, heights);
+    s += centreLine(peaks, scale);
     s += kHeading;
     s += withSn ? "\t\tSN\n\n" : "\n\n";
     if (record.domain == DOMAIN_MASS_LIST) {
         for (const BatchPickedPeak& p : peaks)
-            s +=
-                format(" %10.5f       %9.4f       %14.7f              %d         %14.6f\n", p.mz,
-                       percentOf(p.height, maximum), p.height * scale, PeakResolvingPower(p.mz, p.fwhm), 0.0);
+            s += printfString(" %10.5f       %9.4f       %14.7f              %d         %14.6f\n", p.mz,
+                              percentOf(p.height, maximum), p.height * scale,
+                              PeakResolvingPower(p.mz, p.fwhm), 0.0);
         return s;
     }
     const int d = clampDecimals(decimals);
@@ -107,11 +103,11 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
         const double f = frequencyOfMass(p.mz, record);
         const int rp = PeakResolvingPower(p.mz, p.fwhm);
         if (withSn)
-            s += format(" %10.*f       %9.4f       %14.7f              %d         %14.6f     %9.2f\n", d,
-                        p.mz, percentOf(p.height, maximum), p.height * scale, rp, f, p.sn);
+            s += printfString(" %10.*f       %9.4f       %14.7f              %d         %14.6f     %9.2f\n",
+                              d, p.mz, percentOf(p.height, maximum), p.height * scale, rp, f, p.sn);
         else
-            s += format(" %10.*f       %9.4f       %14.7f              %d         %14.6f\n", d, p.mz,
-                        percentOf(p.height, maximum), p.height * scale, rp, f);
+            s += printfString(" %10.*f       %9.4f       %14.7f              %d         %14.6f\n", d, p.mz,
+                              percentOf(p.height, maximum), p.height * scale, rp, f);
     }
     return s;
 }
@@ -119,12 +115,7 @@ std::string FormatBatchPeakList(const SpectrumRecord& record, const std::vector<
 std::string FormatAutoCalPeakList(const SpectrumRecord& record, const std::vector<RecalibratedPeak>& peaks,
                                   const BatchListHeader& header, double maximum, double scale, int decimals) {
     std::string s = headerLines(record, static_cast<int>(peaks.size()), header);
-    double weighted = 0, heights = 0;
-    for (const RecalibratedPeak& p : peaks) {
-        weighted += p.mz * p.height * scale;
-        heights += p.height * scale;
-    }
-    s += centreLine(weighted, heights);
+    s += centreLine(peaks, scale);
     s += kHeading;
     s += "\n\n";
     const int d = clampDecimals(decimals);
@@ -132,8 +123,8 @@ std::string FormatAutoCalPeakList(const SpectrumRecord& record, const std::vecto
         double f = 0;
         Pt_tofreq(&p.apexPoint, &f, 1, record);
         const int rp = PeakResolvingPower(SPt_tomass(p.apexPoint, record), p.fwhm);
-        s += format(" %10.*f       %9.4f       %1.7f              %d         %14.6f\n", d, p.mz,
-                    percentOf(p.height, maximum), p.height * scale, rp, f);
+        s += printfString(" %10.*f       %9.4f       %1.7f              %d         %14.6f\n", d, p.mz,
+                          percentOf(p.height, maximum), p.height * scale, rp, f);
     }
     return s;
 }

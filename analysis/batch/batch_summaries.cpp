@@ -1,23 +1,9 @@
 #include "analysis/batch/batch_summaries.h"
 
 #include "platform/signal/vector_stats.h"
+#include "platform/text/printf_text.h"
 
-#include <cstdio>
-
-namespace {
-
-template <class... Args> std::string format(const char* fmt, Args... args) {
-    char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, fmt, args...);
-    if (n >= 0 && static_cast<std::size_t>(n) < sizeof buffer)
-        return std::string(buffer, static_cast<std::size_t>(n));
-    std::string s(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(s.data(), s.size(), fmt, args...);
-    s.resize(static_cast<std::size_t>(n));
-    return s;
-}
-
-} // namespace
+using text::printfString;
 
 std::vector<MaxPeakEntry> EmptyMaxPeaks(const std::vector<MzRange>& includeRows) {
     std::vector<MaxPeakEntry> windows;
@@ -46,13 +32,13 @@ std::string MaxPeakHeader(int windows, bool withSn, bool withFreq) {
     for (int w = 1; w <= windows; ++w) {
         if (withSn && withFreq)
             s += w == 1 ? std::string("Filename, , Max Mass 1, Max Frequency 1, Max Amp 1, S/N 1")
-                        : format(", , , Max Mass %i, Max Frequency %i, Max Amp %i, S/N %i", w, w, w, w);
+                        : printfString(", , , Max Mass %i, Max Frequency %i, Max Amp %i, S/N %i", w, w, w, w);
         else if (withSn)
             s += w == 1 ? std::string("Filename, , Max Mass 1, Max Amp 1, S/N 1")
-                        : format(", , Max Mass %i, Max Amp %i, S/N %i", w, w, w);
+                        : printfString(", , Max Mass %i, Max Amp %i, S/N %i", w, w, w);
         else
             s += w == 1 ? std::string("Filename, , Max Mass 1, Max Amp 1")
-                        : format(", Max Mass %i, Max Amp %i", w, w);
+                        : printfString(", Max Mass %i, Max Amp %i", w, w);
     }
     if (windows < 1)
         s = "Filename, ";
@@ -67,11 +53,11 @@ std::string MaxPeakRow(const std::string& path, const std::vector<MaxPeakEntry>&
         const char* lead = w == 0 ? "" : withSn && withFreq ? ", , " : withSn ? ", " : "";
         s += lead;
         if (withSn && withFreq)
-            s += format(", %f, %f, %f, %f", e.mz, e.frequency, e.height, e.sn);
+            s += printfString(", %f, %f, %f, %f", e.mz, e.frequency, e.height, e.sn);
         else if (withSn)
-            s += format(", %f, %f, %f", e.mz, e.height, e.sn);
+            s += printfString(", %f, %f, %f", e.mz, e.height, e.sn);
         else
-            s += format(", %f, %f", e.mz, e.height);
+            s += printfString(", %f, %f", e.mz, e.height);
     }
     return s + "\n";
 }
@@ -135,18 +121,19 @@ std::string FileGroupBlock(const std::vector<BatchFileGroup>& groups, int window
             s += w == 1
                      ? std::string("Filegroup, Number of members, Average mz 1, Sdev mz 1, Average Freq 1, "
                                    "Sdev Freq 1,Average sn 1, Sdev sn 1")
-                     : format(",Average mz %i, Sdev mz %i, Average Freq %i, Sdev Freq %i, Average sn %i, "
-                              "Sdev sn %i",
-                              w, w, w, w, w, w);
+                     : printfString(
+                           ",Average mz %i, Sdev mz %i, Average Freq %i, Sdev Freq %i, Average sn %i, "
+                           "Sdev sn %i",
+                           w, w, w, w, w, w);
         else
             s += w == 1 ? std::string(
                               "Filegroup, Number of members, Average mz 1, Sdev mz1, Average sn 1, Sdev sn 1")
-                        : format(",Average mz %i, Sdev mz %i, Average sn %i, Sdev sn %i", w, w, w, w);
+                        : printfString(",Average mz %i, Sdev mz %i, Average sn %i, Sdev sn %i", w, w, w, w);
     }
     s += "\n";
     for (const BatchFileGroup& g : groups) {
         const std::size_t n = static_cast<std::size_t>(g.members);
-        s += g.name + format(", %i", g.members);
+        s += g.name + printfString(", %i", g.members);
         for (int w = 0; w < windows; ++w) {
             std::vector<double> mz(n), sn(n), fr(n);
             for (std::size_t k = 0; k < n; ++k) {
@@ -155,10 +142,10 @@ std::string FileGroupBlock(const std::vector<BatchFileGroup>& groups, int window
                 sn[k] = g.sn[at];
                 fr[k] = g.freq[at];
             }
-            s += format(", %f, %f", sig::mean(mz.data(), n), sig::stdDev(mz.data(), n));
+            s += printfString(", %f, %f", sig::mean(mz.data(), n), sig::stdDev(mz.data(), n));
             if (withFreq)
-                s += format(", %f, %f", sig::mean(fr.data(), n), sig::stdDev(fr.data(), n));
-            s += format(", %f, %f", sig::mean(sn.data(), n), sig::stdDev(sn.data(), n));
+                s += printfString(", %f, %f", sig::mean(fr.data(), n), sig::stdDev(fr.data(), n));
+            s += printfString(", %f, %f", sig::mean(sn.data(), n), sig::stdDev(sn.data(), n));
         }
         s += "\n";
     }
@@ -167,13 +154,13 @@ std::string FileGroupBlock(const std::vector<BatchFileGroup>& groups, int window
 
 std::vector<std::string> AutoCalSummaryRows(const std::string& name, const AutoCalOutcome& o) {
     std::vector<std::string> rows(5);
-    rows[SUMMARY_TOTAL_ABUNDANCE] = format("%s, %f\n", name.c_str(), o.totalAbundance);
-    rows[SUMMARY_ABUNDANCE] = format("%s, %f\n", name.c_str(), o.calibrantAbundance);
-    rows[SUMMARY_A_TERM] = format("%s, %f\n", name.c_str(), o.a);
-    rows[SUMMARY_B_TERM] = format("%s, %f\n", name.c_str(), o.b);
+    rows[SUMMARY_TOTAL_ABUNDANCE] = printfString("%s, %f\n", name.c_str(), o.totalAbundance);
+    rows[SUMMARY_ABUNDANCE] = printfString("%s, %f\n", name.c_str(), o.calibrantAbundance);
+    rows[SUMMARY_A_TERM] = printfString("%s, %f\n", name.c_str(), o.a);
+    rows[SUMMARY_B_TERM] = printfString("%s, %f\n", name.c_str(), o.b);
     std::string accuracy = name + ", m/z, Error (ppm)\n";
     for (const auto& [label, error] : o.accuracy)
-        accuracy += ", " + label + format(", %f\n", error);
+        accuracy += ", " + label + printfString(", %f\n", error);
     rows[SUMMARY_MASS_ACCURACY] = accuracy;
     return rows;
 }

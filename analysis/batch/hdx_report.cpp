@@ -1,9 +1,9 @@
 #include "analysis/batch/hdx_report.h"
 
+#include "platform/text/printf_text.h"
 #include "platform/text/replacing_file.h"
 
 #include <algorithm>
-#include <cstdio>
 
 std::string FormatHdxReport(const HdxTarget& first, const std::vector<HdxResultRow>& rows) {
     // The range sentence reads from the lower to the upper bound whichever way the target
@@ -12,18 +12,15 @@ std::string FormatHdxReport(const HdxTarget& first, const std::vector<HdxResultR
     const double highMz = std::max(first.minMz, first.maxMz);
     const int lowZ = std::min(first.minCharge, first.maxCharge);
     const int highZ = std::max(first.minCharge, first.maxCharge);
-    char range[256], tolerance[256];
-    std::snprintf(range, sizeof range,
-                  "Peaklist were analyzed from %.2f m/z to %.2f m/z with a charge state of %d to %d.", lowMz,
-                  highMz, lowZ, highZ);
-    std::snprintf(tolerance, sizeof tolerance,
-                  "Mass tolerance selected for this calculation was +/- %.2f%% of (1.006174922/Z) m/z for "
-                  "each occurence of Z",
-                  first.tolerance);
     std::string out = "QUARN HDX Report v 3.20\n\n";
-    out += range;
+    out += text::printfString(
+        "Peaklist were analyzed from %.2f m/z to %.2f m/z with a charge state of %d to %d.", lowMz, highMz,
+        lowZ, highZ);
     out += "\n\n";
-    out += tolerance;
+    out +=
+        text::printfString("Mass tolerance selected for this calculation was +/- %.2f%% of (1.006174922/Z) "
+                           "m/z for each occurence of Z",
+                           first.tolerance);
     out += "\n\n";
     out += "Filename,Time,Scans Searched,HDX1,HDX2,HDX3,Average HDX,SD,Charge,Neutral Mass\n\n";
     for (const auto& row : rows) {

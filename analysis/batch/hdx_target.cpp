@@ -1,18 +1,18 @@
 #include "analysis/batch/hdx_target.h"
 
+#include "platform/text/printf_text.h"
+
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 std::string HdxTargetLine(const HdxTarget& t) {
-    char head[512];
-    std::snprintf(head, sizeof head,
-                  "            %.4f,             %.4f,                %d,                %d,        "
-                  "         %.2f,                   %d,               %d,                      ",
-                  t.minMz, t.maxMz, t.minCharge, t.maxCharge, t.tolerance, t.nTerm, t.cTerm);
-    return head + t.label;
+    return text::printfString(
+               "            %.4f,             %.4f,                %d,                %d,        "
+               "         %.2f,                   %d,               %d,                      ",
+               t.minMz, t.maxMz, t.minCharge, t.maxCharge, t.tolerance, t.nTerm, t.cTerm) +
+           t.label;
 }
 
 namespace {

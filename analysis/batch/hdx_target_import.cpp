@@ -1,10 +1,10 @@
 #include "analysis/batch/hdx_target_import.h"
 
+#include "platform/text/printf_text.h"
 #include "platform/workbook/xlsx_reader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 int HdxImportRows = 2000;
@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kColG = 6, kColL = 11, kColM = 12, kColN = 13, kColO = 14;
 constexpr std::size_t kFirstRow = 3;
-
-std::string format(const char* fmt, double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, v);
-    return buf;
-}
 
 // An m/z cell: the number with three decimals and that text read back; anything that is not a
 // number is 0.
@@ -29,7 +23,7 @@ void mzValue(const workbook::Cell& cell, std::string& text, double& value) {
         value = 0;
         return;
     }
-    text = format("%0.3f", v);
+    text = text::printfString("%0.3f", v);
     value = std::strtod(text.c_str(), nullptr);
 }
 
@@ -65,7 +59,7 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
             continue;
         }
         r.error = error;
-        r.errorText = format("%f", error);
+        r.errorText = text::printfString("%f", error);
         r.charge = static_cast<int>(charge); // the integer part: 2.7 is charge 2
         r.chargeText = std::to_string(r.charge);
         const workbook::Cell& g = sheet.at(row, kColG);

@@ -41,6 +41,13 @@ int Get_New_Panel(std::array<SpectrumSlot, kSlotCount>& slots) {
     return -1;
 }
 
+int FreeSlotCount() {
+    int n = 0;
+    for (const SpectrumSlot& s : panels)
+        n += s.in_use == 0 ? 1 : 0;
+    return n;
+}
+
 SpectrumSlot& Get_Active_Panel(SpectrumSlot& out) {
     if (CurrentSlotIndex >= 0 && CurrentSlotIndex < kSlotCount)
         out = panels[CurrentSlotIndex];

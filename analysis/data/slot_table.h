@@ -40,6 +40,8 @@ int Get_New_Panel(std::array<SpectrumSlot, kSlotCount>& slots);
 // switch here. Null (the start value) runs nothing.
 using WalkingSwitchResetHook = void (*)();
 void SetWalkingSwitchResetHook(WalkingSwitchResetHook hook);
+// How many slots of the table are free.
+int FreeSlotCount();
 // Copies the whole current slot into `out` and returns it.
 SpectrumSlot& Get_Active_Panel(SpectrumSlot& out);
 

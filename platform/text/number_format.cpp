@@ -1,5 +1,7 @@
 #include "platform/text/number_format.h"
 
+#include "platform/text/printf_text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -14,13 +16,6 @@ struct Conversion {
     bool exponent = false;
     int exponentDigits = 0;
 };
-
-template <typename... A> std::string printfString(const char* fmt, A... a) {
-    const int len = std::snprintf(nullptr, 0, fmt, a...);
-    std::string s(std::size_t(len > 0 ? len : 0), '\0');
-    std::snprintf(s.data(), s.size() + 1, fmt, a...);
-    return s;
-}
 
 // Pads the exponent of "d.dddde+XX" to at least `digits` digits.
 void padExponent(std::string& s, int digits) {

@@ -89,13 +89,6 @@ void readFile(const KindDef& def, const std::string& path, FileRead& f) {
         f.reason = report.messages.empty() ? "The file could not be read." : report.messages.back().text;
 }
 
-int freeSlots() {
-    int n = 0;
-    for (const SpectrumSlot& s : panels)
-        n += s.in_use == 0 ? 1 : 0;
-    return n;
-}
-
 void listFile(int control, const std::string& text) {
     if (!ui::isValidPanel(AddPanelHandle))
         return;
@@ -129,7 +122,7 @@ void coAdd(Kind kind) {
     AddPanelHandle = ui::loadPanel(0, kBatchUir, ADD);
     ui::setCtrlAttr(AddPanelHandle, ADD_FINISHED, ui::Attr::Max, static_cast<double>(paths.size()));
     ui::displayPanel(AddPanelHandle);
-    if (freeSlots() < 2) {
+    if (FreeSlotCount() < 2) {
         ShowReaderMessage(TooManyFilesOpenMessage());
         discardAddPanel();
         return;

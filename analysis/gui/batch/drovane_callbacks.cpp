@@ -6,6 +6,7 @@
 #include "analysis/panels/remote/drovane.h"
 #include "analysis/panels/remote_panels.h"
 #include "platform/ui/events.h"
+#include "platform/ui/panel_state_format.h"
 #include "platform/ui/panels.h"
 
 #include <cmath>
@@ -78,7 +79,7 @@ bool IsPanelStateFile(const std::string& path) {
     std::getline(in, first);
     if (!first.empty() && first.back() == '\r')
         first.pop_back();
-    return first == "vantorix panel state 1";
+    return first == ui::detail::kPanelStateHeader;
 }
 
 DrovaneFolders ReadDrovaneFolders() {

@@ -127,20 +127,12 @@ int PeakPickParallelGo(int sn) {
 int MenuCallback2(int, int item, void*, int) {
     if (item != PARENTMENU_ANALYZE_PEAKS)
         return 0;
-    if (CurrentSlotIndex < 0 || !CurrentSpectrum) {
-        ui::messagePopup("Operator Error", "No Spectrum Chosen");
+    // The same refusals as the Find Peaks command: no spectrum, a peak list, another domain.
+    SpectrumSlot* found = SlotForPeakSearch();
+    if (!found)
         return 0;
-    }
-    SpectrumSlot& slot = panels[CurrentSlotIndex];
+    SpectrumSlot& slot = *found;
     SpectrumRecord& record = slot.spectrum;
-    if (slot.x_unit == XUNIT_PEAK_LIST) {
-        FillInPeakPanel(record);
-        return 0;
-    }
-    if (record.domain != 1 && record.domain != 2 && record.domain != 5) {
-        ui::messagePopup("Operator Error", "Not in Mass/Frequency Domain\n Peak Finding Not Allowed");
-        return 0;
-    }
     if (slot.x_unit == XUNIT_FREQUENCY_KHZ) {
         ui::messagePopup("Error Message", "Frequency domain peak finding not available now.");
         return 0;

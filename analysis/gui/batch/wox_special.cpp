@@ -54,13 +54,6 @@ int currentPoints() {
     return CurrentSpectrum ? CurrentSpectrum->point_count : 0;
 }
 
-int freeSlots() {
-    int n = 0;
-    for (const SpectrumSlot& s : panels)
-        n += s.in_use == 0 ? 1 : 0;
-    return n;
-}
-
 void discardWoxPanel() {
     if (ui::isValidPanel(WoxPanelHandle))
         ui::discardPanel(WoxPanelHandle);
@@ -195,7 +188,7 @@ int CheckQUARNCount() {
     const int panel = WoxPanelHandle;
     if (CheckWoxSpecial() < 0)
         return -1;
-    const int room = freeSlots() - 1;
+    const int room = FreeSlotCount() - 1;
     const int asked = ringValue(panel, WOX_NUMBER);
     if (ui::ctrlInt(panel, WOX_QUARN) && asked > room) {
         char text[160];

@@ -1,6 +1,7 @@
 #include "analysis/workbench/peaks/peak_list_file.h"
 
 #include "analysis/workbench/calibration/conversions.h"
+#include "platform/text/printf_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,10 +12,7 @@
 namespace {
 
 template <typename... Args> void appendf(std::string& out, const char* format, Args... args) {
-    char buffer[512];
-    const int n = std::snprintf(buffer, sizeof buffer, format, args...);
-    if (n > 0)
-        out.append(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+    out += text::printfString(format, args...);
 }
 
 int entryCount(const SpectrumRecord& record) {

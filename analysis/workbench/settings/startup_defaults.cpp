@@ -35,14 +35,7 @@ void SettlePreferenceFiles(const std::string& programFolder, ReadReport& report)
     const std::string& named = preferences.PreferenceFilePath;
     if (!named.empty() && std::filesystem::exists(named, ec))
         return;
-    const std::string fallback = text::joinPath(programFolder, kDefaultPreferenceFile);
-    if (!std::filesystem::exists(fallback, ec))
-        CreatePreferenceFile(programFolder, report);
-    preferences.PlotProgramPath = text::joinPath(HelperProgramFolder(programFolder), kDefaultPlotProgram);
-    preferences.PreferenceFilePath = fallback;
-    preferences.AutoLoadFlag = 1;
-    preferences.AutoSaveFlag = 1;
-    programSettings.DragDropFileKind = DROP_QUARN;
+    UseDefaultPreferenceFiles(programFolder, report);
     CreatePreference(programFolder, programSettings.DragDropFileKind);
 }
 
@@ -51,7 +44,7 @@ void UseDefaultPreferenceFiles(const std::string& programFolder, ReadReport& rep
     std::error_code ec;
     if (!std::filesystem::exists(fallback, ec))
         CreatePreferenceFile(programFolder, report);
-    preferences.PlotProgramPath = text::joinPath(programFolder, kDefaultPlotProgram);
+    preferences.PlotProgramPath = text::joinPath(HelperProgramFolder(programFolder), kDefaultPlotProgram);
     preferences.PreferenceFilePath = fallback;
     preferences.AutoLoadFlag = 1;
     preferences.AutoSaveFlag = 1;

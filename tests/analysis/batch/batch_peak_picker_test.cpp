@@ -194,6 +194,12 @@ TEST(BatchPeakList, RowsCarryFiveColumnsOrTheSnAndReadBackAsTheSamePeaks) {
         ASSERT_GE(lines.size(), 10u);
         EXPECT_EQ(lines[1], "POSITIVE ION MODE");
         EXPECT_EQ(lines[3], "Data Detected at (seconds): 0.250000");
+        // The centre line weighs each m/z by its (scaled) height.
+        const BatchPickedPeak &a = res.peaks[0], &b = res.peaks[1];
+        char centre[80];
+        std::snprintf(centre, sizeof centre, " Center of Mass for the Assigned Window is   %9.4f",
+                      (a.mz * a.height + b.mz * b.height) / (a.height + b.height));
+        EXPECT_EQ(lines[4], centre);
         const std::string& row = lines.back();
         std::istringstream fields(row);
         int count = 0;

@@ -1,24 +1,19 @@
 #include "analysis/batch/jobs/job_files.h"
 #include "analysis/batch/jobs/job_results.h"
 
+#include "support/file_bytes.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::fileBytes;
 
 TEST(JobFiles, CheckforDatReplacesTheLastFourCharacters) {
     std::string out = "untouched";
@@ -76,8 +71,8 @@ TEST_F(JobMoves, BothFilesMoveAndAMissingParameterFileIsSkipped) {
     put(in / "j.txt", "params");
     std::vector<std::string> log;
     EXPECT_TRUE(MoveJobFiles((out / "j").string(), (in / "j").string(), log));
-    EXPECT_EQ(readAll(out / "j.dat"), "data");
-    EXPECT_EQ(readAll(out / "j.txt"), "params");
+    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+    EXPECT_EQ(fileBytes(out / "j.txt"), "params");
     EXPECT_FALSE(fs::exists(in / "j.dat"));
     EXPECT_EQ(log.size(), 2u);
 
@@ -94,9 +89,9 @@ TEST_F(JobMoves, AClashNeverOverwritesAndLeavesBothFilesWhereTheyWere) {
     put(out / "j.txt", "old params"); // the data file would move, the parameter file cannot
     std::vector<std::string> log;
     EXPECT_FALSE(MoveJobFiles((out / "j").string(), (in / "j").string(), log));
-    EXPECT_EQ(readAll(in / "j.dat"), "new data");
-    EXPECT_EQ(readAll(in / "j.txt"), "new params");
-    EXPECT_EQ(readAll(out / "j.txt"), "old params");
+    EXPECT_EQ(fileBytes(in / "j.dat"), "new data");
+    EXPECT_EQ(fileBytes(in / "j.txt"), "new params");
+    EXPECT_EQ(fileBytes(out / "j.txt"), "old params");
     EXPECT_FALSE(fs::exists(out / "j.dat"));
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("already there"), std::string::npos) << log.back();
@@ -115,7 +110,7 @@ TEST_F(JobMoves, TheErrorFileReplacesAnEarlierOne) {
     std::string why;
     put(out / "j_err0r.txt", "stale");
     ASSERT_TRUE(PrintErrorFile((out / "j").string(), -2, {}, why)) << why;
-    EXPECT_EQ(readAll(out / "j_err0r.txt"), "Error Code = -2\nNo Suitable Calibration Class was found.\n");
+    EXPECT_EQ(fileBytes(out / "j_err0r.txt"), "Error Code = -2\nNo Suitable Calibration Class was found.\n");
     EXPECT_FALSE(PrintErrorFile((dir / "no such folder" / "j").string(), -2, {}, why));
     EXPECT_NE(why.find("Cannot write"), std::string::npos);
 }

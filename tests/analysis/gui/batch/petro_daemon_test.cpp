@@ -18,23 +18,18 @@
 #include "analysis/phase/phase_globals.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
+#include "support/file_bytes.h"
 #include "support/petro_job.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::fileBytes;
 
 class PetroDaemon : public StartedWorkbench {
 protected:
@@ -162,15 +157,15 @@ TEST_F(PetroDaemon, GoodJobEndsInTheProcessedFolder) {
         EXPECT_FALSE(fs::exists(processed() / name)) << name;
     EXPECT_FALSE(fs::exists(incoming() / "run1.dat"));
     EXPECT_FALSE(fs::exists(failed() / "run1_err0r.txt"));
-    const std::string assigned = readAll(processed() / "run1_processed.csv");
+    const std::string assigned = fileBytes(processed() / "run1_processed.csv");
     EXPECT_NE(assigned.find("O2"), std::string::npos);
-    EXPECT_NE(readAll(processed() / "run1_class.csv").find("O2"), std::string::npos);
+    EXPECT_NE(fileBytes(processed() / "run1_class.csv").find("O2"), std::string::npos);
     EXPECT_EQ(ui::ctrlInt(DrovanePanelHandle, DROVANE_STEPS), 180);
     EXPECT_EQ(DrovaneRunningFlag, 0);
     // Nothing is left open for the next job.
     for (const auto& slot : panels)
         EXPECT_EQ(slot.in_use, 0);
-    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("Job run1.dat processed"),
+    EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("Job run1.dat processed"),
               std::string::npos);
 }
 
@@ -181,8 +176,8 @@ TEST_F(PetroDaemon, AbsorptionJobIsPhasedFromItsChirpAndProcessed) {
     ASSERT_EQ(twoLooks(), 1);
     for (const auto& r : popups->ofKind("message"))
         ADD_FAILURE() << r.kind << " " << r.title << ": " << r.text;
-    EXPECT_TRUE(fs::exists(processed() / "phased.dat")) << readAll(failed() / "phased_err0r.txt");
-    EXPECT_NE(readAll(processed() / "phased_processed.csv").find("O2"), std::string::npos);
+    EXPECT_TRUE(fs::exists(processed() / "phased.dat")) << fileBytes(failed() / "phased_err0r.txt");
+    EXPECT_NE(fileBytes(processed() / "phased_processed.csv").find("O2"), std::string::npos);
     EXPECT_EQ(phased_data, -1);
     EXPECT_EQ(SedDataFlag, 0);
 }
@@ -223,7 +218,7 @@ TEST_F(PetroDaemon, TheCalibrationTypeChoosesTheRecalibrationPasses) {
                            "Calibration Type=" + std::to_string(type));
         dropJob(name, parameters);
         ASSERT_EQ(twoLooks(), 1);
-        EXPECT_TRUE(fs::exists(processed() / (name + ".dat"))) << readAll(failed() / (name + "_err0r.txt"));
+        EXPECT_TRUE(fs::exists(processed() / (name + ".dat"))) << fileBytes(failed() / (name + "_err0r.txt"));
         const auto n = static_cast<std::ptrdiff_t>(statuses.size());
         EXPECT_EQ(seen("Apply Phase"), n); // magnitude mode: nothing to phase
         EXPECT_LT(seen("Begin UpdatePeakListCalNormal"), n);
@@ -249,7 +244,7 @@ TEST_F(PetroDaemon, EveryOutputSwitchWritesItsFile) {
          {"all.pks", "all_preprocessed.csv", "all_save3.csv", "allMass.jpg", "allSN.jpg", "all.jpg"})
         EXPECT_TRUE(fs::exists(processed() / name)) << name;
     EXPECT_FALSE(fs::exists(processed() / "all_processed.csv"));
-    const std::string pks = readAll(processed() / "all.pks");
+    const std::string pks = fileBytes(processed() / "all.pks");
     EXPECT_EQ(pks.rfind("There were ", 0), 0u) << pks.substr(0, 80);
     EXPECT_NE(pks.find("POSITIVE ION MODE"), std::string::npos);
 }
@@ -265,11 +260,11 @@ TEST_F(PetroDaemon, BadJobsLandInTheFailFolderWithTheirErrorFiles) {
          {"broken.dat", "broken.txt", "broken_err0r.txt", "short.dat", "short.txt", "short_err0r.txt"})
         EXPECT_TRUE(fs::exists(failed() / name)) << name;
     EXPECT_TRUE(fs::is_empty(incoming()));
-    const std::string broken = readAll(failed() / "broken_err0r.txt");
+    const std::string broken = fileBytes(failed() / "broken_err0r.txt");
     EXPECT_EQ(broken.rfind("Error Code = -4\n", 0), 0u) << broken;
     EXPECT_NE(broken.find("Line 8:"), std::string::npos) << broken;
     EXPECT_NE(broken.find("\"two\" is not a number"), std::string::npos) << broken;
-    const std::string cut = readAll(failed() / "short_err0r.txt");
+    const std::string cut = fileBytes(failed() / "short_err0r.txt");
     EXPECT_EQ(cut.rfind("Error Code = -1\n", 0), 0u) << cut;
     EXPECT_GT(cut.size(), std::string("Error Code = -1\nThe data file could not be read.\n").size()) << cut;
     // Nobody had to answer anything.
@@ -281,17 +276,17 @@ TEST_F(PetroDaemon, PopupsOfAJobGoToItsErrorFileInsteadOfWaiting) {
     dropJob("quiet", testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
     EXPECT_TRUE(popups->ofKind("message").empty());
-    const std::string error = readAll(failed() / "quiet_err0r.txt");
+    const std::string error = fileBytes(failed() / "quiet_err0r.txt");
     EXPECT_EQ(error.rfind("Error Code = -8\n", 0), 0u) << error;
     EXPECT_NE(error.find("Peak Find Results: No Peaks Found in Search Region"), std::string::npos) << error;
-    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("No Peaks Found"),
+    EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("No Peaks Found"),
               std::string::npos);
 }
 
 TEST_F(PetroDaemon, NoAllowedClassFailsWithCodeTwo) {
     dropJob("noclass", testsupport::petroJobParameters({"Recal O2=0", "Recal N1=1"}));
     ASSERT_EQ(twoLooks(), 1);
-    const std::string error = readAll(failed() / "noclass_err0r.txt");
+    const std::string error = fileBytes(failed() / "noclass_err0r.txt");
     EXPECT_EQ(error.rfind("Error Code = -2\nNo Suitable Calibration Class was found.\n", 0), 0u) << error;
     EXPECT_TRUE(fs::exists(failed() / "noclass.jpg"));
     EXPECT_FALSE(fs::exists(processed() / "noclass_processed.csv"));
@@ -315,7 +310,7 @@ TEST_F(PetroDaemon, AJobThatFaultsFailsAloneAndTheNextOneRuns) {
         }
     };
     ASSERT_EQ(LookForPetroJobs(), 2);
-    const std::string error = readAll(failed() / "first_err0r.txt");
+    const std::string error = fileBytes(failed() / "first_err0r.txt");
     EXPECT_EQ(error.rfind("Error Code = -7\n", 0), 0u) << error;
     EXPECT_NE(error.find("injected fault"), std::string::npos) << error;
     EXPECT_TRUE(fs::exists(processed() / "second.dat"));
@@ -329,8 +324,8 @@ TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainAndReplacesItsPartialOutputs) {
     std::ofstream(processed() / "again.jpg") << "partial";
     dropJob("again", testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
-    EXPECT_NE(readAll(processed() / "again_processed.csv"), "partial");
-    EXPECT_NE(readAll(processed() / "again.jpg"), "partial");
+    EXPECT_NE(fileBytes(processed() / "again_processed.csv"), "partial");
+    EXPECT_NE(fileBytes(processed() / "again.jpg"), "partial");
     EXPECT_TRUE(fs::exists(processed() / "again.dat"));
     EXPECT_FALSE(fs::exists(processed() / "again_1.dat"));
 }
@@ -342,8 +337,8 @@ TEST_F(PetroDaemon, AFinishedJobOfTheSameNameIsNeverOverwritten) {
     std::ofstream(processed() / "twice_processed.csv") << "yesterday";
     dropJob("twice", testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
-    EXPECT_EQ(readAll(processed() / "twice.dat"), "yesterday");
-    EXPECT_EQ(readAll(processed() / "twice_processed.csv"), "yesterday");
+    EXPECT_EQ(fileBytes(processed() / "twice.dat"), "yesterday");
+    EXPECT_EQ(fileBytes(processed() / "twice_processed.csv"), "yesterday");
     EXPECT_TRUE(fs::exists(processed() / "twice_1.dat"));
     EXPECT_TRUE(fs::exists(processed() / "twice_1_processed.csv"));
 }
@@ -356,7 +351,8 @@ TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSo) {
     ASSERT_EQ(twoLooks(), 1);
     EXPECT_TRUE(fs::exists(incoming() / "stuck.dat"));
     EXPECT_TRUE(fs::exists(incoming() / "stuck.txt"));
-    EXPECT_NE(readAll(home / "Processed Petro" / "petro_daemon.log").find("Cannot move"), std::string::npos);
+    EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("Cannot move"),
+              std::string::npos);
     // It is not taken again and again while nothing changes.
     EXPECT_EQ(twoLooks(), 0);
 }

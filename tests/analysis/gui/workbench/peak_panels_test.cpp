@@ -1,4 +1,5 @@
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/unattended_steps.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/noise_report.h"
 #include "analysis/gui/workbench/peak_panels.h"
@@ -313,6 +314,21 @@ TEST_F(PeakPanels, CommandsNeedAMassSpectrum) {
     panels[0].x_unit = XUNIT_FREQUENCY_KHZ;
     FindPeaksCommand();
     EXPECT_TRUE(popups->shown("Error Message", "Frequency domain peak finding not available now."));
+}
+
+TEST_F(PeakPanels, TheUnattendedJobsSearchRefusesAsTheCommandDoes) {
+    SetCurrentSlot(-1);
+    EXPECT_EQ(MenuCallback2(0, PARENTMENU_ANALYZE_PEAKS, nullptr, 0), 0);
+    EXPECT_TRUE(popups->shown("Operator Error", "No Spectrum Chosen"));
+    SetCurrentSlot(0);
+    record().domain = DOMAIN_TRANSIENT;
+    EXPECT_EQ(MenuCallback2(0, PARENTMENU_ANALYZE_PEAKS, nullptr, 0), 0);
+    EXPECT_TRUE(popups->shown("Operator Error", "Not in Mass/Frequency Domain\n Peak Finding Not Allowed"));
+    EXPECT_FALSE(ui::isValidPanel(PeaklistPanelHandle)) << "no peak panels for a refused search";
+    // A mass spectrum is searched with the panel's settings and its peaks counted on the record.
+    record().domain = DOMAIN_FREQUENCY_MZ;
+    EXPECT_EQ(PeakParallelAbs(), 0);
+    EXPECT_EQ(record().peak_count, 3);
 }
 
 TEST_F(PeakPanels, PeakOptionsBringTheSearchStartInsideTheSpectrum) {

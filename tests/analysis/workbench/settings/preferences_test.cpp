@@ -227,4 +227,20 @@ TEST(PreferenceFolders, FilesAreWrittenInTheSettingsFolderAndTracepadIsFoundBesi
     preferences = Preferences{};
 }
 
+TEST(PreferenceFolders, UnreadablePreferenceIniStillFindsTracepadBesideTheProgram) {
+    testsupport::ScratchDir program, settings;
+    ProgramFolderPath = program.path().string();
+    preferences = Preferences{};
+    std::filesystem::create_symlink(settings / "missing-target", settings / "preference.ini");
+    ReadReport report;
+    SettlePreferenceFiles(settings.path().string(), report);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].title, "Settings File Error");
+    EXPECT_TRUE(std::filesystem::is_symlink(settings / "preference.ini")) << "and left as it was";
+    EXPECT_EQ(preferences.PlotProgramPath, (program / "tracepad").string());
+    EXPECT_EQ(preferences.PreferenceFilePath, (settings / "default.txt").string());
+    ProgramFolderPath.clear();
+    preferences = Preferences{};
+}
+
 } // namespace
