@@ -2,6 +2,7 @@
 // area, saving the trace, Charge & Mass, the deconvolution and its mass-domain window.
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/thrash/sequence_fragments.h"
+#include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/thrash/thrash_state.h"
 #include "analysis/gui/workbench/mass_domain_window.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -251,6 +253,8 @@ TEST_F(PlotSpectrumTools, SaveDisplayedSpectrumWritesTheWindowsPoints) {
 
 TEST(SequenceFragments, UnknownLetterIsRefusedAndAssignmentsStayOff) {
     ui::ScopedScriptedResponder popups;
+    // The fragment settings' defaults, not those of a sequence panel an earlier test loaded.
+    const int seqPanel = std::exchange(ChooseSeqPanelHandle, -1);
     LoadedThrashSequence = {"test", "GPSAKJER"};
     ThrashSequenceLoaded = 1;
     EXPECT_EQ(seqOK(), -1);
@@ -272,6 +276,7 @@ TEST(SequenceFragments, UnknownLetterIsRefusedAndAssignmentsStayOff) {
     EXPECT_EQ(r.assignmentCell, "y4");
     ThrashSequenceLoaded = 0;
     ThrashFragmentTable.reset();
+    ChooseSeqPanelHandle = seqPanel;
 }
 
 } // namespace
