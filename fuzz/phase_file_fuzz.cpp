@@ -6,6 +6,7 @@
 #include "analysis/phase/phase_file.h"
 #include "fuzz/fuzz_files.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -67,8 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzfiles::fail("a refused file left an output");
         return 0;
     }
-    if (std::filesystem::file_size(target, ec) > size + 4096)
-        fuzzfiles::fail("the output is larger than the input and its phase block");
+    // At most one block a line holding "Data Parameters:", and one after the magic line.
+    std::string lower(reinterpret_cast<const char*>(data), size);
+    for (char& ch : lower)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::size_t blocks = 1;
+    for (std::size_t at = lower.find("data parameters:"); at != std::string::npos;
+         at = lower.find("data parameters:", at + 1))
+        ++blocks;
+    if (std::filesystem::file_size(target, ec) > size + 1 + blocks * PhaseParameterBlock(c).size())
+        fuzzfiles::fail("the output is larger than the input and its phase blocks");
     compare(input, target, truncations, false);
     compare(input, target, truncations, true);
     return 0;

@@ -113,7 +113,9 @@ for entry in "${targets[@]}"; do
     args+=(-max_total_time="$seconds")
     what="in $seconds s"
   else
-    args+=(-seed="$seed" -runs="$runs")
+    # The leak check between inputs and the corpus reloads go by the clock; without them the
+    # mutations follow from the seed alone (leaks are still reported when the run ends).
+    args+=(-seed="$seed" -runs="$runs" -detect_leaks=0 -reload=0)
     what="(seed $seed)"
   fi
   if "$build/fuzz/$target" "${args[@]}" "$corpus/$target" $seeds >"$log" 2>&1; then

@@ -150,7 +150,10 @@ std::string secondMarkerText(std::istream& in, const SourceHeader& h) {
     in.seekg(from);
     if (SeekSecondDataMarker(in) != HEADER_OK)
         return {};
+    in.clear(); // a marker line that ends the file leaves the stream at its end
     const std::streamoff to = in.tellg();
+    if (to < from)
+        return {};
     std::string text(static_cast<std::size_t>(to - from), '\0');
     in.clear();
     in.seekg(from);

@@ -123,6 +123,10 @@ TEST(PhaseFile, RefusedInputsWriteNothing) {
         {"truncated", header + "Data Points: 4\nData:\n" + std::string(15, 'x'), "holds fewer samples"},
         {"huge count", header + "Data Points: 2000000000\nData:\n" + std::string(16, 'x'),
          "holds fewer samples"},
+        {"SED second marker ending the file",
+         "QUARN Data File v3.0\nData Points: 1\nStorage Type: float\nCollection Mode: "
+         "SED\nData:\n1234Imaginary Data:",
+         "holds fewer samples"},
         {"binary line", "QUARN Data File\n" + std::string(10000, 'z'), "Not Valid QUARN Data File Format"},
     };
     for (const Case& c : cases) {
