@@ -425,19 +425,26 @@ QuarnVersion QuarnVersionOf(QuarnFileKind kind) {
     }
 }
 
+namespace {
+// The next non-empty header line; a header status (HEADER_OK when a line was read).
+int nextHeaderLine(std::istream& file, std::string& line, std::string* badLine) {
+    const int n = Get_Next_Line(file, line);
+    if (n == LINE_TOO_LONG) {
+        if (badLine)
+            *badLine = line;
+        return HEADER_LINE_TOO_LONG;
+    }
+    if (n == LINE_END_OF_FILE)
+        return HEADER_NO_MARKER;
+    return n < 0 ? HEADER_READ_ERROR : HEADER_OK;
+}
+} // namespace
+
 int SeekSecondDataMarker(std::istream& file, std::string* badLine) {
     std::string line;
     for (;;) {
-        const int n = Get_Next_Line(file, line);
-        if (n == LINE_TOO_LONG) {
-            if (badLine)
-                *badLine = line;
-            return HEADER_LINE_TOO_LONG;
-        }
-        if (n == LINE_END_OF_FILE)
-            return HEADER_NO_MARKER;
-        if (n < 0)
-            return HEADER_READ_ERROR;
+        if (const int status = nextHeaderLine(file, line, badLine); status != HEADER_OK)
+            return status;
         if (hasCase(line, kMarker))
             return HEADER_OK;
     }
@@ -456,16 +463,8 @@ int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string&
     bool haveLine = !firstLine.empty();
     for (;;) {
         if (!haveLine) {
-            int n = Get_Next_Line(file, line);
-            if (n == LINE_TOO_LONG) {
-                if (badLine)
-                    *badLine = line;
-                return HEADER_LINE_TOO_LONG;
-            }
-            if (n == LINE_END_OF_FILE)
-                return HEADER_NO_MARKER;
-            if (n < 0)
-                return HEADER_READ_ERROR;
+            if (const int status = nextHeaderLine(file, line, badLine); status != HEADER_OK)
+                return status;
         }
         haveLine = false;
 
