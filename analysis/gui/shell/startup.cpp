@@ -132,6 +132,9 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
+    // The search bounds start as the Peak Search Options panel shows them, so that a first Find
+    // Peaks searches the range a user sees there.
+    ReadPeakSearchRange(AnalyzePanelHandle);
     int siteStatus = 0;
     if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kSiteSettingsFile), [&] {
             siteStatus = ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle);
