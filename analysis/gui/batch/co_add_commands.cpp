@@ -128,6 +128,8 @@ void coAdd(Kind kind) {
         return;
     }
 
+    // Stop acts between files whenever it was pressed, the reading of the first file included.
+    CoAddStopFlag = 0;
     CoAddSum sum(def.weighting);
     FileRead base;
     std::vector<std::string> skipped;
@@ -138,7 +140,7 @@ void coAdd(Kind kind) {
         busy.allowStop(AddPanelHandle, ADD_STOP).allowStop(AddPanelHandle, ADD_CLOSE);
         std::size_t i = 0;
         // The first file that can be read is the base.
-        for (; i < paths.size() && !base.ok; ++i) {
+        for (; i < paths.size() && !base.ok && !CoAddStopFlag; ++i) {
             readFile(def, paths[i], base);
             if (base.ok) {
                 listFile(ADD_GOODFILES, nameOf(paths[i]));
@@ -151,7 +153,6 @@ void coAdd(Kind kind) {
             }
             fileHandled(++handled);
         }
-        CoAddStopFlag = 0;
         for (; i < paths.size() && base.ok && !CoAddStopFlag; ++i) {
             FileRead next;
             readFile(def, paths[i], next);
