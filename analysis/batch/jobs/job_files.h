@@ -28,8 +28,8 @@ std::string JobNameOf(const std::string& dataFileName);
 // replaced, not avoided.
 std::string FreeJobStem(const std::string& folder, const std::string& name);
 
-// The text of the error file: "Error Code = <code>", the line the code stands for, then the
-// lines naming the fault.
+// The text of the error file: "Error Code = <code>", for -44 and -2 the line the code stands for,
+// then the lines naming the fault.
 std::string ErrorFileText(int code, const std::vector<std::string>& fault);
 // Writes failBase + "_err0r.txt" through the replace-writer. False, with `why`, on failure.
 bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std::string>& fault,
