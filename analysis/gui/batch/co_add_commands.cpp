@@ -128,7 +128,8 @@ void coAdd(Kind kind) {
         return;
     }
 
-    // Stop acts between files whenever it was pressed, the reading of the first file included.
+    // Stop is honoured before the next file is added, whenever it was pressed (while the first
+    // file is read included).
     CoAddStopFlag = 0;
     CoAddSum sum(def.weighting);
     FileRead base;
@@ -156,6 +157,10 @@ void coAdd(Kind kind) {
         for (; i < paths.size() && base.ok && !CoAddStopFlag; ++i) {
             FileRead next;
             readFile(def, paths[i], next);
+            // A Stop pressed while the file was read keeps it out of the sum.
+            ui::processSystemEvents();
+            if (CoAddStopFlag)
+                break;
             std::string reason = next.reason;
             if (next.ok) {
                 ReaderMessage refusal;

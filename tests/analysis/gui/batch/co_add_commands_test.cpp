@@ -72,6 +72,27 @@ TEST_F(CoAddCommands, StopPressedWhileTheFirstFileIsReadKeepsTheNextOneOut) {
     EXPECT_FLOAT_EQ(r.data[10], 2.0f);
 }
 
+TEST_F(CoAddCommands, StopPressedWhileALaterFileIsReadKeepsThatFileOut) {
+    agree();
+    popups->confirmAnswers.push_back(true);
+    // The interface runs once the base is listed, and again while the second file is in hand
+    // (one file handled both times): Stop is pressed then.
+    int runs = 0;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (AddPanelHandle > 0 && ui::ctrlInt(AddPanelHandle, ADD_FINISHED) == 1 && ++runs == 2)
+            ui::callCtrlCallback(AddPanelHandle, ADD_STOP, ui::EVENT_COMMIT);
+    });
+    press.start(0);
+    popups->multiFileAnswers.push_back(
+        {transient("a.dat", 2.0f), transient("b.dat", 4.0f), transient("c_long.dat", 6.0f, 96)});
+    menu(PARENTMENU_FILE_ADDSPECT_QUARN);
+    ASSERT_EQ(popups->ofKind("confirm").size(), 1u);
+    ASSERT_GE(CurrentSlotIndex, 0);
+    EXPECT_EQ(panels[CurrentSlotIndex].spectrum.description, "Sum of 1 Files");
+    EXPECT_FLOAT_EQ(panels[CurrentSlotIndex].spectrum.data[10], 2.0f);
+}
+
 TEST_F(CoAddCommands, SedFilesAverageBothPartsIntoAPair) {
     agree();
     popups->multiFileAnswers.push_back({sedFile("s1.dat", 2, 10), sedFile("s2.dat", 4, 30)});
