@@ -20,6 +20,7 @@
 #include "analysis/gui/shell/site_settings_questions.h"
 #include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/tools/mascot_panel.h"
+#include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
 #include "analysis/gui/workbench/panel_pictures.h"
@@ -27,10 +28,12 @@
 #include "analysis/gui/workbench/plot_window_hooks.h"
 #include "analysis/gui/workbench/trace_server.h"
 #include "analysis/panels/printsave_panels.h"
+#include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/copyright.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
@@ -132,9 +135,11 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
-    // The search bounds start as the Peak Search Options panel shows them, so that a first Find
-    // Peaks searches the range a user sees there.
+    // The search bounds and the Relative/Absolute switch start as the Peak Search Options panel
+    // shows them, so that a first Find Peaks searches what a user sees there.
     ReadPeakSearchRange(AnalyzePanelHandle);
+    if (AnalyzePanelHandle > 0)
+        PeakSearch.RelativeThresholdFlag = ui::ctrlInt(AnalyzePanelHandle, ANALYZE_FPRELATIVE);
     int siteStatus = 0;
     if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kSiteSettingsFile), [&] {
             siteStatus = ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle);
@@ -222,8 +227,9 @@ void connectPlotWindows() {
 }
 
 // The windows the picture board's buttons save, by the handles their owners keep. The current
-// plot window is found by the board itself; the THRASH silent-running panel and the transient
-// builder's panels are not part of this program, so their buttons save nothing.
+// plot window is found by the board itself. Windows that exist only for a while (the THRASH
+// silent-running panel during a silent run, the HDX results after a run, the transient
+// builder's panels once opened) save nothing while they are not loaded.
 void registerPictureSources() {
     const std::pair<int, const int*> sources[] = {
         {PRINT_CAL, &CalibratePanelHandle},
@@ -234,10 +240,12 @@ void registerPictureSources() {
         {PRINT_THRASHSETUP, &ThrashPanelHandle},
         {PRINT_HDHELP, &HdHelperPanelHandle},
         {PRINT_PREFERENCE, &PrefOptionsPageHandle},
+        {PRINT_STEALTH, &SilentPanelHandle},
         {PRINT_THRASHTABLE, &ThrashPeakPanelHandle},
         {PRINT_SCRIPT, &AcqPanelHandle},
         {PRINT_BATCHHD, &HdBatchPanelHandle},
         {PRINT_BATCHHDMULT, &HdLookupPanelHandle},
+        {PRINT_BATCHHDRESULT, &HdResultsPanelHandle},
         {PRINT_PHASE, &PhasePanelHandle},
         {PRINT_MPHASE, &MphasePanelHandle},
         {PRINT_LOADTHRASH, &ChooseSeqPanelHandle},
@@ -246,6 +254,8 @@ void registerPictureSources() {
         {PRINT_MZERROR, &MassErrorPlotPanelHandle},
         {PRINT_BATCHPSSAVERANGE, &PsregPanelHandle},
         {PRINT_BATCHPHASESEEK, &BatchPsPanelHandle},
+        {PRINT_AUTOTTB, &BatchTtbPanelHandle},
+        {PRINT_TTB, &TtbIonsPanelHandle},
         {PRINT_SNERROR, &SNErrorPlotPanelHandle},
     };
     for (const auto& [control, handle] : sources)

@@ -2,6 +2,8 @@
 // Find Peaks searches the range the Peak Search Options panel shows.
 #include "shell_fixture.h"
 
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "platform/ui/control_access.h"
@@ -69,6 +71,7 @@ TEST_F(FirstSteps, ThreeOpenedSpectraStandWhollyInsideTheMainWindow) {
 TEST_F(FirstSteps, FirstFindPeaksSearchesTheRangeTheOptionsPanelShows) {
     EXPECT_EQ(PeakSearch.SearchLowMz, 200);
     EXPECT_EQ(PeakSearch.SearchHighMz, 2000);
+    EXPECT_EQ(PeakSearch.RelativeThresholdFlag, ui::ctrlInt(AnalyzePanelHandle, ANALYZE_FPRELATIVE));
     open(twoLineTransient("lines.dat"));
     menu(PARENTMENU_PROCESS_GO);
     ASSERT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
