@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -368,8 +369,12 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
                     if (i >= total)
                         return;
                     {
+                        // A question on the screen (Stop to confirm) holds back every file not
+                        // yet started; its answer comes within a poll.
+                        auto paused = [&] { return hooks.paused && hooks.paused->load(); };
                         std::unique_lock<std::mutex> lock(m);
-                        cv.wait(lock, [&] { return i < consumed + lookAhead || stop.load(); });
+                        while (!stop.load() && !(i < consumed + lookAhead && !paused()))
+                            cv.wait_for(lock, std::chrono::milliseconds(20));
                     }
                     if (stop.load())
                         return; // not started: the run was stopped
@@ -449,4 +454,25 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
             report.outputs.push_back(target);
     }
     return report;
+}
+
+std::string BatchFinishedText(const BatchReport& report, const std::vector<std::string>& files) {
+    std::string text = "Batch File Processing Finished.";
+    if (!report.stopped)
+        return text;
+    std::unordered_set<std::string> done;
+    for (const BatchFileOutcome& o : report.files)
+        done.insert(o.path);
+    std::vector<std::string> left;
+    for (const std::string& f : files)
+        if (!done.count(f))
+            left.push_back(f);
+    text += "\nThe run was stopped: " + std::to_string(left.size()) + " of " + std::to_string(files.size()) +
+            " files were not processed.";
+    constexpr std::size_t kListed = 20;
+    for (std::size_t k = 0; k < left.size() && k < kListed; ++k)
+        text += "\n" + left[k];
+    if (left.size() > kListed)
+        text += "\n... and " + std::to_string(left.size() - kListed) + " more.";
+    return text;
 }

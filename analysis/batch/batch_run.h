@@ -10,6 +10,7 @@
 #include "analysis/data/read_report.h"
 #include "analysis/data/spectrum_record.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ struct BatchHooks {
     bool readOnCaller = false;           // the reader asks the user: every file on the calling thread
     int workers = 0;                     // files at a time; 0: one per core (as memory allows)
     std::function<bool()> stopRequested; // polled on the calling thread between files
+    const std::atomic<bool>* paused = nullptr; // while set (a question on the screen) no file is started
     std::function<void(const BatchFileOutcome&, const BatchProgress&)> fileDone; // in list order
     std::function<void()> idle;                        // while waiting for workers (keeps a window alive)
     std::function<void(int scan, int scans)> scanDone; // Xcalibur files
@@ -96,6 +98,10 @@ BatchReader StandardBatchReader(int kind);
 // from `settings` for the run.
 BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettings& settings,
                      const BatchHooks& hooks);
+
+// The end-of-run message: "Batch File Processing Finished.", and for a stopped run that it was
+// stopped and which files of `files` were not processed (the first 20 by name).
+std::string BatchFinishedText(const BatchReport& report, const std::vector<std::string>& files);
 
 // Sort order of the file list: paths compared upper-cased, byte by byte.
 bool SortByName(const std::string& a, const std::string& b);

@@ -5,6 +5,7 @@
 #include "analysis/data/slot_table.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string_view>
 
@@ -18,7 +19,16 @@ struct Ctx {
     SpectrumRecord& r;
     QuarnHeaderState& st;
     std::string* badLine;
-    int status = HEADER_OK; // set by the comment block when the file fails inside it
+    std::string_view key;       // the key being applied
+    bool keyStartsLine = false; // only blanks before the key on its line
+    int status = HEADER_OK;     // set by the comment block when the file fails inside it
+
+    // Ends the header at a key line whose value cannot be right; `rest` starts at the key.
+    void refuse(std::string_view rest, const std::string& why) {
+        status = HEADER_BAD_VALUE;
+        if (badLine)
+            *badLine = why + ", \"" + std::string(key) + std::string(rest) + "\",";
+    }
 };
 
 bool v34(const Ctx& c) {
@@ -52,9 +62,22 @@ template <int32_t SpectrumRecord::*Field> void intField(std::string_view rest, C
         c.r.*Field = *v;
 }
 
+// The key's own line (the key starts it) with a value of 0 or less, infinite or not a number
+// is refused: read on, the file would pass for data at the default 1 MHz. Values up to 1 are
+// passed over, as are lines (script lines such as "msms_bandwidth:") that hold the key further in.
 void bandwidth(std::string_view rest, Ctx& c) {
-    if (auto v = parseReal(rest); v && *v > 1)
+    if (auto v = parseReal(rest); v && *v > 1) {
         c.r.bandwidth = *v;
+        return;
+    }
+    if (!c.keyStartsLine)
+        return;
+    const std::string value(rest);
+    const char* text = value.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end != text && (!std::isfinite(v) || v <= 0))
+        c.refuse(rest, "a bandwidth that is not a positive number");
 }
 
 void calibrationType(std::string_view, Ctx& c) {
@@ -153,13 +176,17 @@ void dataStorageMode(std::string_view rest, Ctx& c) {
         c.r.storage_mode = truncateToInt(*v);
 }
 
+// "int" and "double" name their kinds; "float" (what the writer writes) names float32. Any
+// other word is refused rather than read as float32 samples.
 void storageType(std::string_view rest, Ctx& c) {
     if (hasCase(rest, "int"))
         c.st.storage = STORAGE_INT16;
     else if (hasCase(rest, "double"))
         c.st.storage = STORAGE_FLOAT64;
-    else
+    else if (hasNoCase(rest, "float"))
         c.st.storage = STORAGE_FLOAT32;
+    else
+        c.refuse(rest, "an unknown storage type");
 }
 
 void collectionMode(std::string_view rest, Ctx& c) {
@@ -253,6 +280,8 @@ bool tryKey(const Key& key, std::string_view line, Ctx& c) {
         return false;
     if (key.phaseBlock && !c.st.inPhaseBlock)
         return false;
+    c.key = key.text;
+    c.keyStartsLine = line.find_first_not_of(" \t") == at - key.text.size();
     key.apply(line.substr(at), c);
     return true;
 }

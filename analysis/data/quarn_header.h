@@ -36,6 +36,7 @@ enum HeaderStatus {
     HEADER_NO_MARKER = -1,     // the file ended before the data marker
     HEADER_LINE_TOO_LONG = -2, // a line longer than the line limit
     HEADER_READ_ERROR = -3,
+    HEADER_BAD_VALUE = -4, // a key line whose value cannot be right (`badLine` says which and why)
 };
 
 // Reads header lines up to and including the data marker, leaving the file at the first sample.

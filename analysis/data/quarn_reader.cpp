@@ -40,6 +40,8 @@ int failHeader(int status, const SpectrumRecord& r, const std::string& badLine, 
     case HEADER_LINE_TOO_LONG:
         return read.report.fail(kInputError, "The file " + r.path + " has a header line longer than " +
                                                  std::to_string(kMaxLineLength) + " characters:\n" + badLine);
+    case HEADER_BAD_VALUE:
+        return read.report.fail(kInputError, "The file " + r.path + " has " + badLine + " in its header.");
     default:
         return read.report.fail(kInputError, "The file " + r.path + " could not be read.");
     }

@@ -2,6 +2,7 @@
 
 #include "analysis/workbench/calibration/conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -34,9 +35,14 @@ SpectrumRecord MakeClusterSpectrum(const ClusterSpectrumSpec& spec,
     const double sigmaF = spec.widthPoints * step;
     for (const InjectedCluster& c : clusters) {
         const double mono = (c.monoMass + c.charge * kProtonMass) / c.charge;
-        double q[kDistributionSize];
-        distrib_calculation(mono, c.charge, q, DISTRIB_NONE, table, settings, 1);
-        const int n = DistributionLength(q);
+        double q[kDistributionSize] = {};
+        int n = static_cast<int>(std::min<std::size_t>(c.pattern.size(), kDistributionSize));
+        if (n > 0) {
+            std::copy(c.pattern.begin(), c.pattern.begin() + n, q);
+        } else {
+            distrib_calculation(mono, c.charge, q, DISTRIB_NONE, table, settings, 1);
+            n = DistributionLength(q);
+        }
         double top = 0;
         for (int k = 0; k < n; ++k)
             top = std::max(top, q[k]);

@@ -12,6 +12,9 @@ struct InjectedCluster {
     double monoMass = 0; // neutral monoisotopic mass, Da
     int charge = 1;
     double height = 0; // of the most abundant peak above the noise
+    // Isotope peak heights from the monoisotopic one on (any scale), for an ion whose pattern
+    // comes from its own composition; empty: the averagine pattern of its mass.
+    std::vector<double> pattern;
 };
 
 struct ClusterSpectrumSpec {

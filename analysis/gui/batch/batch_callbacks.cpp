@@ -275,6 +275,7 @@ int StartBatch(int panel, int, int event, void*, int, int) {
             hooks.readOnCaller = true;
         }
         hooks.stopRequested = [] { return BatchStopFlag != 0; };
+        hooks.paused = &BatchPauseFlag;
         hooks.idle = [] { ui::processSystemEvents(); };
         hooks.fileDone = [&](const BatchFileOutcome& o, const BatchProgress& p) { display.fileDone(o, p); };
         hooks.scanDone = [&](int scan, int scans) {
@@ -306,7 +307,7 @@ int StartBatch(int panel, int, int event, void*, int, int) {
         ui::messagePopup("Files Skipped", text);
     }
     if (report.status == 0)
-        ui::messagePopup("Batch Finished", "Batch File Processing Finished.");
+        ui::messagePopup("Batch Finished", BatchFinishedText(report, BatchFileList));
     if (silent) {
         discardQuietPanel();
         BatchSilentFlag = 0;

@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr const char* kHdxRunTitle = "HDX Batch File Processing";
+
 void setMessage(int panel, const std::string& text) {
     ui::setCtrlVal(panel, BATCH_HD_MESSAGE, text);
 }
@@ -156,6 +158,11 @@ int RunBatchHD(int p) {
     SortFileList(list.files);
     HdFileList = list.files;
     const int fileCount = static_cast<int>(HdFileList.size());
+    if (fileCount == 0) {
+        ui::messagePopup(kHdxRunTitle, "No files matching \"" + filter.pattern +
+                                           "\" were found two folder levels below " + top + ".");
+        return -1;
+    }
     ui::setCtrlAttr(p, BATCH_HD_FINISHED, ui::Attr::Max, static_cast<double>(std::max(fileCount, 1)));
     ui::setCtrlVal(p, BATCH_HD_FINISHED, 0);
     if (!pick) {
@@ -219,15 +226,19 @@ int RunBatchHD(int p) {
     ui::hidePanel(p);
     // The results panel is where the report is saved from.
     ui::displayPanel(HdResultsPanelHandle);
+    // The results panel shows no rows of its own: say what the run did make.
+    std::string text = std::to_string(passed) + " of " + std::to_string(fileCount) +
+                       " files were processed; their peak lists (\".pks\") are beside the data files.";
+    if (ListItemCount(HdResultsPanelHandle, RESULTS_NAME) == 0)
+        text += "\nNo exchange figures were computed: the Results panel has no rows.";
     if (!skipped.empty()) {
-        std::string text =
-            std::to_string(skipped.size()) + " of " + std::to_string(fileCount) + " files were skipped:";
+        text += "\n" + std::to_string(skipped.size()) + " files were skipped:";
         for (std::size_t k = 0; k < skipped.size() && k < 20; ++k)
             text += "\n" + skipped[k];
         if (skipped.size() > 20)
             text += "\n...";
-        ui::messagePopup("HDX Batch File Processing", text);
     }
+    ui::messagePopup(kHdxRunTitle, text);
     return 0;
 }
 

@@ -52,6 +52,8 @@ MascotSearch readPanel(int panel) {
         s.fixedMods[static_cast<std::size_t>(i)] = checked(panel, MASCOT_FIXED_MOD, i);
         s.variableMods[static_cast<std::size_t>(i)] = checked(panel, MASCOT_VARIABLE_MOD, i);
     }
+    s.noFixedMods = checked(panel, MASCOT_FIXED_MOD, kModificationCount);
+    s.noVariableMods = checked(panel, MASCOT_VARIABLE_MOD, kModificationCount);
     s.monoisotopic = ui::ctrlInt(panel, MASCOT_MONOISO) != 0;
     s.charge = std::max(0, ui::ctrlIndex(panel, MASCOT_PEPTIDE_CHARGE));
     s.precursor = ui::ctrlDouble(panel, MASCOT_PRECURSOR);
@@ -68,6 +70,8 @@ void fillPanel(int panel, const MascotSearch& s) {
         ui::checkListItem(panel, MASCOT_FIXED_MOD, i, s.fixedMods[static_cast<std::size_t>(i)]);
         ui::checkListItem(panel, MASCOT_VARIABLE_MOD, i, s.variableMods[static_cast<std::size_t>(i)]);
     }
+    ui::checkListItem(panel, MASCOT_FIXED_MOD, kModificationCount, s.noFixedMods);
+    ui::checkListItem(panel, MASCOT_VARIABLE_MOD, kModificationCount, s.noVariableMods);
     ui::setCtrlVal(panel, MASCOT_MONOISO, s.monoisotopic ? 1 : 0);
     ui::setCtrlVal(panel, MASCOT_AVERAGE, s.monoisotopic ? 0 : 1);
     ui::setCtrlIndex(panel, MASCOT_PEPTIDE_CHARGE, s.charge);
@@ -268,6 +272,13 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
         ui::messagePopup("Missing Fields", "The following required fields are missing:\n" + missing);
         return 0;
     }
+    const std::vector<SearchPeak> peaks = currentPeakList();
+    if (peaks.empty()) {
+        ui::messagePopup("Search Submission",
+                         "There is no peak list to search: find the peaks of a spectrum first (Analyze ▸ "
+                         "Find Peaks), then submit.");
+        return 0;
+    }
     std::string inbox = ui::ctrlString(panel, MASCOT_INBOX);
     if (inbox.empty()) {
         if (ui::directorySelectPopup("Select the Search Server's Inbox Folder", "", inbox) != 1)
@@ -275,8 +286,19 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
         ui::setCtrlVal(panel, MASCOT_INBOX, inbox);
         showFailure(WriteSearchInbox(SearchInboxSettingPath(), inbox));
     }
-    ui::WaitCursor wait;
-    showFailure(SubmitSearch(workingFolder(), inbox, search, currentPeakList()));
+    WriteResult r;
+    {
+        ui::WaitCursor wait;
+        r = SubmitSearch(workingFolder(), inbox, search, peaks);
+    }
+    if (!r.ok()) {
+        showFailure(r);
+        return 0;
+    }
+    ui::messagePopup("Search Submission",
+                     "The search request (" + std::to_string(peaks.size()) +
+                         " peaks) was put into the inbox as " + text::joinPath(inbox, kSearchRequestName) +
+                         "; a copy is kept as " + text::joinPath(workingFolder(), kSearchRequestName) + ".");
     return 0;
 }
 

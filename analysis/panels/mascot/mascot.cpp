@@ -103,6 +103,7 @@ ui::ControlDef modList(int id, const char* name, const char* label, int top, int
     int v = 0;
     for (const char* m : kMascotModifications)
         c.items.push_back({m, v++});
+    c.items.push_back({kNoModification, v});
     c.callback = MascotCB;
     return c;
 }

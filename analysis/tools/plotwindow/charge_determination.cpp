@@ -104,7 +104,9 @@ RangeStatistics::Best RangeStatistics::scan(int a, int b) const {
 }
 
 // Two spans of a power of two blocks that together cover the blocks a..b; beyond the longest
-// span, the spans are taken one after the other.
+// span, the spans are taken one after the other. What is left after that holds at most two
+// longest spans: exactly two (a length of 2^kLevels blocks) take the longest level twice, as
+// the table has no level above it.
 RangeStatistics::Best RangeStatistics::blockRange(int a, int b) const {
     Best best{0, -1};
     const int longest = 1 << (kLevels - 1);
@@ -114,7 +116,8 @@ RangeStatistics::Best RangeStatistics::blockRange(int a, int b) const {
     }
     if (a > b)
         return best;
-    const int k = std::bit_width(static_cast<unsigned>(b - a + 1)) - 1;
+    const int k =
+        std::min(kLevels - 1, static_cast<int>(std::bit_width(static_cast<unsigned>(b - a + 1))) - 1);
     best = better(best, levels_[k][a]);
     return better(best, levels_[k][b - (1 << k) + 1]);
 }

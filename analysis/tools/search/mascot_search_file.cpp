@@ -137,9 +137,9 @@ std::string MissingSearchFields(const MascotSearch& s) {
                 return false;
         return true;
     };
-    if (none(s.fixedMods))
+    if (none(s.fixedMods) && !s.noFixedMods)
         missing += "          - Fixed Modifications\n";
-    if (none(s.variableMods))
+    if (none(s.variableMods) && !s.noVariableMods)
         missing += "          - Variable Modifications\n";
     return missing;
 }

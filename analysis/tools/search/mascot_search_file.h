@@ -13,6 +13,9 @@
 
 inline constexpr int kModificationCount = 40;
 extern const std::array<const char*, kModificationCount> kMascotModifications;
+// The item after the modifications in both lists: a search that needs no modification of that
+// kind says so with it (and the request then holds no line for that kind).
+inline constexpr const char* kNoModification = "none";
 extern const std::array<const char*, 2> kToleranceUnits;  // "Da", "mmu"
 extern const std::array<const char*, 11> kPeptideCharges; // "Mr", "1+", ... "8+"
 
@@ -22,9 +25,10 @@ struct MascotSearch {
     int toleranceUnit = 0; // index into kToleranceUnits
     std::array<bool, kModificationCount> fixedMods{};
     std::array<bool, kModificationCount> variableMods{};
-    bool monoisotopic = true; // false: average masses
-    int charge = 1;           // index into kPeptideCharges ("1+")
-    double precursor = 0;     // m/z
+    bool noFixedMods = false, noVariableMods = false; // "none" marked
+    bool monoisotopic = true;                         // false: average masses
+    int charge = 1;                                   // index into kPeptideCharges ("1+")
+    double precursor = 0;                             // m/z
 };
 
 // One row of the peak list: m/z and scaled abundance.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -305,6 +306,49 @@ TEST_F(BatchRun, WorkersStayAFewFilesAheadSoStopEndsTheRunSoon) {
         lists += e.path().extension() == ".pks" ? 1 : 0;
     EXPECT_EQ(lists, static_cast<int>(report.files.size())); // every file handled has its list, no other
     EXPECT_TRUE(leftovers().empty());
+}
+
+TEST_F(BatchRun, NoFileStartsWhileTheStopQuestionIsOpenAndAStoppedRunNamesTheFilesLeft) {
+    std::vector<std::string> many;
+    for (int k = 0; k < 12; ++k)
+        many.push_back(
+            writeTransient(dir / ("q_" + std::to_string(100 + k) + ".dat"), {{500, 1000}}).string());
+    BatchHooks hooks;
+    hooks.workers = 4;
+    std::atomic<bool> question{true}; // the question is on the screen from the start
+    hooks.paused = &question;
+    std::atomic<int> started{0};
+    const BatchReader standard = StandardBatchReader(BATCH_KIND_QUARN);
+    hooks.read = [&](const std::string& path, int scan, SpectrumRecord& record, ReadReport& report) {
+        ++started;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40)); // a file takes a while
+        return standard(path, scan, record, report);
+    };
+    const auto opened = std::chrono::steady_clock::now();
+    int startedWhileAsked = -1;
+    bool stop = false;
+    hooks.idle = [&] {
+        if (startedWhileAsked < 0 &&
+            std::chrono::steady_clock::now() - opened > std::chrono::milliseconds(300)) {
+            startedWhileAsked = started.load();
+            question = false; // answered
+        }
+        if (startedWhileAsked >= 0 && started.load() >= 2)
+            stop = true; // ... and Stop confirmed once a file is under way
+    };
+    hooks.stopRequested = [&] { return stop; };
+    const BatchReport report = RunBatch(many, settings(), hooks);
+    EXPECT_EQ(startedWhileAsked, 0);
+    EXPECT_TRUE(report.stopped);
+    ASSERT_LT(report.files.size(), many.size());
+    const std::string text = BatchFinishedText(report, many);
+    EXPECT_EQ(text.rfind("Batch File Processing Finished.\nThe run was stopped: ", 0), 0u) << text;
+    const std::size_t left = many.size() - report.files.size();
+    EXPECT_NE(text.find(std::to_string(left) + " of 12 files were not processed."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(many.back()), std::string::npos) << text;
+    EXPECT_EQ(text.find(report.files.front().path), std::string::npos) << text;
+    EXPECT_EQ(BatchFinishedText(BatchReport{}, many), "Batch File Processing Finished.");
 }
 
 TEST_F(BatchRun, OdysseyFilesGetListsNamedLikeQuarnFilesAndXcaliburFilesAreListedAsUnreadableHere) {

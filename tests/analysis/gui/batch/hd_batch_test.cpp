@@ -154,7 +154,26 @@ wb.save(")" + xlsx + R"(")
               "Filename,Time,Scans Searched,HDX1,HDX2,HDX3,Average HDX,SD,Charge,Neutral Mass\n\n\n");
     EXPECT_TRUE(ui::isValidPanel(HdResultsPanelHandle));
     EXPECT_EQ(ui::ctrlInt(p, BATCH_HD_FINISHED), 12);
-    EXPECT_TRUE(popups->ofKind("message").empty()) << popups->ofKind("message").at(0).text;
+    // The run says what it made, and that the Results panel stays empty.
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message").at(0).title, "HDX Batch File Processing");
+    EXPECT_EQ(popups->ofKind("message").at(0).text,
+              "12 of 12 files were processed; their peak lists (\".pks\") are beside the data files.\n"
+              "No exchange figures were computed: the Results panel has no rows.");
+}
+
+TEST_F(HdBatch, ATreeWithoutArchivesSaysThatNoFileWasFound) {
+    // Plain ".dat" transients two levels down: the Quarn kind takes ".Z" archives only.
+    const fs::path plain = dir / "plain";
+    fs::create_directories(plain / "T0005" / "rep1");
+    writeQuarnFile(plain / "T0005" / "rep1" / "pep_scan1.dat", transient(100));
+    const int p = HdBatchPanelHandle;
+    ui::setCtrlVal(p, BATCH_HD_TOPDIR, plain.string());
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("HDX Batch File Processing",
+                              "No files matching \"*.Z\" were found two folder levels below " +
+                                  plain.string() + "."));
+    EXPECT_TRUE(HdFileList.empty());
 }
 
 TEST_F(HdBatch, RefusalsAndTheSwitchesOfThePanel) {

@@ -69,7 +69,10 @@ TEST_F(QuarnReader, Version3FloatFileFillsTheRecord) {
     auto spec = floatFile("QUARN Data File v3.0",
                           {"Source Coeff0: 1000.5", "Source Coeff1: -20.25", "Calibration Type: 3",
                            "Trap Voltage: 2.5", "Reference Frequency: 1234.5", "Parent Mass: 500.25",
-                           "Data Storage Mode: 1"});
+                           "Data Storage Mode: 1",
+                           // A script line that merely holds the key further in, and a value the
+                           // reader passes over (at most 1), leave the header's bandwidth.
+                           "msms_bandwidth: 0", "Bandwidth: 0.5"});
     spec.leadingLines = {"", ""};
     rec.cal_law = CAL_NONE;
     ASSERT_EQ(read(spec), 0);
@@ -448,6 +451,7 @@ struct FailureCase {
     QuarnFileSpec spec;
     const char* text; // message text, or the start of it when `prefix`
     bool prefix;
+    const char* names = nullptr; // a header key the message must name
 };
 
 QuarnFileSpec withHeader(std::vector<std::string> header, std::vector<double> samples = {1, 2}) {
@@ -480,6 +484,18 @@ std::vector<FailureCase> failureCases() {
         {"LongLine", longLine, "The file ", true},
         {"ShortSecondBlock", shortSed, "The file ", true},
         {"NoSecondMarker", noSecondMarker, "No Data Marker Found", false},
+        // A header that names no known sample kind or no usable bandwidth is not read as a
+        // float file at 1 MHz.
+        {"UnknownStorageType", withHeader({"Data Points: 2", "Storage Type: quux"}), "The file ", true,
+         "Storage Type:"},
+        {"NegativeBandwidth", withHeader({"Data Points: 2", "Storage Type: float", "Bandwidth: -5"}),
+         "The file ", true, "Bandwidth:"},
+        {"ZeroBandwidth", withHeader({"Data Points: 2", "Storage Type: float", "dbandwidth: 0"}), "The file ",
+         true, "dbandwidth:"},
+        {"InfiniteBandwidth", withHeader({"Data Points: 2", "Storage Type: float", "Bandwidth: inf"}),
+         "The file ", true, "Bandwidth:"},
+        {"OverflowingBandwidth", withHeader({"Data Points: 2", "Storage Type: float", "Bandwidth: 1e999"}),
+         "The file ", true, "Bandwidth:"},
     };
 }
 
@@ -501,6 +517,8 @@ TEST_P(QuarnFailure, EndsInItsMessageWithoutSamples) {
     } else {
         EXPECT_EQ(shownMessages[0].text, c.text);
     }
+    if (c.names)
+        EXPECT_NE(shownMessages[0].text.find(c.names), std::string::npos) << shownMessages[0].text;
     EXPECT_TRUE(rec.data.empty());
     EXPECT_EQ(SedDataFlag, 0);
     EXPECT_EQ(panels[1].in_use, 0);

@@ -100,7 +100,12 @@ TEST_F(SearchSubmission, SubmittedRequestAppearsInTheInboxAndTheFolderIsRemember
               std::string::npos)
         << request;
     EXPECT_EQ(testsupport::fileBytes(dir / "sendmascot.txt"), request);
-    EXPECT_TRUE(popups->ofKind("message").empty());
+    // The user is told where the request went.
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message")[0].text, "The search request (2 peaks) was put into the inbox as " +
+                                                     (inbox / "sendmascot.txt").string() +
+                                                     "; a copy is kept as " +
+                                                     (fs::current_path() / "sendmascot.txt").string() + ".");
     for (const auto& e : fs::directory_iterator(inbox)) // nothing but the request
         EXPECT_EQ(e.path().filename(), "sendmascot.txt");
 
@@ -123,6 +128,31 @@ TEST_F(SearchSubmission, MissingFieldsAreListedAndNothingIsWritten) {
                       "The following required fields are missing:\n          - Variable Modifications\n"));
     EXPECT_FALSE(fs::exists(inbox / "sendmascot.txt"));
     EXPECT_FALSE(fs::exists(dir / "sendmascot.txt"));
+}
+
+TEST_F(SearchSubmission, NoPeakListIsRefusedAndNoneIsAChoiceOfModification) {
+    menu(PARENTMENU_RUN_SEARCH);
+    fill();
+    ui::setCtrlVal(m(), MASCOT_INBOX, inbox.string());
+    press(MASCOT_RUN); // no peak search made yet
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message")[0].title, "Search Submission");
+    EXPECT_FALSE(fs::exists(inbox / "sendmascot.txt"));
+    EXPECT_FALSE(fs::exists(dir / "sendmascot.txt"));
+
+    // A search without variable modifications says so with "none": accepted, and the request
+    // holds no IT_MODS line.
+    peakList();
+    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, 24, false);
+    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, kModificationCount, true);
+    std::string label;
+    ui::getLabelFromIndex(m(), MASCOT_VARIABLE_MOD, kModificationCount, label);
+    EXPECT_EQ(label, "none");
+    press(MASCOT_RUN);
+    const std::string request = testsupport::fileBytes(inbox / "sendmascot.txt");
+    EXPECT_NE(request.find("MODS=Carbamidomethyl (C)\r\n"), std::string::npos) << request;
+    EXPECT_EQ(request.find("IT_MODS="), std::string::npos) << request;
+    EXPECT_EQ(request.find("none"), std::string::npos) << request;
 }
 
 TEST_F(SearchSubmission, AnInboxThatIsNotAFolderIsReported) {

@@ -171,6 +171,26 @@ TEST(ChargeDetermination, RangeMaximumOverLongRanges) {
     }
 }
 
+TEST(ChargeDetermination, RangeMaximumWhereTheMiddleBlocksFillTwoLongestSpans) {
+    // A display of odd length (a processed spectrum after zero fills is rarely a power of two)
+    // and ranges whose middle blocks number exactly two, three or four of the sparse table's
+    // longest spans, among them the range a deconvolution of a 2,212,381-point display asked.
+    std::mt19937 rng(17);
+    const int n = 2212381;
+    const std::vector<float> y = TiedLevels(rng, n, 1000);
+    const RangeStatistics stats(y);
+    const int block = 16, longest = 1024;
+    const std::pair<int, int> ranges[] = {
+        {1110319, 1143096},
+        {5, 5 + (2 * longest + 1) * block},
+        {block * 7 + 3, block * (7 + 3 * longest + 1) + 2},
+        {block, block * (4 * longest + 2) - 1},
+        {n - 1 - (2 * longest + 2) * block, n - 1},
+    };
+    for (const auto& [a, b] : ranges)
+        EXPECT_EQ(stats.maxIndex(a, b), FirstTallest(y, a, b)) << a << ".." << b;
+}
+
 TEST(ChargeDetermination, FlatAndLonePeaks) {
     Display flat(200, 1010, 0.01, 0.0f);
     std::fill(flat.y.begin(), flat.y.end(), 0.0f);

@@ -1,6 +1,7 @@
 // The range run on a synthetic spectrum of overlapping averagine clusters: every injected
 // cluster is found with its charge and its monoisotopic mass within 10 ppm, and nothing else is
 // reported above the reliability threshold.
+#include "analysis/tools/averagine/averagine_generator.h"
 #include "analysis/tools/thrash/thrash_run.h"
 #include "tests/support/cluster_spectrum.h"
 
@@ -132,6 +133,59 @@ TEST(ThrashRun, LowThresholdAndNegativeIons) {
     }
     for (const ThrashClusterRecord& q : positive)
         EXPECT_NEAR(q.monoMass, q.charge * q.monoisotopicMz - q.charge * kProtonMass, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A ubiquitin-like protein (C378 H629 N105 O118 S1, monoisotopic 8559.6167 Da) at charges 7 to
+// 12 with the isotope pattern of its own composition, which the averagine model only
+// approximates: after a cluster is accepted and subtracted, what is left of its peaks must not
+// give a second cluster one isotope lower. Each charge state is reported once, with its
+// monoisotopic mass; narrow peaks and peaks spanning many points (as after zero fills), where
+// the fitted heights fall well short of the measured ones.
+TEST(ThrashRun, EachChargeStateOfAProteinIsReportedOnce) {
+    const AveragineTable table = ShippedAveragineTable();
+    AveragineComposition ubiquitin;
+    ubiquitin.carbon = 378;
+    ubiquitin.hydrogen = 629;
+    ubiquitin.nitrogen = 105;
+    ubiquitin.oxygen = 118;
+    ubiquitin.sulfur = 1;
+    const std::vector<double> pattern = NominalIsotopePattern(ubiquitin, 30);
+    const double mono =
+        378 * 12.0 + 629 * 1.00782503207 + 105 * 14.0030740048 + 118 * 15.99491461956 + 31.97207100;
+    std::vector<InjectedCluster> ions;
+    for (int z = 7; z <= 12; ++z)
+        ions.push_back({mono, z, 600.0 + 150 * (z % 3), pattern});
+    struct Case {
+        double widthPoints;
+        double ppm; // the fit places wide peaks a few points off their tops
+    };
+    for (const Case& w : {Case{1.5, 5}, Case{6, 10}}) {
+        ClusterSpectrumSpec spec;
+        spec.lowMz = 600;
+        spec.highMz = 1400;
+        spec.widthPoints = w.widthPoints;
+        const SpectrumRecord record = MakeClusterSpectrum(spec, ions, table);
+        ThrashParameters p;
+        p.beginMz = 650;
+        p.endMz = 1350;
+        std::vector<ThrashClusterRecord> found;
+        RunThrash(record, table, ClusterModelSettings{}, p, found);
+        for (int z = 7; z <= 12; ++z) {
+            int times = 0;
+            for (const ThrashClusterRecord& c : found)
+                if (c.charge == z) {
+                    ++times;
+                    EXPECT_LT(Ppm(c.monoMass, mono), w.ppm)
+                        << "width " << w.widthPoints << " charge " << z << " mass " << c.monoMass;
+                }
+            EXPECT_EQ(times, 1) << "width " << w.widthPoints << " charge " << z;
+        }
+        EXPECT_EQ(found.size(), 6u) << "width " << w.widthPoints;
+    }
 }
 
 } // namespace
