@@ -308,8 +308,9 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
             }
         } else if (bypass) {
             ui::consoleWrite("Process Petro FAILED\n\n");
-            for (const std::string& line : outputs.faults())
-                PetroDaemonLog(paths.jobName + ": " + line);
+            if (result == kJobOutputsUnwritten)
+                for (const std::string& line : outputs.faults())
+                    PetroDaemonLog(paths.jobName + ": " + line);
         } else {
             ui::consoleWrite("Process Petro FAILED");
             PetroDaemonLog(paths.jobName + ": Error Code = " + std::to_string(result) + " " +
