@@ -479,7 +479,12 @@ TEST_F(PetroDaemon, AJobDroppedAgainWhileItRunsRunsNextUnderItsOwnStem) {
     EXPECT_TRUE(fs::exists(incoming() / "re.dat"));
     EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("replaced while the job ran"),
               std::string::npos);
-    ASSERT_EQ(twoLooks(), 1);
+    // The daemon's own timer may have looked at the replaced files while the first run went on,
+    // so the resubmission can be ready at the first look already.
+    int ran = LookForPetroJobs();
+    if (ran == 0)
+        ran = LookForPetroJobs();
+    ASSERT_EQ(ran, 1);
     EXPECT_TRUE(fs::is_empty(incoming()));
     EXPECT_NE(fileBytes(processed() / "re_1.txt").find("Steps=170"), std::string::npos);
     EXPECT_TRUE(fs::exists(processed() / "re_1_processed.csv"));

@@ -41,6 +41,7 @@ TEST_F(KendrickFromFixture, PeakListThroughTheKendrickStep) {
     ProcessCurrentSpectrum();
     PeakSearch.SearchLowMz = 200;
     PeakSearch.SearchHighMz = 1000;
+    PeakSearch.RelativeThresholdFlag = 0; // the thresholds below are absolute abundances
     PeakSearch.PeakThreshold = 1.0e6f;
     PeakSearch.NoiseThreshold = 1.0e5f;
     PeakSearch.MinPeakWidth = 3;
