@@ -248,11 +248,13 @@ PhaseTaskResult SeekPhaseTasks(const float* re, const float* im, std::size_t cou
     const std::size_t n = static_cast<std::size_t>(s.lower + s.upper);
     const std::vector<std::pair<std::size_t, std::size_t>> ranges = PhaseSeekScoredRanges(s);
     if (s.regions.empty()) {
-        std::vector<float> power(n);
+        // The noise width of the magnitudes: the threshold is compared with absorption values, so
+        // it takes their unit (a width of the squared magnitudes would be in their square).
+        std::vector<float> magnitude(n);
         for (std::size_t k = 0; k < n; ++k)
-            power[k] = re[first + k] * re[first + k] + im[first + k] * im[first + k];
+            magnitude[k] = std::sqrt(re[first + k] * re[first + k] + im[first + k] * im[first + k]);
         double width = 0;
-        CalculateNoiseIndexed(power.data(), width, n);
+        CalculateNoiseIndexed(magnitude.data(), width, n);
         r.threshold = s.fit * width;
     } else {
         r.threshold = s.fit;

@@ -90,8 +90,8 @@ TEST_F(BatchPhaseSeekPanel, ThreadedOptimizersFindTheInjectedSweepAndDelay) {
     const Case cases[] = {{kOptimizerThreadedGrid, 0, 4, false},
                           {kOptimizerThreadedTasks, 0, 4, false},
                           {kOptimizerThreadedTasks, 1, 4, false},
-                          {kOptimizerThreadedTasks, 0, 0, true},
-                          {kOptimizerThreadedTasks, 1, 0, false}};
+                          {kOptimizerThreadedTasks, 0, 5, true},
+                          {kOptimizerThreadedTasks, 1, 5, false}};
     int file = 0;
     for (const Case& c : cases) {
         ui::setCtrlVal(p, BATCH_PS_OPTIMIZER, c.optimizer);
