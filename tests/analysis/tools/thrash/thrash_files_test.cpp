@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,6 +99,28 @@ TEST(ThrashPeakListExport, AppendsABlockEachTime) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(ThrashPeakListExport, AnExistingListThatCannotBeReadIsRefusedAndKept) {
+    Scratch s;
+    std::string error;
+    // A link that leads to itself cannot be opened, whoever runs the export.
+    const fs::path loop = s.dir / "loop.pkl";
+    fs::create_symlink(loop.filename(), loop);
+    EXPECT_EQ(AppendThrashPeakList(loop.string(), "/data/run1.dat", {Row(1, 999.5, 2)}, error), -1);
+    EXPECT_NE(error.find(loop.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(loop));
+    if (::geteuid() != 0) {
+        // A list the user may write but not read keeps its earlier blocks.
+        const fs::path locked = s.dir / "locked.pkl";
+        std::ofstream(locked) << "earlier block\n";
+        fs::permissions(locked, fs::perms::owner_write);
+        error.clear();
+        EXPECT_EQ(AppendThrashPeakList(locked.string(), "/data/run1.dat", {Row(1, 999.5, 2)}, error), -1);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Slurp(locked.string()), "earlier block\n");
+    }
+}
+
 std::string PkText(int count, int clusters, int pairs = 100) {
     std::string t = std::to_string(count) + "\n";
     for (int c = 0; c < clusters; ++c) {
@@ -155,18 +179,24 @@ TEST(ThrashSequenceFile, ReadsAndRefuses) {
     const struct {
         const char* text;
         const char* says;
+        bool namesLayout; // a file laid out otherwise is told what the layout is
     } cases[] = {
-        {"", "empty"},
-        {"p -3 AAA", "length"},
-        {"p 4 AAA", "has 3 letters"},
-        {"p 3 ABA", "'B' at position 2"},
-        {"p 99999999 AAA", "longer than the file"},
-        {"p 3", "no sequence"},
+        {"", "empty", true},
+        {"p -3 AAA", "length", true},
+        {"p 4 AAA", "has 3 letters", true},
+        {"p 3 ABA", "'B' at position 2", false},
+        {"p 99999999 AAA", "longer than the file", false},
+        {"p 3", "no sequence", true},
+        {">sp|P0CG48|UBQ_HUMAN Ubiquitin\nMQIFVKTLTGK\n", "FASTA", true},
     };
     for (const auto& c : cases) {
         ThrashSequence kept{"old", "GG"};
         EXPECT_EQ(ParseThrashSequence(c.text, kept, error), -1) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        if (c.namesLayout)
+            EXPECT_NE(error.find("name, the number of residues and the one-letter sequence"),
+                      std::string::npos)
+                << error;
         EXPECT_EQ(kept.text, "GG");
     }
 }
