@@ -131,7 +131,7 @@ bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
         ui::messagePopup("Phase Optimization", w.message);
         return false;
     }
-    if (!delayConditions(panel, r, q.delay))
+    if (!delayConditions(panel, q.delay))
         return false;
     const double hzppt = r.bandwidth / r.point_count;
     const auto centre = static_cast<std::size_t>(std::max(0.0, std::round(lineAngle.frequency / hzppt)));
