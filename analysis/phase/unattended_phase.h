@@ -9,17 +9,9 @@
 #include "analysis/data/spectrum_record.h"
 #include "analysis/phase/band_filter.h"
 #include "analysis/phase/every_point_run.h"
+#include "analysis/phase/phased_transform.h"
 
 #include <string>
-
-// The zero-fill doublings of an absorption spectrum that is to be measured as finely as the
-// magnitude spectrum of `magnitudeFills` doublings: one more. An absorption line is about half
-// as wide as the magnitude line of the same transient, and the peak search places an apex by a
-// parabola through three points, which misplaces it by up to a tenth of a point on a line only
-// two points wide: the extra doubling keeps as many points across the line.
-inline int AbsorptionZeroFills(int magnitudeFills) {
-    return (magnitudeFills > 0 ? magnitudeFills : 0) + 1;
-}
 
 struct JobTransformSettings {
     int truncations = 0;
