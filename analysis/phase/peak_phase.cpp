@@ -94,3 +94,20 @@ std::optional<PhaseLine> FitPhaseLine(const AngleCurve& curve) {
     l.zero = ma - l.first * mf;
     return l;
 }
+
+std::size_t PeakPointNear(const float* re, const float* im, std::size_t count, std::size_t point) {
+    if (count == 0)
+        return 0;
+    auto power = [&](std::size_t k) {
+        return static_cast<double>(re[k]) * re[k] + static_cast<double>(im[k]) * im[k];
+    };
+    std::size_t k = std::min(point, count - 1);
+    for (;;) {
+        if (k + 1 < count && power(k + 1) > power(k))
+            ++k;
+        else if (k > 0 && power(k - 1) > power(k))
+            --k;
+        else
+            return k;
+    }
+}

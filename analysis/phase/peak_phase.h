@@ -28,6 +28,10 @@ std::optional<PeakPhaseResult> OptimisePeakPhase(const float* re, const float* i
                                                  double hzppt, double frequency,
                                                  const std::vector<double>& angles);
 
+// The line under a point: from `point` uphill on the magnitude sqrt(re^2 + im^2) to the first
+// local maximum (`point` itself when it is one); the result lies in [0, count).
+std::size_t PeakPointNear(const float* re, const float* im, std::size_t count, std::size_t point);
+
 // The refined range: best -+ |final - initial| / 20 (a tenth of the old width around the best),
 // in degrees.
 struct AngleRange {

@@ -231,7 +231,8 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         long long start = 0;
         if (s.eswitch && (s.apod == 2 || s.apod == 3))
             start = excitePoints(ps, out.report, manual).value_or(0);
-        const bool halfHann = s.process == 2 || s.process == 3 || s.baseline;
+        const bool halfHann = s.process == PHASE_PROCESS_ABSORPTION || s.process == PHASE_PROCESS_DIVISION ||
+                              s.process == PHASE_PROCESS_TRANSFER || s.baseline;
         console(s.apod == 0   ? "No Apod\n"
                 : s.apod == 1 ? (halfHann ? "Half Han Apod4\n" : "Full Han Apod5\n")
                               : "Half Hamming Apod3\n");

@@ -21,6 +21,9 @@ enum PhaseProcessMode {
     PHASE_PROCESS_MAGNITUDE = 1,
     PHASE_PROCESS_ABSORPTION = 2,
     PHASE_PROCESS_DIVISION = 3,
+    // The run transforms as for the absorption; the optimisation panel's Apply then takes the
+    // transfer function from the second slot's transient to the phased one.
+    PHASE_PROCESS_TRANSFER = 4,
 };
 
 // The PHASE panel's settings as the run reads them.

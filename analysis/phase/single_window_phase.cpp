@@ -37,3 +37,29 @@ SingleWindowPhase RunSingleWindowPhase(SpectrumRecord& r, std::size_t start, std
         r.phase[k] = phi[k] + out.theta;
     return out;
 }
+
+SingleWindowPhase AnchorWindowPhase(SpectrumRecord& r, std::size_t start, std::size_t end, std::size_t centre,
+                                    DelayIntegral delay, double theta) {
+    SingleWindowPhase out;
+    const std::size_t n = static_cast<std::size_t>(std::max(r.point_count, 0));
+    if (start > centre || centre >= end || end > n) {
+        out.status = -1;
+        out.message = "The line of interest lies outside the m/z window (Begin m/z .. End m/z).";
+        return out;
+    }
+    delay.spacing = r.bandwidth / static_cast<double>(n);
+    std::vector<double> phi(end - start, 0.0);
+    const int c = static_cast<int>(centre);
+    if (!IntegratedFirstOrderPhase(delay, static_cast<int>(start), static_cast<int>(end), c,
+                                   c * delay.spacing, phi.data())) {
+        out.status = -1;
+        out.message = "The first-order phase could not be built over the window.";
+        return out;
+    }
+    const double shift = theta - phi[centre - start];
+    r.phase.assign(n, 0.0);
+    for (std::size_t k = start; k < end; ++k)
+        r.phase[k] = phi[k - start] + shift;
+    out.theta = theta;
+    return out;
+}

@@ -22,3 +22,10 @@ struct SingleWindowPhase {
 // the first-order phase plus theta inside.
 SingleWindowPhase RunSingleWindowPhase(SpectrumRecord& record, std::size_t start, std::size_t end,
                                        DelayIntegral delay, double fit);
+
+// The phase of one line's zero-order angle carried over the window: the first-order delay phase
+// over [start, end) split at `centre`, shifted so that `centre` takes `theta` (the angle the
+// single-line search found there). record.phase becomes point_count values, zeros outside the
+// window. Refused (record unchanged) unless start <= centre < end <= point_count.
+SingleWindowPhase AnchorWindowPhase(SpectrumRecord& record, std::size_t start, std::size_t end,
+                                    std::size_t centre, DelayIntegral delay, double theta);

@@ -122,9 +122,9 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const Chirp
     RotationWindow w;
     w.threshold = threshold;
     w.first = d + 1;
-    if (e < d + 3)
+    if (e < d + 2)
         return w;
-    w.count = e - 1 - w.first;
+    w.count = e - 1 - d;
     placeWindow(w, absorption, dispersion);
     ApplyChirpPhase(re, im, w.first, w.count, model, hzppt, 0.0, w.a0, w.d0);
     gatherLive(w);
@@ -136,9 +136,9 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const doubl
     RotationWindow w;
     w.threshold = threshold;
     w.first = d + 1;
-    if (e < d + 3)
+    if (e < d + 2)
         return w;
-    w.count = e - 1 - w.first;
+    w.count = e - 1 - d;
     placeWindow(w, nullptr, nullptr);
     ApplyPhaseArray(re + w.first, im + w.first, w.count, phase + w.first, 0.0, w.a0, w.d0);
     gatherLive(w);

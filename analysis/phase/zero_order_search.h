@@ -33,7 +33,7 @@ struct RotationWindow {
     RotationWindow& operator=(const RotationWindow&) = delete;
 };
 
-// The window of a search over [d, e): the points d + 1 .. e - 2 (empty when e - d < 3). With
+// The window of a search over [d, e): the points d + 1 .. e - 1 (empty when e - d < 2). With
 // `absorption` and `dispersion` (arrays of the whole spectrum) the window's values are put at
 // their points there (absorption[first + k]), so that applying the chosen angle needs no
 // further memory.

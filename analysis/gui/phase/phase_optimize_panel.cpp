@@ -5,6 +5,7 @@
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/workbench/plot_display.h"
+#include "analysis/gui/workbench/plot_view_commands.h"
 #include "analysis/panels/phase/phase.h"
 #include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/phase_panels.h"
@@ -19,6 +20,7 @@
 #include "analysis/phase/simple_phase.h"
 #include "analysis/phase/single_window_phase.h"
 #include "analysis/workbench/calibration/conversions.h"
+#include "analysis/workbench/processing/processing_window.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/replacing_file.h"
 #include "platform/ui/events.h"
@@ -119,62 +121,121 @@ bool delayConditions(int panel, const SpectrumRecord& r, DelayIntegral& c) {
     return true;
 }
 
-// The apply step: absorption into the phased slot, dispersion into the second, the baseline
-// flattened over the m/z window.
+// The line angle of the last single-line search, applied over the m/z window when no per-point
+// phase has been found since.
+struct LineAngle {
+    bool ready = false;
+    double theta = 0, frequency = 0;
+} lineAngle;
+
+// The record's phase from the last single-line search: the first-order delay phase over the
+// m/z window, shifted so that the line takes the angle found for it.
+bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
+    EveryPointRequest q;
+    q.mz_begin = ui::ctrlInt(panel, PHASEOPT_BEGINMZ);
+    q.mz_end = ui::ctrlInt(panel, PHASEOPT_ENDMZ);
+    const EveryPointRun w = EveryPointWindowOf(r, q);
+    if (w.status != 0) {
+        ui::messagePopup("Phase Optimization", w.message);
+        return false;
+    }
+    if (!delayConditions(panel, r, q.delay))
+        return false;
+    const double hzppt = r.bandwidth / r.point_count;
+    const auto centre = static_cast<std::size_t>(std::max(0.0, std::round(lineAngle.frequency / hzppt)));
+    const SingleWindowPhase o = AnchorWindowPhase(r, w.start, w.end, centre, q.delay, lineAngle.theta);
+    if (o.status != 0) {
+        ui::messagePopup("Phase Optimization", o.message);
+        return false;
+    }
+    return true;
+}
+
+// The PHASE panel's processing, re-run on the transient of the rotated spectrum: "Check Phasing"
+// shows the absorption first and "Time 2?" the transient. False (with a message) when the
+// re-processing could not be done; the rotated spectrum then stays.
+bool reprocess(SpectrumRecord& r, SpectrumRecord* second, const std::vector<float>& absorption,
+               const std::vector<float>& dispersion) {
+    const std::size_t n = absorption.size();
+    std::vector<double> x(n > 0 ? n - 1 : 0), y(x.size());
+    for (std::size_t k = 1; k < n; ++k) {
+        x[k - 1] = static_cast<double>(k);
+        y[k - 1] = absorption[k];
+    }
+    ui::xyGraphPopup("Check Phasing", x, y);
+    const int phasePanel = PhasePanel();
+    ReprocessSettings s;
+    s.baseline = ui::ctrlInt(phasePanel, PHASE_BASELINE) != 0;
+    s.apod = ui::ctrlInt(phasePanel, PHASE_APOD);
+    s.process = ui::ctrlInt(phasePanel, PHASE_PROCESS);
+    s.fills = ui::ctrlInt(phasePanel, PHASE_FILLS);
+    if (ui::ctrlInt(phasePanel, PHASE_ESWITCH) != 0) {
+        ReadReport report;
+        const double tex = GetExciteTime(panels[phased_data], {}, 0, report);
+        if (tex > 0)
+            s.skipStart = static_cast<int>(std::ceil(2 * tex * r.bandwidth));
+    }
+    const ReprocessOutcome o =
+        ReprocessAppliedPhase(r, second, absorption, dispersion, s, [](const SpectrumRecord& t) {
+            const std::size_t T = static_cast<std::size_t>(std::max(t.point_count, 0));
+            std::vector<double> tx(T), ty(T);
+            for (std::size_t k = 0; k < T; ++k) {
+                tx[k] = static_cast<double>(k);
+                ty[k] = t.data[k];
+            }
+            ui::xyGraphPopup("Time 2?", tx, ty);
+        });
+    if (o.status != 0) {
+        ui::messagePopup("Phase Optimization",
+                         o.message + "\nThe phased spectrum is shown without re-processing.");
+        return false;
+    }
+    return true;
+}
+
+// The apply step: absorption into the phased slot, dispersion into the second, re-processed with
+// the PHASE panel's settings unless it apodises before phasing, the baseline flattened over the
+// m/z window.
 void applyPhase(int panel) {
     SpectrumRecord* rp = phasedSpectrum();
     if (!rp)
         return;
     SpectrumRecord& r = *rp;
     const std::size_t n = static_cast<std::size_t>(r.point_count);
-    if (!phaseArrayReady || r.phase.size() < n) {
+    if (!phaseArrayReady && lineAngle.ready && !phaseFromLineAngle(panel, r))
+        return;
+    if (!(phaseArrayReady || lineAngle.ready) || r.phase.size() < n) {
         ui::messagePopup("Phase Optimization",
-                         "There is no optimised phase to apply: run the batch optimisation "
-                         "with \"Phase every point in spectrum\" ticked first.");
+                         "There is no optimised phase to apply: run \"Calculate\" on a line, or the batch "
+                         "optimisation with \"Phase every point in spectrum\" ticked, first.");
         return;
     }
+    const bool close = ui::ctrlInt(panel, PHASEOPT_APPLYCLOSE) != 0;
+    ui::WaitCursor wait;
+    ui::consoleWrite("phased_data = " + std::to_string(phased_data) + "\n");
     const double spacing = r.bandwidth / static_cast<double>(n);
     if (r.data.size() < n)
         r.data.resize(n);
-    float* disp = nullptr;
+    SpectrumRecord* second = nullptr;
     if (inUse(DispersionIndex) && DispersionIndex != phased_data) {
         SpectrumRecord& d = panels[DispersionIndex].spectrum;
         if (d.data.size() >= n && static_cast<std::size_t>(std::max(d.point_count, 0)) >= n)
-            disp = d.data.data();
+            second = &d;
     }
-    // Apodising after phasing: the rotated spectrum is re-processed with the PHASE panel's window,
-    // zero fills and absorption transform.
+    std::vector<float> absorption(n), dispersion(n);
+    ApplyPhaseArray(r.phase_re.data(), r.phase_im.data(), n, r.phase.data(), 0, absorption.data(),
+                    dispersion.data());
+    std::copy(absorption.begin(), absorption.end(), r.data.begin());
+    if (second)
+        std::copy(dispersion.begin(), dispersion.end(), second->data.begin());
     const int phasePanel = PhasePanel();
-    const bool reprocess = ui::ctrlInt(phasePanel, PHASE_APODFIRST) == 0 &&
-                           ui::ctrlInt(phasePanel, PHASE_PROCESS) == PHASE_PROCESS_ABSORPTION;
-    std::vector<float> dispersion(reprocess ? n : 0);
-    ApplyPhaseArray(r.phase_re.data(), r.phase_im.data(), n, r.phase.data(), 0, r.data.data(),
-                    reprocess ? dispersion.data() : disp);
-    if (reprocess) {
-        int skip = 0;
-        if (ui::ctrlInt(phasePanel, PHASE_ESWITCH) != 0) {
-            ReadReport report;
-            const double tex = GetExciteTime(panels[phased_data], {}, 0, report);
-            if (tex > 0)
-                skip = static_cast<int>(std::ceil(2 * tex * r.bandwidth));
-        }
-        const std::vector<float> absorption(r.data.begin(), r.data.begin() + static_cast<std::ptrdiff_t>(n));
-        std::vector<float> newDispersion;
-        if (ReprocessAppliedPhase(r, absorption, dispersion, ui::ctrlInt(phasePanel, PHASE_APOD),
-                                  ui::ctrlInt(phasePanel, PHASE_FILLS), skip,
-                                  disp ? &newDispersion : nullptr) != 0) {
-            ui::messagePopup("Phase Optimization",
-                             "The phased spectrum could not be re-processed: the rotated "
-                             "spectrum is shown without the window.");
-        } else {
-            phaseArrayReady = false;
-            if (disp) {
-                SpectrumRecord& d = panels[DispersionIndex].spectrum;
-                d.data.assign(newDispersion.begin(), newDispersion.end());
-                d.point_count = r.point_count;
-                d.domain = r.domain;
-            }
-        }
+    if (ui::ctrlInt(phasePanel, PHASE_APODFIRST) == 0 && reprocess(r, second, absorption, dispersion)) {
+        phaseArrayReady = false;
+        lineAngle.ready = false;
+        if (ui::ctrlInt(phasePanel, PHASE_PROCESS) == PHASE_PROCESS_MAGNITUDE)
+            for (int slot : {phased_data, second ? DispersionIndex : -1})
+                if (slot >= 0)
+                    ShowSlotInFrequency(slot);
     }
     const std::size_t count = static_cast<std::size_t>(r.point_count);
     long long lo = 0, hi = 0;
@@ -187,9 +248,9 @@ void applyPhase(int panel) {
     }
     FlattenAppliedBaseline(r.data.data(), count, lo, hi, spacing);
     Update_Display(phased_data);
-    if (disp)
+    if (second)
         Update_Display(DispersionIndex);
-    if (ui::ctrlInt(panel, PHASEOPT_APPLYCLOSE) != 0)
+    if (close)
         ui::hidePanel(panel);
 }
 
@@ -216,6 +277,7 @@ void singleWindow(int panel) {
         return;
     }
     phaseArrayReady = true;
+    lineAngle.ready = false;
     ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, o.theta);
     ui::setCtrlVal(panel, PHASEOPT_MAXABUN, o.score);
     for (int c : {PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN, PHASEOPT_APPLYPHASE})
@@ -231,6 +293,24 @@ void batch(int panel) {
     dim(panel, PHASEOPT_APPLYPHASE, false);
     if (ui::ctrlInt(panel, PHASEOPT_APPLYCLOSE) != 0 && phaseArrayReady)
         applyPhase(panel);
+}
+
+// FREQ from the line under the phased plot's cross cursor, converted from the plot's x unit.
+void presetLineFrequency(int panel) {
+    if (!inUse(phased_data))
+        return;
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    const std::size_t n = static_cast<std::size_t>(std::max(r.point_count, 0));
+    double x = 0;
+    if (n == 0 || r.phase_re.size() < n || r.phase_im.size() < n || !(r.bandwidth > 0) ||
+        GetPlotCursorX(phased_data, 3, x) != 0)
+        return;
+    const double point = CursorToPoint(x, panels[phased_data].x_unit, r);
+    if (!std::isfinite(point) || point < 0 || point >= static_cast<double>(n))
+        return;
+    const std::size_t k =
+        PeakPointNear(r.phase_re.data(), r.phase_im.data(), n, static_cast<std::size_t>(std::lround(point)));
+    ui::setCtrlVal(panel, PHASEOPT_FREQ, static_cast<double>(k) * r.bandwidth / static_cast<double>(n));
 }
 
 } // namespace
@@ -249,6 +329,7 @@ int MexcitePanel() {
 
 void OpenPhaseOptimisation() {
     const int p = PhaseoptPanel();
+    presetLineFrequency(p);
     dim(p, PHASEOPT_APPLYPHASE, true);
     ui::setCtrlVal(p, PHASEOPT_CANCEL2, 0);
     UpdateSinglePhase_Callback(p, PHASEOPT_INITIALPHASE_D, ui::EVENT_COMMIT, nullptr, 0, 0);
@@ -311,6 +392,12 @@ double CalculatePhaseOptimizationFreq(int panel, int useArg, double frequency) {
         dim(panel, c, false);
     ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, res->best_angle);
     ui::setCtrlVal(panel, PHASEOPT_MAXABUN, res->best_score);
+    if (!useArg) {
+        // The line's angle can be applied (over the m/z window, from the first-order phase).
+        lineAngle = {true, res->best_angle, f};
+        phaseArrayReady = false;
+        dim(panel, PHASEOPT_APPLYPHASE, false);
+    }
     return res->best_angle;
 }
 
@@ -362,6 +449,7 @@ int BatchCalculatePhaseOptimization(int panel, int count) {
             plotCurve(panel, freqs, angles);
         // A per-line run defines no per-point phase.
         phaseArrayReady = false;
+        lineAngle.ready = false;
     } else {
         ui::setCtrlAttr(panel, PHASEOPT_PEAKS, ui::Attr::Visible, 1);
         ui::consoleWrite("Starting Phasing by m/z\n");
@@ -470,6 +558,7 @@ double CalculatePhaseOptimizationMZalt(int panel, int, double mzBegin, double mz
         return 0;
     }
     phaseArrayReady = true;
+    lineAngle.ready = false;
     if (bestPlot)
         ui::deleteGraphPlot(panel, PHASEOPT_GRAPH3, bestPlot, false);
     if (ui::ctrlInt(panel, PHASEOPT_VISUALIZE2) != 0) {

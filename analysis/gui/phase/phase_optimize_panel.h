@@ -12,7 +12,8 @@ int PhaseoptPanel();
 int MexcitePanel();
 
 // Shows PHASEOPT as the manual panels open it: Apply dimmed, Cancelled cleared, the trial range
-// recomputed from the degrees.
+// recomputed from the degrees, and the frequency of interest taken from the line under the
+// phased plot's cross cursor.
 void OpenPhaseOptimisation();
 
 // NUMSTEPS, INITIALPHASE_D, FINALPHASE_D: the range in radians and the step.

@@ -236,16 +236,19 @@ int runFromPanel(bool extraPoint) {
             panels[second].spectrum.sed = 1;
             panels[second].spectrum.phased_count = panels[second].spectrum.point_count;
         }
+        // The spectrum stays in frequency; TEST and "Zoom to Excite Conditions" show it
+        // against m/z, zoomed to the excited range.
+        const bool zoom = o.zoom_frequencies || o.zoom_from_script;
         for (int slot : {phased_data, second}) {
             if (!inUse(slot))
                 continue;
             ResetSlotView(slot);
-            if (o.magnitude)
-                ShowSlotInFrequency(slot);
-            else
+            if (zoom)
                 ShowSlotInMz(slot);
+            else
+                ShowSlotInFrequency(slot);
         }
-        if (o.zoom_frequencies || o.zoom_from_script)
+        if (zoom)
             zoomToExcitation(o, second);
         if (o.texts)
             showResultTexts(phased_data, o);

@@ -34,7 +34,8 @@ ui::PanelDef buildPhasePanel() {
                                {"FFT (magnitude)", 1},
                                {"FFT (absorption)", 2},
                                {"FFT - Complex Division", 3},
-                               {"FFT - Complex Division Alternate", 3}},
+                               {"FFT - Complex Division Alternate", 3},
+                               {"FFT - Transfer Function", 4}},
                               2, 25, 20));
     p.controls.push_back(ring(PHASE_APOD, "PHASE_APOD", "Apodization",
                               {{"None", 0}, {"Hanning", 1}, {"Hamming", 2}, {"Blackman-Harris", 3}}, 0, 25,
@@ -61,7 +62,7 @@ ui::PanelDef buildPhasePanel() {
     top += 26;
     p.controls.push_back(check(PHASE_ANALYTICAL, "PHASE_ANALYTICAL", "Analytical Solution Only", top, c1));
     p.controls.push_back(
-        check(PHASE_PROCESSEXCITE, "PHASE_PROCESSEXCITE", "Zoom to Excite Conditions", top, c2, 1));
+        check(PHASE_PROCESSEXCITE, "PHASE_PROCESSEXCITE", "Zoom to Excite Conditions", top, c2));
     top += 26;
     p.controls.push_back(check(PHASE_DISPERSION, "PHASE_DISPERSION", "Display Dispersion Data", top, c1));
     ui::ControlDef base = check(PHASE_BASEFILE, "PHASE_BASEFILE", "Subtract Background File", top, c2);

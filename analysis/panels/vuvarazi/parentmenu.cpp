@@ -1,6 +1,5 @@
-// The main window's menu bar. Commands whose own callbacks are not part of the program yet
-// (batch runs, phase tools, comment view, picture saving) are bound to MenuCallback, where an
-// item without a case does nothing.
+// The main window's menu bar. Most items are bound to MenuCallback, which runs each item's
+// command from the menu's command table (menu_commands.h); a few carry their own callbacks.
 #include "analysis/panels/vuvarazi/parentmenu.h"
 
 #include "analysis/gui/data/zip_commands.h"

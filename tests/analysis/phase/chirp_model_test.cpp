@@ -186,7 +186,8 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
     const ChirpModel model = MakeChirpModel(t, ChirpVariant::Standard);
     const double hz = 10.0, thr = ScoreThreshold(re.data(), im.data(), 1000, 4000);
     const RotationWindow w = BuildRotationWindow(re.data(), im.data(), model, hz, 1000, 4000, thr);
-    EXPECT_EQ(w.count, 2998u);
+    EXPECT_EQ(w.first, 1001u);
+    EXPECT_EQ(w.count, 2999u) << "the window scores d + 1 .. e - 1, the last point included";
     EXPECT_LT(w.liveA.size(), w.count) << "points below the threshold take no part";
     std::vector<int> angles{-180, -37, 0, 1, 90, 144};
     std::vector<PhaseScores> got;
@@ -194,13 +195,21 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
     for (std::size_t j = 0; j < angles.size(); ++j) {
         std::vector<float> a(n);
         ApplyChirpPhase(re.data(), im.data(), 0, n, model, hz, angles[j] * kPi / 180, a.data(), nullptr);
-        const PhaseScores want = ScoreValues(a.data(), 1001, 3999, thr);
+        const PhaseScores want = ScoreValues(a.data(), 1001, 4000, thr);
         EXPECT_NEAR(got[j].positive, want.positive, 1e-5 * want.positive) << angles[j];
         EXPECT_NEAR(got[j].negative, want.negative, 1e-5 * want.negative) << angles[j];
     }
     const RotationWindow tiny = BuildRotationWindow(re.data(), im.data(), model, hz, 10, 11, thr);
     ScoreAngles(tiny, angles, got);
     EXPECT_EQ(got[0].positive, 0) << "a window of fewer than two points scores 0";
+    // Two points [d, e) score the one point d + 1.
+    const std::size_t big = std::max_element(re.begin(), re.end()) - re.begin();
+    const RotationWindow two = BuildRotationWindow(re.data(), im.data(), model, hz, big - 1, big + 1, 0.0);
+    EXPECT_EQ(two.count, 1u);
+    ScoreAngles(two, {0}, got);
+    std::vector<float> one(n);
+    ApplyChirpPhase(re.data(), im.data(), 0, n, model, hz, 0.0, one.data(), nullptr);
+    EXPECT_NEAR(got[0].positive + got[0].negative, double(one[big]) * one[big], 1e-3 * one[big] * one[big]);
 }
 
 TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {

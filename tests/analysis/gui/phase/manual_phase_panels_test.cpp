@@ -7,6 +7,7 @@
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phase_seek_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_window.h"
@@ -257,6 +258,9 @@ TEST_F(ManualPhasePanels, ZeroAndFlipBetweenCursorsOfAnMzPlot) {
     phaseManually();
     const int p = phased_data, d = DispersionIndex;
     SpectrumRecord& r = panels[p].spectrum;
+    EXPECT_EQ(panels[p].x_unit, XUNIT_FREQUENCY_KHZ) << "the run leaves the spectrum in frequency";
+    ShowSlotInMz(p);
+    ShowSlotInMz(d);
     ASSERT_EQ(panels[p].x_unit, XUNIT_MZ);
     const std::size_t a = pointOf(30000), b = pointOf(20000);
     const float at20 = r.data[b], nearBefore = r.data[a - 200];
@@ -344,6 +348,7 @@ TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
     phaseManually();
     const int m = MphasePanelHandle, p = phased_data;
     SpectrumRecord& r = panels[p].spectrum;
+    ShowSlotInMz(p);
     // The reference point from the cross cursor, converted from m/z.
     const std::size_t a = pointOf(30000);
     ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 3, SPt_tomass(static_cast<double>(a) + 0.5, r), 0);
@@ -376,6 +381,152 @@ TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
     EXPECT_TRUE(std::filesystem::exists(base + "_0019.bmp"));
     EXPECT_FALSE(std::filesystem::exists(base + "_0020.bmp"));
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
+}
+
+// The frequency of interest starts at the line under the cross cursor, in whatever unit the plot
+// shows; Calculate on it makes Apply available, and Apply phases every line of the window and
+// closes the panel.
+TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
+    phaseManually();
+    const int m = MphasePanelHandle, o = PhaseoptPanelHandle, p = phased_data;
+    SpectrumRecord& r = panels[p].spectrum;
+    const double hz = r.bandwidth / r.point_count;
+    const int plot = PlotPanelOf(p);
+    // The cursor a few points beside the 30 kHz line, in kHz and then in m/z.
+    const double beside = (static_cast<double>(pointOf(30000)) + 3) * hz;
+    for (int unit : {XUNIT_FREQUENCY_KHZ, XUNIT_MZ}) {
+        if (unit == XUNIT_MZ)
+            ShowSlotInMz(p);
+        ASSERT_EQ(panels[p].x_unit, unit);
+        const double x = unit == XUNIT_MZ ? SPt_tomass(beside / hz, r) : beside / 1000;
+        ui::setGraphCursor(plot, PLOTPANEL_GRAPH, 3, x, 0);
+        ui::setCtrlVal(o, PHASEOPT_FREQ, 0.0);
+        ui::callCtrlCallback(m, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+        EXPECT_NEAR(ui::ctrlDouble(o, PHASEOPT_FREQ), 30000, 1.5 * hz) << unit;
+        EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1) << unit;
+    }
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
+    ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
+    EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0) << "a good Calculate can be applied";
+    ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), 0) << "applied and closed";
+    float top = 0, bottom = 0;
+    for (std::size_t k = pointOf(x.low_freq) + 5; k < pointOf(x.high_freq) - 5; ++k) {
+        top = std::max(top, r.data[k]);
+        bottom = std::min(bottom, r.data[k]);
+    }
+    for (double f : x.lines)
+        EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
+    EXPECT_GT(bottom, -0.05f * top);
+}
+
+// Apply re-processes the rotated spectrum with every process mode of the PHASE panel, showing
+// "Check Phasing" and "Time 2?" on the way; division and transfer function take the blank of
+// the SED loader (amplitude 2, so both give 1/2 at the lines) and are refused, with the reason,
+// without one; none of them is silent.
+TEST_F(ManualPhasePanels, ApplyReprocessesWithEveryProcessMode) {
+    testsupport::ChirpExperiment blankX = x;
+    blankX.points = points;
+    blankX.decay = points / (2 * blankX.bandwidth) / 12;
+    blankX.amplitude = 2;
+    const std::string blank = testsupport::writeChirpFile(dir / "blank.dat", blankX).string();
+    struct Case {
+        int process;
+        bool sed;
+        bool refused;
+    };
+    for (const Case c : {Case{1, false, false}, Case{2, false, false}, Case{3, true, false},
+                         Case{4, true, false}, Case{3, false, true}, Case{4, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "PROCESS " << c.process << (c.sed ? " SED" : ""));
+        popups->records.clear();
+        if (c.sed) {
+            agree();
+            popups->fileAnswers.push_back({1, chirpFile()});
+            popups->fileAnswers.push_back({1, blank});
+            menu(PARENTMENU_FILE_PHASE_DOUBLE);
+            ui::setCtrlVal(PhasePanelHandle, PHASE_DISPERSION, 1);
+            ui::callCtrlCallback(PhasePanelHandle, PHASE_GO, ui::EVENT_COMMIT);
+            OpenPhaseOptimisation();
+        } else {
+            phaseManually();
+        }
+        ASSERT_GE(phased_data, 0);
+        ASSERT_GE(DispersionIndex, 0);
+        const int o = PhaseoptPanelHandle;
+        SpectrumRecord& r = panels[phased_data].spectrum;
+        const SpectrumRecord& d = panels[DispersionIndex].spectrum;
+        const int n = r.point_count;
+        const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+        const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+        ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+        ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+        ui::setCtrlVal(o, PHASEOPT_FREQ, 30000.0);
+        ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 0);
+        ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
+        const double theta = ui::ctrlDouble(o, PHASEOPT_BESTPHASE);
+        const std::size_t before = pointOf(30000); // the point that took theta
+        const int ph = PhasePanelHandle;
+        ui::setCtrlVal(ph, PHASE_APODFIRST, 0);
+        // Division and transfer function unwindowed: zero-filled once, the even bins are the
+        // old ones, where the blank's twice-as-tall lines give exactly 1/2.
+        ui::setCtrlVal(ph, PHASE_APOD, c.sed ? 0 : 1);
+        ui::setCtrlVal(ph, PHASE_FILLS, 1);
+        ui::setCtrlVal(ph, PHASE_PROCESS, c.process);
+        ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
+        const auto graphs = popups->ofKind("xygraph");
+        ASSERT_FALSE(graphs.empty());
+        EXPECT_EQ(graphs[0].title, "Check Phasing");
+        if (c.refused) {
+            EXPECT_EQ(graphs.size(), 1u);
+            EXPECT_EQ(popups->ofKind("message").size(), 1u) << "said why, never silent";
+            EXPECT_EQ(r.point_count, n) << "the rotated spectrum stays";
+        } else {
+            ASSERT_EQ(graphs.size(), 2u);
+            EXPECT_EQ(graphs[1].title, "Time 2?");
+            EXPECT_TRUE(popups->ofKind("message").empty());
+            EXPECT_EQ(r.point_count, 2 * n) << "back to 2n, zero-filled once, transformed";
+            EXPECT_EQ(d.point_count, r.point_count);
+            EXPECT_EQ(r.domain, DOMAIN_FREQUENCY);
+            const std::size_t line = pointOf(30000);
+            const double rms = [&] {
+                double sum = 0;
+                for (std::size_t k = pointOf(x.low_freq); k < pointOf(x.high_freq); ++k)
+                    sum += double(r.data[k]) * r.data[k];
+                return std::sqrt(sum / double(pointOf(x.high_freq) - pointOf(x.low_freq)));
+            }();
+            switch (c.process) {
+            case 1:
+                EXPECT_EQ(panels[phased_data].x_unit, XUNIT_FREQUENCY_KHZ);
+                EXPECT_EQ(panels[DispersionIndex].x_unit, XUNIT_FREQUENCY_KHZ);
+                EXPECT_GT(r.data[line], 4 * rms) << "a magnitude line";
+                break;
+            case 2:
+                EXPECT_GT(r.data[line], 4 * rms) << "an absorption line";
+                break;
+            // The line was rotated by the angle found for it: X e^{i theta} / 2X (the phased
+            // samples are flattened as a baseline afterwards; the second slot's are not).
+            case 3:
+                EXPECT_NEAR(d.data[2 * before], 0.5 * std::sin(theta), 1e-3)
+                    << "the quotient's imaginary part";
+                break;
+            case 4:
+                EXPECT_NEAR(d.data[2 * before], std::remainder(theta, 2 * std::numbers::pi), 1e-3)
+                    << "the transfer function's phase";
+                break;
+            }
+            for (std::size_t k = 0; k < r.data.size(); ++k)
+                ASSERT_TRUE(std::isfinite(r.data[k])) << k;
+        }
+        ui::callPanelCallback(PhasePanelHandle, ui::EVENT_CLOSE);
+        for (SpectrumSlot& s : panels)
+            if (s.in_use)
+                CloseSlotCommand(static_cast<int>(&s - panels.data()));
+    }
 }
 
 TEST_F(ManualPhasePanels, SeekerFindsTheDelayAndSavesThePhaseFile) {

@@ -64,11 +64,11 @@ TEST_F(PhasingPanel, SingleWithDispersionThenGoGivesTheAbsorptionSpectrum) {
     EXPECT_EQ(SedDataFlag, 1);
     EXPECT_EQ(CurrentSlotIndex, p);
     const SpectrumRecord& r = panels[p].spectrum;
-    EXPECT_EQ(r.domain, DOMAIN_FREQUENCY_MZ) << "a spectrum shown against m/z";
+    EXPECT_EQ(r.domain, DOMAIN_FREQUENCY) << "a spectrum shown against frequency";
     EXPECT_EQ(r.point_count, 1 << 15) << "16384 points zero-filled twice, halved by the transform";
     EXPECT_EQ(r.phased_count, r.point_count);
     EXPECT_EQ(r.sed, 1);
-    EXPECT_EQ(panels[p].x_unit, XUNIT_MZ);
+    EXPECT_EQ(panels[p].x_unit, XUNIT_FREQUENCY_KHZ);
     EXPECT_EQ(panels[d].spectrum.point_count, r.point_count);
     EXPECT_NEAR(cTerm(p), 37, 1) << "the injected constant";
     EXPECT_EQ(plotText(p, PLOTPANEL_ATERM), "A 100.000000");
@@ -89,6 +89,51 @@ TEST_F(PhasingPanel, SingleWithDispersionThenGoGivesTheAbsorptionSpectrum) {
     EXPECT_EQ(SedDataFlag, 0);
     EXPECT_EQ(phased_data, -1);
     EXPECT_EQ(DispersionIndex, -1);
+}
+
+// The run leaves both records in frequency; only TEST or "Zoom to Excite Conditions" shows
+// them against m/z, zoomed to the excited range.
+TEST_F(PhasingPanel, TheRunEndsInFrequencyUnlessAZoomIsAsked) {
+    agree();
+    struct Case {
+        const char* name;
+        int process, test, excite;
+        int domain, unit;
+        bool zoomed;
+    };
+    const Case cases[] = {
+        {"absorption", 2, 0, 0, DOMAIN_FREQUENCY, XUNIT_FREQUENCY_KHZ, false},
+        {"magnitude", 1, 0, 0, DOMAIN_FREQUENCY, XUNIT_FREQUENCY_KHZ, false},
+        {"TEST", 2, 1, 0, DOMAIN_FREQUENCY_MZ, XUNIT_MZ, true},
+        {"Zoom to Excite Conditions", 2, 0, 1, DOMAIN_FREQUENCY_MZ, XUNIT_MZ, true},
+    };
+    const std::string file = chirpFile();
+    for (const Case& c : cases) {
+        ASSERT_EQ(PhaseQuarnSingle(file, 0, 1, 1), 1) << c.name;
+        const int p = phased_data, d = DispersionIndex;
+        const int panel = PhasePanelHandle;
+        ui::setCtrlVal(panel, PHASE_PROCESS, c.process);
+        ui::setCtrlVal(panel, PHASE_TEST, c.test);
+        ui::setCtrlVal(panel, PHASE_PROCESSEXCITE, c.excite);
+        ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
+        for (int slot : {p, d}) {
+            const SpectrumSlot& s = panels[slot];
+            EXPECT_EQ(s.spectrum.domain, c.domain) << c.name << " slot " << slot;
+            EXPECT_EQ(s.x_unit, c.unit) << c.name << " slot " << slot;
+            // The excited band, 10 to 50 kHz, is 40 % of the spectrum.
+            const double shown = std::fabs(s.shown_last - s.shown_first) / s.spectrum.point_count;
+            if (c.zoomed)
+                EXPECT_NEAR(shown, 0.4, 0.02) << c.name;
+            else
+                EXPECT_GT(shown, 0.95) << c.name;
+        }
+        ui::setCtrlVal(panel, PHASE_TEST, 0);
+        ui::setCtrlVal(panel, PHASE_PROCESSEXCITE, 0);
+        ui::callPanelCallback(panel, ui::EVENT_CLOSE);
+        CloseSlotCommand(p);
+        CloseSlotCommand(d);
+    }
+    EXPECT_TRUE(popups->ofKind("message").empty());
 }
 
 TEST_F(PhasingPanel, ProcessRepeatsThePhasingAndClosingASlotForgetsIt) {
