@@ -5,6 +5,7 @@
 #include "platform/text/printf_text.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -63,6 +64,16 @@ std::string BatchOutputStem(const std::string& path) {
     if (dot != std::string::npos && dot >= nameStart)
         stem[dot] = '_';
     return stem;
+}
+
+std::vector<int> BatchStemClashes(const std::vector<std::string>& files) {
+    std::map<std::string, int> first;
+    std::vector<int> clashes;
+    for (int i = 0; i < static_cast<int>(files.size()); ++i) {
+        const auto [it, added] = first.emplace(BatchOutputStem(files[static_cast<std::size_t>(i)]), i);
+        clashes.push_back(added ? -1 : it->second);
+    }
+    return clashes;
 }
 
 std::optional<std::string> BatchPeakListPath(const std::string& path, int sourceKind, int scanIndex) {

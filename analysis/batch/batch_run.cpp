@@ -57,7 +57,10 @@ struct FileResult {
 
 class FileWork {
 public:
-    FileWork(const BatchRunSettings& s, const BatchReader& read) : s_(s), read_(read) {}
+    // Takes the processing settings as they are now; each spectrum is processed with its own
+    // copy of them, so the files processed side by side share nothing the chain writes.
+    FileWork(const BatchRunSettings& s, const BatchReader& read)
+        : s_(s), read_(read), processing_(processingSettings) {}
 
     // One spectrum (a file, or one scan of an Xcalibur file) from reading to its list.
     void spectrum(const std::string& path, int scan, FileResult& r) const {
@@ -85,7 +88,8 @@ public:
             return;
         }
         ReadReport chain;
-        if (Process_Data(record, chain) != 0) {
+        ProcessingSettings processing = processing_;
+        if (Process_Data(record, chain, processing) != 0) {
             o.skipped = true;
             o.reason =
                 chain.messages.empty() ? "The data could not be processed." : chain.messages.back().text;
@@ -139,6 +143,7 @@ private:
 
     const BatchRunSettings& s_;
     const BatchReader& read_;
+    const ProcessingSettings processing_;
 };
 
 // A CSV the run fills row by row; renamed into place when the run ends.
@@ -252,9 +257,17 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
 
     const int total = static_cast<int>(files.size());
     const FileWork work(s, read);
+    const std::vector<int> clashes = BatchStemClashes(files);
     auto processOne = [&](int i) {
         FileResult r;
         r.outcome.path = files[static_cast<std::size_t>(i)];
+        if (const int other = clashes[static_cast<std::size_t>(i)]; other >= 0) {
+            // Its peak list would replace the list of the earlier file.
+            r.outcome.skipped = true;
+            r.outcome.reason = "Its outputs would take the names of the outputs of " +
+                               files[static_cast<std::size_t>(other)] + "; the file is skipped.";
+            return r;
+        }
         if (s.kind == BATCH_KIND_XCALIBUR) {
             const int scans = GetNumberFilesinRaw(r.outcome.path);
             if (scans <= 0) {

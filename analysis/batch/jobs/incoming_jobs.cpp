@@ -1,19 +1,24 @@
 #include "analysis/batch/jobs/incoming_jobs.h"
 
 #include "analysis/batch/jobs/job_files.h"
+#include "platform/text/replacing_file.h"
+#include "platform/text/whole_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A regular file itself; a link (even to a regular file) is not one.
 bool statFile(const std::string& path, std::uintmax_t& size, std::int64_t& nanoseconds) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     size = static_cast<std::uintmax_t>(st.st_size);
     nanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -38,11 +43,23 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
                                              const std::vector<std::string>& profiles) {
     std::map<std::string, Look> now;
     std::vector<std::pair<IncomingJob, std::int64_t>> ready;
+    links_.clear();
+    auto isLink = [this](const std::string& path) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)))
+            return false;
+        links_.push_back(path);
+        return true;
+    };
     // The incoming folder itself holds the first profile's jobs; each profile's sub-folder its own.
     std::vector<std::pair<std::string, int>> folders = {{incoming, 0}};
-    for (int p = 0; p < static_cast<int>(profiles.size()); ++p)
-        if (!profiles[static_cast<std::size_t>(p)].empty())
-            folders.emplace_back((fs::path(incoming) / profiles[static_cast<std::size_t>(p)]).string(), p);
+    for (int p = 0; p < static_cast<int>(profiles.size()); ++p) {
+        if (profiles[static_cast<std::size_t>(p)].empty())
+            continue;
+        const std::string folder = (fs::path(incoming) / profiles[static_cast<std::size_t>(p)]).string();
+        if (!isLink(folder)) // a linked profile folder would hand over another folder's files
+            folders.emplace_back(folder, p);
+    }
     for (const auto& [folder, p] : folders) {
         std::error_code ec;
         std::vector<std::string> names;
@@ -62,6 +79,9 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
             job.dataName = name;
             job.paramName = paramName;
             job.profile = p;
+            const bool dataLinked = isLink(job.dataPath());
+            if (isLink(job.paramPath()) || dataLinked)
+                continue;
             Look l;
             if (!statFile(job.dataPath(), l.dataSize, l.dataTime) ||
                 !statFile(job.paramPath(), l.paramSize, l.paramTime))
@@ -76,6 +96,7 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
                 if (aside->second == l)
                     continue;
                 setAside_.erase(aside);
+                saveSetAside();
             }
             const std::int64_t latest = std::max(l.dataTime, l.paramTime);
             localTime(latest, job.time);
@@ -101,9 +122,41 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
     return jobs;
 }
 
-void IncomingWatch::setAside(const IncomingJob& job) {
+bool IncomingWatch::setAside(const IncomingJob& job) {
     Look l;
-    if (statFile(job.dataPath(), l.dataSize, l.dataTime) &&
-        statFile(job.paramPath(), l.paramSize, l.paramTime))
-        setAside_[job.dataPath()] = l;
+    if (!statFile(job.dataPath(), l.dataSize, l.dataTime) ||
+        !statFile(job.paramPath(), l.paramSize, l.paramTime))
+        return true;
+    setAside_[job.dataPath()] = l;
+    return saveSetAside();
+}
+
+bool IncomingWatch::keepSetAsideIn(const std::string& path) {
+    setAsideFile_ = path;
+    std::string text;
+    const text::WholeFileRead read = text::readWholeFile(path, text);
+    if (read != text::WholeFileRead::ok)
+        return read == text::WholeFileRead::cannotOpen && errno == ENOENT;
+    // One line a job: the data file's size and time, the parameter file's, then the path.
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        Look l;
+        std::string job;
+        if (in >> l.dataSize >> l.dataTime >> l.paramSize >> l.paramTime && in.get() == '\t' &&
+            std::getline(in, job) && !job.empty())
+            setAside_[job] = l;
+    }
+    return true;
+}
+
+bool IncomingWatch::saveSetAside() const {
+    if (setAsideFile_.empty())
+        return true;
+    std::string text;
+    for (const auto& [job, l] : setAside_)
+        text += std::to_string(l.dataSize) + " " + std::to_string(l.dataTime) + " " +
+                std::to_string(l.paramSize) + " " + std::to_string(l.paramTime) + "\t" + job + "\n";
+    text::ReplacingFile file(setAsideFile_);
+    return file.ok() && file.write(text) && file.commit();
 }

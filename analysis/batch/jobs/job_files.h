@@ -3,6 +3,8 @@
 // the processed or fail folder without ever overwriting or half-moving them.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +24,6 @@ std::string JoinJobFolder(const std::string& drive, const std::string& folder);
 // The job name: the data-file name without its last four characters (its extension).
 std::string JobNameOf(const std::string& dataFileName);
 
-// The first free stem for a job's results in `folder`: folder/name, or folder/name_1,
-// folder/name_2 ... when a finished job of that name already left its data or parameter file
-// there. Results of an unfinished earlier run of the same job (no data file moved yet) are
-// replaced, not avoided.
-std::string FreeJobStem(const std::string& folder, const std::string& name);
-
 // The text of the error file: "Error Code = <code>", the line the code stands for, then the
 // lines naming the fault.
 std::string ErrorFileText(int code, const std::vector<std::string>& fault);
@@ -39,8 +35,34 @@ bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std
 // skipped. No destination file is ever replaced: a destination that exists stops the move.
 // When one file cannot be moved, any file already moved goes back, so the job's files stay
 // together where they were. Returns true when every present file moved; `log` receives one
-// line per file moved or per failure.
-bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log);
+// line per file moved or per failure. With a `journal` file the move is written down before
+// each of its two phases (placing the files, removing the sources), so that RecoverJobMove can
+// finish or undo it after a crash.
+bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
+                  const std::string& journal = "");
+// Finishes a move that the journal says was interrupted: a move whose files were all in place
+// is completed (the sources still there are removed), one that was still placing them is
+// undone (the placed files are removed, the sources stay). The journal is removed. False when
+// there was none.
+bool RecoverJobMove(const std::string& journal, std::vector<std::string>& log);
+
+// Which file a path names, and its size and time: a file replaced or rewritten under the same
+// name differs.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modified = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// A job's two input files as they were when the job was taken.
+struct JobInputs {
+    std::string base; // without extension
+    std::optional<FileIdentity> data, param;
+};
+JobInputs TakeJobInputs(const std::string& inputBase);
+// True while the files at the job's input base are the ones it took (not a resubmission).
+bool SameJobInputs(const JobInputs& taken);
 
 // Moves one file without replacing anything at `to` (a link then an unlink on one file
 // system; an exclusive copy then a removal across file systems). False with `why`.

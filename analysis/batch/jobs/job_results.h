@@ -8,9 +8,10 @@ enum JobResult {
     kJobNoCalibrationClass = -2, // no series of an allowed class
     kJobFailed = -3,             // what ProcessDaemon returns for a failed job
     kJobParametersUnreadable = -4,
-    kJobStepStopped = -6, // a step stopped where the interactive command would have stopped
-    kJobFault = -7,       // the job ended in an internal fault
-    kJobNoPeaks = -8,     // the peak search found no peak in the job's range
+    kJobStepStopped = -6,      // a step stopped where the interactive command would have stopped
+    kJobFault = -7,            // the job ended in an internal fault
+    kJobNoPeaks = -8,          // the peak search found no peak in the job's range
+    kJobOutputsUnwritten = -9, // a result the job was to write could not be written
     kJobNotchBelowStart = -10,
     kJobNoiseAboveThreshold = -44,
 };

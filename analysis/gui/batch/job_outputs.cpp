@@ -43,20 +43,32 @@ bool loaded(int panel) {
     return panel > 0 && ui::isValidPanel(panel);
 }
 
-// A graph's picture through a temporary file beside the target, renamed into place.
-int savePicture(int panel, int control, const std::string& path) {
-    if (!loaded(panel))
-        return -1;
+std::string reason() {
+    return std::strerror(errno ? errno : EIO);
+}
+
+// A graph's picture through a temporary file beside the target, renamed into place. False
+// with the reason.
+bool savePicture(int panel, int control, const std::string& path, std::string& why) {
+    if (!loaded(panel)) {
+        why = "there is no picture to save";
+        return false;
+    }
+    errno = 0;
     text::ReplacingFile file(path);
-    if (!file.ok() || ui::saveGraphPicture(panel, control, file.temporary(), "JPG") != 0) {
-        PetroDaemonLog("Cannot save the picture " + path);
-        return -1;
+    if (!file.ok()) {
+        why = reason();
+        return false;
+    }
+    if (ui::saveGraphPicture(panel, control, file.temporary(), "JPG") != 0) {
+        why = errno ? reason() : "the picture could not be made";
+        return false;
     }
     if (!file.commit()) {
-        PetroDaemonLog("Cannot save the picture " + path + ": " + std::strerror(errno));
-        return -1;
+        why = reason();
+        return false;
     }
-    return 0;
+    return true;
 }
 
 std::string cellText(const ui::Value& v) {
@@ -77,9 +89,11 @@ std::string cellText(const ui::Value& v) {
     return s;
 }
 
-int writeTable(int panel, int control, const std::string& path) {
-    if (!loaded(panel))
-        return -1;
+bool writeTable(int panel, int control, const std::string& path, std::string& why) {
+    if (!loaded(panel)) {
+        why = "the table is not there";
+        return false;
+    }
     int rows = 0, columns = 0;
     ui::getNumTableRows(panel, control, rows);
     ui::getNumTableColumns(panel, control, columns);
@@ -92,11 +106,12 @@ int writeTable(int panel, int control, const std::string& path) {
         }
         text += "\n";
     }
+    errno = 0;
     text::ReplacingFile file(path);
     if (file.ok() && file.write(text) && file.commit())
-        return 0;
-    PetroDaemonLog("Cannot write " + path);
-    return -1;
+        return true;
+    why = reason();
+    return false;
 }
 
 void hidePlot(int& handle) {
@@ -110,10 +125,12 @@ void hidePlot(int& handle) {
 
 } // namespace
 
-int PrintPeaklist(const std::string& base) {
+bool PrintPeaklist(const std::string& path, std::string& why) {
     const SpectrumRecord* record = CurrentSpectrum;
-    if (!record)
-        return 0;
+    if (!record) {
+        why = "there is no spectrum";
+        return false;
+    }
     PeakListFileSettings s;
     s.searchLowMz = PeakSearch.SearchLowMz;
     s.searchHighMz = PeakSearch.SearchHighMz;
@@ -122,20 +139,23 @@ int PrintPeaklist(const std::string& base) {
     s.mzDecimals = loaded(AnalyzePanelHandle) ? ui::ctrlInt(AnalyzePanelHandle, ANALYZE_PRECISION) : 4;
     s.scale = PeakListScale();
     s.percentBase = PeakListSpectrumMaximum() / 100.0;
-    text::ReplacingFile file(base + ".pks");
+    errno = 0;
+    text::ReplacingFile file(path);
     if (file.ok() && file.write(FormatPeakListFile(*record, s, false)) && file.commit())
-        return 0;
-    PetroDaemonLog("Cannot write " + base + ".pks");
-    return -1;
+        return true;
+    why = reason();
+    return false;
 }
 
-int SaveImageFile(const std::string& base) {
+bool SaveImageFile(const std::string& path, std::string& why) {
     // The job's own spectrum: its phasing slot, whichever slot that is.
     const int slot =
         phased_data >= 0 && phased_data < kSlotCount && panels[phased_data].in_use ? phased_data : -1;
-    if (slot < 0)
-        return -1;
-    return savePicture(panels[slot].plot_panel, PLOTPANEL_GRAPH, base + ".jpg");
+    if (slot < 0) {
+        why = "the job has no spectrum to show";
+        return false;
+    }
+    return savePicture(panels[slot].plot_panel, PLOTPANEL_GRAPH, path, why);
 }
 
 int HideAllPanels() {
@@ -180,12 +200,12 @@ int CreateErrorvSNPlot() {
     return 0;
 }
 
-int SaveErrorvMassPlotasBMP(const std::string& base) {
-    return savePicture(MassErrorPlotPanelHandle, PPLOTPANEL_GRAPH, base + "Mass.jpg");
+bool SaveErrorvMassPlotasBMP(const std::string& path, std::string& why) {
+    return savePicture(MassErrorPlotPanelHandle, PPLOTPANEL_GRAPH, path, why);
 }
 
-int SaveErrorvSNPlotasBMP(const std::string& base) {
-    return savePicture(SNErrorPlotPanelHandle, PPLOTPANEL_GRAPH, base + "SN.jpg");
+bool SaveErrorvSNPlotasBMP(const std::string& path, std::string& why) {
+    return savePicture(SNErrorPlotPanelHandle, PPLOTPANEL_GRAPH, path, why);
 }
 
 int HideErrorvMassPlot() {
@@ -198,17 +218,18 @@ int HideErrorvSNPlot() {
     return 0;
 }
 
-int WriteJobClassTables(const std::string& base) {
-    if (!loaded(PetroPanelHandle))
-        return -1;
+void WriteJobClassTables(JobOutputsOwner& outputs) {
     int rows = 0;
     if (loaded(ClassPanelHandle))
         ui::getNumTableRows(ClassPanelHandle, CLASS_TABLE, rows);
     if (rows == 0)
         RefinePetro();
-    const int a = writeTable(ClassPanelHandle, CLASS_TABLE, base + "_class.csv");
-    const int b = writeTable(DbeNumPanelHandle, DBENUM_TABLE, base + "_dbe.csv");
-    return a == 0 && b == 0 ? 0 : -1;
+    std::string why;
+    bool written = writeTable(ClassPanelHandle, CLASS_TABLE, outputs.path(JobOutput::ClassTable), why);
+    outputs.record(JobOutput::ClassTable, written, why);
+    why.clear();
+    written = writeTable(DbeNumPanelHandle, DBENUM_TABLE, outputs.path(JobOutput::DbeTable), why);
+    outputs.record(JobOutput::DbeTable, written, why);
 }
 
 int PrintSuccessFile() {

@@ -3,6 +3,7 @@
 #include "analysis/batch/jobs/daemon_folders.h"
 #include "analysis/batch/jobs/incoming_jobs.h"
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/job_popups.h"
@@ -23,6 +24,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 #include <variant>
 
@@ -79,8 +81,54 @@ void appendLogFile(const std::string& line) {
 
 DaemonFolderSettings savedFolders;
 
+std::string stateFile(const char* name) {
+    return ProjectDirPath.empty() ? std::string() : ProjectDirPath + "/" + name;
+}
+
 std::string foldersFile() {
-    return ProjectDirPath.empty() ? std::string() : ProjectDirPath + "/" + kDaemonFoldersFile;
+    return stateFile(kDaemonFoldersFile);
+}
+
+// The controls of DROVANE that belong to the daemon, not to a job: its folders, the operator
+// profile it is serving, and its switches. A job's parameters never change them.
+constexpr int kDaemonControls[] = {DROVANE_LOCALDR,     DROVANE_REMOTEDR,  DROVANE_INPUTDIR,
+                                   DROVANE_OUTPUTDIR,   DROVANE_FAILDIR,   DROVANE_USER,
+                                   DROVANE_BYPASSDEBUG, DROVANE_KILLDAEMON};
+
+std::vector<ui::Value> daemonControls(int panel) {
+    std::vector<ui::Value> values;
+    for (int control : kDaemonControls) {
+        ui::Value v = 0;
+        ui::getCtrlVal(panel, control, v);
+        values.push_back(v);
+    }
+    return values;
+}
+
+void restoreDaemonControls(int panel, const std::vector<ui::Value>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ui::setCtrlVal(panel, kDaemonControls[i], values[i]);
+}
+
+std::set<std::string> reportedLinks;
+
+// Links where jobs are looked for are named once each, and left alone.
+void reportLinks() {
+    for (const std::string& link : watch.links())
+        if (reportedLinks.insert(link).second)
+            PetroDaemonLog(link + " is a symbolic link; it is not followed and stays where it is.");
+}
+
+// What a crash left half done is settled before any new job is taken: an interrupted move of a
+// job's files is completed or undone, and the jobs set aside stay set aside.
+void recoverState() {
+    std::vector<std::string> log;
+    RecoverJobMove(PetroDaemonMoveJournal(), log);
+    for (const std::string& line : log)
+        PetroDaemonLog(line);
+    const std::string aside = stateFile(kSetAsideFile);
+    if (!aside.empty() && !watch.keepSetAsideIn(aside))
+        PetroDaemonLog("Cannot read " + aside + ": jobs set aside before may run again.");
 }
 
 DaemonFolderSettings panelFolders() {
@@ -188,7 +236,9 @@ void RunPetroDaemon() {
     DrovaneBypassFlag = 0;
     recallFolders();
     watch = IncomingWatch();
+    reportedLinks.clear();
     logLines.clear();
+    recoverState();
     if (ui::isValidPanel(ParentPanelHandle))
         ui::hidePanel(ParentPanelHandle);
     ui::setPanelAttr(PDaemonPanelHandle, ui::Attr::Top, 100);
@@ -228,6 +278,7 @@ int LookForPetroJobs() {
     keepFolders();
     const DrovaneFolders folders = ReadDrovaneFolders();
     const std::vector<IncomingJob> jobs = watch.look(folders.input, DrovaneProfiles());
+    reportLinks();
     if (ui::isValidPanel(PDaemonPanelHandle))
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILES, watch.seen());
     int ran = 0;
@@ -242,9 +293,10 @@ int LookForPetroJobs() {
         jobRunning = true;
         ui::setCtrlIndex(DrovanePanelHandle, DROVANE_USER, job.profile);
         PetroDaemonLog("Job " + job.dataPath());
+        const JobInputs taken = TakeJobInputs(job.folder + "/" + JobNameOf(job.dataName));
         int result = kJobFault;
         try {
-            result = ProcessDaemon(job.dataName, job.paramPath(), job.dataPath(), "", 0);
+            result = ProcessDaemon(job.dataName, job.paramPath(), job.dataPath(), "", 0, &taken);
         } catch (const std::exception& e) {
             PetroDaemonLog("Job " + job.dataName + " ended in an internal fault: " + e.what());
         } catch (...) {
@@ -253,8 +305,11 @@ int LookForPetroJobs() {
         jobRunning = false;
         ++ran;
         PetroDaemonLog("Job " + job.dataName + (result == 0 ? " processed" : " failed"));
-        if (std::filesystem::exists(job.dataPath(), ec)) {
-            watch.setAside(job);
+        // Files dropped under the job's name while it ran are a new job and are not set aside.
+        if (std::filesystem::exists(job.dataPath(), ec) && SameJobInputs(taken)) {
+            if (!watch.setAside(job))
+                PetroDaemonLog("Cannot keep the jobs set aside in " + stateFile(kSetAsideFile) +
+                               ": the job runs again after a restart.");
             PetroDaemonLog("Job " + job.dataName + " stays in " + job.folder + " until its files change.");
         }
     }
@@ -291,8 +346,12 @@ void PetroDaemonLog(const std::string& line) {
     }
 }
 
+std::string PetroDaemonMoveJournal() {
+    return stateFile(kMoveJournalFile);
+}
+
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,
-                  const std::string& referencePath, int referenceMode) {
+                  const std::string& referencePath, int referenceMode, const JobInputs* taken) {
     const JobRunningScope running;
     const double start = ui::timer();
     if (LoadDrovane() < 0)
@@ -304,7 +363,11 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
         DrovaneBypassFlag = 1;
     const int bypass = DrovaneBypassFlag;
     ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
+    const JobInputs inputs = taken ? *taken : TakeJobInputs(DrovanePathsFor(dataPath).inputBase);
+    taken = &inputs;
     if (!bypass) {
+        // The job's parameters are the job's only: the daemon's own controls are put back.
+        const std::vector<ui::Value> own = daemonControls(panel);
         std::string why;
         int status = 0;
         if (IsPanelStateFile(parameterPath)) {
@@ -318,6 +381,7 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
         } else {
             status = LoadDrovanePanel2(parameterPath, why);
         }
+        restoreDaemonControls(panel, own);
         if (ui::isValidPanel(PDaemonPanelHandle))
             ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, jobName);
         UpdatePDaemonStatus("Open File");
@@ -331,12 +395,13 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
         }
         if (status < 0) {
             PetroDaemonLog(jobName + ": " + why);
-            FailDrovaneJob(paths, kJobParametersUnreadable, {why});
+            FailDrovaneJob(paths, inputs, FreeFailStem(paths.failFolder, paths.jobName),
+                           kJobParametersUnreadable, {why});
             DrovaneBypassFlag = 0;
             return kJobParametersUnreadable;
         }
     }
-    const int result = ProcessDrovane(dataPath, referencePath, referenceMode, bypass);
+    const int result = ProcessDrovane(dataPath, referencePath, referenceMode, bypass, taken);
     DrovaneBypassFlag = 0;
     if (result < 0 || result > 0)
         return kJobFailed;

@@ -5,11 +5,20 @@
 // a job's files go to the daemon's log.
 #pragma once
 
+#include "analysis/batch/jobs/job_files.h"
+
 #include <string>
 
 // Seconds between two looks in the incoming folder. A job is taken after two looks that find
 // its files unchanged.
 inline constexpr double kPetroJobLookSeconds = 2.0;
+
+// The daemon's state beside its "petro_daemon.ini": the journal of the move under way and the
+// jobs set aside because their files could not be moved away.
+inline constexpr const char* kMoveJournalFile = "petro_daemon_move.journal";
+inline constexpr const char* kSetAsideFile = "petro_daemon_aside.txt";
+// The move journal's path; empty when the program has no settings folder.
+std::string PetroDaemonMoveJournal();
 
 extern int PDaemonPanelHandle; // -1 not loaded
 
@@ -37,10 +46,12 @@ extern void (*PetroJobStepHook)(const std::string& status);
 // "petro_daemon.log" in the output folder.
 void PetroDaemonLog(const std::string& line);
 
-// Runs one job: its settings into DROVANE (the job parameter file, or a saved panel state),
-// its output and fail folders made, then the pipeline. 0 success; -3 the job failed; -4 its
-// parameter file could not be read (the job is then failed with its error file, as any other).
+// Runs one job: its settings into DROVANE (the job parameter file, or a saved panel state;
+// neither changes the daemon's folders, profile or switches), its output and fail folders made,
+// then the pipeline. 0 success; -3 the job failed; -4 its parameter file could not be read (the
+// job is then failed with its error file, as any other). `taken`: the job's files as the
+// daemon took them (taken now when null).
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,
-                  const std::string& referencePath, int referenceMode);
+                  const std::string& referencePath, int referenceMode, const JobInputs* taken = nullptr);
 // The daemon's EXIT as a commit.
 int KillDaemon();

@@ -1,6 +1,7 @@
 #include "analysis/gui/batch/process_drovane.h"
 
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
@@ -13,6 +14,7 @@
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/panels/remote/drovane.h"
 #include "analysis/panels/vuvarazi/parent.h"
+#include "analysis/phase/phase_globals.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
@@ -61,10 +63,49 @@ Switches readSwitches(int panel) {
     return s;
 }
 
-// The steps from loading to the outputs; returns the job's result. `outputs` collects the
-// files written.
+JobOutputSwitches outputSwitches(const Switches& sw, bool bypass) {
+    JobOutputSwitches o;
+    o.peakList = sw.plist;
+    o.kendrick = sw.kendrick;
+    o.assigned = sw.assigned;
+    o.save3 = sw.save3;
+    o.massErrorPlot = sw.mep;
+    o.snErrorPlot = sw.snep;
+    o.spectrumPicture = !bypass;
+    return o;
+}
+
+// A Kendrick report beside the output stem. It tells a failure in a popup ("... <path>:
+// <reason>"); the reason is what follows the file's name.
+void saveKendrickOutput(JobOutputsOwner& outputs, JobOutput output, int type, int kind,
+                        const SpectrumRecord* record, JobPopupResponder& popups) {
+    if (!record) {
+        outputs.record(output, false, "there is no spectrum");
+        return;
+    }
+    const std::size_t before = popups.lines.size();
+    const bool written = SaveKendrick(type, outputs.outputBase() + ".dat", *record, nullptr, kind) == 0;
+    std::string why;
+    if (!written && popups.lines.size() > before) {
+        const std::string& told = popups.lines.back();
+        const std::string named = outputs.path(output) + ": ";
+        const std::size_t at = told.find(named);
+        why = at == std::string::npos ? told : told.substr(at + named.size());
+    }
+    outputs.record(output, written, why);
+}
+
+// A file the job writes: the result goes to the owner of its outputs.
+template <class Write> void writeOutput(JobOutputsOwner& outputs, JobOutput output, Write write) {
+    std::string why;
+    const bool written = write(outputs.path(output), why);
+    outputs.record(output, written, why);
+}
+
+// The steps from loading to the outputs; returns the steps' result. The result of every write
+// goes to `outputs`.
 int runSteps(const std::string& dataPath, const std::string& referencePath, int referenceMode,
-             const DrovaneJobPaths& paths, const Switches& sw, JobPopupResponder& popups) {
+             JobOutputsOwner& outputs, const Switches& sw, JobPopupResponder& popups) {
     auto stopped = [&] { return popups.refused; };
     const int loaded = LoadSinglePhasedHidden(dataPath, sw.absorption ? 1 : 0);
     if (loaded < 0)
@@ -119,13 +160,13 @@ int runSteps(const std::string& dataPath, const std::string& referencePath, int 
     }
     if (sw.plist) {
         UpdatePDaemonStatus("Begin PrintPeaklist");
-        PrintPeaklist(paths.outputBase);
+        writeOutput(outputs, JobOutput::PeakList, PrintPeaklist);
     }
     const SpectrumRecord* record = CurrentSpectrum;
-    if (sw.kendrick && record) {
+    if (sw.kendrick) {
         UpdatePDaemonStatus("Begin PrintKendrick");
-        ui::consoleWrite("printkendrick filename input = " + paths.outputBase + ".dat\n");
-        SaveKendrick(1, paths.outputBase + ".dat", *record, nullptr, 1);
+        ui::consoleWrite("printkendrick filename input = " + outputs.outputBase() + ".dat\n");
+        saveKendrickOutput(outputs, JobOutput::Preprocessed, 1, 1, record, popups);
     }
     if (sw.halvorn) {
         UpdatePDaemonStatus("Begin HalvornFilterSetup");
@@ -135,14 +176,14 @@ int runSteps(const std::string& dataPath, const std::string& referencePath, int 
     ui::consoleWrite("Begin Assign Mol Form Assign.");
     AssignMolForms(sw.halvorn ? 1 : 0);
     record = CurrentSpectrum;
-    if (sw.assigned && record) {
+    if (sw.assigned) {
         UpdatePDaemonStatus("Begin PrintMolAssigns");
-        SaveKendrick(2, paths.outputBase + ".dat", *record, nullptr, 1);
-        WriteJobClassTables(paths.outputBase);
+        saveKendrickOutput(outputs, JobOutput::Processed, 2, 1, record, popups);
+        WriteJobClassTables(outputs);
     }
-    if (sw.save3 && record) {
+    if (sw.save3) {
         UpdatePDaemonStatus("Begin PrintSave3");
-        SaveKendrick(3, paths.outputBase + ".dat", *record, nullptr, 2);
+        saveKendrickOutput(outputs, JobOutput::Save3, 3, 2, record, popups);
     }
     if (sw.mep || sw.snep) {
         UpdatePDaemonStatus("Begin RefinePetro");
@@ -152,14 +193,14 @@ int runSteps(const std::string& dataPath, const std::string& referencePath, int 
         UpdatePDaemonStatus("Begin CreateErrorvMassPlot");
         CreateErrorvMassPlot();
         UpdatePDaemonStatus("Begin SaveErrorvMassPlotasBMP");
-        SaveErrorvMassPlotasBMP(paths.outputBase);
+        writeOutput(outputs, JobOutput::MassErrorPlot, SaveErrorvMassPlotasBMP);
         HideErrorvMassPlot();
     }
     if (sw.snep) {
         UpdatePDaemonStatus("Begin CreateErrorvSNPlot");
         CreateErrorvSNPlot();
         UpdatePDaemonStatus("Begin SaveErrorvSNPlotasBMP");
-        SaveErrorvSNPlotasBMP(paths.outputBase);
+        writeOutput(outputs, JobOutput::SnErrorPlot, SaveErrorvSNPlotasBMP);
         HideErrorvSNPlot();
     }
     return kJobSucceeded;
@@ -176,31 +217,42 @@ DrovaneJobPaths DrovanePathsFor(const std::string& dataPath) {
     p.inputBase = (std::filesystem::path(dataPath).parent_path() / p.jobName).string();
     p.outputFolder = (std::filesystem::path(f.output) / f.user).string();
     p.failFolder = (std::filesystem::path(f.fail) / f.user).string();
-    p.outputBase = FreeJobStem(p.outputFolder, p.jobName);
-    p.failBase = FreeJobStem(p.failFolder, p.jobName);
     return p;
 }
 
-bool FailDrovaneJob(const DrovaneJobPaths& paths, int code, const std::vector<std::string>& fault) {
-    std::error_code ec;
-    std::filesystem::create_directories(paths.failFolder, ec);
-    SaveImageFile(paths.failBase);
-    std::string why;
-    if (!PrintErrorFile(paths.failBase, code, fault, why)) {
-        PetroDaemonLog(why + "; the job's files stay where they are.");
+bool MoveDrovaneInputs(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& destBase) {
+    if (!SameJobInputs(taken)) {
+        // Files of the same name were dropped while the job ran: they are a job of their own.
+        PetroDaemonLog("The files of " + paths.jobName + " in " +
+                       std::filesystem::path(paths.inputBase).parent_path().string() +
+                       " were replaced while the job ran; they stay there and run as the next job.");
         return false;
     }
-    ui::consoleWrite("move to failed outputfilebase = " + paths.failBase +
-                     " inpufilebase = " + paths.inputBase + "\n");
     std::vector<std::string> log;
-    const bool moved = MoveJobFiles(paths.failBase, paths.inputBase, log);
+    const bool moved = MoveJobFiles(destBase, paths.inputBase, log, PetroDaemonMoveJournal());
     for (const std::string& line : log)
         PetroDaemonLog(line);
     return moved;
 }
 
+bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& failBase,
+                    int code, const std::vector<std::string>& fault) {
+    std::error_code ec;
+    std::filesystem::create_directories(paths.failFolder, ec);
+    std::string why;
+    if (!SaveImageFile(failBase + ".jpg", why) && phased_data >= 0)
+        PetroDaemonLog("Cannot save the picture " + failBase + ".jpg: " + why);
+    if (!PrintErrorFile(failBase, code, fault, why)) {
+        PetroDaemonLog(why + "; the job's files stay where they are.");
+        return false;
+    }
+    ui::consoleWrite("move to failed outputfilebase = " + failBase + " inpufilebase = " + paths.inputBase +
+                     "\n");
+    return MoveDrovaneInputs(paths, taken, failBase);
+}
+
 int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode,
-                   int bypass) {
+                   int bypass, const JobInputs* taken) {
     JobRun run;
     if (LoadDrovane() < 0)
         return kJobFault;
@@ -209,9 +261,12 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
     if (ui::isValidPanel(ParentPanelHandle))
         ui::setCtrlVal(ParentPanelHandle, PARENT_PETRO, 1);
     const DrovaneJobPaths paths = DrovanePathsFor(dataPath);
-    ui::consoleWrite("outputfilebase = " + paths.outputBase + "\n");
+    const JobInputs inputs = taken ? *taken : TakeJobInputs(paths.inputBase);
+    JobOutputsOwner outputs(paths.outputFolder, paths.failFolder, paths.jobName,
+                            outputSwitches(sw, bypass != 0));
+    ui::consoleWrite("outputfilebase = " + outputs.outputBase() + "\n");
     ui::consoleWrite("inputfilebase = " + paths.inputBase + "\n");
-    ui::consoleWrite("failfilebase = " + paths.failBase + "\n");
+    ui::consoleWrite("failfilebase = " + outputs.failBase() + "\n");
 
     int result = kJobFault;
     std::vector<std::string> fault;
@@ -219,7 +274,11 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
         // Nobody answers popups during a job: they go to the error file and the daemon's log.
         JobPopupScope popups([](const std::string& line) { PetroDaemonLog("  " + line); });
         try {
-            result = runSteps(dataPath, referencePath, referenceMode, paths, sw, popups.responder());
+            result = runSteps(dataPath, referencePath, referenceMode, outputs, sw, popups.responder());
+            if (result == kJobSucceeded && !bypass) {
+                UpdatePDaemonStatus("Begin SaveImageFile Success");
+                writeOutput(outputs, JobOutput::Spectrum, SaveImageFile);
+            }
         } catch (const std::exception& e) {
             result = kJobFault;
             fault.push_back(std::string("Internal fault: ") + e.what());
@@ -230,29 +289,35 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
         fault.insert(fault.begin(), popups.responder().lines.begin(), popups.responder().lines.end());
         if (result == kJobDataUnreadable && fault.empty())
             fault.push_back("The data file " + dataPath + " could not be read.");
+        if (result == kJobSucceeded) {
+            // Every output the job was to write is there, or the job failed.
+            for (const std::string& line : outputs.faults())
+                fault.push_back(line);
+            result = outputs.result(result);
+        }
 
         if (result == kJobSucceeded) {
             ui::consoleWrite("ProcessPetro SUCCEEDED!!!!!\n\n");
             if (!bypass) {
-                UpdatePDaemonStatus("Begin SaveImageFile Success");
-                SaveImageFile(paths.outputBase);
                 UpdatePDaemonStatus("Begin MoveSourceFilestoProcessedDir");
-                ui::consoleWrite("outputfilebase = " + paths.outputBase +
+                ui::consoleWrite("outputfilebase = " + outputs.outputBase() +
                                  " inpufilebase = " + paths.inputBase + "\n");
-                std::vector<std::string> log;
-                MoveJobFiles(paths.outputBase, paths.inputBase, log);
-                for (const std::string& line : log)
-                    PetroDaemonLog(line);
+                MoveDrovaneInputs(paths, inputs, outputs.outputBase());
                 UpdatePDaemonStatus("Begin PrintSuccessFile");
                 UpdatePDaemonStatus("Begin EmailClientSuccess");
             }
         } else if (bypass) {
             ui::consoleWrite("Process Petro FAILED\n\n");
+            for (const std::string& line : outputs.faults())
+                PetroDaemonLog(paths.jobName + ": " + line);
         } else {
             ui::consoleWrite("Process Petro FAILED");
             PetroDaemonLog(paths.jobName + ": Error Code = " + std::to_string(result) + " " +
                            JobResultText(result));
-            FailDrovaneJob(paths, result, fault);
+            if (result == kJobOutputsUnwritten)
+                for (const std::string& line : outputs.faults())
+                    PetroDaemonLog("  " + line);
+            FailDrovaneJob(paths, inputs, outputs.failBase(), result, fault);
         }
     }
     HideAllPanels();

@@ -5,6 +5,8 @@
 // the job's error file has been written.
 #pragma once
 
+#include "analysis/batch/jobs/job_files.h"
+
 #include <string>
 #include <vector>
 
@@ -18,19 +20,26 @@ struct DrovaneJobPaths {
     std::string inputBase;    // where the job's files are, without extension
     std::string outputFolder; // the operator's sub-folder of the output folder
     std::string failFolder;
-    std::string outputBase; // first free stem in the output folder
-    std::string failBase;
 };
 // The job's paths from DROVANE's folders, operator profile and file name; the input base is
-// the folder of `dataPath`.
+// the folder of `dataPath`. The stems in the output and fail folders are chosen by the job's
+// JobOutputsOwner.
 DrovaneJobPaths DrovanePathsFor(const std::string& dataPath);
 
-// The failure path: the picture and the error file into the fail folder, then the job's two
-// files moved there (never overwriting). Returns true when the files were moved.
-bool FailDrovaneJob(const DrovaneJobPaths& paths, int code, const std::vector<std::string>& fault);
+// Moves the job's two files to destBase (never overwriting) through the daemon's move journal.
+// Files that are no longer the ones the job took (a job of the same name dropped while it ran)
+// are left where they are, to run as a job of their own. True when the files were moved.
+bool MoveDrovaneInputs(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& destBase);
+
+// The failure path: the picture and the error file into the fail folder under `failBase`, then
+// the job's two files moved there (never overwriting). Returns true when the files were moved.
+bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& failBase,
+                    int code, const std::vector<std::string>& fault);
 
 // Runs one job. 0 success; -2 no allowed calibration class; the peak search's failures (-10,
-// -44, no peaks); -1 the data file could not be read; -6 a step stopped; -7 an internal fault.
-// `bypass`: no picture, no moves, no error file.
+// -44, no peaks); -1 the data file could not be read; -6 a step stopped; -7 an internal fault;
+// -9 an output the job's switches ask for could not be written. `bypass`: no picture, no
+// moves, no error file. `taken`: the job's input files as the daemon took them (taken now
+// when null).
 int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode,
-                   int bypass);
+                   int bypass, const JobInputs* taken = nullptr);

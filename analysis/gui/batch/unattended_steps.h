@@ -55,10 +55,11 @@ int UpdatePeakListCal(int walking, int calibrationType);
 int AssignMolForms(int halvorn);
 
 // --- outputs -----------------------------------------------------------------------------------
-// base + ".pks": the job's peak list. 0; -1 when it could not be written.
-int PrintPeaklist(const std::string& base);
-// The spectrum picture of slot 0 as base + ".jpg" (quality 80). 0; -1 when nothing was saved.
-int SaveImageFile(const std::string& base);
+// The job's peak list as the file `path`. False, with the reason, when it was not written.
+bool PrintPeaklist(const std::string& path, std::string& why);
+// The picture of the job's spectrum as the file `path`. False, with the reason, when it was
+// not saved.
+bool SaveImageFile(const std::string& path, std::string& why);
 // Closes the Kendrick, calibration and "Peaks Found" panels and every open slot but those
 // marked in SlotsKeptByJobs; hides the main window while the daemon runs. 0.
 int HideAllPanels();

@@ -140,9 +140,13 @@ std::string ThrashPeakListBlock(const std::string& dataPath, const std::vector<T
 
 int AppendThrashPeakList(const std::string& path, const std::string& dataPath,
                          const std::vector<ThrashClusterRecord>& rows, std::string& error) {
-    std::string existing; // a file that cannot be opened (a new one) starts empty
-    if (text::readWholeFile(path, existing) == text::WholeFileRead::cannotRead) {
-        error = "Cannot read " + path;
+    // Only a missing list starts empty: one that is there but cannot be read is left as it is,
+    // or its earlier blocks would be lost.
+    std::string existing;
+    const text::WholeFileRead read = text::readWholeFile(path, existing);
+    if (read == text::WholeFileRead::cannotRead ||
+        (read == text::WholeFileRead::cannotOpen && errno != ENOENT)) {
+        error = "Cannot read " + path + ": " + std::strerror(errno) + "; its peaks were not added.";
         return -1;
     }
     return text::writeTextFile(path, existing + ThrashPeakListBlock(dataPath, rows), error);

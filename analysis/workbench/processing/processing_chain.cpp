@@ -180,10 +180,10 @@ float Balance_Channels(SpectrumRecord& record) {
 
 namespace {
 
-// The chain on the record in place; -1 when it refuses the record or the periodogram refuses
+// The chain on the record in place with the settings `s` (the window points are set to the
+// whole data when no window is used); -1 when it refuses the record or the periodogram refuses
 // the processed samples (the record may then be partly processed).
-int runChain(SpectrumRecord& record, ReadReport& report) {
-    ProcessingSettings& s = processingSettings;
+int runChain(SpectrumRecord& record, ReadReport& report, ProcessingSettings& s) {
     if (record.point_count < 1 || record.data.size() < static_cast<std::size_t>(record.point_count))
         return refuse(report, "The spectrum holds no samples to process.");
 
@@ -288,14 +288,18 @@ int runChain(SpectrumRecord& record, ReadReport& report) {
 } // namespace
 
 int Process_Data(SpectrumRecord& record, ReadReport& report) {
+    return Process_Data(record, report, processingSettings);
+}
+
+int Process_Data(SpectrumRecord& record, ReadReport& report, ProcessingSettings& settings) {
     if (record.domain == DOMAIN_MASS_LIST)
         return 0;
-    if (processingSettings.TransformModeSetting != TRANSFORM_LOMB)
-        return runChain(record, report);
+    if (settings.TransformModeSetting != TRANSFORM_LOMB)
+        return runChain(record, report, settings);
     // Whether the periodogram can use the samples shows only after the chain has shaped them;
     // a refused periodogram leaves the record as it was, so the chain runs on a copy.
     SpectrumRecord work = record;
-    if (runChain(work, report) != 0)
+    if (runChain(work, report, settings) != 0)
         return -1;
     record = std::move(work);
     return 0;

@@ -5,6 +5,7 @@
 
 #include "analysis/data/read_report.h"
 #include "analysis/data/spectrum_record.h"
+#include "analysis/workbench/processing/processing_settings.h"
 
 #include <cstddef>
 
@@ -13,6 +14,9 @@
 // data cannot be processed; the record is then unchanged and the reason is the last message
 // of `report` (the chain's notes, such as the channels' gain ratio, come before it).
 int Process_Data(SpectrumRecord& record, ReadReport& report);
+// The same with the given settings, which take the window points the chain sets; threads that
+// process files side by side each pass their own copy.
+int Process_Data(SpectrumRecord& record, ReadReport& report, ProcessingSettings& settings);
 
 // Halves point_count n times (never below one point) and keeps that many samples; sets
 // stored_points to 0.

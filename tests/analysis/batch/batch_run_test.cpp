@@ -2,6 +2,7 @@
 #include "analysis/batch/batch_summaries.h"
 #include "analysis/data/peak_list_text.h"
 #include "analysis/workbench/processing/apodisation.h"
+#include "analysis/workbench/processing/processing_settings.h"
 #include "batch_test_files.h"
 #include "support/file_bytes.h"
 #include "support/foreign_file_writers.h"
@@ -326,4 +327,45 @@ TEST_F(BatchRun, OdysseyFilesGetListsNamedLikeQuarnFilesAndXcaliburFilesAreListe
     ASSERT_EQ(raw.files.size(), 1u);
     EXPECT_TRUE(raw.files[0].skipped);
     EXPECT_FALSE(raw.files[0].reason.empty());
+}
+
+TEST_F(BatchRun, WorkersProcessWithTheirOwnCopiesOfTheSettings) {
+    // Without a window the chain sets the window points to the whole data; workers running
+    // side by side must not write them into the settings they all read.
+    struct Restore {
+        ProcessingSettings kept = processingSettings;
+        ~Restore() { processingSettings = kept; }
+    } restore;
+    processingSettings.UseWindowFlag = 0;
+    processingSettings.WindowStartPoint = 7;
+    processingSettings.WindowEndPoint = 9;
+    BatchHooks hooks;
+    hooks.workers = 4;
+    const BatchReport report = RunBatch(files, settings(), hooks);
+    EXPECT_EQ(report.files.size(), files.size());
+    EXPECT_TRUE(fs::exists(dir / "d_01_dat.pks"));
+    EXPECT_EQ(processingSettings.WindowStartPoint, 7);
+    EXPECT_EQ(processingSettings.WindowEndPoint, 9);
+}
+
+TEST_F(BatchRun, AFileWhoseListWouldReplaceAnEarlierFilesListIsSkippedWithItsReason) {
+    // "e.dat" and "e_dat" both give "e_dat.pks".
+    writeTransient(dir / "e.dat", {{500, 1000}});
+    writeTransient(dir / "e_dat", {{700, 1000}});
+    const std::vector<std::string> pair{(dir / "e.dat").string(), (dir / "e_dat").string()};
+    for (int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        fs::remove(dir / "e_dat.pks");
+        BatchHooks hooks;
+        hooks.workers = workers;
+        const BatchReport report = RunBatch(pair, settings(), hooks);
+        ASSERT_EQ(report.files.size(), 2u);
+        EXPECT_FALSE(report.files[0].skipped) << report.files[0].reason;
+        EXPECT_TRUE(report.files[1].skipped);
+        EXPECT_NE(report.files[1].reason.find(pair[0]), std::string::npos) << report.files[1].reason;
+        // The list is the first file's: its tallest line is at m/z 500.
+        const std::string list = testsupport::fileBytes(dir / "e_dat.pks");
+        EXPECT_NE(list.find("500.0"), std::string::npos) << list.substr(0, 400);
+        EXPECT_EQ(list.find("700.0"), std::string::npos);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +89,53 @@ TEST_F(Incoming, AJobSetAsideWaitsUntilItsFilesChange) {
     put(in / "a.txt", "fixed parameters");
     watch.look(in.string(), profiles);
     EXPECT_EQ(watch.look(in.string(), profiles).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Incoming, LinksAreNotFollowedAndAreNamed) {
+    // Another folder's jobs behind a linked profile folder, and a planted link to a data file.
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    put(elsewhere / "b.dat", "data");
+    put(elsewhere / "b.txt", "Steps=1\n");
+    fs::remove_all(in / "Alice");
+    fs::create_directory_symlink(elsewhere, in / "Alice");
+    fs::create_symlink(elsewhere / "b.dat", in / "x.dat");
+    put(in / "x.txt", "Steps=1\n");
+    put(in / "a.dat", "data");
+    put(in / "a.txt", "Steps=1\n");
+    watch.look(in.string(), profiles);
+    EXPECT_EQ(names(watch.look(in.string(), profiles)), std::vector<std::string>{"a.dat"});
+    std::vector<std::string> links = watch.links();
+    std::sort(links.begin(), links.end());
+    EXPECT_EQ(links, (std::vector<std::string>{(in / "Alice").string(), (in / "x.dat").string()}));
+}
+
+TEST_F(Incoming, JobsSetAsideStayAsideAfterARestart) {
+    const std::string state = (dir / "aside.txt").string();
+    put(in / "stuck.dat", "data");
+    put(in / "stuck.txt", "Steps=1\n");
+    ASSERT_TRUE(watch.keepSetAsideIn(state));
+    watch.look(in.string(), profiles);
+    const auto jobs = watch.look(in.string(), profiles);
+    ASSERT_EQ(jobs.size(), 1u);
+    ASSERT_TRUE(watch.setAside(jobs[0]));
+
+    IncomingWatch restarted;
+    ASSERT_TRUE(restarted.keepSetAsideIn(state));
+    restarted.look(in.string(), profiles);
+    EXPECT_TRUE(restarted.look(in.string(), profiles).empty());
+    // Once a file changes the job is taken again, and the state forgets it.
+    put(in / "stuck.txt", "Steps=2\n");
+    restarted.look(in.string(), profiles);
+    EXPECT_EQ(restarted.look(in.string(), profiles).size(), 1u);
+    IncomingWatch third;
+    ASSERT_TRUE(third.keepSetAsideIn(state));
+    third.look(in.string(), profiles);
+    EXPECT_EQ(third.look(in.string(), profiles).size(), 1u);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -97,13 +100,84 @@ TEST_F(JobMoves, AClashNeverOverwritesAndLeavesBothFilesWhereTheyWere) {
     EXPECT_NE(log.back().find("already there"), std::string::npos) << log.back();
 }
 
-TEST_F(JobMoves, AFreeStemAvoidsFinishedJobsButNotPartialOutputs) {
-    EXPECT_EQ(FreeJobStem(out.string(), "j"), (out / "j").string());
-    put(out / "j.pks", "partial"); // an unfinished run: replaced, not avoided
-    EXPECT_EQ(FreeJobStem(out.string(), "j"), (out / "j").string());
-    put(out / "j.dat", "finished");
-    put(out / "j_1.txt", "finished too");
-    EXPECT_EQ(FreeJobStem(out.string(), "j"), (out / "j_2").string());
+TEST_F(JobMoves, AMoveInterruptedByACrashIsCompletedOrUndoneFromItsJournal) {
+    const std::string journal = (dir / "move.journal").string();
+    auto writeJournal = [&](const char* phase) {
+        std::string text = std::string(phase) + "\n";
+        for (const char* ext : {".dat", ".txt"})
+            text += (in / "j").string() + ext + '\0' + (out / "j").string() + ext + '\0';
+        std::ofstream(journal, std::ios::binary) << text;
+    };
+    std::vector<std::string> log;
+    EXPECT_FALSE(RecoverJobMove(journal, log)); // nothing was under way
+
+    // Killed between the two removals: both files are in place, the parameter file is still
+    // in the incoming folder, where a later "j.dat" would be paired with it.
+    put(in / "j.dat", "data");
+    put(in / "j.txt", "params");
+    fs::create_hard_link(in / "j.dat", out / "j.dat");
+    fs::create_hard_link(in / "j.txt", out / "j.txt");
+    fs::remove(in / "j.dat");
+    writeJournal("remove");
+    EXPECT_TRUE(RecoverJobMove(journal, log));
+    EXPECT_FALSE(fs::exists(in / "j.txt"));
+    EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+    EXPECT_FALSE(fs::exists(journal));
+
+    // Killed while placing: the data file was placed, the parameter file not yet; the move
+    // is undone and the job stays whole where it was.
+    fs::remove(out / "j.dat");
+    fs::remove(out / "j.txt");
+    put(in / "j.dat", "data");
+    put(in / "j.txt", "params");
+    fs::create_hard_link(in / "j.dat", out / "j.dat");
+    writeJournal("place");
+    log.clear();
+    EXPECT_TRUE(RecoverJobMove(journal, log));
+    EXPECT_FALSE(fs::exists(out / "j.dat"));
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Undid"), std::string::npos) << log[0];
+
+    // A move that ends leaves no journal behind.
+    EXPECT_TRUE(MoveJobFiles((out / "j").string(), (in / "j").string(), log, journal));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_TRUE(fs::exists(out / "j.txt"));
+}
+
+TEST_F(JobMoves, AMoveToAnotherFileSystemKeepsTheFilesMode) {
+    const fs::path other = "/dev/shm";
+    struct stat a {
+    }, b{};
+    if (::stat(dir.path().c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    const fs::path target = other / ("vantorix-move-" + std::to_string(::getpid()) + ".dat");
+    put(in / "j.dat", "data");
+    fs::permissions(in / "j.dat", fs::perms::owner_read | fs::perms::group_read);
+    std::string why;
+    ASSERT_TRUE(MoveFileNoReplace((in / "j.dat").string(), target.string(), why)) << why;
+    const fs::perms mode = fs::status(target).permissions();
+    fs::remove(target);
+    EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(in / "j.dat"));
+}
+
+TEST_F(JobMoves, AJobsFilesReplacedUnderTheSameNameAreNotTheOnesTaken) {
+    put(in / "j.dat", "data");
+    put(in / "j.txt", "params");
+    const JobInputs taken = TakeJobInputs((in / "j").string());
+    EXPECT_TRUE(SameJobInputs(taken));
+    // Copied over in place: same file, new contents and time.
+    fs::last_write_time(in / "j.txt", fs::last_write_time(in / "j.txt") + std::chrono::seconds(1));
+    EXPECT_FALSE(SameJobInputs(taken));
+    const JobInputs again = TakeJobInputs((in / "j").string());
+    // Replaced by a new file of the same size and time.
+    put(in / "new.dat", "DATA");
+    fs::last_write_time(in / "new.dat", fs::last_write_time(in / "j.dat"));
+    fs::rename(in / "new.dat", in / "j.dat");
+    EXPECT_FALSE(SameJobInputs(again));
 }
 
 TEST_F(JobMoves, TheErrorFileReplacesAnEarlierOne) {

@@ -19,11 +19,15 @@
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/petro_job.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -317,19 +321,34 @@ TEST_F(PetroDaemon, AJobThatFaultsFailsAloneAndTheNextOneRuns) {
     EXPECT_EQ(DrovaneRunningFlag, 0);
 }
 
-TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainAndReplacesItsPartialOutputs) {
+TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainBesideItsPartialOutputs) {
     // What a killed run leaves: some outputs written, the inputs still in the incoming folder.
     fs::create_directories(processed());
     std::ofstream(processed() / "again_processed.csv") << "partial";
     std::ofstream(processed() / "again.jpg") << "partial";
     dropJob("again", testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
-    EXPECT_NE(fileBytes(processed() / "again_processed.csv"), "partial");
-    EXPECT_NE(fileBytes(processed() / "again.jpg"), "partial");
-    EXPECT_TRUE(fs::exists(processed() / "again.dat"));
-    EXPECT_FALSE(fs::exists(processed() / "again_1.dat"));
+    EXPECT_EQ(fileBytes(processed() / "again_processed.csv"), "partial");
+    EXPECT_EQ(fileBytes(processed() / "again.jpg"), "partial");
+    EXPECT_TRUE(fs::exists(processed() / "again_1.dat"));
+    EXPECT_TRUE(fs::exists(processed() / "again_1_processed.csv"));
 }
 
+TEST_F(PetroDaemon, AJobNeverWritesOverAnotherJobsOutputs) {
+    // Job "x" writes its error plot as "xMass.jpg"; a later job "xMass" would write its
+    // spectrum picture under the same name.
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_SAVEMEP, 1);
+    dropJob("x", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    const std::string plot = fileBytes(processed() / "xMass.jpg");
+    ASSERT_FALSE(plot.empty());
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_SAVEMEP, 0);
+    dropJob("xMass", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_EQ(fileBytes(processed() / "xMass.jpg"), plot);
+    for (const char* name : {"xMass_1.dat", "xMass_1.txt", "xMass_1.jpg", "xMass_1_processed.csv"})
+        EXPECT_TRUE(fs::exists(processed() / name)) << name;
+}
 TEST_F(PetroDaemon, AFinishedJobOfTheSameNameIsNeverOverwritten) {
     fs::create_directories(processed());
     std::ofstream(processed() / "twice.dat") << "yesterday";
@@ -343,22 +362,40 @@ TEST_F(PetroDaemon, AFinishedJobOfTheSameNameIsNeverOverwritten) {
     EXPECT_TRUE(fs::exists(processed() / "twice_1_processed.csv"));
 }
 
-TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSo) {
-    // The operator's processed folder cannot be made: a file stands in its place.
-    fs::create_directories(processed().parent_path());
-    std::ofstream(processed()) << "not a folder";
+fs::path movedAway;
+
+TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSoAfterARestartToo) {
+    // The outputs are written; then the processed folder gives way to a file.
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    movedAway = processed();
+    PetroJobStepHook = [](const std::string& status) {
+        if (status != "Begin MoveSourceFilestoProcessedDir")
+            return;
+        fs::rename(movedAway, movedAway.string() + " written");
+        std::ofstream(movedAway) << "not a folder";
+    };
     dropJob("stuck", testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
+    PetroJobStepHook = nullptr;
+    EXPECT_TRUE(fs::exists(processed().string() + " written/stuck_processed.csv"));
     EXPECT_TRUE(fs::exists(incoming() / "stuck.dat"));
     EXPECT_TRUE(fs::exists(incoming() / "stuck.txt"));
     EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("Cannot move"),
               std::string::npos);
-    // It is not taken again and again while nothing changes.
+    // It is not taken again and again while nothing changes, nor after a restart.
     EXPECT_EQ(twoLooks(), 0);
+    KillDaemon();
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    EXPECT_EQ(ReadDrovaneFolders().input, incoming().string());
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_FALSE(fs::exists(processed().string() + " written/stuck_1_processed.csv"));
 }
 
 TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
     dropJob("manual", "Steps=this is never read\n");
+    fs::create_directories(processed()); // a bypass run makes no folder
     ui::setCtrlIndex(DrovanePanelHandle, DROVANE_MODE, 1);
     ui::callCtrlCallback(DrovanePanelHandle, DROVANE_GO, ui::EVENT_COMMIT);
     EXPECT_EQ(DrovaneBypassFlag, 1);
@@ -369,6 +406,153 @@ TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
     EXPECT_TRUE(fs::exists(incoming() / "manual.dat"));
     EXPECT_FALSE(fs::exists(home / "Petro Failed"));
     EXPECT_FALSE(fs::exists(processed() / "manual.jpg"));
+    EXPECT_TRUE(fs::exists(processed() / "manual_processed.csv"));
+}
+
+std::unique_ptr<testsupport::FileSizeLimit> fullDisk;
+
+TEST_F(PetroDaemon, AJobWhoseOutputsCannotBeWrittenFailsWithTheFileAndTheReason) {
+    struct Reset {
+        ~Reset() {
+            PetroJobStepHook = nullptr;
+            fullDisk.reset();
+        }
+    } reset;
+    // The disk fills up as the assigned list is written, and has room again for the failure.
+    PetroJobStepHook = [](const std::string& status) {
+        if (status == "Begin PrintMolAssigns")
+            fullDisk = std::make_unique<testsupport::FileSizeLimit>(512);
+        if (status == "Begin SaveImageFile Success")
+            fullDisk.reset();
+    };
+    dropJob("full", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    PetroJobStepHook = nullptr;
+    // A name that leaves no room for the longest output's suffix.
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_KENDRICKSAVE, 1);
+    const std::string longName(241, 'n');
+    dropJob(longName, testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+
+    struct Case {
+        std::string job, unwritten, reason;
+    } cases[] = {
+        {"full", "full_processed.csv", std::strerror(EFBIG)},
+        {longName, longName + "_preprocessed.csv", std::strerror(ENAMETOOLONG)},
+    };
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job.substr(0, 8));
+        const std::string error = fileBytes(failed() / (c.job + "_err0r.txt"));
+        EXPECT_EQ(error.rfind("Error Code = -9\n", 0), 0u) << error;
+        EXPECT_NE(error.find("Cannot write " + (processed() / c.unwritten).string() + ": " + c.reason),
+                  std::string::npos)
+            << error;
+        EXPECT_TRUE(fs::exists(failed() / (c.job + ".dat")));
+        EXPECT_TRUE(fs::exists(failed() / (c.job + ".txt")));
+        EXPECT_FALSE(fs::exists(processed() / (c.job + ".dat")));
+        EXPECT_NE(log.find("Job " + c.job + ".dat failed"), std::string::npos);
+        EXPECT_EQ(log.find("Job " + c.job + ".dat processed"), std::string::npos);
+    }
+}
+
+std::string resubmitted;
+
+TEST_F(PetroDaemon, AJobDroppedAgainWhileItRunsRunsNextUnderItsOwnStem) {
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    resubmitted = (incoming() / "re").string();
+    PetroJobStepHook = [](const std::string& status) {
+        if (status != "Begin Kendrick" || resubmitted.empty())
+            return;
+        // The instrument copies the job again over the files of the running one.
+        std::ofstream(resubmitted + ".txt", std::ios::binary)
+            << testsupport::petroJobParameters({"Steps=170"});
+        fs::last_write_time(resubmitted + ".dat", fs::file_time_type::clock::now());
+        resubmitted.clear();
+    };
+    dropJob("re", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(processed() / "re_processed.csv"));
+    EXPECT_FALSE(fs::exists(processed() / "re.dat"));
+    EXPECT_TRUE(fs::exists(incoming() / "re.dat"));
+    EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("replaced while the job ran"),
+              std::string::npos);
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_NE(fileBytes(processed() / "re_1.txt").find("Steps=170"), std::string::npos);
+    EXPECT_TRUE(fs::exists(processed() / "re_1_processed.csv"));
+    EXPECT_TRUE(fs::exists(processed() / "re_1.dat"));
+}
+
+TEST_F(PetroDaemon, AJobFileCannotChangeTheDaemonsFoldersOrSwitches) {
+    // A saved panel state as the job's parameter file, from a panel pointed elsewhere and with
+    // the parameter files bypassed.
+    const int d = DrovanePanelHandle;
+    ui::setCtrlVal(d, DROVANE_INPUTDIR, (dir / "other in").string());
+    ui::setCtrlVal(d, DROVANE_OUTPUTDIR, (dir / "other out").string());
+    ui::setCtrlVal(d, DROVANE_BYPASSDEBUG, 1);
+    ui::setCtrlVal(d, DROVANE_STEPS, 160);
+    const fs::path state = dir / "state.txt";
+    ASSERT_EQ(ui::savePanelState(d, state.string(), 0), 0);
+    ui::setCtrlVal(d, DROVANE_INPUTDIR, "Petro Incoming");
+    ui::setCtrlVal(d, DROVANE_OUTPUTDIR, "Processed Petro");
+    ui::setCtrlVal(d, DROVANE_BYPASSDEBUG, 0);
+    dropJob("steer", "");
+    fs::copy_file(state, incoming() / "steer.txt", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(processed() / "steer.dat")) << fileBytes(failed() / "steer_err0r.txt");
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_STEPS), 160); // the job's own settings did apply
+    EXPECT_EQ(ReadDrovaneFolders().input, incoming().string());
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_BYPASSDEBUG), 0);
+    // The next job reads its own parameter file.
+    dropJob("next", testsupport::petroJobParameters({"Zero Fills=two"}));
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(failed() / "next_err0r.txt"));
+    KillDaemon();
+    EXPECT_EQ(fileBytes(dir / "petro_daemon.ini").find("other"), std::string::npos);
+}
+
+TEST_F(PetroDaemon, LinksInTheIncomingFolderAreNamedAndLeftAlone) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "theirs.txt") << testsupport::petroJobParameters();
+    testsupport::PetroTransient t;
+    t.points = 1 << 12;
+    testsupport::writePetroTransient(elsewhere / "theirs.dat", t);
+    fs::create_directory_symlink(elsewhere, incoming() / "General");
+    fs::create_symlink(elsewhere / "theirs.dat", incoming() / "planted.dat");
+    std::ofstream(incoming() / "planted.txt") << testsupport::petroJobParameters();
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_TRUE(fs::exists(elsewhere / "theirs.dat"));
+    EXPECT_TRUE(fs::is_symlink(incoming() / "planted.dat"));
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    for (const fs::path& link : {incoming() / "General", incoming() / "planted.dat"}) {
+        const std::string line = link.string() + " is a symbolic link";
+        ASSERT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)); // named once
+    }
+}
+
+TEST_F(PetroDaemon, AMoveCutShortByACrashIsCompletedBeforeTheNextLook) {
+    KillDaemon();
+    // Killed between the two removals: the parameter file is left in the incoming folder.
+    fs::create_directories(processed());
+    dropJob("half", testsupport::petroJobParameters());
+    fs::copy_file(incoming() / "half.txt", processed() / "half.txt");
+    fs::rename(incoming() / "half.dat", processed() / "half.dat");
+    std::string journal = "remove\n";
+    for (const char* ext : {".dat", ".txt"})
+        journal += (incoming() / "half").string() + ext + '\0' + (processed() / "half").string() + ext + '\0';
+    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << journal;
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    EXPECT_FALSE(fs::exists(incoming() / "half.txt"));
+    EXPECT_TRUE(fs::exists(processed() / "half.txt"));
+    EXPECT_FALSE(fs::exists(dir / "petro_daemon_move.journal"));
+    EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("Completed the interrupted move"),
+              std::string::npos);
 }
 
 TEST_F(PetroDaemon, HalfCopiedJobIsNotTaken) {

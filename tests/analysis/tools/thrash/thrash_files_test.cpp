@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,6 +97,28 @@ TEST(ThrashPeakListExport, AppendsABlockEachTime) {
     EXPECT_EQ(Slurp(path), block + block);
     EXPECT_EQ(AppendThrashPeakList((s.dir / "missing" / "x.pkl").string(), "", {}, error), -1);
     EXPECT_FALSE(error.empty());
+}
+
+TEST(ThrashPeakListExport, AnExistingListThatCannotBeReadIsRefusedAndKept) {
+    Scratch s;
+    std::string error;
+    // A link that leads to itself cannot be opened, whoever runs the export.
+    const fs::path loop = s.dir / "loop.pkl";
+    fs::create_symlink(loop.filename(), loop);
+    EXPECT_EQ(AppendThrashPeakList(loop.string(), "/data/run1.dat", {Row(1, 999.5, 2)}, error), -1);
+    EXPECT_NE(error.find(loop.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(loop));
+    if (::geteuid() != 0) {
+        // A list the user may write but not read keeps its earlier blocks.
+        const fs::path locked = s.dir / "locked.pkl";
+        std::ofstream(locked) << "earlier block\n";
+        fs::permissions(locked, fs::perms::owner_write);
+        error.clear();
+        EXPECT_EQ(AppendThrashPeakList(locked.string(), "/data/run1.dat", {Row(1, 999.5, 2)}, error), -1);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Slurp(locked.string()), "earlier block\n");
+    }
 }
 
 std::string PkText(int count, int clusters, int pairs = 100) {

@@ -1,0 +1,111 @@
+#include "analysis/batch/jobs/job_outputs_owner.h"
+
+#include "analysis/batch/jobs/job_results.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+const char* JobOutputSuffix(JobOutput output) {
+    switch (output) {
+    case JobOutput::Spectrum:
+        return ".jpg";
+    case JobOutput::PeakList:
+        return ".pks";
+    case JobOutput::Preprocessed:
+        return "_preprocessed.csv";
+    case JobOutput::Processed:
+        return "_processed.csv";
+    case JobOutput::ClassTable:
+        return "_class.csv";
+    case JobOutput::DbeTable:
+        return "_dbe.csv";
+    case JobOutput::Save3:
+        return "_save3.csv";
+    case JobOutput::MassErrorPlot:
+        return "Mass.jpg";
+    case JobOutput::SnErrorPlot:
+        return "SN.jpg";
+    }
+    return "";
+}
+
+std::string FreeStemFor(const std::string& folder, const std::string& name,
+                        const std::vector<std::string>& suffixes) {
+    const fs::path dir(folder);
+    auto taken = [&](const std::string& stem) {
+        for (const std::string& suffix : suffixes) {
+            std::error_code ec;
+            // A dangling link takes the name as much as a file does.
+            if (fs::exists(fs::symlink_status(dir / (stem + suffix), ec)))
+                return true;
+        }
+        return false;
+    };
+    std::string stem = name;
+    for (int n = 1; taken(stem); ++n)
+        stem = name + "_" + std::to_string(n);
+    return (dir / stem).string();
+}
+
+std::string FreeFailStem(const std::string& failFolder, const std::string& name) {
+    return FreeStemFor(failFolder, name, {".dat", ".txt", "_err0r.txt", ".jpg"});
+}
+
+JobOutputsOwner::JobOutputsOwner(const std::string& outputFolder, const std::string& failFolder,
+                                 const std::string& jobName, const JobOutputSwitches& switches)
+    : switches_(switches) {
+    if (switches.peakList)
+        asked_.push_back(JobOutput::PeakList);
+    if (switches.kendrick)
+        asked_.push_back(JobOutput::Preprocessed);
+    if (switches.assigned) {
+        asked_.push_back(JobOutput::Processed);
+        asked_.push_back(JobOutput::ClassTable);
+        asked_.push_back(JobOutput::DbeTable);
+    }
+    if (switches.save3)
+        asked_.push_back(JobOutput::Save3);
+    if (switches.massErrorPlot)
+        asked_.push_back(JobOutput::MassErrorPlot);
+    if (switches.snErrorPlot)
+        asked_.push_back(JobOutput::SnErrorPlot);
+    if (switches.spectrumPicture)
+        asked_.push_back(JobOutput::Spectrum);
+    // The job's inputs join its outputs when it is processed; in the fail folder they join
+    // its error file and its picture.
+    std::vector<std::string> names = {".dat", ".txt"};
+    for (JobOutput o : asked_)
+        names.push_back(JobOutputSuffix(o));
+    outputBase_ = FreeStemFor(outputFolder, jobName, names);
+    failBase_ = FreeFailStem(failFolder, jobName);
+}
+
+void JobOutputsOwner::record(JobOutput output, bool written, const std::string& why) {
+    results_.push_back({output, written, why});
+}
+
+bool JobOutputsOwner::complete() const {
+    return faults().empty();
+}
+
+std::vector<std::string> JobOutputsOwner::faults() const {
+    std::vector<std::string> lines;
+    for (JobOutput o : asked_) {
+        // The last write of an output counts.
+        const auto last =
+            std::find_if(results_.rbegin(), results_.rend(), [o](const Written& w) { return w.output == o; });
+        if (last == results_.rend())
+            lines.push_back(path(o) + " was not written.");
+        else if (!last->written)
+            lines.push_back("Cannot write " + path(o) + (last->why.empty() ? "." : ": " + last->why));
+    }
+    return lines;
+}
+
+int JobOutputsOwner::result(int stepsResult) const {
+    if (stepsResult != kJobSucceeded)
+        return stepsResult;
+    return complete() ? kJobSucceeded : kJobOutputsUnwritten;
+}
