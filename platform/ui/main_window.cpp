@@ -1,5 +1,6 @@
 // The main window: the main panel hosts an MDI area under its own controls, and top-level
 // panels loaded as its children become cascaded child windows there.
+#include "platform/ui/child_area.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
@@ -90,6 +91,10 @@ QPoint panelOrigin(const Panel& panel) {
     return main->window->content()->mapToGlobal(QPoint(0, 0));
 }
 
+const Panel* mainPanelRecord() {
+    return findPanel(mainHandle());
+}
+
 void detachMainPanel(int panel) {
     if (mainHandle() == panel)
         mainHandle() = 0;
@@ -134,6 +139,40 @@ int setMainPanel(int panel) {
 
 int mainPanel() {
     return detail::mainHandle();
+}
+
+int getChildAreaSize(int& width, int& height) {
+    width = height = 0;
+    detail::Panel* p = detail::findPanel(detail::mainHandle());
+    if (!p || !p->mdiArea)
+        return UIE_INVALID_PANEL;
+    if (p->window && p->window->isVisible()) {
+        const QSize room = p->mdiArea->viewport()->size();
+        width = room.width();
+        height = room.height();
+    }
+    return UIE_OK;
+}
+
+int getPanelFrameSize(int panel, int& width, int& height) {
+    width = height = 0;
+    detail::Panel* p = detail::findPanel(panel);
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
+    QSize size = p->window->size();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p->frame.data())) {
+        // Before the sub-window has laid its widget out its own size says nothing: its frame
+        // and title bar are its contents margins.
+        const QMargins frame = sub->contentsMargins();
+        size =
+            QSize(size.width() + frame.left() + frame.right(), size.height() + frame.top() + frame.bottom())
+                .expandedTo(sub->minimumSizeHint());
+    } else if (p->window->isWindow()) {
+        size = p->window->frameGeometry().size();
+    }
+    width = size.width();
+    height = size.height();
+    return UIE_OK;
 }
 
 int cascadeChildWindows() {

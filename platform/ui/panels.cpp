@@ -116,7 +116,11 @@ int displayPanel(int panel) {
     ++p->suppressEvents;
     detail::attachToMainWindow(*p);
     if (!p->shownOnce && !p->frame && p->window->isWindow()) {
-        const QPoint at = detail::cascadedPosition(*p, detail::panelOrigin(*p) + p->place);
+        const QPoint placed = detail::panelOrigin(*p) + p->place;
+        const QPoint beside = p->parent == 0 && !p->tabPage
+                                  ? detail::placeBesideChildWindows(*p, detail::mainPanelRecord(), placed)
+                                  : placed;
+        const QPoint at = detail::cascadedPosition(*p, beside);
         p->window->setGeometry(QRect(at, p->window->size()));
     }
     p->shownOnce = true;

@@ -27,10 +27,12 @@
 #include "analysis/gui/workbench/plot_window_hooks.h"
 #include "analysis/gui/workbench/trace_server.h"
 #include "analysis/panels/printsave_panels.h"
+#include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/copyright.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "analysis/workbench/settings/preferences.h"
 #include "analysis/workbench/settings/program_settings.h"
@@ -132,6 +134,11 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
+    // The search bounds and the Relative/Absolute switch start as the Peak Search Options panel
+    // shows them, so that a first Find Peaks searches what a user sees there.
+    ReadPeakSearchRange(AnalyzePanelHandle);
+    if (AnalyzePanelHandle > 0)
+        PeakSearch.RelativeThresholdFlag = ui::ctrlInt(AnalyzePanelHandle, ANALYZE_FPRELATIVE);
     int siteStatus = 0;
     if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kSiteSettingsFile), [&] {
             siteStatus = ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle);

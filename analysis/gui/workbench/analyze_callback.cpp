@@ -17,12 +17,14 @@
 
 int AnalyzePanelHandle = -1;
 
-namespace {
-
-void readSearchRange(int panel) {
+void ReadPeakSearchRange(int panel) {
+    if (panel <= 0 || !ui::isValidPanel(panel))
+        return;
     PeakSearch.SearchHighMz = ui::ctrlDouble(panel, ANALYZE_FPEND);
     PeakSearch.SearchLowMz = ui::ctrlDouble(panel, ANALYZE_FPSTART);
 }
+
+namespace {
 
 // Sorts the notches by their start and checks that the first lies inside the search range;
 // then runs the search. -1 when a notch starts below the range.
@@ -57,7 +59,7 @@ void snapToCursors(int panel) {
         return;
     ui::setCtrlVal(panel, ANALYZE_FPSTART, std::min(x1, x2));
     ui::setCtrlVal(panel, ANALYZE_FPEND, std::max(x1, x2));
-    readSearchRange(panel);
+    ReadPeakSearchRange(panel);
 }
 
 } // namespace
@@ -127,7 +129,7 @@ int AnalyzeCallback(int panel, int control, int event, void*, int, int) {
         PeakSearch.SnRatio = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SNRATIO));
         PeakSearch.NoiseWindowWidth = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SNWIDTH));
         PeakSearch.MinPeakWidth = ui::ctrlDouble(panel, ANALYZE_FPMINWIDTH);
-        readSearchRange(panel);
+        ReadPeakSearchRange(panel);
         PeakSearch.PeakScaleFactor = ui::ctrlDouble(panel, ANALYZE_SCALE);
         PeakSearch.ShoulderSnRatio = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_SHOULTHRESD));
         PeakSearch.PeakMzDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION);
@@ -142,7 +144,7 @@ int AnalyzeCallback(int panel, int control, int event, void*, int, int) {
         PeakSearch.NoiseThreshold = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_FPNOISETHRESD));
         PeakSearch.PeakThreshold = static_cast<float>(ui::ctrlDouble(panel, ANALYZE_FPRELTHRESD));
         PeakSearch.MinPeakWidth = ui::ctrlDouble(panel, ANALYZE_FPMINWIDTH);
-        readSearchRange(panel);
+        ReadPeakSearchRange(panel);
         PeakSearch.PeakScaleFactor = ui::ctrlDouble(panel, ANALYZE_SCALE);
         PeakSearch.PeakMzDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION);
         PeakSearch.PeakAbundanceDecimals = ui::ctrlInt(panel, ANALYZE_PRECISION2);
@@ -155,7 +157,7 @@ int AnalyzeCallback(int panel, int control, int event, void*, int, int) {
     case ANALYZE_FULLWIDTH:
         PeakSearch.FullWidthNoiseFlag = ui::ctrlInt(panel, ANALYZE_FULLWIDTH);
         if (PeakSearch.FullWidthNoiseFlag) {
-            readSearchRange(panel);
+            ReadPeakSearchRange(panel);
             ui::setCtrlVal(panel, ANALYZE_SNWIDTH,
                            std::fabs(PeakSearch.SearchHighMz - PeakSearch.SearchLowMz));
             ui::setCtrlAttr(panel, ANALYZE_SNWIDTH, ui::Attr::Dimmed, 1);

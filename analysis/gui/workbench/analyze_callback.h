@@ -7,6 +7,9 @@
 // Handle of the loaded ANALYZE panel; -1 when not loaded.
 extern int AnalyzePanelHandle;
 
+// Takes the search bounds FPSTART and FPEND from the panel into the peak-search settings.
+void ReadPeakSearchRange(int panel);
+
 // FPSNAPTO, FIND_SN_RATIO, FIND, CLOSE and FULLWIDTH, on the commit event. Returns 0, or -1
 // when a notch starts below the search range.
 int AnalyzeCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

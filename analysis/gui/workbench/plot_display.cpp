@@ -12,11 +12,13 @@
 #include "analysis/panels/plotting_panels.h"
 #include "analysis/workbench/display/decimation.h"
 #include "analysis/workbench/display/display_ranges.h"
+#include "analysis/workbench/display/plot_cascade.h"
 #include "analysis/workbench/display/screen_view.h"
 #include "analysis/workbench/display/trace_attributes.h"
 #include "analysis/workbench/display/y_scaling.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/child_area.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/menus.h"
@@ -83,8 +85,12 @@ int MakePlotWindow(int slot, int parentPanel) {
     if (panel <= 0)
         return panel;
     ui::setGraphAttr(panel, PLOTPANEL_GRAPH, ui::GraphAttr::ExtendedMouseEvents, 1);
-    ui::setPanelAttr(panel, ui::Attr::Top, 20 * slot + 50);
-    ui::setPanelAttr(panel, ui::Attr::Left, 16 * slot + 4);
+    int frameWidth = 0, frameHeight = 0, areaWidth = 0, areaHeight = 0;
+    ui::getPanelFrameSize(panel, frameWidth, frameHeight);
+    ui::getChildAreaSize(areaWidth, areaHeight);
+    const WindowPlace at = PlotWindowPlace(slot, frameWidth, frameHeight, areaWidth, areaHeight);
+    ui::setPanelAttr(panel, ui::Attr::Top, at.top);
+    ui::setPanelAttr(panel, ui::Attr::Left, at.left);
     ui::preparePanel(panel);
     return panel;
 }

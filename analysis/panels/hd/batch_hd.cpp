@@ -48,7 +48,7 @@ ui::PanelDef buildBatchHdPanel() {
     c.push_back(text(BATCH_HD_TOPDIR, "BATCH_HD_TOPDIR", "HD Directory", CtrlKind::String, 25, 15, 520));
     c.push_back(
         ui::makeButton(BATCH_HD_LOAD, "BATCH_HD_LOAD", "Load HD Directory", 22, 560, LoadDirCallback));
-    ui::ControlDef dirs = num(BATCH_HD_NUMDIRS, "BATCH_HD_NUMDIRS", "", 0, 0, 1000000, 22, 740);
+    ui::ControlDef dirs = num(BATCH_HD_NUMDIRS, "BATCH_HD_NUMDIRS", "Subfolders", 0, 0, 1000000, 22, 740);
     dirs.indicator = true;
     dirs.width = 80;
     c.push_back(dirs);

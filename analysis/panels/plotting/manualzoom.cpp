@@ -28,9 +28,10 @@ ui::PanelDef buildManualZoomPanel() {
         b.width = 65;
         p.controls.push_back(b);
     }
+    // The Zoom menu's "In All" in the dialog: the cursors' interval applied to every spectrum.
     ui::ControlDef current =
-        ui::makeButton(MANUALZOOM_CURRENT, "MANUALZOOM_CURRENT", "", 85, 240, CurrentZoom_callback);
-    current.width = 40;
+        ui::makeButton(MANUALZOOM_CURRENT, "MANUALZOOM_CURRENT", "In All", 85, 228, CurrentZoom_callback);
+    current.width = 60;
     p.controls.push_back(current);
     return p;
 }

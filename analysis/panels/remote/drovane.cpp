@@ -245,8 +245,8 @@ ui::PanelDef buildDrovane() {
         ++k;
     }
     cs.push_back(
-        check(DROVANE_CUSTOMCHECK, "DROVANE_CUSTOMCHECK", "", 660, 850, false, Customcheck_callback));
-    cs.push_back(text(DROVANE_CUSTOMCLASS, "DROVANE_CUSTOMCLASS", "", "", 658, 895, 120));
+        check(DROVANE_CUSTOMCHECK, "DROVANE_CUSTOMCHECK", "Custom Class", 660, 850, false, Customcheck_callback));
+    cs.push_back(text(DROVANE_CUSTOMCLASS, "DROVANE_CUSTOMCLASS", "", "", 658, 960, 110));
     return p;
 }
 

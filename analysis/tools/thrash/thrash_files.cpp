@@ -250,16 +250,29 @@ int ReadThrashPeakList(const std::string& path, int capacity, std::vector<Thrash
     return ParseThrashPeakList(text, capacity, clusters, error);
 }
 
+namespace {
+// What a user is told the file must look like whenever its layout is not the expected one.
+constexpr const char* kSequenceLayout =
+    "\nA sequence file holds a name, the number of residues and the one-letter sequence as one "
+    "word, for example:\nubiquitin 76 "
+    "MQIFVKTLTGKTITLEVEPSDTIENVKAKIQDKEGIPPDQQRLIFAGKQLEDGRTLSDYNIQKESTLHLVLRLRGG";
+} // namespace
+
 int ParseThrashSequence(const std::string& text, ThrashSequence& sequence, std::string& error) {
     Fields f(text);
     std::string name, letters;
     long long n = 0;
     if (!f.word(name)) {
-        error = "The sequence file is empty.";
+        error = std::string("The sequence file is empty.") + kSequenceLayout;
+        return -1;
+    }
+    if (name.front() == '>') {
+        error = std::string("This is a FASTA file, which Load Sequence does not read.") + kSequenceLayout;
         return -1;
     }
     if (!f.integer(n) || n <= 0) {
-        error = "The sequence file has no valid sequence length after its name.";
+        error =
+            std::string("The sequence file has no valid sequence length after its name.") + kSequenceLayout;
         return -1;
     }
     if (n > static_cast<long long>(text.size())) {
@@ -267,12 +280,12 @@ int ParseThrashSequence(const std::string& text, ThrashSequence& sequence, std::
         return -1;
     }
     if (!f.word(letters)) {
-        error = "The sequence file has no sequence after its length.";
+        error = std::string("The sequence file has no sequence after its length.") + kSequenceLayout;
         return -1;
     }
     if (static_cast<long long>(letters.size()) != n) {
         error = "The sequence has " + std::to_string(letters.size()) +
-                " letters; the file gives its length as " + std::to_string(n) + ".";
+                " letters; the file gives its length as " + std::to_string(n) + "." + kSequenceLayout;
         return -1;
     }
     for (std::size_t i = 0; i < letters.size(); ++i) {

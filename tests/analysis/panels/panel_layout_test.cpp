@@ -156,6 +156,24 @@ TEST_P(PanelLayout, ControlsDoNotOverlapAndTextsAreWhole) {
     ui::discardPanel(handle);
 }
 
+// A panel opens at its resource place measured from the main window's client area, below its
+// menu bar: a negative place would put it over that menu bar. On the smallest desktop the
+// program is laid out for (1280 x 1024, the main window's client area from y = 60), every panel
+// fits wholly on the screen where its resource places it.
+TEST_P(PanelLayout, OpensBelowTheMenuBarAndOnTheScreen) {
+    const PanelRef& ref = GetParam();
+    const ui::ResourceDef* resource = ui::findResource(ref.resource);
+    ASSERT_NE(resource, nullptr);
+    const auto def = std::find_if(resource->panels.begin(), resource->panels.end(),
+                                  [&](const ui::PanelDef& p) { return p.id == ref.id; });
+    ASSERT_NE(def, resource->panels.end());
+    constexpr int kScreenWidth = 1280, kScreenHeight = 1024, kClientTop = 60;
+    EXPECT_GE(def->top, 0) << "over the main window's menu bar";
+    EXPECT_GE(def->left, 0) << "left of the screen";
+    EXPECT_LE(def->left + def->width, kScreenWidth) << "past the screen's right edge";
+    EXPECT_LE(kClientTop + def->top + def->height, kScreenHeight) << "past the screen's bottom";
+}
+
 std::string panelName(const ::testing::TestParamInfo<PanelRef>& info) {
     std::string name = info.param.resource + "_" + info.param.name;
     for (char& ch : name)

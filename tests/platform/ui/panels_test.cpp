@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QScreen>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -364,6 +365,48 @@ TEST(MainWindow, TopLevelPanelsOpenInsideTheMainWindowsClientArea) {
     EXPECT_EQ(window->geometry().left(), client.x() + 10);
     ui::getPanelAttr(options, ui::Attr::Left, at);
     EXPECT_EQ(at, ui::Value(10));
+    ui::discardPanel(options);
+    ui::discardPanel(main);
+}
+
+TEST(MainWindow, PanelsOpenBesideThePlotWindowsAndOnTheScreen) {
+    const int main = ui::loadPanel(0, kTestUir, TP_MAIN);
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    ui::setPanelAttr(main, ui::Attr::Top, 0);
+    ui::setPanelAttr(main, ui::Attr::Left, 0);
+    ui::setPanelAttr(main, ui::Attr::Width, 500);
+    ui::setPanelAttr(main, ui::Attr::Height, 400);
+    ui::displayPanel(main);
+    const int plot = ui::loadPanel(main, kTestUir, TP_CHILD);
+    ui::displayPanel(plot);
+    ui::setPanelAttr(plot, ui::Attr::Top, 0);
+    ui::setPanelAttr(plot, ui::Attr::Left, 0);
+    QWidget* plotFrame = ui::detail::panelWidget(plot)->parentWidget();
+    const QRect plotOnScreen(plotFrame->mapToGlobal(QPoint(0, 0)), plotFrame->size());
+
+    // Its resource places the options panel over the plot window.
+    const int options = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ui::setPanelAttr(options, ui::Attr::Width, 200);
+    ui::setPanelAttr(options, ui::Attr::Height, 100);
+    ui::setPanelAttr(options, ui::Attr::Top, 30);
+    ui::setPanelAttr(options, ui::Attr::Left, 30);
+    ui::displayPanel(options);
+    QWidget* window = ui::detail::panelWidget(options);
+    EXPECT_FALSE(window->geometry().intersects(plotOnScreen)) << "opens over the plot";
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->geometry())) << "opens off the screen";
+
+    // Where it covers no plot it opens where its resource places it.
+    ui::discardPanel(plot);
+    const int other = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ui::setPanelAttr(other, ui::Attr::Width, 100);
+    ui::setPanelAttr(other, ui::Attr::Height, 50);
+    ui::setPanelAttr(other, ui::Attr::Top, 40);
+    ui::setPanelAttr(other, ui::Attr::Left, 60);
+    ui::displayPanel(other);
+    ui::Value at;
+    ui::getPanelAttr(other, ui::Attr::Top, at);
+    EXPECT_EQ(at, ui::Value(40));
+    ui::discardPanel(other);
     ui::discardPanel(options);
     ui::discardPanel(main);
 }

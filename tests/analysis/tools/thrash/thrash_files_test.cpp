@@ -179,18 +179,24 @@ TEST(ThrashSequenceFile, ReadsAndRefuses) {
     const struct {
         const char* text;
         const char* says;
+        bool namesLayout; // a file laid out otherwise is told what the layout is
     } cases[] = {
-        {"", "empty"},
-        {"p -3 AAA", "length"},
-        {"p 4 AAA", "has 3 letters"},
-        {"p 3 ABA", "'B' at position 2"},
-        {"p 99999999 AAA", "longer than the file"},
-        {"p 3", "no sequence"},
+        {"", "empty", true},
+        {"p -3 AAA", "length", true},
+        {"p 4 AAA", "has 3 letters", true},
+        {"p 3 ABA", "'B' at position 2", false},
+        {"p 99999999 AAA", "longer than the file", false},
+        {"p 3", "no sequence", true},
+        {">sp|P0CG48|UBQ_HUMAN Ubiquitin\nMQIFVKTLTGK\n", "FASTA", true},
     };
     for (const auto& c : cases) {
         ThrashSequence kept{"old", "GG"};
         EXPECT_EQ(ParseThrashSequence(c.text, kept, error), -1) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        if (c.namesLayout)
+            EXPECT_NE(error.find("name, the number of residues and the one-letter sequence"),
+                      std::string::npos)
+                << error;
         EXPECT_EQ(kept.text, "GG");
     }
 }

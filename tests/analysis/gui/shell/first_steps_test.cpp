@@ -1,0 +1,83 @@
+// What a user meets first: opened spectra stand wholly inside the main window, and the first
+// Find Peaks searches the range the Peak Search Options panel shows.
+#include "shell_fixture.h"
+
+#include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/panels/vuvarazi/analyze.h"
+#include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
+#include "platform/ui/control_access.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <cmath>
+
+namespace {
+
+class FirstSteps : public StartedWorkbench {
+protected:
+    void SetUp() override {
+        StartedWorkbench::SetUp();
+        agree();
+    }
+    void open(const std::string& path) {
+        popups->fileAnswers.push_back({ui::FILE_EXISTING, path});
+        menu(PARENTMENU_FILE_OPEN_QUARN);
+    }
+    // A transient of two lines whose m/z under the default calibration lie inside 200 to 2000.
+    std::string twoLineTransient(const std::string& name) {
+        constexpr int points = 8192;
+        testsupport::QuarnFileSpec s;
+        s.header = testsupport::dataParameterLines(points, "float");
+        for (int i = 0; i < points; ++i)
+            s.samples.push_back(std::exp(-i / 600.0) *
+                                (std::cos(2 * M_PI * 0.05 * i) + 0.5 * std::cos(2 * M_PI * 0.03 * i)));
+        return testsupport::writeQuarnFile(dir / name, s).string();
+    }
+};
+
+TEST_F(FirstSteps, ThreeOpenedSpectraStandWhollyInsideTheMainWindow) {
+    QWidget* main = ui::detail::panelWidget(ParentPanelHandle);
+    ASSERT_TRUE(main && main->isVisible());
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+        open(quarnFile(name));
+    QCoreApplication::processEvents();
+    const QRect room = area->viewport()->rect();
+    ASSERT_GT(room.height(), 0);
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_EQ(panels[slot].in_use, 1);
+        auto* frame =
+            qobject_cast<QMdiSubWindow*>(ui::detail::panelWidget(panels[slot].plot_panel)->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible()) << "slot " << slot;
+        EXPECT_TRUE(room.contains(frame->geometry()))
+            << "slot " << slot << " at " << frame->geometry().top() << "+" << frame->geometry().height()
+            << " in an area " << room.height() << " tall";
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(frame);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_FALSE(seen->state().invisible) << "slot " << slot;
+    }
+    // Each still stands apart from the one before it.
+    for (int slot = 1; slot < 3; ++slot)
+        EXPECT_NE(ui::detail::panelWidget(panels[slot].plot_panel)->parentWidget()->geometry().topLeft(),
+                  ui::detail::panelWidget(panels[slot - 1].plot_panel)->parentWidget()->geometry().topLeft());
+}
+
+TEST_F(FirstSteps, FirstFindPeaksSearchesTheRangeTheOptionsPanelShows) {
+    EXPECT_EQ(PeakSearch.SearchLowMz, 200);
+    EXPECT_EQ(PeakSearch.SearchHighMz, 2000);
+    EXPECT_EQ(PeakSearch.RelativeThresholdFlag, ui::ctrlInt(AnalyzePanelHandle, ANALYZE_FPRELATIVE));
+    open(twoLineTransient("lines.dat"));
+    menu(PARENTMENU_PROCESS_GO);
+    ASSERT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
+    menu(PARENTMENU_ANALYZE_PEAKS);
+    EXPECT_FALSE(popups->shown("Operator Error", "Incorrect Mass Range"));
+    EXPECT_GE(panels[0].spectrum.peak_count, 2);
+}
+
+} // namespace
