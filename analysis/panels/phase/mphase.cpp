@@ -158,8 +158,6 @@ ui::PanelDef buildMphase() {
 ui::PanelDef buildPhaseman() {
     ui::PanelDef p = ui::makePanel(PHASEMAN, "PHASEMAN", "Phase Manual", 460, 330);
     p.sizable = false;
-    // Shown together with MPHASE: beside it, not over it.
-    p.left = 30 + 920 + 12;
     int top = 30;
     auto row = [&](int id, const char* name, const char* label, double v, int prec, int left) {
         ui::ControlDef c = ui::makeDoubleNumeric(id, name, label, v, prec, top, left);
