@@ -6,4 +6,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export FUZZ_CORPUS=${FUZZ_CORPUS:-$PWD/build/fuzz/corpus}
-exec bash scripts/fuzz-smoke.sh "${1:-600}"
+exec bash scripts/fuzz-smoke.sh --seconds "${1:-600}"

@@ -1,5 +1,6 @@
 // The chirp conditions read from the experiment script at the head of any file: a reading that
-// fails says why and writes no output; a chirp's outputs and length are finite.
+// fails says why and writes no output; a chirp's outputs and length are finite, and every
+// time given back counts as many points as a transient can hold.
 #include "analysis/phase/excite_conditions.h"
 #include "fuzz/fuzz_files.h"
 
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!std::isfinite(r))
             fuzzfiles::fail("a non-finite excitation time");
+        if (r < 0 || r * 2 * slot.spectrum.bandwidth > 2147483647.0)
+            fuzzfiles::fail("an excitation time whose points no transient holds");
         if (F != -7 && (!std::isfinite(F) || !std::isfinite(I) || !std::isfinite(D) || SR == 0))
             fuzzfiles::fail("a chirp with a zero sweep rate or non-finite conditions");
     }

@@ -16,7 +16,11 @@ struct Scratch {
         std::error_code ec;
         const fs::path base =
             fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path = base / ("vantorix-fuzz-" + std::to_string(getpid()));
+        // The process id at a fixed width, so that no path's length (and no code path that
+        // depends on it) changes from one run to the next.
+        char name[32];
+        std::snprintf(name, sizeof name, "vantorix-fuzz-%010d", static_cast<int>(getpid()));
+        path = base / name;
         fs::remove_all(path, ec);
         fs::create_directories(path);
     }

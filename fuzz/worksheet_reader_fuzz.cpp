@@ -1,7 +1,8 @@
 // The worksheet reader on any input. The first byte chooses the layer: 0 a worksheet part,
 // 1 a shared-string part, anything else a whole workbook file (zip container and all parts).
 // A failure always carries a message and success none; the rows read hold their cells in
-// strictly ascending columns, so every cell is found where it was put.
+// strictly ascending columns, so every cell is found where it was put. Run with an allocation
+// cap: what a file claims (part sizes, row numbers) must not decide an allocation.
 #include "fuzz/fuzz_files.h"
 #include "platform/workbook/sheet_xml.h"
 #include "platform/workbook/xlsx_reader.h"
@@ -11,14 +12,15 @@
 namespace {
 
 void checkSheet(const workbook::Sheet& sheet) {
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const auto& row = sheet.rows[r];
+    for (const auto& [number, row] : sheet.rows) {
+        if (number == 0 || number > 1048576)
+            fuzzfiles::fail("a row outside 1..1048576");
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0 && row[i - 1].column >= row[i].column)
                 fuzzfiles::fail("cells of a row out of column order");
             if (row[i].column < 0 || row[i].column > 16383)
                 fuzzfiles::fail("a column outside A..XFD");
-            if (&sheet.at(r + 1, row[i].column) != &row[i].cell)
+            if (&sheet.at(number, row[i].column) != &row[i].cell)
                 fuzzfiles::fail("a cell not found where it was put");
         }
     }

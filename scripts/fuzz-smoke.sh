@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs each one for a bounded time, starting from the byte-exact files of tests/fixtures and
-# the seeds in fuzz/seeds. Prints how many inputs each target survived; exits non-zero when one
-# fails, keeping the failing input in build/fuzz/artifacts/.
+# and runs each one. Exits non-zero when one fails, keeping the failing input in
+# build/fuzz/artifacts/.
 #
-#   scripts/fuzz-smoke.sh [seconds per target]     default 4
-#   FUZZ_CORPUS=<folder>  keeps the corpus that grows (one sub-folder per target) between runs
+# The default run is the one CI makes, and the same commit always gets the same verdict: each
+# target first replays, one by one, every input kept in the repository (the byte-exact files of
+# tests/fixtures and its seeds in fuzz/seeds/<target>, where the input of every finding goes
+# with its mend), then tries a fixed number of mutations from a fixed random seed, starting from
+# an empty corpus.
+#
+#   scripts/fuzz-smoke.sh                      replay, then FUZZ_RUNS mutations (default 3000)
+#                                              from seed FUZZ_SEED (default 1)
+#   scripts/fuzz-smoke.sh --seconds N          a developer's random run: replay, then N seconds
+#                                              of mutations a target from a random seed
+#   FUZZ_TARGETS="a b"   only these targets
+#   FUZZ_CORPUS=<folder> keeps the corpus that grows (one sub-folder per target) between runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+seconds=""
+if [ "${1:-}" = "--seconds" ]; then
+  seconds=${2:?"--seconds needs a number"}
+elif [ -n "${1:-}" ]; then
+  echo "usage: scripts/fuzz-smoke.sh [--seconds N]" >&2
+  exit 2
+fi
+runs=${FUZZ_RUNS:-3000}
+seed=${FUZZ_SEED:-1}
+
 bash scripts/install-deps.sh
-seconds=${1:-4}
 build=build/fuzz
 # -O1 with line tables only: quick to compile, fast enough to fuzz, and stack traces with lines.
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -28,7 +47,9 @@ mkdir -p "$artifacts"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# target | dictionary | seed folders
+# target | dictionary | seed folders | largest allocation (MB) | memory (MB)
+# The workbook reader runs under a tight cap: what a file claims (part sizes, row numbers) must
+# never decide an allocation.
 targets=(
   "quarn_reader_fuzz|quarn|tests/fixtures"
   "quarn_archive_fuzz|zip|tests/fixtures"
@@ -53,29 +74,55 @@ targets=(
   "frequency_file_fuzz|frequency|fuzz/seeds/frequency_file"
   "lcms_series_fuzz|peak_list|fuzz/seeds/lcms_series"
   "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
-  "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader"
+  "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader|64|512"
   "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
 )
+
+failed() {
+  echo "$1: FAILED $2 (input kept under $artifacts)"
+  tail -n 60 "$3"
+  status=1
+}
+
 status=0
 for entry in "${targets[@]}"; do
-  IFS='|' read -r target dict seeds <<<"$entry"
+  IFS='|' read -r target dict seeds malloc_mb rss_mb <<<"$entry"
+  if [ -n "${FUZZ_TARGETS:-}" ] && [[ " $FUZZ_TARGETS " != *" $target "* ]]; then
+    continue
+  fi
   if [ ! -x "$build/fuzz/$target" ]; then
     echo "$target: not built"
     status=1
     continue
   fi
-  mkdir -p "$corpus/$target"
-  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192
+  args=(-timeout=10 -rss_limit_mb="${rss_mb:-2048}" -malloc_limit_mb="${malloc_mb:-${rss_mb:-2048}}"
         -artifact_prefix="$artifacts/$target-")
-  [ -n "$dict" ] && args+=(-dict="fuzz/dict/$dict.dict")
   log="$work/$target.log"
-  if "$build/fuzz/$target" "${args[@]}" "$corpus/$target" $seeds >"$log" 2>&1; then
-    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
-    echo "$target: survived ${runs:-?} inputs in ${seconds} s"
+
+  # Every kept input once, in a fixed order.
+  mapfile -t inputs < <(find $seeds -type f | LC_ALL=C sort)
+  if ! "$build/fuzz/$target" "${args[@]}" "${inputs[@]}" >"$log" 2>&1; then
+    failed "$target" "on a kept input" "$log"
+    continue
+  fi
+
+  mkdir -p "$corpus/$target"
+  args+=(-max_len=8192)
+  [ -n "$dict" ] && args+=(-dict="fuzz/dict/$dict.dict")
+  if [ -n "$seconds" ]; then
+    args+=(-max_total_time="$seconds")
+    what="in $seconds s"
   else
-    echo "$target: FAILED (input kept under $artifacts)"
-    tail -n 60 "$log"
-    status=1
+    # The leak check between inputs and the corpus reloads go by the clock; without them the
+    # mutations follow from the seed alone (leaks are still reported when the run ends).
+    args+=(-seed="$seed" -runs="$runs" -detect_leaks=0 -reload=0)
+    what="(seed $seed)"
+  fi
+  if "$build/fuzz/$target" "${args[@]}" "$corpus/$target" $seeds >"$log" 2>&1; then
+    done_runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
+    echo "$target: replayed ${#inputs[@]} kept inputs, survived ${done_runs:-?} inputs $what"
+  else
+    failed "$target" "while mutating $what" "$log"
   fi
 done
 exit $status

@@ -11,7 +11,7 @@ packages=(
   # The panels are laid out for DejaVu Sans, the desktop's usual sans-serif face; the layout
   # tests measure their texts in it (the metafile converter's fonts alone are wider).
   fonts-dejavu-core fontconfig
-  libexpat1-dev python3-openpyxl
+  libexpat1-dev libfreexl-dev python3-openpyxl
   clang-14 libclang-rt-14-dev llvm-14
 )
 missing=()

@@ -48,21 +48,21 @@ void CoAddSum::start(const CoAddPart& base) {
 bool CoAddSum::add(const CoAddPart& base, const CoAddPart& next, const std::string& path,
                    ReaderMessage& refusal) {
     const std::size_t n = pointsOf(*next.real);
-    const bool imaginaryMissing = base.imaginary && (!next.imaginary || next.imaginary->size() < n);
-    if (n != points_ || imaginaryMissing) {
+    const bool imaginaryMissing = base.imaginary && (!next.imaginary || next.imaginary->size() < points_);
+    if (n < points_ || imaginaryMissing) {
         char text[64];
         std::snprintf(text, sizeof text, "%zu points where the first file has %zu", n, points_);
         refusal = {"Warning", path + " holds " +
-                                  (imaginaryMissing && n == points_ ? std::string("no imaginary part")
+                                  (imaginaryMissing && n >= points_ ? std::string("no imaginary part")
                                                                     : std::string(text)) +
                                   "; it is not added."};
         return false;
     }
     const double weight = weighting_ == CoAddWeighting::ScanMean ? next.real->exp_count : 1.0;
-    addScaled(&base.real->data, &next.real->data, weight, n);
-    addScaled(data64Of(base), data64Of(next), weight, n);
-    addScaled(base.imaginary, next.imaginary, 1.0, n);
-    addScaled(imag64Of(base), imag64Of(next), 1.0, n);
+    addScaled(&base.real->data, &next.real->data, weight, points_);
+    addScaled(data64Of(base), data64Of(next), weight, points_);
+    addScaled(base.imaginary, next.imaginary, 1.0, points_);
+    addScaled(imag64Of(base), imag64Of(next), 1.0, points_);
     ++files_;
     scans_ += weighting_ == CoAddWeighting::ScanMean ? weight : 1.0;
     return true;

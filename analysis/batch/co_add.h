@@ -1,7 +1,7 @@
 // Co-adding acquisitions of one kind into one spectrum, to raise the signal-to-noise ratio:
 // a plain sum (Odyssey files), a mean weighted by each file's scan count (Quarn files), or a
-// plain mean of the real and imaginary parts of SED data. Files of another length than the
-// first are refused, never read past their end.
+// plain mean of the real and imaginary parts of SED data. A later file adds its first N values,
+// N being the first file's point count; a shorter file is refused, never read past its end.
 #pragma once
 
 #include "analysis/data/read_report.h"
@@ -30,8 +30,9 @@ public:
     // The first file read: its arrays become the running sum (scaled by its scan count for a
     // scan-weighted mean).
     void start(const CoAddPart& base);
-    // Adds a later file into the base. A file whose point count differs from the base's is
-    // refused: false, with a "Warning" naming the file in `refusal`, and nothing added.
+    // Adds the first N values of a later file into the base (N the base's point count). A file
+    // with fewer points than the base is refused: false, with a "Warning" naming the file in
+    // `refusal`, and nothing added.
     bool add(const CoAddPart& base, const CoAddPart& next, const std::string& path, ReaderMessage& refusal);
     // Scales the sum to the result and writes the base record's count of files, its description
     // "Sum of %i Files" and its source kind.

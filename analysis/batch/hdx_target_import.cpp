@@ -1,7 +1,7 @@
 #include "analysis/batch/hdx_target_import.h"
 
 #include "platform/text/printf_text.h"
-#include "platform/workbook/xlsx_reader.h"
+#include "platform/workbook/workbook_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +92,7 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
 HdxImport ImportHdxTargetWorkbook(const std::string& path) {
     workbook::Sheet sheet;
     HdxImport out;
-    if (workbook::ReadWorksheet(path, 0, sheet, out.message) != 0) {
+    if (workbook::ReadWorkbookWorksheet(path, 0, sheet, out.message) != 0) {
         out.status = -1;
         return out;
     }

@@ -27,8 +27,8 @@ struct HdxImport {
 
 HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet);
 
-// The workbook's first worksheet read and imported; a workbook that cannot be read is a failure
-// with the reader's message.
+// The first worksheet of an ".xlsx" or ".xls" workbook read and imported; a workbook that cannot
+// be read is a failure with the reader's message.
 HdxImport ImportHdxTargetWorkbook(const std::string& path);
 
 // One target per row: the m/z window, the row's charge as both ends of the charge range, its

@@ -30,8 +30,9 @@ int readBook(const std::string& path, std::vector<workbook::Sheet>& sheets, std:
 
 void writeSheet(workbook::XlsxWriter& w, const workbook::Sheet& s) {
     w.addSheet(s.name);
-    for (std::size_t r = 0; r < s.rows.size(); ++r)
-        for (const auto& c : s.rows[r]) {
+    for (const auto& [row, cells] : s.rows)
+        for (const auto& c : cells) {
+            const std::size_t r = row - 1;
             switch (c.cell.kind) {
             case workbook::Cell::Kind::Number:
             case workbook::Cell::Kind::Boolean:

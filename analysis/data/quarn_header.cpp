@@ -396,6 +396,60 @@ void applyVersion4Keys(std::string_view line, Ctx& c) {
 
 } // namespace
 
+QuarnFileKind QuarnFileKindOf(std::string_view magic) {
+    const bool family = hasNoCase(magic, "QUARN Data File") || hasNoCase(magic, "Vantorix Data File") ||
+                        hasNoCase(magic, "Vantorix Frequency Datafile");
+    if (!family)
+        return hasNoCase(magic, "QUARN SWIFT File") ? QuarnFileKind::V30 : QuarnFileKind::Invalid;
+    if (hasCase(magic, "QUARN Data File v2.0"))
+        return QuarnFileKind::V20;
+    if (hasCase(magic, "QUARN Data File v3"))
+        return QuarnFileKind::V30;
+    if (hasCase(magic, "QUARN Data File v4") || hasCase(magic, "Vantorix Data File v4"))
+        return QuarnFileKind::V40;
+    if (hasCase(magic, "Vantorix Frequency Datafile v1"))
+        return QuarnFileKind::Frequency;
+    return QuarnFileKind::Unversioned;
+}
+
+QuarnVersion QuarnVersionOf(QuarnFileKind kind) {
+    switch (kind) {
+    case QuarnFileKind::V20:
+        return QuarnVersion::V20;
+    case QuarnFileKind::V30:
+        return QuarnVersion::V30;
+    case QuarnFileKind::V40:
+        return QuarnVersion::V40;
+    default:
+        return QuarnVersion::Unversioned;
+    }
+}
+
+namespace {
+// The next non-empty header line; a header status (HEADER_OK when a line was read).
+int nextHeaderLine(std::istream& file, std::string& line, std::string* badLine) {
+    const int n = Get_Next_Line(file, line);
+    if (n == LINE_TOO_LONG) {
+        if (badLine)
+            *badLine = line;
+        return HEADER_LINE_TOO_LONG;
+    }
+    if (n == LINE_END_OF_FILE)
+        return HEADER_NO_MARKER;
+    return n < 0 ? HEADER_READ_ERROR : HEADER_OK;
+}
+} // namespace
+
+int SeekSecondDataMarker(std::istream& file, std::string* badLine) {
+    std::string line;
+    for (;;) {
+        if (const int status = nextHeaderLine(file, line, badLine); status != HEADER_OK)
+            return status;
+        if (hasCase(line, kMarker))
+            return HEADER_OK;
+    }
+}
+
 bool IsQuarnDataMarker(std::string_view line, bool v4) {
     return v4 ? line.substr(0, kMarker.size()) == kMarker : hasCase(line, kMarker);
 }
@@ -409,16 +463,8 @@ int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string&
     bool haveLine = !firstLine.empty();
     for (;;) {
         if (!haveLine) {
-            int n = Get_Next_Line(file, line);
-            if (n == LINE_TOO_LONG) {
-                if (badLine)
-                    *badLine = line;
-                return HEADER_LINE_TOO_LONG;
-            }
-            if (n == LINE_END_OF_FILE)
-                return HEADER_NO_MARKER;
-            if (n < 0)
-                return HEADER_READ_ERROR;
+            if (const int status = nextHeaderLine(file, line, badLine); status != HEADER_OK)
+                return status;
         }
         haveLine = false;
 

@@ -45,6 +45,17 @@ enum HeaderStatus {
 int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string& firstLine,
                     SpectrumRecord& record, QuarnHeaderState& state, std::string* badLine = nullptr);
 
+// The kind of data file a magic line (the first non-empty line) names: the family is found in
+// any letter case anywhere in the line, the version case-sensitively.
+enum class QuarnFileKind { Invalid, Unversioned, V20, V30, V40, Frequency };
+QuarnFileKind QuarnFileKindOf(std::string_view magicLine);
+// The header version the reader of `kind` reads (Invalid and Frequency have none).
+QuarnVersion QuarnVersionOf(QuarnFileKind kind);
+
+// SED data: skips from the end of the first sample block to the line holding the second
+// block's "Data:" marker, leaving the file at the second block; a header status.
+int SeekSecondDataMarker(std::istream& file, std::string* badLine = nullptr);
+
 // True for the line that ends a header: a version 4 file's line starting with "Data:", any line
 // holding "Data:" in older files.
 bool IsQuarnDataMarker(std::string_view line, bool v4);

@@ -60,24 +60,6 @@ void keepHeaderExtras(const QuarnHeaderState& st, QuarnRead& read) {
         read.comment = st.comment;
 }
 
-// Skips to the line holding the second block's marker; a header status.
-int seekSecondMarker(std::istream& file, std::string& badLine) {
-    std::string line;
-    for (;;) {
-        int n = Get_Next_Line(file, line);
-        if (n == LINE_TOO_LONG) {
-            badLine = line;
-            return HEADER_LINE_TOO_LONG;
-        }
-        if (n == LINE_END_OF_FILE)
-            return HEADER_NO_MARKER;
-        if (n < 0)
-            return HEADER_READ_ERROR;
-        if (hasCase(line, "Data:"))
-            return HEADER_OK;
-    }
-}
-
 // SED data: the real block goes into the record, the imaginary block into `read.second` for
 // the open command to place in a second slot. A record outside the slot table (a batch run)
 // keeps the real block only.
@@ -85,7 +67,7 @@ int readSedPair(std::istream& file, SpectrumRecord& record, const QuarnHeaderSta
                 QuarnRead& read) {
     if (reading.wantSedPair) {
         std::string badLine;
-        if (int status = seekSecondMarker(file, badLine); status != HEADER_OK)
+        if (int status = SeekSecondDataMarker(file, &badLine); status != HEADER_OK)
             return failHeader(status, record, badLine, read);
         if (int status = ReadSampleBlock(file, FileSizeOnDisk(reading.path), st.storage, record.point_count,
                                          record.stored_points, st.voltageScale, read.second, reading.path);
@@ -180,24 +162,6 @@ int readUnversioned(std::ifstream& file, const std::string& magicLine, SpectrumR
     return 0;
 }
 
-enum class FileKind { Invalid, Unversioned, V20, V30, V40, Frequency };
-
-FileKind kindOf(const std::string& magic) {
-    const bool family = hasNoCase(magic, "QUARN Data File") || hasNoCase(magic, "Vantorix Data File") ||
-                        hasNoCase(magic, "Vantorix Frequency Datafile");
-    if (!family)
-        return hasNoCase(magic, "QUARN SWIFT File") ? FileKind::V30 : FileKind::Invalid;
-    if (hasCase(magic, "QUARN Data File v2.0"))
-        return FileKind::V20;
-    if (hasCase(magic, "QUARN Data File v3"))
-        return FileKind::V30;
-    if (hasCase(magic, "QUARN Data File v4") || hasCase(magic, "Vantorix Data File v4"))
-        return FileKind::V40;
-    if (hasCase(magic, "Vantorix Frequency Datafile v1"))
-        return FileKind::Frequency;
-    return FileKind::Unversioned;
-}
-
 int invalidFile(QuarnRead& read) {
     read.notQuarnFile = true;
     return read.report.fail(kInputError, "Not Valid QUARN Data File Format");
@@ -209,19 +173,19 @@ int readFile(const std::string& path, SpectrumRecord& record, QuarnRead& read) {
     std::string magic;
     if (!file || Get_Next_Line(file, magic) < 0)
         return invalidFile(read);
-    switch (kindOf(magic)) {
-    case FileKind::V20:
+    switch (QuarnFileKindOf(magic)) {
+    case QuarnFileKind::V20:
         return Get_Quarn_Data_v20(file, record, read);
-    case FileKind::V30:
+    case QuarnFileKind::V30:
         return Get_Quarn_Data_v30(file, record, read);
-    case FileKind::V40:
+    case QuarnFileKind::V40:
         return Get_Quarn_Data_v40(file, record, read);
-    case FileKind::Frequency:
+    case QuarnFileKind::Frequency:
         read.frequencyData = true;
         return Get_Quarn_Frequency_Data_v10(file, FileSizeOnDisk(reading.path), record, read.report);
-    case FileKind::Unversioned:
+    case QuarnFileKind::Unversioned:
         return readUnversioned(file, magic, record, read);
-    case FileKind::Invalid:
+    case QuarnFileKind::Invalid:
         break;
     }
     file.close();

@@ -3,6 +3,7 @@
 #include "analysis/data/header_text.h"
 #include "analysis/data/next_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -129,8 +130,27 @@ bool readScript(const std::string& path, ScriptReading reading, ExciteScript& s,
     return true;
 }
 
-// A chirp whose length and model can be computed: every key present, a sweep rate not 0.
-bool usableChirp(const ExciteScript& s, ReadReport& report) {
+// A time the transient's points can index: finite, not negative, and no more points at the
+// record's bandwidth than a transient holds (the phasing run counts points as
+// ceil(time x bandwidth x 2) in an integer).
+bool placeableTime(double seconds, double bandwidth) {
+    constexpr double kMostPoints = 2147483647.0;
+    return std::isfinite(seconds) && seconds >= 0 && seconds * 2 * std::max(bandwidth, 0.0) <= kMostPoints;
+}
+
+// The excitation event's time when it can be placed in the transient; else -1 with a message.
+double placedEventTime(const ExciteScript& s, double bandwidth, ReadReport& report) {
+    if (placeableTime(s.event_time, bandwidth))
+        return s.event_time;
+    report.fail("File Input Error",
+                "The excitation event's time is not finite or longer than any transient: the excitation "
+                "cannot be placed.");
+    return -1;
+}
+
+// A chirp whose length and model can be computed: every key present, a sweep rate not 0, and
+// a length that a transient can hold.
+bool usableChirp(const ExciteScript& s, double bandwidth, ReadReport& report) {
     std::string missing;
     if (!s.has_low)
         missing += " \"lowfreq:\"";
@@ -146,6 +166,11 @@ bool usableChirp(const ExciteScript& s, ReadReport& report) {
     if (s.sweep_rate == 0) {
         report.fail("File Input Error",
                     "The chirp's sweep rate is 0: the excitation length cannot be computed.");
+        return false;
+    }
+    if (!placeableTime(s.chirpLength(), bandwidth)) {
+        report.fail("File Input Error", "The chirp's length is not finite or longer than any transient: the "
+                                        "excitation length cannot be computed.");
         return false;
     }
     return true;
@@ -173,9 +198,10 @@ double GetExciteTime(const SpectrumSlot& slot, const ExciteOutputs& out, int len
         s = fromManual(*manual);
     else if (!readScript(slot.spectrum.path, ScriptReading::UpToDetect, s, report))
         return -1;
+    const double bandwidth = slot.spectrum.bandwidth;
     if (!s.chirp())
-        return s.event_time;
-    if (!usableChirp(s, report))
+        return placedEventTime(s, bandwidth, report);
+    if (!usableChirp(s, bandwidth, report) || (!lengthSwitch && placedEventTime(s, bandwidth, report) < 0))
         return -1;
     writeOutputs(s, out);
     return lengthSwitch ? s.chirpLength() : s.event_time;
@@ -187,7 +213,7 @@ double GetExciteTime2(const SpectrumSlot& slot, const ExciteOutputs& out, ReadRe
         return -1;
     if (!s.chirp())
         return 0;
-    if (!usableChirp(s, report))
+    if (!usableChirp(s, slot.spectrum.bandwidth, report))
         return -1;
     if (out.final_frequency)
         writeOutputs(s, out);
@@ -200,7 +226,7 @@ double GetExciteTime3(SpectrumRecord& record, ReadReport& report) {
         return -1;
     if (!s.chirp())
         return 0;
-    if (!usableChirp(s, report))
+    if (!usableChirp(s, record.bandwidth, report))
         return -1;
     record.excite_sweep_time = s.chirpLength();
     record.final_frequency = s.final_frequency;

@@ -1,41 +1,21 @@
 #include "analysis/phase/phase_file.h"
 
 #include "analysis/data/header_text.h"
+#include "analysis/data/next_line.h"
+#include "analysis/data/quarn_header.h"
 #include "analysis/data/rewritten_copy.h"
 #include "analysis/data/unpacked_archive.h"
 #include "platform/text/replacing_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
-
-// Longest header line taken; a longer one is not a header line of a Quarn data file.
-constexpr std::size_t kMaxHeaderLine = 4096;
-
-enum class LineRead { Ok, End, TooLong };
-
-// One line without its LF (a CR before it stays part of the line).
-LineRead readLine(std::istream& in, std::string& line) {
-    line.clear();
-    char ch;
-    bool any = false;
-    while (in.get(ch)) {
-        any = true;
-        if (ch == '\n')
-            return LineRead::Ok;
-        if (line.size() >= kMaxHeaderLine)
-            return LineRead::TooLong;
-        line.push_back(ch);
-    }
-    return any ? LineRead::Ok : LineRead::End;
-}
-
-bool blank(const std::string& line) {
-    return line.empty() || line == "\r";
-}
 
 std::string real(double v) {
     char buf[64];
@@ -43,16 +23,157 @@ std::string real(double v) {
     return buf;
 }
 
-int sampleBytes(const std::string& storageLine) {
-    if (hasCase(storageLine, "int"))
-        return 2;
-    if (hasCase(storageLine, "double"))
-        return 8;
-    return 4;
-}
-
 WriteResult inputError(const std::string& text) {
     return writeFailure("File Input Error", text);
+}
+
+// What the data-file reader makes of a source's header: where the samples start, their kind
+// and how many the first block holds.
+struct SourceHeader {
+    QuarnFileKind kind = QuarnFileKind::Invalid;
+    std::streamoff end = 0; // first byte after the data-marker line
+    int bytes = 4;          // bytes a sample
+    long long points = 0;   // samples stored in the first block
+    bool sed = false;       // a second (imaginary) block follows
+};
+
+int sampleBytes(int storage) {
+    return storage == STORAGE_INT16 ? 2 : storage == STORAGE_FLOAT64 ? 8 : 4;
+}
+
+// Reads the header as the data-file reader does; a header status, or 1 when the first line
+// names no Quarn data file.
+int readSourceHeader(std::istream& in, SourceHeader& h) {
+    std::string magic;
+    if (Get_Next_Line(in, magic) < 0 ||
+        !(hasNoCase(magic, "QUARN Data File") || hasNoCase(magic, "Vantorix Data File") ||
+          hasNoCase(magic, "QUARN SWIFT File")))
+        return 1;
+    h.kind = QuarnFileKindOf(magic);
+    if (h.kind == QuarnFileKind::Invalid || h.kind == QuarnFileKind::Frequency)
+        return 1;
+    const QuarnVersion version = QuarnVersionOf(h.kind);
+    SpectrumRecord r;
+    Set_Default_Parameters(r);
+    r.point_count = 0; // a header without a count line keeps no samples
+    QuarnHeaderState st;
+    const int status = ReadQuarnHeader(in, version, version == QuarnVersion::Unversioned ? magic : "", r, st);
+    if (status != HEADER_OK)
+        return status;
+    in.clear(); // a marker line that ends the file leaves the stream at its end
+    h.end = in.tellg();
+    const bool floatOnly = version == QuarnVersion::Unversioned || version == QuarnVersion::V20;
+    h.bytes = sampleBytes(floatOnly ? STORAGE_FLOAT32 : st.storage);
+    // The reader takes the stored count when it is below the (padded) point count.
+    h.points = r.stored_points > 0 && r.stored_points < r.point_count ? r.stored_points : r.point_count;
+    h.sed = !floatOnly && st.sed;
+    return HEADER_OK;
+}
+
+// The count line keeps its text; only the number after "Data Points:" changes. A line without
+// a number there is left as it is (the reader does not take it either).
+std::string withCount(const std::string& line, long long count) {
+    const std::size_t key = findKeyNoCase(line, "Data Points:");
+    if (key == std::string::npos)
+        return line;
+    std::size_t b = key;
+    while (b < line.size() && (line[b] == ' ' || line[b] == '\t'))
+        ++b;
+    std::size_t e = b < line.size() && (line[b] == '+' || line[b] == '-') ? b + 1 : b;
+    const std::size_t digits = e;
+    while (e < line.size() && std::isdigit(static_cast<unsigned char>(line[e])))
+        ++e;
+    if (e == digits)
+        return line;
+    return line.substr(0, b) + std::to_string(count) + line.substr(e);
+}
+
+bool blank(const std::string& line) {
+    return line.empty() || line == "\r";
+}
+
+// The header text of the phase file: the source's lines up to its data marker, each ending in
+// LF, with the count rewritten and the phase block before each "Data Parameters:" line. The
+// block never comes before the magic line: a magic line holding "Data Parameters:" has it
+// after itself, unless it is the marker line too.
+std::string phaseHeader(const std::string& source, long long count, const std::string& block) {
+    std::string out;
+    bool magicSeen = false;
+    std::size_t b = 0;
+    while (b < source.size()) {
+        std::size_t e = source.find('\n', b);
+        if (e == std::string::npos)
+            e = source.size();
+        std::string line = source.substr(b, e - b);
+        const bool last = e + 1 >= source.size();
+        b = e + 1;
+        if (!magicSeen && blank(line)) {
+            out += line + "\n";
+            continue;
+        }
+        const bool magic = !magicSeen;
+        magicSeen = true;
+        line = withCount(line, count);
+        const bool parameters = hasNoCase(line, "Data Parameters:");
+        if (parameters && !magic)
+            out += block;
+        out += line + "\n";
+        if (parameters && magic && !last)
+            out += block;
+    }
+    return out;
+}
+
+// The phase file's header must read back with the source's kind and storage and with the kept
+// count: the block or the rewritten count may not move the marker or change the samples.
+bool readsBack(const std::string& header, const SourceHeader& source, long long count) {
+    std::istringstream in(header);
+    SourceHeader back;
+    return readSourceHeader(in, back) == HEADER_OK && back.kind == source.kind &&
+           back.end == static_cast<std::streamoff>(header.size()) && back.bytes == source.bytes &&
+           back.sed == source.sed && back.points == count;
+}
+
+std::streamoff fileSize(std::istream& in) {
+    in.clear();
+    in.seekg(0, std::ios::end);
+    return in.tellg();
+}
+
+// SED data: the bytes from the end of the first block (`points` samples) to the second block's
+// marker line, inclusive; empty when the source has no second block to keep.
+std::string secondMarkerText(std::istream& in, const SourceHeader& h) {
+    const std::streamoff from = h.end + static_cast<std::streamoff>(h.points) * h.bytes;
+    if (from > fileSize(in))
+        return {};
+    in.clear();
+    in.seekg(from);
+    if (SeekSecondDataMarker(in) != HEADER_OK)
+        return {};
+    in.clear(); // a marker line that ends the file leaves the stream at its end
+    const std::streamoff to = in.tellg();
+    if (to < from)
+        return {};
+    std::string text(static_cast<std::size_t>(to - from), '\0');
+    in.clear();
+    in.seekg(from);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    return in ? text : std::string();
+}
+
+// Copies `bytes` bytes from `at` in the source to the output.
+bool copyBytes(std::istream& in, std::streamoff at, unsigned long long bytes, text::ReplacingFile& out) {
+    in.clear();
+    in.seekg(at);
+    std::vector<char> chunk(static_cast<std::size_t>(std::min<unsigned long long>(bytes, 1u << 20)));
+    for (unsigned long long left = bytes; left > 0 && out.ok();) {
+        const std::size_t n = static_cast<std::size_t>(std::min<unsigned long long>(left, chunk.size()));
+        if (!in.read(chunk.data(), static_cast<std::streamsize>(n)))
+            return false;
+        out.write(chunk.data(), n);
+        left -= n;
+    }
+    return true;
 }
 
 } // namespace
@@ -82,61 +203,46 @@ WriteResult Save_Quarn_Phase_Coeff(const std::string& source, const std::string&
         return writeFailure("File Output Error", target + " already exists.");
 
     std::ifstream in(reading, std::ios::binary);
-    std::string header, line;
-    LineRead got = LineRead::End;
-    if (in)
-        while ((got = readLine(in, line)) == LineRead::Ok && blank(line))
-            header += line + "\n";
-    if (got != LineRead::Ok ||
-        !(hasNoCase(line, "QUARN Data File") || hasNoCase(line, "Vantorix Data File") ||
-          hasNoCase(line, "QUARN SWIFT File")))
+    SourceHeader h;
+    const int header = in ? readSourceHeader(in, h) : 1;
+    if (header == HEADER_NO_MARKER)
+        return inputError("No Data Marker Found");
+    if (header != HEADER_OK)
         return inputError("Not Valid QUARN Data File Format");
-
-    const std::string block = PhaseParameterBlock(c);
-    long long points = 0;
-    int bytes = 2; // without a "Storage Type:" line the samples are int16
-    for (;;) {
-        if (std::size_t at = findKeyNoCase(line, "Data Points:"); at != std::string::npos) {
-            points = leadingInt(std::string_view(line).substr(at));
-            const long long kept = truncations >= 0 && truncations < 63 ? points >> truncations : 0;
-            line = "Data Points: " + std::to_string(kept);
-        }
-        if (std::size_t at = findKeyNoCase(line, "Storage Type:"); at != std::string::npos)
-            bytes = sampleBytes(line.substr(at));
-        if (hasNoCase(line, "Data Parameters:"))
-            header += block;
-        header += line + "\n";
-        if (hasNoCase(line, "Data:"))
-            break;
-        got = readLine(in, line);
-        if (got == LineRead::End)
-            return inputError("No Data Marker Found");
-        if (got == LineRead::TooLong)
-            return inputError("Not Valid QUARN Data File Format");
-    }
-    const long long kept = truncations >= 0 && truncations < 63 ? points >> truncations : 0;
+    const long long kept = truncations >= 0 && truncations < 63 ? h.points >> truncations : 0;
     if (kept <= 0)
         return inputError("No Data Count Specified");
 
+    std::string sourceHeader(static_cast<std::size_t>(h.end), '\0');
+    in.seekg(0);
+    if (!in.read(sourceHeader.data(), h.end))
+        return inputError(source + " could not be read.");
+    const std::string text = phaseHeader(sourceHeader, kept, PhaseParameterBlock(c));
+    if (!readsBack(text, h, kept))
+        return inputError("The header of " + source +
+                          " cannot take the phase block and the kept sample count and still read back.");
+
     // The samples must be in the file before anything is written or allocated for them.
-    const std::streamoff start = in.tellg();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    const unsigned long long need = static_cast<unsigned long long>(kept) * static_cast<unsigned>(bytes);
-    if (start < 0 || size < start || static_cast<unsigned long long>(size - start) < need)
+    const unsigned long long need = static_cast<unsigned long long>(kept) * static_cast<unsigned>(h.bytes);
+    const std::streamoff size = fileSize(in);
+    if (size < h.end || static_cast<unsigned long long>(size - h.end) < need)
         return inputError(source + " holds fewer samples than its \"Data Points:\" line gives.");
-    in.seekg(start);
+    // SED data keep their second block, behind its own marker line.
+    const std::string marker = h.sed ? secondMarkerText(in, h) : std::string();
+    const std::streamoff second =
+        h.end + static_cast<std::streamoff>(h.points) * h.bytes + static_cast<std::streamoff>(marker.size());
+    if (!marker.empty() && static_cast<unsigned long long>(size - second) < need)
+        return inputError(source + " holds fewer samples than its \"Data Points:\" line gives.");
 
     text::ReplacingFile out(target);
-    out.write(header);
-    std::vector<char> chunk(std::min<unsigned long long>(need, 1u << 20));
-    for (unsigned long long left = need; left > 0 && out.ok();) {
-        const std::size_t n = static_cast<std::size_t>(std::min<unsigned long long>(left, chunk.size()));
-        if (!in.read(chunk.data(), static_cast<std::streamsize>(n)))
-            return inputError(source + " could not be read.");
-        out.write(chunk.data(), n);
-        left -= n;
+    out.write(text);
+    bool read = copyBytes(in, h.end, need, out);
+    if (read && !marker.empty()) {
+        out.write(marker);
+        read = copyBytes(in, second, need, out);
     }
+    if (!read)
+        return inputError(source + " could not be read.");
     if (!out.commit())
         return outputError(target);
     return {};

@@ -11,11 +11,13 @@ int PsRegionCount = 0;
 std::vector<float> PsRegionCentres;
 std::vector<std::pair<float, float>> PsRegionPairs;
 
+// The tests are made on the values as stored (single precision), so what is stored keeps the
+// rules: a centre above 1, a pair's low bound below its high bound.
 int StoreRegionCentres(const std::vector<double>& values) {
     PsRegionCentres.clear();
     for (double v : values)
-        if (v > 1)
-            PsRegionCentres.push_back(static_cast<float>(v));
+        if (const float f = static_cast<float>(v); f > 1)
+            PsRegionCentres.push_back(f);
     PsRegionCount = static_cast<int>(PsRegionCentres.size());
     return PsRegionCount;
 }
@@ -23,9 +25,8 @@ int StoreRegionCentres(const std::vector<double>& values) {
 int StoreRegionPairs(const std::vector<std::pair<double, double>>& rows) {
     PsRegionPairs.clear();
     for (auto [a, b] : rows)
-        if (a > 1 && b > 1 && a != b)
-            PsRegionPairs.emplace_back(static_cast<float>(std::min(a, b)),
-                                       static_cast<float>(std::max(a, b)));
+        if (const float fa = static_cast<float>(a), fb = static_cast<float>(b); fa > 1 && fb > 1 && fa != fb)
+            PsRegionPairs.emplace_back(std::min(fa, fb), std::max(fa, fb));
     PsRegionCount = static_cast<int>(PsRegionPairs.size());
     return PsRegionCount;
 }
@@ -61,8 +62,10 @@ bool WriteRegionReferenceFile(const std::string& path, const std::vector<double>
     file.write("; m/z regions of the phase seeker\n");
     char line[64];
     for (double v : values) {
-        std::snprintf(line, sizeof line, "%.17g\n", v);
+        // The reader skips lines shorter than three characters: "5" is written "5.0".
+        const int n = std::snprintf(line, sizeof line, "%.17g", v);
         file.write(line);
+        file.write(n < 3 ? ".0\n" : "\n");
     }
     if (!file.commit()) {
         report.fail("File Output Error", "Could not write the file " + path + ".");

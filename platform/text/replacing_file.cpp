@@ -63,7 +63,10 @@ std::string temporaryBeside(const std::string& destination) {
     const auto slash = destination.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-    const std::string suffix = ".part" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    // The process id at a fixed width: the name's length does not depend on the process.
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%010d", static_cast<int>(::getpid()));
+    const std::string suffix = std::string(".part") + pid + "-" + std::to_string(serial++);
     constexpr std::size_t kNameMax = 255;
     if (name.size() + suffix.size() > kNameMax)
         name.resize(kNameMax - suffix.size());

@@ -207,6 +207,8 @@ struct WorksheetHandler : HandlerBase {
                     return fail("A row number \"" + std::string(s) + "\" is not valid.");
                 r = v;
             }
+            if (r > 1048576)
+                return fail("A row lies beyond row 1048576.");
             row = r;
             column = -1;
         } else if (n == "c") {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace workbook {
 
@@ -43,19 +44,19 @@ bool columnBefore(const SheetCell& c, int column) {
 } // namespace
 
 const Cell& Sheet::at(std::size_t row, int column) const {
-    if (row == 0 || row > rows.size())
+    const auto found = rows.find(row);
+    if (found == rows.end())
         return kEmptyCell;
-    const SheetRow& r = rows[row - 1];
+    const SheetRow& r = found->second;
     const auto it = std::lower_bound(r.begin(), r.end(), column, columnBefore);
     return it != r.end() && it->column == column ? it->cell : kEmptyCell;
 }
 
 Cell& Sheet::put(std::size_t row, int column) {
-    if (rows.size() < row)
-        rows.resize(row);
-    SheetRow& r = rows[row - 1];
-    if (r.empty() && row > 1)
-        r.reserve(rows[row - 2].size()); // rows of a table are mostly alike
+    auto [at, added] = rows.try_emplace(row);
+    SheetRow& r = at->second;
+    if (added && at != rows.begin())
+        r.reserve(std::prev(at)->second.size()); // rows of a table are mostly alike
     if (r.empty() || r.back().column < column) {
         r.push_back({column, {}});
         return r.back().cell;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +31,15 @@ using SheetRow = std::vector<SheetCell>;
 
 struct Sheet {
     std::string name;
-    // rows[r]: row r + 1. Rows keep only their written cells, so a lone cell far to the right
-    // costs no more than one at the left.
-    std::vector<SheetRow> rows;
+    // The written rows by their 1-based number, each with only its written cells: a lone cell
+    // far down or far to the right costs no more than one in A1.
+    std::map<std::size_t, SheetRow> rows;
 
     // The cell at a 1-based row and a 0-based column; an empty cell outside what was written.
     const Cell& at(std::size_t row, int column) const;
-    Cell& put(std::size_t row, int column); // grows the table as needed
-    std::size_t rowCount() const { return rows.size(); }
+    Cell& put(std::size_t row, int column); // adds the row and the cell as needed
+    // The number of the last written row (0 for an empty sheet).
+    std::size_t rowCount() const { return rows.empty() ? 0 : rows.rbegin()->first; }
 };
 
 // "A" -> 0, "Z" -> 25, "AA" -> 26 ... "XFD" -> 16383; -1 for anything else.

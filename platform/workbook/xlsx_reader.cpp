@@ -5,6 +5,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace workbook {
@@ -34,9 +35,8 @@ public:
             message = "its part \"" + part + "\" cannot be opened.";
             return -1;
         }
+        // The size the archive states decides nothing: the text grows as the data arrive.
         out.clear();
-        if (info.uncompressed_size < kMaxPartBytes)
-            out.reserve(static_cast<std::size_t>(info.uncompressed_size));
         char buffer[1 << 16];
         int n = 0;
         while ((n = unzReadCurrentFile(zip_.get(), buffer, sizeof buffer)) > 0) {
@@ -193,9 +193,16 @@ int ReadAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::
     if (openWorkbook(path, wb, message) != 0)
         return -1;
     std::vector<Sheet> out(wb.sheets.size());
-    for (std::size_t i = 0; i < out.size(); ++i)
-        if (readSheet(path, wb, i, out[i], message) != 0)
+    std::map<std::string, std::size_t> firstOfPart; // a part that several sheets name is read once
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto [first, added] = firstOfPart.try_emplace(wb.sheets[i].part, i);
+        if (!added) {
+            out[i] = out[first->second];
+            out[i].name = wb.sheets[i].name;
+        } else if (readSheet(path, wb, i, out[i], message) != 0) {
             return -1;
+        }
+    }
     sheets = std::move(out);
     return 0;
 }

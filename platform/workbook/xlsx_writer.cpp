@@ -15,6 +15,24 @@ namespace {
 constexpr std::size_t kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 constexpr std::size_t kMaxTextChars = 32767;
+
+bool hexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Readers take "_xHHHH_" in a cell's text for an escaped character, so a text that holds such a
+// sequence literally has its "_" written as the escape "_x005F_" and reads back as it was.
+std::string escapeLiteralEscapes(std::string text) {
+    for (std::size_t i = text.find("_x"); i != std::string::npos; i = text.find("_x", i)) {
+        if (i + 7 <= text.size() && hexDigit(text[i + 2]) && hexDigit(text[i + 3]) && hexDigit(text[i + 4]) &&
+            hexDigit(text[i + 5]) && text[i + 6] == '_') {
+            text.replace(i, 1, "_x005F_");
+            i += 7;
+        }
+        i += 2;
+    }
+    return text;
+}
 } // namespace
 
 struct XlsxWriter::Impl {
@@ -100,6 +118,7 @@ void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
         if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && ++chars > kMaxTextChars)
             break;
     utf8.resize(i);
+    utf8 = escapeLiteralEscapes(std::move(utf8));
     const lxw_error e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row),
                                                static_cast<lxw_col_t>(column), utf8.c_str(), nullptr);
     if (e != LXW_NO_ERROR)

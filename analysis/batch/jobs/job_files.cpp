@@ -81,7 +81,10 @@ std::string JobNameOf(const std::string& dataFileName) {
 
 std::string ErrorFileText(int code, const std::vector<std::string>& fault) {
     std::string text = "Error Code = " + std::to_string(code) + "\n";
-    const std::string known = JobResultText(code);
+    // Only these two codes have a line of their own; the others are told by what the job's
+    // steps reported.
+    const bool explained = code == kJobNoiseAboveThreshold || code == kJobNoCalibrationClass;
+    const std::string known = explained ? JobResultText(code) : "";
     if (!known.empty())
         text += known + "\n";
     for (const std::string& line : fault)

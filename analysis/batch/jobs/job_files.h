@@ -24,8 +24,8 @@ std::string JoinJobFolder(const std::string& drive, const std::string& folder);
 // The job name: the data-file name without its last four characters (its extension).
 std::string JobNameOf(const std::string& dataFileName);
 
-// The text of the error file: "Error Code = <code>", the line the code stands for, then the
-// lines naming the fault.
+// The text of the error file: "Error Code = <code>", for -44 and -2 the line the code stands for,
+// then the lines naming the fault.
 std::string ErrorFileText(int code, const std::vector<std::string>& fault);
 // Writes failBase + "_err0r.txt" through the replace-writer. False, with `why`, on failure.
 bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std::string>& fault,

@@ -128,6 +128,9 @@ void coAdd(Kind kind) {
         return;
     }
 
+    // Stop is honoured before the next file is added, whenever it was pressed (while the first
+    // file is read included).
+    CoAddStopFlag = 0;
     CoAddSum sum(def.weighting);
     FileRead base;
     std::vector<std::string> skipped;
@@ -138,7 +141,7 @@ void coAdd(Kind kind) {
         busy.allowStop(AddPanelHandle, ADD_STOP).allowStop(AddPanelHandle, ADD_CLOSE);
         std::size_t i = 0;
         // The first file that can be read is the base.
-        for (; i < paths.size() && !base.ok; ++i) {
+        for (; i < paths.size() && !base.ok && !CoAddStopFlag; ++i) {
             readFile(def, paths[i], base);
             if (base.ok) {
                 listFile(ADD_GOODFILES, nameOf(paths[i]));
@@ -151,10 +154,13 @@ void coAdd(Kind kind) {
             }
             fileHandled(++handled);
         }
-        CoAddStopFlag = 0;
         for (; i < paths.size() && base.ok && !CoAddStopFlag; ++i) {
             FileRead next;
             readFile(def, paths[i], next);
+            // A Stop pressed while the file was read keeps it out of the sum.
+            ui::processSystemEvents();
+            if (CoAddStopFlag)
+                break;
             std::string reason = next.reason;
             if (next.ok) {
                 ReaderMessage refusal;

@@ -126,8 +126,9 @@ int ImportHdxWorksheet(const std::string& path) {
 void Excel() {
     ui::FileRequest request;
     request.title = "Import Excel Worksheet";
-    request.defaultFileSpec = "*.xlsx";
-    request.fileTypeList = "*.xlsx";
+    // Laboratories keep target lists in both kinds of workbook; both are shown at first.
+    request.defaultFileSpec = "*.xls *.xlsx";
+    request.fileTypeList = "*.xls;*.xlsx";
     request.buttonLabel = ui::BUTTON_LOAD;
     std::string path;
     if (ui::fileSelectPopup(request, path) == ui::FILE_EXISTING && std::filesystem::is_regular_file(path))

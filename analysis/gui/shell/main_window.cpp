@@ -23,7 +23,7 @@ int ParentMenuBarHandle = 0;
 
 void RemoveUnofferedMenuItems(int menuBar) {
     // Every item of the main menu is offered: the phasing submenus have their loaders and
-    // "Petro Files" stays in the batch submenu (dimmed until its panel does something).
+    // "Petro Files" stays in the batch submenu, dimmed, since the command does nothing.
     (void)menuBar;
 }
 

@@ -13,9 +13,9 @@ extern int ParentMenuBarHandle; // menu bar of PARENT
 // from the menu bar. Returns the panel handle, or a negative status when the panel cannot be loaded.
 int LoadMainWindow();
 
-// The start-up step that removed entries from the menu bar. Every entry now stays: Petro Files,
-// the Phase Vantorix Data and Phase Bruker Files submenus and the Run menu are offered (each
-// command dimmed until built).
+// The start-up step that removed entries from the menu bar. Every entry now stays: Petro Files
+// (dimmed: the command does nothing), the Phase Vantorix Data and Phase Bruker Files submenus
+// and the Run menu are offered.
 void RemoveUnofferedMenuItems(int menuBar);
 
 int ParentCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);

@@ -1,10 +1,10 @@
 #include "analysis/gui/shell/menu_commands.h"
 
 #include "analysis/data/slot_table.h"
-#include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/batch_callbacks.h"
 #include "analysis/gui/batch/co_add_commands.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/data/acquisition_comment.h"
 #include "analysis/gui/data/change_calibration_commands.h"
 #include "analysis/gui/data/export_commands.h"
@@ -126,7 +126,7 @@ const MenuCommandEntry kMenuCommands[] = {
     {PARENTMENU_FILE_BATCH_ODYSSEY, &batchCommand<PARENTMENU_FILE_BATCH_ODYSSEY>},
     {PARENTMENU_FILE_BATCH_XCAL, &batchCommand<PARENTMENU_FILE_BATCH_XCAL>},
     {PARENTMENU_FILE_BATCH_HD, &BatchHDCallback},
-    {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // the petroleum batch panel (does nothing yet)
+    {PARENTMENU_FILE_BATCH_PETRO, nullptr}, // "Petro Files" has no behaviour: it does nothing, dimmed
     {PARENTMENU_FILE_BATCH_WOXCONVERT, &batchCommand<PARENTMENU_FILE_BATCH_WOXCONVERT>},
     {PARENTMENU_FILE_BATCH_XMASS, &ConvertQuarnToXmassCommand},
     {PARENTMENU_FILE_BATCH_WOX, &batchCommand<PARENTMENU_FILE_BATCH_WOX>},

@@ -20,6 +20,7 @@
 #include "analysis/gui/shell/site_settings_questions.h"
 #include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/tools/mascot_panel.h"
+#include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/hd_helper_panel.h"
 #include "analysis/gui/workbench/panel_pictures.h"
@@ -226,8 +227,9 @@ void connectPlotWindows() {
 }
 
 // The windows the picture board's buttons save, by the handles their owners keep. The current
-// plot window is found by the board itself; the THRASH silent-running panel and the transient
-// builder's panels are not part of this program, so their buttons save nothing.
+// plot window is found by the board itself. Windows that exist only for a while (the THRASH
+// silent-running panel during a silent run, the HDX results after a run, the transient
+// builder's panels once opened) save nothing while they are not loaded.
 void registerPictureSources() {
     const std::pair<int, const int*> sources[] = {
         {PRINT_CAL, &CalibratePanelHandle},
@@ -238,10 +240,12 @@ void registerPictureSources() {
         {PRINT_THRASHSETUP, &ThrashPanelHandle},
         {PRINT_HDHELP, &HdHelperPanelHandle},
         {PRINT_PREFERENCE, &PrefOptionsPageHandle},
+        {PRINT_STEALTH, &SilentPanelHandle},
         {PRINT_THRASHTABLE, &ThrashPeakPanelHandle},
         {PRINT_SCRIPT, &AcqPanelHandle},
         {PRINT_BATCHHD, &HdBatchPanelHandle},
         {PRINT_BATCHHDMULT, &HdLookupPanelHandle},
+        {PRINT_BATCHHDRESULT, &HdResultsPanelHandle},
         {PRINT_PHASE, &PhasePanelHandle},
         {PRINT_MPHASE, &MphasePanelHandle},
         {PRINT_LOADTHRASH, &ChooseSeqPanelHandle},
@@ -250,6 +254,8 @@ void registerPictureSources() {
         {PRINT_MZERROR, &MassErrorPlotPanelHandle},
         {PRINT_BATCHPSSAVERANGE, &PsregPanelHandle},
         {PRINT_BATCHPHASESEEK, &BatchPsPanelHandle},
+        {PRINT_AUTOTTB, &BatchTtbPanelHandle},
+        {PRINT_TTB, &TtbIonsPanelHandle},
         {PRINT_SNERROR, &SNErrorPlotPanelHandle},
     };
     for (const auto& [control, handle] : sources)

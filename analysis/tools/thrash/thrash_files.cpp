@@ -1,5 +1,6 @@
 #include "analysis/tools/thrash/thrash_files.h"
 
+#include "analysis/data/exact_real.h"
 #include "platform/text/file_output.h"
 #include "platform/text/number_format.h"
 #include "platform/text/whole_file.h"
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -20,6 +22,13 @@ std::string RowLine(const ThrashClusterRecord& r) {
     return std::to_string(r.charge) + "\t" + text::formatFixed(r.monoMass, 6) + "\t" +
            text::formatFixed(r.abundantMass, 6) + "\t" + text::formatFixed(r.monoisotopicMz, 6) + "\t" +
            text::formatFixed(r.abundantMz, 6) + "\t" + text::formatFixed(TheoreticalCell(r), 6);
+}
+
+// A pair's m/z as written: six decimals, or full precision for an m/z so small that six
+// decimals would read back as 0, which ends a saved pair list.
+std::string PairMzText(double mz) {
+    const std::string fixed = text::formatFixed(mz, 6);
+    return mz == 0 || std::strtod(fixed.c_str(), nullptr) != 0 ? fixed : exactReal(mz);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
@@ -113,7 +122,7 @@ std::string ThrashClusterListText(const std::vector<ThrashClusterRecord>& rows,
         out += RowLine(r) + "\t" + std::to_string(r.pointCount) + "\n";
         out += r.assignmentCell + "\t" + r.massDiffCell + "\n";
         for (const ThrashPair& p : r.theoryPairs) {
-            out += text::formatFixed(p.mz, 6) + "\t" + text::formatFixed(p.abundance, 6) + "\n";
+            out += PairMzText(p.mz) + "\t" + text::formatFixed(p.abundance, 6) + "\n";
             if (p.mz == 0)
                 break; // the first empty pair is written and ends the list
         }

@@ -134,4 +134,18 @@ wb.save(")" + path + R"(")
     EXPECT_NE(bad.message.find("none.xlsx"), std::string::npos);
 }
 
+TEST(HdxTargetImport, OlderExcelWorkbook) {
+    // The same rows as above, in an ".xls" written by xlwt.
+    const HdxImport imp = ImportHdxTargetWorkbook(std::string(VANTORIX_FIXTURES) + "/hdx_targets.xls");
+    ASSERT_EQ(imp.status, 0) << imp.message;
+    ASSERT_EQ(imp.rows.size(), 3u); // the rows after the empty row 6 are not read
+    EXPECT_EQ(imp.rows[0].minMzText, "400.123");
+    EXPECT_DOUBLE_EQ(imp.rows[1].maxMz, 501.25);
+    EXPECT_EQ(imp.rows[0].charge, 2);
+    EXPECT_EQ(imp.rows[1].charge, 3);
+    EXPECT_EQ(imp.rows[1].sequence, "PEP\u03b2");
+    EXPECT_EQ(imp.rows[2].sequence, " ");
+    EXPECT_EQ(imp.rows[2].errorText, "2.500000");
+}
+
 } // namespace

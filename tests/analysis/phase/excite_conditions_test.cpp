@@ -82,11 +82,20 @@ TEST(ExciteConditions, FailuresLeaveTheOutputsAlone) {
         {"disabled event never ends", "disabled event\nData:\n", "No Data Marker Found"},
         {"zero sweep rate", "excite:\nemode: chirp\nlowfreq: 1\nhighfreq: 2\nsweeprate: 0\ndetect:\nData:\n",
          "The chirp's sweep rate is 0: the excitation length cannot be computed."},
+        {"chirp length not finite",
+         "excite:\nemode: chirp\nlowfreq: -1e308\nhighfreq: 1e308\nsweeprate: 1\ndetect:\nData:\n",
+         "The chirp's length is not finite or longer than any transient: the excitation length cannot be "
+         "computed."},
+        {"chirp longer than any transient",
+         "excite:\nemode: chirp\nlowfreq: 0\nhighfreq: 1e9\nsweeprate: 0.001\ndetect:\nData:\n",
+         "The chirp's length is not finite or longer than any transient: the excitation length cannot be "
+         "computed."},
         {"missing sweep rate", "excite:\nemode: chirp\nlowfreq: 1\nhighfreq: 2\ndetect:\nData:\n",
          "The experiment script names a chirp excitation but has no \"sweeprate:\" line."},
     };
     for (const Case& c : cases) {
         Script s(c.text);
+        s.slot.spectrum.bandwidth = 1e6;
         ReadReport report;
         double F = -7;
         EXPECT_EQ(GetExciteTime(s.slot, {&F, nullptr, nullptr, nullptr, nullptr}, 1, report), -1) << c.name;
@@ -95,6 +104,16 @@ TEST(ExciteConditions, FailuresLeaveTheOutputsAlone) {
         ASSERT_FALSE(report.messages.empty()) << c.name;
         EXPECT_EQ(report.messages.back().text, c.message) << c.name;
     }
+
+    // An event time beyond any transient (1e4 s at 1 MHz is 2e10 points) is refused where it is
+    // the result: the phasing run counts its points in an integer.
+    Script s("time: 1e4\nexcite:\nemode: single\nendevent:\ndetect:\nData:\n");
+    s.slot.spectrum.bandwidth = 1e6;
+    ReadReport report;
+    EXPECT_EQ(GetExciteTime(s.slot, {}, 0, report), -1);
+    ASSERT_FALSE(report.messages.empty());
+    EXPECT_NE(report.messages.back().text.find("event's time is not finite or longer than any transient"),
+              std::string::npos);
 }
 
 } // namespace

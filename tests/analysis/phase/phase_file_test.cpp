@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,8 @@ using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
+
+const fs::path kFixtures = VANTORIX_FIXTURES;
 
 std::string slurp(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -58,7 +61,7 @@ TEST(PhaseFile, RoundTripThroughTheReader) {
     EXPECT_NE(text.find("Phase Parameters:\nOptimized Sweep Rate:123.456789\n"), std::string::npos);
     EXPECT_NE(text.find("Detection BW:2000000.000000\nUse Phase Delay F:0\n\nData Parameters:"),
               std::string::npos);
-    EXPECT_NE(text.find("Data Points: 256\n"), std::string::npos);
+    EXPECT_NE(text.find("Data Points: 256\r\n"), std::string::npos) << "only the number changes";
     const std::size_t marker = text.find("Data:");
     ASSERT_NE(marker, std::string::npos);
     EXPECT_EQ(text.size() - text.find('\n', marker) - 1, 256u * 4) << "only the first N/4 samples";
@@ -91,7 +94,7 @@ TEST(PhaseFile, BlocksPerDataParametersLineAndTheCountRewrite) {
     ASSERT_TRUE(Save_Quarn_Phase_Coeff(src.string(), target, coefficients(), 0).ok());
     const std::string text = slurp(target);
     EXPECT_EQ(text.find("Phase Parameters:", text.find("Phase Parameters:") + 1) != std::string::npos, true);
-    EXPECT_NE(text.find("Data Points: 8\n"), std::string::npos);
+    EXPECT_NE(text.find("Data Points: 8\r\n"), std::string::npos);
 
     QuarnFileSpec none = dataFile(8);
     none.header = {"Data Points: 8", "Storage Type: double"};
@@ -120,6 +123,10 @@ TEST(PhaseFile, RefusedInputsWriteNothing) {
         {"truncated", header + "Data Points: 4\nData:\n" + std::string(15, 'x'), "holds fewer samples"},
         {"huge count", header + "Data Points: 2000000000\nData:\n" + std::string(16, 'x'),
          "holds fewer samples"},
+        {"SED second marker ending the file",
+         "QUARN Data File v3.0\nData Points: 1\nStorage Type: float\nCollection Mode: "
+         "SED\nData:\n1234Imaginary Data:",
+         "holds fewer samples"},
         {"binary line", "QUARN Data File\n" + std::string(10000, 'z'), "Not Valid QUARN Data File Format"},
     };
     for (const Case& c : cases) {
@@ -141,6 +148,89 @@ TEST(PhaseFile, RefusedInputsWriteNothing) {
         Save_Quarn_Phase_Coeff(src.string(), (dir / "d.phd").string(), coefficients(), 0, false).ok());
     EXPECT_EQ(slurp(dir / "d.phd"), "keep");
     EXPECT_TRUE(Save_Quarn_Phase_Coeff(src.string(), (dir / "d.phd").string(), coefficients(), 0, true).ok());
+}
+
+std::string floats(std::initializer_list<float> values) {
+    std::string out;
+    for (float v : values)
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return out;
+}
+
+bool sameSamples(const SampleArray& a, const SampleArray& b, std::size_t n) {
+    return a.size() >= n && b.size() >= n && std::memcmp(a.data(), b.data(), n * sizeof(float)) == 0;
+}
+
+// Writes the phase file of `source` keeping 1/2^k of its samples and reads both through the
+// data-file reader (SED data as their pair): the phase file reads, with the kept count and the
+// source's first samples in both blocks.
+void expectReadsBack(const fs::path& source, int k, const std::string& name) {
+    const fs::path target = source.string() + ".phd";
+    const WriteResult w = Save_Quarn_Phase_Coeff(source.string(), target.string(), coefficients(), k);
+    ASSERT_TRUE(w.ok()) << name << ": " << w.message;
+    SpectrumRecord src, phd;
+    const QuarnRead a = ReadQuarnFile(source.string(), src, true);
+    const QuarnRead b = ReadQuarnFile(target.string(), phd, true);
+    ASSERT_EQ(a.status, 0) << name;
+    ASSERT_EQ(b.status, 0) << name << ": " << b.report.messages.back().text;
+    const std::size_t kept = static_cast<std::size_t>(src.point_count) >> k;
+    EXPECT_EQ(phd.point_count, static_cast<int>(kept)) << name;
+    EXPECT_TRUE(sameSamples(src.data, phd.data, kept)) << name;
+    EXPECT_EQ(a.sed, b.sed) << name;
+    if (a.sed)
+        EXPECT_TRUE(sameSamples(a.second.data, b.second.data, kept)) << name << ": the imaginary block";
+}
+
+TEST(PhaseFile, EveryKindOfSourceReadsBackWithItsSamples) {
+    ScratchDir dir;
+    const std::string two = floats({1.5f, -2.25f});
+    struct Case {
+        const char* name;
+        std::string bytes; // empty: the fixture of that name
+    };
+    const Case cases[] = {
+        {"v4_float64_sed.dat", ""}, // "Real Data:" does not end a version 4 header
+        {"unversioned_lf.dat", ""}, // the magic line carries the count
+        {"v3_int16_crlf.dat", ""},
+        {"v2.0 float", "QUARN Data File v2.0\nData Points: 2\nData:\n" + two},
+        {"unversioned float", "QUARN Data File\nData Points: 2\nData:\n" + two},
+        {"magic line holding Data Parameters",
+         "QUARN Data File v3.0 Data Parameters:\nData Points: 2\nStorage Type: float\nData:\n" + two},
+        {"count line holding the storage type",
+         "QUARN Data File v3.0\nData Points: 2 Storage Type: float\nData:\n" + two},
+        {"count line holding the marker",
+         "QUARN Data File v3.0\nStorage Type: float\nData Points: 2 Data:\n" + two},
+        {"v4 count line after Data Parameters",
+         "Vantorix Data File v4.00\nData Parameters: Data Points: 2\nStorage Type: float\nData:\n" + two},
+    };
+    for (const Case& c : cases) {
+        fs::path source = kFixtures / c.name;
+        if (!c.bytes.empty()) {
+            source = dir / "in.dat";
+            std::ofstream(source, std::ios::binary | std::ios::trunc) << c.bytes;
+        } else {
+            fs::copy_file(source, dir / c.name, fs::copy_options::overwrite_existing);
+            source = dir / c.name;
+        }
+        for (int k : {0, 1})
+            expectReadsBack(source, k, std::string(c.name) + " k=" + std::to_string(k));
+    }
+}
+
+TEST(PhaseFile, TheCountLineKeepsItsTextAndTheMagicLineComesFirst) {
+    ScratchDir dir;
+    fs::copy_file(kFixtures / "unversioned_lf.dat", dir / "u.dat");
+    ASSERT_TRUE(
+        Save_Quarn_Phase_Coeff((dir / "u.dat").string(), (dir / "u.phd").string(), coefficients(), 1).ok());
+    EXPECT_EQ(slurp(dir / "u.phd").rfind("QUARN Data File Data Points: 2\n", 0), 0u);
+
+    std::ofstream(dir / "m.dat", std::ios::binary)
+        << "\nQUARN Data File v3.0 Data Parameters:\nData Points: 2\nStorage Type: float\nData:\n" +
+               floats({1, 2});
+    ASSERT_TRUE(
+        Save_Quarn_Phase_Coeff((dir / "m.dat").string(), (dir / "m.phd").string(), coefficients(), 0).ok());
+    EXPECT_EQ(slurp(dir / "m.phd").rfind("\nQUARN Data File v3.0 Data Parameters:\nPhase Parameters:\n", 0),
+              0u);
 }
 
 } // namespace

@@ -26,6 +26,10 @@ TEST(SeekRegions, CentresAndPairsAreStoredAsTheTableSays) {
     EXPECT_EQ(PsRegionPairs[0], std::make_pair(400.0f, 900.0f));
     EXPECT_EQ(PsRegionPairs[1], std::make_pair(300.0f, 350.0f));
     EXPECT_EQ(PsRegionCount, 2);
+
+    // Bounds that differ only below single precision are one value once stored: no region.
+    EXPECT_EQ(StoreRegionPairs({{30300.125, 30300.1253}, {1.00000001, 5}}), 0);
+    EXPECT_EQ(StoreRegionCentres({1.00000001}), 0);
 }
 
 TEST(SeekRegions, ReferenceFilesAreReadAndWrittenBack) {
@@ -38,7 +42,7 @@ TEST(SeekRegions, ReferenceFilesAreReadAndWrittenBack) {
     ASSERT_EQ(values.size(), 1u);
     EXPECT_DOUBLE_EQ(values[0], 622.029);
 
-    const std::vector<double> table = {118.086255, 622.028960, 1221.990637, 2121.933934};
+    const std::vector<double> table = {118.086255, 622.028960, 1221.990637, 2121.933934, 5, -7, 25};
     const std::string saved = (dir / "regions.ref").string();
     ASSERT_TRUE(WriteRegionReferenceFile(saved, table, report));
     ASSERT_TRUE(ReadRegionReferenceFile(saved, values, report));

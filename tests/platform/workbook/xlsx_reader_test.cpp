@@ -1,5 +1,6 @@
 #include "platform/workbook/sheet_xml.h"
 #include "platform/workbook/xlsx_reader.h"
+#include "support/largest_allocation.h"
 #include "support/python_script.h"
 #include "support/quarn_writer.h"
 
@@ -200,6 +201,57 @@ TEST(WorkbookCells, ColumnLettersAndReferences) {
     EXPECT_FALSE(workbook::ParseCellReference("A0", row, col));
     EXPECT_FALSE(workbook::ParseCellReference("A", row, col));
     EXPECT_FALSE(workbook::ParseCellReference("A1x", row, col));
+}
+
+// Allocations follow what a workbook holds, never what it claims: a part that states 1 GB but
+// holds a few bytes, and a lone cell in the last row of forty sheets that all name one part.
+TEST_F(XlsxReader, AllocationsFollowTheDataNotTheDeclaredSizes) {
+    if (!LargestAllocation::available())
+        GTEST_SKIP() << "allocations are watched in sanitizer builds only";
+    const std::string claims = (dir / "claims.xlsx").string();
+    PythonRun r = runPython(R"(
+import struct, zipfile
+path = ")" + claims + R"("
+z = zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED)
+z.writestr("xl/workbook.xml", '<workbook><sheets><sheet name="S" id="rId1"/></sheets></workbook>')
+z.close()
+b = bytearray(open(path, "rb").read())
+local = b.find(b"PK\x03\x04"); central = b.find(b"PK\x01\x02")
+struct.pack_into("<I", b, local + 22, (1 << 30) - 1)
+struct.pack_into("<I", b, central + 24, (1 << 30) - 1)
+open(path, "wb").write(bytes(b))
+)");
+    ASSERT_TRUE(r.ok) << r.output;
+    {
+        LargestAllocation watch;
+        std::vector<std::string> names;
+        std::string message;
+        workbook::ReadSheetNames(claims, names, message);
+        EXPECT_LT(watch.bytes(), 1u << 20);
+    }
+
+    const std::string lastRow = (dir / "last-row.xlsx").string();
+    r = runPython(R"(
+import zipfile
+z = zipfile.ZipFile(")" +
+                  lastRow + R"(", "w", zipfile.ZIP_DEFLATED)
+sheets = "".join('<sheet name="S%d" r:id="rId1"/>' % i for i in range(40))
+z.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets>' + sheets + '</sheets></workbook>')
+z.writestr("xl/_rels/workbook.xml.rels", '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+z.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData><row r="1048576"><c r="B1048576"><v>1</v></c></row></sheetData></worksheet>')
+z.close()
+)");
+    ASSERT_TRUE(r.ok) << r.output;
+    LargestAllocation watch;
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(lastRow, sheets, message), 0) << message;
+    EXPECT_LT(watch.bytes(), 1u << 20);
+    ASSERT_EQ(sheets.size(), 40u);
+    EXPECT_EQ(sheets[39].name, "S39");
+    EXPECT_EQ(sheets[39].rowCount(), 1048576u);
+    EXPECT_DOUBLE_EQ(sheets[39].at(1048576, 1).number, 1);
+    EXPECT_TRUE(sheets[39].at(1048575, 1).empty());
 }
 
 } // namespace

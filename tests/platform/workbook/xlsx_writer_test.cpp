@@ -67,6 +67,7 @@ TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
         EXPECT_EQ(w.addSheet("DATA"), "DATA (2)");
         w.text(0, 0, "second");
         w.text(1, 0, std::string("ctl\x01 tab\t<&>\nline"));
+        w.text(2, 0, "_x0041_ _x005F_ _xZZ_ _x12");
         ASSERT_EQ(w.commit(), 0) << w.message();
     }
     std::vector<workbook::Sheet> sheets;
@@ -79,6 +80,7 @@ TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
     EXPECT_DOUBLE_EQ(sheets[0].at(3, 3).number, -7);
     EXPECT_EQ(sheets[1].at(1, 0).text, "second");
     EXPECT_EQ(sheets[1].at(2, 0).text, std::string("ctl\x01 tab\t<&>\nline"));
+    EXPECT_EQ(sheets[1].at(3, 0).text, "_x0041_ _x005F_ _xZZ_ _x12") << "texts that look like escapes";
 
     // A failed write (a row beyond the sheet's size) leaves the earlier file as it was and no
     // temporary file beside it.

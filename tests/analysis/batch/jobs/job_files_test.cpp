@@ -49,13 +49,24 @@ TEST(JobFiles, CompareFileTimesKeepsTheEarlier) {
     EXPECT_EQ(a[5], 59);
 }
 
-TEST(JobFiles, ErrorFileNamesTheCodeAndTheFault) {
-    EXPECT_EQ(ErrorFileText(-10, {}),
-              "Error Code = -10\nExclude Notch must be within the primary search range.\n");
-    EXPECT_EQ(ErrorFileText(-2, {}), "Error Code = -2\nNo Suitable Calibration Class was found.\n");
-    EXPECT_EQ(ErrorFileText(-44, {}),
-              "Error Code = -44\nPeak Picking parameters too low. See Administrator.\n");
-    EXPECT_EQ(ErrorFileText(-99, {"Reader: bad header"}), "Error Code = -99\nReader: bad header\n");
+TEST(JobFiles, ErrorFileExplainsOnlyCodesMinus44AndMinus2) {
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {-2, "Error Code = -2\nNo Suitable Calibration Class was found.\n"},
+        {-44, "Error Code = -44\nPeak Picking parameters too low. See Administrator.\n"},
+        {-10, "Error Code = -10\n"},
+        {-1, "Error Code = -1\n"},
+        {-4, "Error Code = -4\n"},
+        {-8, "Error Code = -8\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorFileText(c.code, {}), c.text) << c.code;
+    // What the job's popups said follows the code's lines.
+    EXPECT_EQ(ErrorFileText(-1, {"Reader: bad header"}), "Error Code = -1\nReader: bad header\n");
+    EXPECT_EQ(ErrorFileText(-2, {"No Suitable Calibration Class was found.", "Recal: none"}),
+              "Error Code = -2\nNo Suitable Calibration Class was found.\nRecal: none\n");
 }
 
 class JobMoves : public ::testing::Test {

@@ -1,9 +1,15 @@
 // The picture board's buttons save the windows they name once the workbench has started:
 // a picture while the window is open, nothing once it is closed.
+#include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/formula/kendrick_step_command.h"
+#include "analysis/gui/thrash/thrash_handles.h"
+#include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/panel_pictures.h"
 #include "analysis/gui/workbench/peak_panels.h"
+#include "analysis/panels/hd_panels.h"
 #include "analysis/panels/printsave_panels.h"
+#include "analysis/panels/thrash_panels.h"
+#include "analysis/panels/ttb_panels.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "shell_fixture.h"
 
@@ -38,16 +44,21 @@ TEST_F(PictureBoard, ButtonsSaveTheirWindowWhileItIsOpen) {
     struct Case {
         int button;
         int* handle;
+        const char* resource;
         int panelId;
         int closed; // the handle's value after the window closed
     };
     const Case cases[] = {
-        {PRINT_PEAKS, &Peaklist2PanelHandle, PEAKLIST2, 0},
-        {PRINT_KENDRICK, &KendrickPanelHandle, KENDRICK, -1},
+        {PRINT_PEAKS, &Peaklist2PanelHandle, kVuvaraziUir, PEAKLIST2, 0},
+        {PRINT_KENDRICK, &KendrickPanelHandle, kVuvaraziUir, KENDRICK, -1},
+        {PRINT_STEALTH, &SilentPanelHandle, kThrashPanelsUir, SILENT, -1},
+        {PRINT_BATCHHDRESULT, &HdResultsPanelHandle, kHdUir, RESULTS, -1},
+        {PRINT_AUTOTTB, &BatchTtbPanelHandle, kTtbUir, BATCHTTB, -1},
+        {PRINT_TTB, &TtbIonsPanelHandle, kTtbUir, IONS, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        *c.handle = ui::loadPanel(0, kVuvaraziUir, c.panelId);
+        *c.handle = ui::loadPanel(0, c.resource, c.panelId);
         ui::displayPanel(*c.handle);
         const auto open = press(c.button, "open" + std::to_string(c.button) + ".bmp");
         QImage image(QString::fromStdString(open.string()));
@@ -69,7 +80,7 @@ TEST_F(PictureBoard, HiddenLongLivedWindowsSaveAndAbsentOnesDoNot) {
     // The calibration window and the preference pages are loaded at start-up and kept hidden.
     EXPECT_TRUE(std::filesystem::exists(press(PRINT_CAL, "cal.bmp")));
     EXPECT_TRUE(std::filesystem::exists(press(PRINT_PREFERENCE, "pref.bmp")));
-    // The silent-running panel is no part of this program.
+    // The silent-running panel exists only during a silent THRASH run.
     EXPECT_FALSE(std::filesystem::exists(press(PRINT_STEALTH, "stealth.bmp")));
 }
 

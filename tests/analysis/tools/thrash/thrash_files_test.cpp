@@ -68,6 +68,7 @@ TEST(ThrashClusterList, SavedListReadsBack) {
     std::vector<ThrashClusterRecord> rows = {Row(3, 3000, 4), Row(12, 20000.5, 100)};
     rows[0].assignmentCell = "b - 12";
     rows[0].massDiffCell = "0.002 Da";
+    rows[0].theoryPairs[1].mz = 4e-7; // six decimals would print it as the list's end
     std::string error;
     ASSERT_EQ(WriteThrashClusterList((s.dir / "run.dat.tpk").string(), rows, {}, error), 0) << error;
     std::vector<ThrashClusterRecord> back;
@@ -80,6 +81,8 @@ TEST(ThrashClusterList, SavedListReadsBack) {
     EXPECT_EQ(back[0].pointCount, 4);
     EXPECT_NEAR(back[1].theoryPairs[99].abundance, 1.0, 1e-6);
     EXPECT_EQ(back[0].theoryPairs[4].mz, 0.0);
+    EXPECT_EQ(back[0].theoryPairs[1].mz, 4e-7);
+    EXPECT_NEAR(back[0].theoryPairs[2].mz, rows[0].theoryPairs[2].mz, 1e-6);
     EXPECT_EQ(back[1].peakNumber, 2);
 }
 
