@@ -29,42 +29,6 @@ struct Window {
     std::vector<std::pair<std::size_t, std::size_t>> chunks;
 };
 
-// The scored ranges of the window (window indices, sorted, overlaps merged).
-std::vector<std::pair<std::size_t, std::size_t>> scoredRanges(const PhaseSeekSettings& s) {
-    const long long first = s.centre - s.lower, end = s.centre + s.upper;
-    std::vector<std::pair<std::size_t, std::size_t>> r;
-    if (s.regions.empty()) {
-        r.emplace_back(0, static_cast<std::size_t>(end - first));
-        return r;
-    }
-    for (auto [a, b] : s.regions) {
-        const long long lo = std::max(std::min(a, b), first), hi = std::min(std::max(a, b) + 1, end);
-        if (lo < hi)
-            r.emplace_back(static_cast<std::size_t>(lo - first), static_cast<std::size_t>(hi - first));
-    }
-    std::sort(r.begin(), r.end());
-    std::vector<std::pair<std::size_t, std::size_t>> merged;
-    for (auto x : r) {
-        if (!merged.empty() && x.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, x.second);
-        else
-            merged.push_back(x);
-    }
-    return merged;
-}
-
-// The model of CalculateFirstOrderDelayAlt5 at (sweep, delay):
-// phi(f) = pi (f - F)^2 / S / 1e6 - 2 pi f (delay - extra / B) + INIT_C.
-ChirpModel gridModel(const PhaseSeekSettings& s, const Window& w, double sweep, double delaySeconds) {
-    ChirpModel m;
-    const double S = ForcedSweepRate(sweep, s.final_frequency, s.initial_frequency);
-    m.a = std::numbers::pi / S / 1e6;
-    m.ref = s.final_frequency;
-    m.b = 2 * std::numbers::pi * (delaySeconds - s.use_delay_f / w.bandwidth);
-    m.c = s.init_c;
-    return m;
-}
-
 // The literal form: the model's phase per point, and per trial a cosine and a sine per point.
 class LiteralScorer {
 public:
@@ -148,7 +112,7 @@ public:
     }
     std::size_t livePoints() const { return live_.size(); }
     void setPoint(const PhaseSeekSettings& s, double sweep, double delaySeconds) {
-        const ChirpModel m = gridModel(s, w_, sweep, delaySeconds);
+        const ChirpModel m = PhaseSeekModel(s, w_.bandwidth, sweep, delaySeconds);
         // Element by element: the values do not depend on how the points are split.
         auto rotate = [&](std::size_t b, std::size_t e) {
             for (std::size_t k = b; k < e; ++k) {
@@ -237,6 +201,18 @@ public:
             trial(a, AngleSteps(a, bestDeg_ + 5, 1), true);
     }
 
+    // The threaded seeker's passes: all angles of a pass are scored together and compared in
+    // order once it is over, so a better angle moves the next pass, never the current one.
+    void threadedAngleSearch(const PhaseStepRow& row) {
+        auto pass = [&](const std::vector<int>& angles) {
+            for (int a : angles)
+                trial(a, angles, true);
+        };
+        pass(AngleSteps(-180, 179, row.coarse_step));
+        pass(AngleSteps(bestDeg_ - row.medium_half, bestDeg_ + row.medium_half - 1, row.medium_step));
+        pass(AngleSteps(bestDeg_ - row.fine_half, bestDeg_ + row.fine_half - 1, 1));
+    }
+
 private:
     AngleScoreCache<double> cache_;
     PhaseSeekResult& r_;
@@ -261,7 +237,9 @@ void runGrid(Scorer& sc, const Window& w, const PhaseSeekSettings& s, const Phas
             p.sweep = sweep;
             p.delay_ms = d * 1000;
             GridPointSearch search(scorer, r, bestDeg, p, sweep, d * 1000);
-            if (s.iterate_c)
+            if (s.iterate_c && s.thread_steps)
+                search.threadedAngleSearch(ProcessorCountSteps(s.threads));
+            else if (s.iterate_c)
                 search.angleSearch();
             else
                 search.trial(s.init_c, {}, false);
@@ -278,6 +256,51 @@ void runGrid(Scorer& sc, const Window& w, const PhaseSeekSettings& s, const Phas
 }
 
 } // namespace
+
+std::vector<std::pair<std::size_t, std::size_t>> PhaseSeekScoredRanges(const PhaseSeekSettings& s) {
+    const long long first = s.centre - s.lower, end = s.centre + s.upper;
+    std::vector<std::pair<std::size_t, std::size_t>> r;
+    if (s.regions.empty()) {
+        r.emplace_back(0, static_cast<std::size_t>(end - first));
+        return r;
+    }
+    for (auto [a, b] : s.regions) {
+        const long long lo = std::max(std::min(a, b), first), hi = std::min(std::max(a, b) + 1, end);
+        if (lo < hi)
+            r.emplace_back(static_cast<std::size_t>(lo - first), static_cast<std::size_t>(hi - first));
+    }
+    std::sort(r.begin(), r.end());
+    std::vector<std::pair<std::size_t, std::size_t>> merged;
+    for (auto x : r) {
+        if (!merged.empty() && x.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, x.second);
+        else
+            merged.push_back(x);
+    }
+    return merged;
+}
+
+ChirpModel PhaseSeekModel(const PhaseSeekSettings& s, double bandwidth, double sweep, double delaySeconds) {
+    ChirpModel m;
+    const double S = ForcedSweepRate(sweep, s.final_frequency, s.initial_frequency);
+    m.a = std::numbers::pi / S / 1e6;
+    m.ref = s.final_frequency;
+    m.b = 2 * std::numbers::pi * (delaySeconds - s.use_delay_f / bandwidth);
+    m.c = s.init_c;
+    return m;
+}
+
+PhaseStepRow ProcessorCountSteps(int threads) {
+    static constexpr PhaseStepRow kRows[16] = {
+        {36, 12, 30, 10}, {36, 12, 30, 10}, {36, 12, 30, 10}, {36, 12, 30, 10},
+        {36, 12, 30, 10}, {36, 10, 30, 9},  {36, 9, 30, 8},   {36, 8, 30, 7},
+        {36, 7, 30, 6},   {36, 6, 30, 5},   {33, 5, 28, 4},   {30, 4, 25, 4},
+        {28, 4, 24, 3},   {26, 3, 22, 3},   {24, 3, 20, 3},   {23, 3, 19, 3},
+    };
+    if (threads < 1 || threads > 16)
+        return {};
+    return kRows[threads - 1];
+}
 
 std::vector<double> GridValues(double a, double b, int steps) {
     std::vector<double> v;
@@ -305,7 +328,7 @@ std::string PhaseSeekSettingsError(const PhaseSeekSettings& s, std::size_t count
         return "A sweep rate of 0 cannot be searched: the sweep-rate range reaches 0.";
     if (!std::isfinite(s.fit) || !std::isfinite(s.final_frequency) || !std::isfinite(s.initial_frequency))
         return "The fit parameter and the excitation frequencies must be numbers.";
-    if (scoredRanges(s).empty())
+    if (PhaseSeekScoredRanges(s).empty())
         return "None of the m/z scoring regions lies inside the point window.";
     return {};
 }
@@ -321,7 +344,7 @@ PhaseSeekResult SeekPhaseGrid(const float* re, const float* im, std::size_t coun
     w.bandwidth = bandwidth;
     w.count = count;
     w.hzppt = bandwidth / static_cast<double>(count);
-    for (auto [b, e] : scoredRanges(s))
+    for (auto [b, e] : PhaseSeekScoredRanges(s))
         for (std::size_t k = b; k < e; k += passes::kBlock)
             w.chunks.emplace_back(k, std::min(e, k + passes::kBlock));
     float peak = 0;

@@ -16,6 +16,8 @@
 // thread alone; both give the same bits (the sums run in a fixed block order).
 #pragma once
 
+#include "analysis/phase/chirp_model.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,7 +35,12 @@ struct PhaseSeekSettings {
     double fit = 0.05;                                 // threshold as a fraction of the largest magnitude
     int init_c = 0;        // added to the model as whole radians; the fixed trial takes it in degrees
     bool iterate_c = true; // search the zero-order angle at every grid point
-    int use_delay_f = 0;   // extra point taken off the delay (1 / bandwidth)
+    // The angle passes of the threaded seeker: each pass's angles fixed when it starts and taken
+    // from the step row of `threads` (see ProcessorCountSteps), in place of the sequential
+    // seeker's passes whose bounds follow the best angle.
+    bool thread_steps = false;
+    int threads = 1;
+    int use_delay_f = 0; // extra point taken off the delay (1 / bandwidth)
     // Scoring regions: spectrum point ranges [first, last], both ends included. Empty: the
     // whole window is scored. Otherwise only the parts of the regions inside the window are
     // scored (overlaps once), and the threshold is fit x the largest magnitude over them.
@@ -76,6 +83,22 @@ struct PhaseSeekHooks {
     // Polled after every grid row (all sweep rates of one delay): true ends the search there.
     std::function<bool()> stopRequested;
 };
+
+// The scored points of the window as window indexes [b, e): the whole window, or the parts of
+// the regions inside it, sorted, overlaps merged.
+std::vector<std::pair<std::size_t, std::size_t>> PhaseSeekScoredRanges(const PhaseSeekSettings& s);
+
+// The chirp model at one grid point (CalculateFirstOrderDelayAlt5's phase):
+// phi(f) = pi (f - F)^2 / S / 1e6 - 2 pi f (delay - extra / bandwidth) + INIT_C (whole radians).
+ChirpModel PhaseSeekModel(const PhaseSeekSettings& s, double bandwidth, double sweep, double delaySeconds);
+
+// One row of the threaded seeker's step tables, in degrees.
+struct PhaseStepRow {
+    int coarse_step = 36, medium_step = 12, medium_half = 30, fine_half = 10;
+};
+// The row for a thread count: more threads score more angles a pass (finer medium steps, a
+// narrower fine pass); counts outside 1 .. 16 take the row of 1 to 5 threads.
+PhaseStepRow ProcessorCountSteps(int threads);
 
 // The sweep rates, delays (s) and counts of a grid: count + 1 values from the smaller bound.
 std::vector<double> GridValues(double a, double b, int steps);

@@ -11,24 +11,64 @@
 
 #include <memory>
 
+PhaseSeekResult TaskOptimum(const PhaseTaskResult& t, int scoreMode) {
+    PhaseSeekResult r;
+    if (t.rows.empty())
+        return r;
+    const PhaseScoreEntry& best =
+        t.rows[static_cast<std::size_t>(MergePhaseScoreRows(t.rows, scoreMode))].front();
+    r.opt_sweep = best.sweep;
+    r.opt_delay_ms = best.delay * 1000;
+    r.opt_cterm = best.radians;
+    r.opt_cterm_deg = best.degrees;
+    r.best_score = best.bestscore;
+    r.points_done = t.tasks_done;
+    r.stopped = t.stopped;
+    return r;
+}
+
 std::string PhaseFileFor(const std::string& path) {
     return path + ".phd";
 }
 
+namespace {
+
+// floor(pt(highMz)) .. ceil(pt(lowMz)), ordered; false when a point cannot be taken.
+bool pointRange(const SpectrumRecord& record, double highMz, double lowMz,
+                std::pair<long long, long long>& out) {
+    const double a = std::floor(One_mass_topt(highMz, record)), b = std::ceil(One_mass_topt(lowMz, record));
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 9e15 || std::fabs(b) > 9e15)
+        return false;
+    out = {static_cast<long long>(std::min(a, b)), static_cast<long long>(std::max(a, b))};
+    return true;
+}
+
+} // namespace
+
+std::vector<std::pair<long long, long long>> GetIndexArray(const SpectrumRecord& record,
+                                                           const std::vector<double>& centres, double width) {
+    std::vector<std::pair<long long, long long>> out;
+    for (double c : centres)
+        if (std::pair<long long, long long> p; pointRange(record, c + width, c - width, p))
+            out.push_back(p);
+    return out;
+}
+
+std::vector<std::pair<long long, long long>>
+GetIndexArray2(const SpectrumRecord& record, const std::vector<std::pair<double, double>>& mzPairs) {
+    std::vector<std::pair<long long, long long>> out;
+    for (auto [low, high] : mzPairs)
+        if (std::pair<long long, long long> p; pointRange(record, high, low, p))
+            out.push_back(p);
+    return out;
+}
+
 std::vector<std::pair<long long, long long>> RegionPointRanges(const SpectrumRecord& record,
                                                                const SeekQueueSettings& s) {
-    std::vector<std::pair<long long, long long>> out;
-    auto add = [&](double highMz, double lowMz) {
-        const double a = std::floor(One_mass_topt(highMz, record)),
-                     b = std::ceil(One_mass_topt(lowMz, record));
-        if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 9e15 || std::fabs(b) > 9e15)
-            return;
-        out.emplace_back(static_cast<long long>(std::min(a, b)), static_cast<long long>(std::max(a, b)));
-    };
-    for (double c : s.region_centres)
-        add(c + s.region_width, c - s.region_width);
-    for (auto [low, high] : s.region_pairs)
-        add(high, low);
+    std::vector<std::pair<long long, long long>> out =
+        GetIndexArray(record, s.region_centres, s.region_width);
+    for (auto p : GetIndexArray2(record, s.region_pairs))
+        out.push_back(p);
     return out;
 }
 
@@ -48,7 +88,8 @@ std::string lastMessage(const ReadReport& r, const char* fallback) {
 
 SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& s, SeekForm form,
                               const PhaseSeekHooks& hooks,
-                              const std::function<void(const std::vector<double>&)>& bestTrace) {
+                              const std::function<void(const std::vector<double>&)>& bestTrace,
+                              const PhaseTaskHooks& taskHooks) {
     SeekFileOutcome o;
     o.path = path;
     // A slot of its own, outside the table: the queue never takes one of the user's slots.
@@ -103,7 +144,27 @@ SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& 
             if (hooks.gridPoint)
                 hooks.gridPoint(p, res);
         };
-    o.result = SeekPhaseGrid(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g, form, h);
+    if (s.optimiser == SeekOptimiser::Tasks) {
+        g.init_c = 0;
+        PhaseTaskHooks th = taskHooks;
+        int shownRow = -1; // the merged best row whose trace was last shown
+        if (bestTrace)
+            th.taskDone = [&](int task, const PhaseTaskResult& res) {
+                const int best = MergePhaseScoreRows(res.rows, s.tasks.score_mode);
+                const PhaseScoreEntry& e = res.rows[static_cast<std::size_t>(best)].front();
+                if (best != shownRow && e.written) {
+                    shownRow = best;
+                    bestTrace(PhaseSeekAbsorption(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g,
+                                                  e.sweep, e.delay * 1000, e.radians));
+                }
+                if (taskHooks.taskDone)
+                    taskHooks.taskDone(task, res);
+            };
+        o.tasks = SeekPhaseTasks(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g, s.tasks, th);
+        o.result = TaskOptimum(o.tasks, s.tasks.score_mode);
+    } else {
+        o.result = SeekPhaseGrid(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g, form, h);
+    }
     o.absorption = PhaseSeekAbsorption(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g,
                                        o.result.opt_sweep, o.result.opt_delay_ms, o.result.opt_cterm);
     if (s.correct_roll)

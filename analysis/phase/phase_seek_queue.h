@@ -7,6 +7,7 @@
 
 #include "analysis/data/read_report.h"
 #include "analysis/data/spectrum_record.h"
+#include "analysis/phase/phase_score_tasks.h"
 #include "analysis/phase/phase_seek_grid.h"
 
 #include <functional>
@@ -14,8 +15,14 @@
 #include <utility>
 #include <vector>
 
+// The search a file gets: the grid (with the sequential or the threaded seeker's angle passes,
+// as the grid settings say), or the threaded seeker's tasks.
+enum class SeekOptimiser { Grid, Tasks };
+
 struct SeekQueueSettings {
     PhaseSeekSettings grid; // the window is taken per file from the two frequencies
+    SeekOptimiser optimiser = SeekOptimiser::Grid;
+    PhaseTaskSettings tasks; // with SeekOptimiser::Tasks
     // Processing of the transient (the phasing panel's settings).
     int truncations = 0, zero_fills = 0, apodization = 0;
     int process = 2; // only the absorption transform keeps the complex spectrum
@@ -32,6 +39,12 @@ struct SeekQueueSettings {
 // The point ranges of m/z regions on a spectrum: a centre c gives floor(pt(c + width)) ..
 // ceil(pt(c - width)), a pair floor(pt(high)) .. ceil(pt(low)) (higher m/z at lower points);
 // each range ordered.
+// The same for centres alone and for (low, high) pairs alone; a region whose points cannot be
+// taken under the record's calibration is left out.
+std::vector<std::pair<long long, long long>> GetIndexArray(const SpectrumRecord& record,
+                                                           const std::vector<double>& centres, double width);
+std::vector<std::pair<long long, long long>>
+GetIndexArray2(const SpectrumRecord& record, const std::vector<std::pair<double, double>>& mzPairs);
 std::vector<std::pair<long long, long long>> RegionPointRanges(const SpectrumRecord& record,
                                                                const SeekQueueSettings& s);
 
@@ -43,15 +56,22 @@ struct SeekFileOutcome {
     SeekWindow window;
     double bandwidth = 0;
     PhaseSeekResult result;
+    PhaseTaskResult tasks;          // the rows of the task search (SeekOptimiser::Tasks)
     std::vector<double> absorption; // the window's absorption at the optimum
     std::string phase_file;         // written ("" when none)
 };
 
 // `bestTrace`, when given, receives the window's absorption at every grid point that improved
-// the optimum (for a live display).
+// the optimum (for a live display). The task search reports through `taskHooks`; its optimum
+// holds no initial constant (the tasks search without it), so neither do the absorption and
+// the phase file.
 SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& settings, SeekForm form,
                               const PhaseSeekHooks& hooks = {},
-                              const std::function<void(const std::vector<double>&)>& bestTrace = {});
+                              const std::function<void(const std::vector<double>&)>& bestTrace = {},
+                              const PhaseTaskHooks& taskHooks = {});
+
+// The optimum of a task search so far (the merged best of its finished rows) in the grid's terms.
+PhaseSeekResult TaskOptimum(const PhaseTaskResult& tasks, int scoreMode);
 
 // The phase file of a data file: its path with ".phd" appended.
 std::string PhaseFileFor(const std::string& path);

@@ -130,4 +130,8 @@ void runOnWorkers(int count, TaskRef task) {
     pool().run(count, task);
 }
 
+int workerThreadCount() {
+    return pool().workers() + 1;
+}
+
 } // namespace passes

@@ -34,4 +34,7 @@ private:
 // the exceptions is rethrown.
 void runOnWorkers(int count, TaskRef task);
 
+// The threads a pass runs on: the workers and the calling thread.
+int workerThreadCount();
+
 } // namespace passes

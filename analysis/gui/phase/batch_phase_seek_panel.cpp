@@ -7,6 +7,7 @@
 #include "analysis/phase/phase_seek_queue.h"
 #include "analysis/phase/seek_regions.h"
 #include "analysis/phase/thermo_method.h"
+#include "platform/parallel/worker_pool.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
@@ -84,6 +85,16 @@ SeekQueueSettings readSettings(int p) {
     s.process = ui::ctrlInt(p, BATCH_PS_PROCESS);
     s.correct_roll = ui::ctrlInt(p, BATCH_PS_BASELINE) != 0;
     s.save_truncated = ui::ctrlInt(p, BATCH_PS_USETRUNCS) != 0;
+    const int optimizer = isKhz(p) ? kOptimizerSequential : ui::ctrlInt(p, BATCH_PS_OPTIMIZER);
+    g.thread_steps = optimizer == kOptimizerThreadedGrid;
+    g.threads = ui::ctrlInt(p, BATCH_PS_THREADS);
+    if (optimizer == kOptimizerThreadedTasks) {
+        s.optimiser = SeekOptimiser::Tasks;
+        s.tasks.delay_major = ui::ctrlInt(p, BATCH_PS_MODE) != 0;
+        s.tasks.score_mode = ui::ctrlInt(p, BATCH_PS_SCOREMODE);
+        if (ui::ctrlInt(p, BATCH_PS_SWAP) != 0)
+            std::swap(g.final_frequency, g.initial_frequency);
+    }
     // The regions stored by the region panels' Done, when the panel's box for them is ticked.
     if (!isKhz(p) && ui::ctrlInt(p, BATCH_PS_USERANGES) != 0 && !PsRegionCentres.empty()) {
         s.region_centres.assign(PsRegionCentres.begin(), PsRegionCentres.end());
@@ -122,13 +133,17 @@ void seekFile(int p, const std::string& path, bool debug) {
     PhaseSeekStopFlag = 0;
     PhaseSeekStopFlag2 = 0;
     resetResults(p);
+    // The sequential optimiser shows 1 thread; the threaded ones the worker threads, whose
+    // count picks the row of their step tables.
+    const bool threaded = !isKhz(p) && ui::ctrlInt(p, BATCH_PS_OPTIMIZER) != kOptimizerSequential;
+    ui::setCtrlVal(p, BATCH_PS_THREADS, threaded ? passes::workerThreadCount() : 1);
     const SeekQueueSettings s = readSettings(p);
-    const int grid = (s.grid.sweep_pts + 1) * (s.grid.delay_pts + 1);
+    const bool tasks = s.optimiser == SeekOptimiser::Tasks;
+    const int grid = tasks ? (s.tasks.delay_major ? s.grid.delay_pts : s.grid.sweep_pts) + 1
+                           : (s.grid.sweep_pts + 1) * (s.grid.delay_pts + 1);
     ui::setCtrlAttr(p, BATCH_PS_PROGRESS, ui::Attr::Max, static_cast<double>(std::max(1, grid)));
     ui::setCtrlVal(p, BATCH_PS_PROGRESS, 0.0);
-    const unsigned cores = std::thread::hardware_concurrency();
-    const SeekForm form = cores > 1 ? SeekForm::RotationPool : SeekForm::RotationSingle;
-    ui::setCtrlVal(p, BATCH_PS_THREADS, static_cast<int>(std::max(1u, cores)));
+    const SeekForm form = passes::workerThreadCount() > 1 ? SeekForm::RotationPool : SeekForm::RotationSingle;
     PhaseSeekHooks hooks;
     hooks.gridPoint = [&](const PhaseSeekPoint& g, const PhaseSeekResult& r) {
         ui::setCtrlVal(p, BATCH_PS_CURRSWEEP, g.sweep);
@@ -142,6 +157,16 @@ void seekFile(int p, const std::string& path, bool debug) {
         ui::processSystemEvents();
     };
     hooks.stopRequested = [&] { return stop != 0 || ui::ctrlInt(p, BATCH_PS_BREAK) != 0; };
+    PhaseTaskHooks taskHooks;
+    taskHooks.stopRequested = hooks.stopRequested;
+    taskHooks.taskDone = [&](int task, const PhaseTaskResult& r) {
+        showOptimum(p, TaskOptimum(r, s.tasks.score_mode));
+        ui::setCtrlVal(p, BATCH_PS_PROGRESS, static_cast<double>(r.tasks_done));
+        if (debug)
+            std::printf("ScoreIndex = %i, PhaseScoreArray[%i].bestscore = %f\n", task, task,
+                        r.rows[static_cast<std::size_t>(task)][0].bestscore);
+        ui::processSystemEvents();
+    };
     // With "Visualize data" the best trace so far is shown in blue as the search improves it.
     std::function<void(const std::vector<double>&)> trace;
     if (ui::ctrlInt(p, BATCH_PS_VISUALIZE) != 0)
@@ -151,7 +176,7 @@ void seekFile(int p, const std::string& path, bool debug) {
             blue.color = kBlue;
             ui::plotY(p, BATCH_PS_GRAPH, a.data(), static_cast<int>(a.size()), blue);
         };
-    const SeekFileOutcome o = SeekQueueFile(path, s, form, hooks, trace);
+    const SeekFileOutcome o = SeekQueueFile(path, s, form, hooks, trace, taskHooks);
     if (o.skipped) {
         ui::insertListItem(p, BATCH_PS_SKIPPED, -1, fileName(path) + ": " + o.reason, path);
         return;
@@ -171,6 +196,14 @@ void seekFile(int p, const std::string& path, bool debug) {
         ui::PlotOptions blue;
         blue.color = kBlue;
         ui::plotY(p, BATCH_PS_GRAPH, o.absorption.data(), static_cast<int>(o.absorption.size()), blue);
+    }
+    if (debug && tasks) {
+        for (std::size_t i = 0; i < o.tasks.rows.size(); ++i)
+            std::printf("opt_sweep[%zu] = %f  opt_delay[%zu] = %f  bestscore[%zu] = %f\n", i,
+                        o.tasks.rows[i][0].sweep, i, o.tasks.rows[i][0].delay, i,
+                        o.tasks.rows[i][0].bestscore);
+        std::printf("\nbest_sweep = %f  best_delay = %f  best_score = %f\n\n", o.result.opt_sweep,
+                    o.result.opt_delay_ms * 0.001, o.result.best_score);
     }
     if (debug)
         std::printf("opt_sweep=%f\nopt_delay=%f\n", o.result.opt_sweep, o.result.opt_delay_ms);

@@ -64,7 +64,13 @@ enum BatchPsControl {
     BATCH_PS_USERANGES3,
     BATCH_PS_THERMOLOAD,
     BATCH_PS_SKIPPED, // files skipped, with the reason
+    // BATCH_PS only: the optimiser and the threaded seeker's switches.
+    BATCH_PS_OPTIMIZER, // 0 sequential grid, 1 threaded grid (step tables), 2 threaded tasks
+    BATCH_PS_SWAP,      // the tasks take FINALFREQ as the initial and INITFREQ as the final frequency
+    BATCH_PS_MODE,      // 0 "Sweep Major Search", 1 "Delay Major Search"
+    BATCH_PS_SCOREMODE, // the tasks' score kinds
 };
+inline constexpr int kOptimizerSequential = 0, kOptimizerThreadedGrid = 1, kOptimizerThreadedTasks = 2;
 inline constexpr int BATCH_PS2_LOSWEEPTIME = BATCH_PS_LOWERSWEEP;
 inline constexpr int BATCH_PS2_HISWEEPTIME = BATCH_PS_UPPERSWEEP;
 inline constexpr int BATCH_PS2_MAXSCORE = BATCH_PS_BESTSCORE;

@@ -2,6 +2,7 @@
 // same optimum on a chirp-phased spectrum, the single-threaded and pooled forms give the same
 // table bit for bit, ties keep the trial met first, and the settings are checked.
 #include "analysis/phase/phase_seek_grid.h"
+#include "support/chirp_spectrum.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +14,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A complex spectrum whose absorption under the model at (sweep, delay) plus `constantDeg` is a
-// set of positive Lorentzian lines.
-struct Spectrum {
-    std::vector<float> re, im;
-    double bandwidth = 100000;
-};
-
-Spectrum chirpSpectrum(std::size_t count, double sweep, double delay, double constantDeg, double finalF,
-                       double initialF, int extra = 0, double floor = 0) {
-    Spectrum s;
-    s.re.resize(count);
-    s.im.resize(count);
-    const double hz = s.bandwidth / static_cast<double>(count);
-    const double S = (finalF > initialF ? 1 : -1) * std::fabs(sweep);
-    const double lines[] = {0.31, 0.42, 0.55, 0.61, 0.77};
-    for (std::size_t k = 0; k < count; ++k) {
-        const double f = k * hz;
-        double a = 0, d = 0;
-        for (double l : lines) {
-            const double x = (f - l * s.bandwidth) / (3 * hz);
-            a += 1000 / (1 + x * x);
-            d += 1000 * x / (1 + x * x);
-        }
-        a += floor * std::sin(0.37 * double(k));
-        const double phi = kPi * (f - finalF) * (f - finalF) / S / 1e6 -
-                           2 * kPi * f * (delay - extra / s.bandwidth) + constantDeg * kPi / 180;
-        s.re[k] = static_cast<float>(a * std::cos(phi) + d * std::sin(phi));
-        s.im[k] = static_cast<float>(d * std::cos(phi) - a * std::sin(phi));
-    }
-    return s;
-}
+using Spectrum = testsupport::ChirpSpectrum;
+using testsupport::chirpSpectrum;
 
 PhaseSeekSettings gridAround(std::size_t count, double sweep, double delayMs) {
     PhaseSeekSettings g;
@@ -157,6 +129,54 @@ TEST(PhaseSeekGrid, StopEndsTheSearchAfterAWholeRow) {
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.points_done, 3) << "the row under way is finished";
     EXPECT_GE(r.best_score, 0);
+}
+
+TEST(PhaseSeekGrid, ThreadStepRows) {
+    struct Row {
+        int threads;
+        PhaseStepRow want;
+    };
+    const Row rows[] = {
+        {1, {36, 12, 30, 10}},
+        {5, {36, 12, 30, 10}},
+        {6, {36, 10, 30, 9}},
+        {10, {36, 6, 30, 5}},
+        {11, {33, 5, 28, 4}},
+        {13, {28, 4, 24, 3}},
+        {16, {23, 3, 19, 3}},
+        // Outside 1 .. 16: the defaults.
+        {0, {36, 12, 30, 10}},
+        {17, {36, 12, 30, 10}},
+        {-3, {36, 12, 30, 10}},
+    };
+    for (const Row& r : rows) {
+        const PhaseStepRow got = ProcessorCountSteps(r.threads);
+        EXPECT_EQ(got.coarse_step, r.want.coarse_step) << r.threads;
+        EXPECT_EQ(got.medium_step, r.want.medium_step) << r.threads;
+        EXPECT_EQ(got.medium_half, r.want.medium_half) << r.threads;
+        EXPECT_EQ(got.fine_half, r.want.fine_half) << r.threads;
+    }
+}
+
+TEST(PhaseSeekGrid, ThreadedPassesFollowTheThreadCountNotTheMachine) {
+    // 4 degrees: on the coarse pass of 16 threads (-180 + 8 x 23), reached by the medium and fine
+    // passes of 1 and 8 threads.
+    const std::size_t count = 4096;
+    const Spectrum sp = chirpSpectrum(count, 100, 1e-4, 4, 90000, 20000);
+    PhaseSeekSettings g = gridAround(count, 100, 0.1);
+    g.thread_steps = true;
+    for (int threads : {1, 8, 16}) {
+        g.threads = threads;
+        const PhaseSeekResult one =
+            SeekPhaseGrid(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, SeekForm::RotationSingle);
+        const PhaseSeekResult pool =
+            SeekPhaseGrid(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, SeekForm::RotationPool);
+        EXPECT_EQ(one.opt_sweep, 100) << threads;
+        EXPECT_NEAR(one.opt_delay_ms, 0.1, 1e-12) << threads;
+        EXPECT_EQ(one.opt_cterm_deg, 4) << threads;
+        EXPECT_EQ(pool.best_score, one.best_score) << threads;
+        EXPECT_EQ(pool.opt_cterm_deg, one.opt_cterm_deg) << threads;
+    }
 }
 
 TEST(PhaseSeekGrid, SettingsAreChecked) {

@@ -7,6 +7,7 @@
 #include "analysis/panels/phase/batchphaseseek.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/phase/seek_regions.h"
+#include "platform/parallel/worker_pool.h"
 #include "support/chirp_transient.h"
 
 #include <filesystem>
@@ -74,6 +75,48 @@ TEST_F(BatchPhaseSeekPanel, TheRunMenuShowsBothQueuePanels) {
     EXPECT_EQ(dimmed(BatchPsPanelHandle, BATCH_PS_GO), 1) << "Go waits for files";
     ui::callCtrlCallback(BatchPsPanelHandle, BATCH_PS_CLOSE, ui::EVENT_COMMIT);
     EXPECT_EQ(intPanelAttr(BatchPsPanelHandle, ui::Attr::Visible), 0);
+}
+
+TEST_F(BatchPhaseSeekPanel, ThreadedOptimizersFindTheInjectedSweepAndDelay) {
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    const int p = BatchPsPanelHandle;
+    setGrid(p);
+    struct Case {
+        int optimizer, mode, scoreMode;
+        bool swap;
+    };
+    // The threaded grid; the tasks with two score kinds in both major orders, one with the
+    // frequencies entered the other way round and swapped back by Swap.
+    const Case cases[] = {{kOptimizerThreadedGrid, 0, 4, false},
+                          {kOptimizerThreadedTasks, 0, 4, false},
+                          {kOptimizerThreadedTasks, 1, 4, false},
+                          {kOptimizerThreadedTasks, 0, 5, true},
+                          {kOptimizerThreadedTasks, 1, 5, false}};
+    int file = 0;
+    for (const Case& c : cases) {
+        ui::setCtrlVal(p, BATCH_PS_OPTIMIZER, c.optimizer);
+        ui::setCtrlVal(p, BATCH_PS_MODE, c.mode);
+        ui::setCtrlVal(p, BATCH_PS_SCOREMODE, c.scoreMode);
+        ui::setCtrlVal(p, BATCH_PS_SWAP, c.swap ? 1 : 0);
+        ui::setCtrlVal(p, BATCH_PS_INITFREQ, c.swap ? x.final_() : x.initial());
+        ui::setCtrlVal(p, BATCH_PS_FINALFREQ, c.swap ? x.initial() : x.final_());
+        const std::string a =
+            testsupport::writeChirpFile(dir / ("t" + std::to_string(file++) + ".dat"), x).string();
+        AddFilesToPhaseSeekQueue(p, {a});
+        ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+        const std::string what =
+            std::to_string(c.optimizer) + "/" + std::to_string(c.mode) + "/" + std::to_string(c.scoreMode);
+        EXPECT_TRUE(fs::exists(a + ".phd")) << what;
+        EXPECT_EQ(ui::ctrlInt(p, BATCH_PS_THREADS), passes::workerThreadCount()) << what;
+        EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTSWEEP), x.sweep_rate, 1.0) << what;
+        EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTDELAY), x.delay * 1000, 0.02) << what;
+        EXPECT_GT(ui::ctrlDouble(p, BATCH_PS_BESTSCORE), 0) << what;
+    }
+    // The sequential optimiser shows one thread.
+    ui::setCtrlVal(p, BATCH_PS_OPTIMIZER, kOptimizerSequential);
+    AddFilesToPhaseSeekQueue(p, {testsupport::writeChirpFile(dir / "s.dat", x).string()});
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlInt(p, BATCH_PS_THREADS), 1);
 }
 
 TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
