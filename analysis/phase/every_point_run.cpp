@@ -15,6 +15,26 @@ bool complexSpectrum(const SpectrumRecord& r, std::size_t n) {
 
 } // namespace
 
+std::optional<DelayIntegral> ExcitationDelayOf(const SpectrumSlot& slot, const ManualExcite* manual,
+                                               bool adaptive, ReadReport& report) {
+    double ff = 0, fi = 0, s = 0, tau = 0;
+    const double t = GetExciteTime(slot, {&ff, &fi, &s, &tau, nullptr}, 0, report, manual);
+    if (t < 0 || !(s > 0 || s < 0)) {
+        if (report.messages.empty())
+            report.warn("Phase Optimization",
+                        "The excitation conditions of the phased file could not be read.");
+        return std::nullopt;
+    }
+    DelayIntegral c;
+    c.sweep_rate = s;
+    c.total_delay = tau;
+    c.final_frequency = ff;
+    c.initial_frequency = fi;
+    c.shift = 1 / slot.spectrum.bandwidth;
+    c.adaptive = adaptive;
+    return c;
+}
+
 EveryPointRun EveryPointWindowOf(const SpectrumRecord& r, const EveryPointRequest& q) {
     EveryPointRun run;
     const long long n = std::max(r.point_count, 0);

@@ -3,11 +3,14 @@
 // the search of the constant, and the record's per-point phase array.
 #pragma once
 
-#include "analysis/data/spectrum_record.h"
+#include "analysis/data/read_report.h"
+#include "analysis/data/slot_table.h"
 #include "analysis/phase/every_point_phase.h"
+#include "analysis/phase/excite_conditions.h"
 #include "analysis/phase/phase_arrays.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 inline constexpr int kPhaseWindowDefaultStart = 300000;
@@ -29,6 +32,12 @@ struct EveryPointRun {
     EveryPointResult result;
     std::vector<double> first_order; // F over the window
 };
+
+// The excitation conditions of the phased slot's first-order phase: those of its file's script,
+// or `manual`'s; the delay counts from one sample period (1 / bandwidth) after detection
+// starts. Nothing (with the reason in `report`) when they cannot be read or the sweep rate is 0.
+std::optional<DelayIntegral> ExcitationDelayOf(const SpectrumSlot& slot, const ManualExcite* manual,
+                                               bool adaptive, ReadReport& report);
 
 // The window [s, e): for Bruker data the default point range, otherwise the points of mz_end and
 // mz_begin (the lower m/z at the higher point), each clamped to the spectrum. Refused when it is

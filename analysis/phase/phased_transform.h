@@ -25,3 +25,12 @@ int Fourier_Transform_Phased_Alternate(const float* source, float* re, float* im
 // transient of 2n samples (unnormalised) in the data array; point_count becomes 2n; phase_re
 // and phase_im stay. Returns 0, or -1 (record unchanged) when the arrays do not hold n values.
 int InvFourier_Transform_Phased(SpectrumRecord& record);
+
+// The zero-fill doublings of an absorption spectrum that is to be measured as finely as the
+// magnitude spectrum of `magnitudeFills` doublings: one more. An absorption line is about half
+// as wide as the magnitude line of the same transient, and the peak search places an apex by a
+// parabola through three points, which misplaces it by up to a tenth of a point on a line only
+// two points wide: the extra doubling keeps as many points across the line.
+inline int AbsorptionZeroFills(int magnitudeFills) {
+    return (magnitudeFills > 0 ? magnitudeFills : 0) + 1;
+}

@@ -61,7 +61,8 @@ std::vector<float> PetroTransient::samples() const {
         const double f = calibrationA / i.mz;
         // The start phase a linear upward sweep leaves on the line: the chirp phase model.
         const double x = f - highFreq;
-        const double phase = pi * x * x / (sweepRate * 1e6) - 2 * pi * f * (delay - 1 / bandwidth);
+        const double phase =
+            pi * x * x / (sweepRate * 1e6) - 2 * pi * f * (delay - 1 / bandwidth) + constantDeg * pi / 180;
         std::complex<double> z = std::polar(i.height, -phase);
         const std::complex<double> step = std::polar(std::exp(-dt / decay), 2 * pi * f * dt);
         for (double& v : sum) {
@@ -75,7 +76,7 @@ std::vector<float> PetroTransient::samples() const {
     for (std::size_t j = 0; j < sum.size(); ++j) {
         state = state * 1664525u + 1013904223u;
         const double r = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 2;
-        out[j] = static_cast<float>(sum[j] + noise * r);
+        out[j] = static_cast<float>(sum[j] + offset + noise * r);
     }
     return out;
 }

@@ -24,6 +24,8 @@ struct PetroTransient {
     double delay = 1e-4;    // s from the sweep's end to detection
     double decay = 0.5;     // s
     double noise = 0.002;   // relative to the tallest line
+    double constantDeg = 0; // zero-order phase error on top of the chirp's phase
+    double offset = 0;      // DC offset of the samples
     // The ions: by default an O2 series of DBE 5 (the most abundant), an HC series of DBE 7 and
     // an S1 series of DBE 6, each a CH2 ladder inside m/z 250 to 600.
     std::vector<PetroIon> ions = DefaultIons();

@@ -6,18 +6,24 @@
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_view_commands.h"
-#include "analysis/panels/phase/phase.h"
+#include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/remote/drovane.h"
 #include "analysis/phase/phase_globals.h"
-#include "analysis/phase/phasing_run.h"
+#include "analysis/phase/unattended_phase.h"
+#include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/runtime/popups.h"
+#include "platform/ui/events.h"
 #include "platform/ui/panels.h"
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -69,32 +75,42 @@ private:
     ProcessingSettings saved_;
 };
 
-// The absorption spectrum through the phasing run, driven from the PHASE panel with the job's
-// truncations, zero-fills and apodisation (a Hann window is applied as the half window the
-// phased transform needs). The run's zero-order search and baseline roll correction phase the
-// spectrum and flatten its baseline; the DC offset is left in the data, as for the phased
-// transform.
-int phaseAbsorption() {
+bool inUse(int slot) {
+    return slot >= 0 && slot < kSlotCount && panels[slot].in_use;
+}
+
+SpectrumRecord* dispersionRecord() {
+    return inUse(DispersionIndex) && DispersionIndex != phased_data ? &panels[DispersionIndex].spectrum
+                                                                    : nullptr;
+}
+
+// The phased transform of the job's transient: its real part in the phasing slot, its
+// imaginary part in the dispersion slot, both shown against m/z; then the phase-optimisation
+// panel is shown as the phasing run leaves it for an optimisation (Apply dimmed, the script's
+// excitation conditions).
+int phasedTransform() {
     const int d = DrovanePanelHandle;
-    const int panel = PhasePanel();
-    ui::setCtrlVal(panel, PHASE_PROCESS, PHASE_PROCESS_ABSORPTION);
-    ui::setCtrlVal(panel, PHASE_APOD, ui::ctrlInt(d, DROVANE_APOD) == 0 ? 0 : 1);
-    ui::setCtrlVal(panel, PHASE_TRUNC, ui::ctrlInt(d, DROVANE_TRUNC));
-    ui::setCtrlVal(panel, PHASE_FILLS, ui::ctrlInt(d, DROVANE_FILLS));
-    ui::setCtrlVal(panel, PHASE_BASELINE, 0);
-    ui::setCtrlVal(panel, PHASE_APODFIRST, 1);
-    ui::setCtrlVal(panel, PHASE_ROLLCORRECT, 1);
-    ui::setCtrlVal(panel, PHASE_DISPERSION, DispersionIndex >= 0 ? 1 : 0);
-    ui::setCtrlVal(panel, PHASE_CLOSE, 1);
-    for (int off : {PHASE_BASEFILE, PHASE_BATCH, PHASE_MANUAL, PHASE_NSPEEDY, PHASE_INVERSE, PHASE_ANALYTICAL,
-                    PHASE_PROCESSEXCITE})
-        ui::setCtrlVal(panel, off, 0);
-    const int status = ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
-    if (status < 0 || phased_data < 0 || phased_data >= kSlotCount || !panels[phased_data].in_use ||
-        panels[phased_data].spectrum.domain == DOMAIN_TRANSIENT)
+    JobTransformSettings s;
+    s.truncations = ui::ctrlInt(d, DROVANE_TRUNC);
+    s.zero_fills = AbsorptionZeroFills(ui::ctrlInt(d, DROVANE_FILLS));
+    s.apodisation = ui::ctrlInt(d, DROVANE_APOD);
+    s.remove_offset = ui::ctrlInt(d, DROVANE_BASELINE) == 1;
+    ReadReport report;
+    if (JobPhasedTransform(panels[phased_data].spectrum, dispersionRecord(), s, report) != 0) {
+        ShowReaderMessages(report);
         return -1;
-    ShowSlotInMz(phased_data);
-    SetCurrentSlot(phased_data);
+    }
+    SedDataFlag = 1;
+    for (int slot : {DispersionIndex, phased_data}) {
+        if (!inUse(slot))
+            continue;
+        ResetSlotView(slot);
+        ShowSlotInMz(slot);
+    }
+    if (ui::isValidPanel(PhasePanelHandle))
+        ui::hidePanel(PhasePanelHandle);
+    ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_MANEXCITE, 0);
+    OpenPhaseOptimisation();
     return 0;
 }
 
@@ -121,12 +137,6 @@ int LoadSinglePhasedHidden(const std::string& path, int absorption) {
         return slot;
     phased_data = slot;
     DispersionIndex = -1;
-    if (absorption) {
-        const int second = openJobSlot(path, "Dispersion Data");
-        if (second < 0)
-            return second;
-        DispersionIndex = second;
-    }
     SetCurrentSlot(phased_data);
     return 1;
 }
@@ -137,7 +147,7 @@ int PhaseRemote(int absorption) {
     SetCurrentSlot(phased_data);
     SpectrumSlot& slot = panels[phased_data];
     if (absorption) {
-        const int status = phaseAbsorption();
+        const int status = phasedTransform();
         if (status == 0)
             zoomToJobRange();
         return status;
@@ -155,6 +165,81 @@ int PhaseRemote(int absorption) {
     return 0;
 }
 
-int ApplyPhase(int, int) {
+int ApplyPhase(int, int filter) {
+    if (!inUse(phased_data))
+        return 0;
+    const int d = DrovanePanelHandle;
+    const int p = PhaseoptPanel();
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    // The job's trial range and m/z window on the optimisation panel, as a user would set them.
+    ui::setCtrlVal(p, PHASEOPT_INITIALPHASE_D, ui::ctrlDouble(d, DROVANE_STARTPHASE));
+    ui::setCtrlVal(p, PHASEOPT_FINALPHASE_D, ui::ctrlDouble(d, DROVANE_ENDPHASE));
+    ui::setCtrlVal(p, PHASEOPT_NUMSTEPS, ui::ctrlInt(d, DROVANE_STEPS));
+    UpdateSinglePhase_Callback(p, PHASEOPT_INITIALPHASE_D, ui::EVENT_COMMIT, nullptr, 0, 0);
+    const double lowest = std::ceil(SPt_tomass(r.point_count, r));
+    double startMass = ui::ctrlDouble(d, DROVANE_STARTMASS);
+    if (startMass < lowest) {
+        startMass = lowest;
+        ui::setCtrlVal(d, DROVANE_STARTMASS, startMass);
+    }
+    ui::setCtrlVal(p, PHASEOPT_BEGINMZ, static_cast<int>(std::floor(startMass)));
+    ui::setCtrlVal(p, PHASEOPT_ENDMZ, static_cast<int>(std::ceil(ui::ctrlDouble(d, DROVANE_ENDMASS))));
+    ui::setCtrlVal(p, PHASEOPT_SHORTCUT, ui::ctrlInt(d, DROVANE_PHASEMETHOD));
+    ui::setCtrlVal(p, PHASEOPT_APPLYCLOSE, 1);
+    ui::setCtrlAttr(p, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed, 1);
+    SetCurrentSlot(phased_data);
+
+    JobPhaseRequest q;
+    q.search.mz_begin = ui::ctrlInt(p, PHASEOPT_BEGINMZ);
+    q.search.mz_end = ui::ctrlInt(p, PHASEOPT_ENDMZ);
+    q.search.settings = {ui::ctrlDouble(p, PHASEOPT_INITIALPHASE_R),
+                         ui::ctrlDouble(p, PHASEOPT_FINALPHASE_R),
+                         ui::ctrlDouble(p, PHASEOPT_DELTAPHASE),
+                         ui::ctrlInt(p, PHASEOPT_NUMSTEPS),
+                         ui::ctrlDouble(p, PHASEOPT_FIT),
+                         ui::ctrlInt(p, PHASEOPT_SHORTCUT) != 0,
+                         ui::ctrlInt(d, DROVANE_METHOD1)};
+    q.low_filter = ui::ctrlInt(p, PHASEOPT_LOWFIL);
+    q.sections = ui::ctrlInt(p, PHASEOPT_FREQSEC);
+    q.flip = ui::ctrlInt(p, PHASEOPT_FLIP) != 0;
+    q.filter = filter != 0;
+    ReadReport report;
+    const auto delay =
+        ExcitationDelayOf(panels[phased_data], nullptr, ui::ctrlInt(p, PHASEOPT_ADAPTIVE) != 0, report);
+    if (!delay) {
+        // The spectra stay unphased; the job goes on with them.
+        ShowReaderMessages(report);
+        ui::setCtrlAttr(p, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed, 0);
+        return 0;
+    }
+    q.search.delay = *delay;
+    ui::WaitCursor wait;
+    const JobPhaseOutcome o = ApplyJobPhase(r, dispersionRecord(), q);
+    ui::setCtrlAttr(p, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed, 0);
+    if (o.status != 0) {
+        ui::messagePopup("Phase Optimization", o.message);
+        return 0;
+    }
+    char line[96];
+    std::snprintf(line, sizeof line, "panels[phased_data].spectrum.phase = %f\n",
+                  r.phase.empty() ? 0.0 : r.phase[0]);
+    ui::consoleWrite(line);
+    std::snprintf(line, sizeof line, "startpoint = %zu, endpoint = %zu\n", o.filter_start, o.filter_end);
+    ui::consoleWrite(line);
+    ui::setCtrlVal(p, PHASEOPT_BESTPHASE, o.run.result.best);
+    ui::setCtrlVal(p, PHASEOPT_MAXABUN, o.run.result.best_score);
+    ui::setCtrlVal(p, PHASEOPT_SLOPE, o.run.slope);
+    if (q.filter && q.sections > 0) {
+        ui::setCtrlAttr(p, PHASEOPT_LOWFIL, ui::Attr::Max,
+                        static_cast<double>(o.filter_end - o.filter_start));
+        if (o.cut < q.low_filter)
+            ui::setCtrlVal(p, PHASEOPT_LOWFIL, o.cut);
+        std::snprintf(line, sizeof line, "startfilter = %zu, endfilter = %zu\n", o.band.first, o.band.end);
+        ui::consoleWrite(line);
+    }
+    for (int slot : {DispersionIndex, phased_data})
+        if (inUse(slot))
+            Update_Display(slot);
+    ui::hidePanel(p);
     return 0;
 }

@@ -10,11 +10,18 @@
 // transform, again as the dispersion slot), kept hidden. 1; -1 the file could not be read;
 // -2 no free slot.
 int LoadSinglePhasedHidden(const std::string& path, int absorption);
-// Truncates, apodises, zero-fills and transforms the phasing slot with DROVANE's settings and
-// shows it against m/z. 0, or a negative status when no spectrum could be made (the step's
-// messages say why).
+// Truncates, removes the DC offset (DROVANE's "Remove DC Offset"), apodises, zero-fills and
+// transforms the phasing slot with DROVANE's settings and shows it against m/z: the magnitude
+// spectrum, or with `absorption` the real and imaginary parts of the phased transform in the
+// phasing and the dispersion slot, with the phase-optimisation panel shown for ApplyPhase. 0,
+// or a negative status when no spectrum could be made (the step's messages say why).
 int PhaseRemote(int absorption);
-// The absorption spectrum's phase over the job's m/z range and the baseline filter. 0.
+// The absorption spectrum: every point of the job's m/z window gets the optimised phase
+// (DROVANE's start and end phase, steps and phase method on the phase-optimisation panel), the
+// spectra are rotated into absorption and dispersion and, with `filter`, the baseline is taken
+// off by the band filter of the panel's "Filter Transition", "Frequency Sections" and "Flip
+// Filter". The trial-baseline view of a debugging session is not offered (`debug` is not
+// read). 0; an optimisation that cannot run leaves the spectra unphased and says why.
 int ApplyPhase(int debug, int filter);
 
 // --- peak picking ----------------------------------------------------------------------------

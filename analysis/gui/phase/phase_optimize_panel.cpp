@@ -88,7 +88,7 @@ void plotCurve(int panel, const std::vector<double>& x, const std::vector<double
 
 // The excitation conditions of the integrated first-order phase: the script of the phased file,
 // or MEXCITE's with Manual Excite.
-bool delayConditions(int panel, const SpectrumRecord& r, DelayIntegral& c) {
+bool delayConditions(int panel, DelayIntegral& c) {
     ReadReport report;
     ManualExcite manual;
     const bool useManual = ui::ctrlInt(panel, PHASEOPT_MANEXCITE) != 0;
@@ -100,24 +100,16 @@ bool delayConditions(int panel, const SpectrumRecord& r, DelayIntegral& c) {
         manual.delay_ms = dbl(m, MEXCITE_DELAY);
         manual.detection_bw = dbl(m, MEXCITE_BW);
     }
-    double ff = 0, fi = 0, s = 0, tau = 0;
-    const double t = GetExciteTime(panels[phased_data], {&ff, &fi, &s, &tau, nullptr}, 0, report,
-                                   useManual ? &manual : nullptr);
-    if (t < 0 || !(s > 0 || s < 0)) {
+    const auto d = ExcitationDelayOf(panels[phased_data], useManual ? &manual : nullptr,
+                                     ui::ctrlInt(panel, PHASEOPT_ADAPTIVE) != 0, report);
+    if (!d) {
         std::string text;
         for (const auto& m : report.messages)
             text += m.text + "\n";
-        ui::messagePopup("Phase Optimization",
-                         text.empty() ? "The excitation conditions of the phased file could not be read."
-                                      : text);
+        ui::messagePopup("Phase Optimization", text);
         return false;
     }
-    c.sweep_rate = s;
-    c.total_delay = tau;
-    c.final_frequency = ff;
-    c.initial_frequency = fi;
-    c.shift = 1 / r.bandwidth;
-    c.adaptive = ui::ctrlInt(panel, PHASEOPT_ADAPTIVE) != 0;
+    c = *d;
     return true;
 }
 
@@ -139,7 +131,7 @@ bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
         ui::messagePopup("Phase Optimization", w.message);
         return false;
     }
-    if (!delayConditions(panel, r, q.delay))
+    if (!delayConditions(panel, q.delay))
         return false;
     const double hzppt = r.bandwidth / r.point_count;
     const auto centre = static_cast<std::size_t>(std::max(0.0, std::round(lineAngle.frequency / hzppt)));
@@ -269,7 +261,7 @@ void singleWindow(int panel) {
         ui::messagePopup("Phase Optimization", w.message);
         return;
     }
-    if (!delayConditions(panel, r, q.delay))
+    if (!delayConditions(panel, q.delay))
         return;
     const SingleWindowPhase o = RunSingleWindowPhase(r, w.start, w.end, q.delay, dbl(panel, PHASEOPT_FIT));
     if (o.status != 0) {
@@ -489,7 +481,7 @@ double CalculatePhaseOptimizationMZalt(int panel, int, double mzBegin, double mz
         ui::messagePopup("Phase Optimization", w.message);
         return 0;
     }
-    if (!delayConditions(panel, r, q.delay))
+    if (!delayConditions(panel, q.delay))
         return 0;
     // Frames: a base name, and the TALK panel that holds them.
     bool frames = ui::ctrlInt(panel, PHASEOPT_SAVEBMP) != 0;

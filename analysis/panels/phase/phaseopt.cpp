@@ -134,6 +134,12 @@ ui::PanelDef buildPhaseopt() {
     top += 40;
     p.controls.push_back(ui::makeButton(PHASEOPT_CSV, "PHASEOPT_CSV", "Save Batch Optimization Results", top,
                                         20, SavePhaseSingle_Callback));
+    top += 55;
+    p.controls.push_back(inum(PHASEOPT_LOWFIL, "PHASEOPT_LOWFIL", "Filter Transition", 2000, 0, 2147483647,
+                              top, 20, nullptr, 110));
+    p.controls.push_back(
+        inum(PHASEOPT_FREQSEC, "PHASEOPT_FREQSEC", "Frequency Sections", 1, 0, 100, top, 160));
+    p.controls.push_back(check(PHASEOPT_FLIP, "PHASEOPT_FLIP", "Flip Filter", 1, top + 20, 290));
     p.controls.push_back(graph(PHASEOPT_GRAPH, "PHASEOPT_GRAPH", "", 30, 700, 340, 200));
     p.controls.push_back(graph(PHASEOPT_GRAPH2, "PHASEOPT_GRAPH2", "", 250, 700, 340, 200));
     p.controls.push_back(graph(PHASEOPT_GRAPH3, "PHASEOPT_GRAPH3", "", 470, 700, 340, 200));

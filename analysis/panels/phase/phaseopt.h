@@ -41,7 +41,10 @@ enum PhaseoptControl {
     PHASEOPT_MANEXCITE = 38,
     PHASEOPT_PHASESEEK = 39,
     PHASEOPT_APPLYCLOSE = 40,
-    PHASEOPT_METHOD = 44, // scoring of the every-point run
+    PHASEOPT_METHOD = 44,  // scoring of the every-point run
+    PHASEOPT_LOWFIL = 45,  // the unattended job's baseline filter: bins kept,
+    PHASEOPT_FREQSEC = 46, // passes,
+    PHASEOPT_FLIP = 47,    // and the side of the window's spectrum they are kept on
 };
 
 enum MexciteControl {

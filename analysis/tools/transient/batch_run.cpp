@@ -1,10 +1,13 @@
 #include "analysis/tools/transient/batch_run.h"
 
+#include "analysis/phase/phased_transform.h"
+#include "analysis/phase/phasing_run.h"
 #include "analysis/tools/transient/transient_builder.h"
 #include "analysis/tools/transient/transient_file.h"
 #include "analysis/workbench/peaks/peak_list_file.h"
 #include "analysis/workbench/peaks/peak_picking.h"
 #include "analysis/workbench/processing/processing_chain.h"
+#include "analysis/workbench/processing/processing_settings.h"
 #include "platform/text/number_format.h"
 #include "platform/text/paths.h"
 #include "platform/text/replacing_file.h"
@@ -32,6 +35,37 @@ std::string writePeakList(const SpectrumRecord& record, const PeakSearchSettings
     if (!file.ok() || !file.write(FormatPeakListFile(record, f, false)) || !file.commit())
         return path;
     return {};
+}
+
+// The absorbance spectrum of a built transient. The builder's cosines start with phase 0, so
+// the phase block that the study gives the record (a constant of 360) makes the phasing run
+// keep the real part of the transform as the absorption. The transient is weighted by the half
+// Hann window and zero-filled once more than the magnitude chain does (AbsorptionZeroFills):
+// without that the absorption lines, half as wide as the magnitude ones, are only two points
+// wide and the peak search's parabola puts their apex several ppm off.
+int absorbanceSpectrum(SpectrumRecord& record, const BatchIons& ions, ReadReport& report) {
+    record.has_phase_block = 2;
+    record.optimized_constant = 360;
+    record.initial_frequency = ions.f1 + 100;
+    record.final_frequency = ions.f2 - 100;
+    record.sweep_rate = 100;
+    record.total_delay = 0;
+    record.initial_constant = 0;
+    record.use_delay_f = 0;
+    PhasingSettings s;
+    s.process = PHASE_PROCESS_ABSORPTION;
+    s.apod = 1;
+    s.baseline = true;
+    s.apod_first = true;
+    s.fills = AbsorptionZeroFills(processingSettings.ZeroFillCount);
+    SpectrumSlot slot;
+    slot.in_use = 1;
+    slot.spectrum = std::move(record);
+    PhasingOutcome o = RunPhasing(s, {&slot, nullptr, nullptr});
+    record = std::move(slot.spectrum);
+    for (ReaderMessage& m : o.report.messages)
+        report.messages.push_back(std::move(m));
+    return o.status == 0 && o.transformed ? 0 : -1;
 }
 
 } // namespace
@@ -64,9 +98,6 @@ std::string CheckBatchStudy(const BatchStudyParams& p) {
         return "Choose at least one value of every dimension (magnet, damping, mode, points, spacing, "
                "charge and ratio).";
     for (const Experiment& e : grid) {
-        if (e.mode != 0)
-            return "Absorbance mode needs the phase correction, which this program does not offer yet; "
-                   "run the study in magnitude mode.";
         if (e.charge < 0)
             return "The charge state must not be negative.";
         // The extremes of the mass range decide whether every ion lies inside the bandwidth.
@@ -145,7 +176,9 @@ BatchStudyOutcome RunBatchStudy(const BatchStudyParams& p, const BatchStudyHooks
             row.samples = e.samples;
             ReadReport report;
             std::vector<BatchPeak> peaks;
-            if (Process_Data(record, report) == 0) {
+            const int processed =
+                e.mode == 1 ? absorbanceSpectrum(record, ions, report) : Process_Data(record, report);
+            if (processed == 0) {
                 PeakSearchSettings s = p.search;
                 s.SearchLowMz = std::min(ions.mz1, ions.mz2) - 1;
                 s.SearchHighMz = std::max(ions.mz1, ions.mz2) + 1;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +168,48 @@ TEST(BatchStudyRun, OneExperimentGivesTwoDataFilesTheirPeakListsAndTheSummary) {
     }
 }
 
+// Mass 1 of each row of an experiment's "finaloutput.csv".
+std::vector<double> firstMasses(const fs::path& csv) {
+    std::ifstream in(csv);
+    std::string line;
+    std::getline(in, line);
+    std::vector<double> masses;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string field;
+        for (int i = 0; i < 8; ++i)
+            std::getline(s, field, ',');
+        masses.push_back(std::stod(field));
+    }
+    return masses;
+}
+
+TEST(BatchStudyRun, AbsorbanceStudiesPlaceTheIonsAsWellAsMagnitudeOnes) {
+    ui::ScopedScriptedResponder popups;
+    processingSettings = ProcessingSettings{};
+    testsupport::ScratchDir dir;
+    BatchStudyParams p = smallStudy(dir.path().string());
+    p.highMass = 415; // three ions: 400, 405 and 410
+    p.grid.modes = {0, 1};
+    const BatchStudyOutcome out = RunBatchStudy(p, {});
+    ASSERT_EQ(out.status, 0) << out.message;
+    EXPECT_TRUE(out.problems.empty());
+    double worst[2] = {};
+    const char* names[2] = {"7T_damp50_Magnitude_256KP_space01_charge0_ratio01",
+                            "7T_damp50_Absorbance_256KP_space01_charge0_ratio01"};
+    for (int mode = 0; mode < 2; ++mode) {
+        SCOPED_TRACE(names[mode]);
+        const std::vector<double> found = firstMasses(dir / names[mode] / "finaloutput.csv");
+        ASSERT_EQ(found.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double mass = 400 + 5.0 * i, ppm = std::fabs(found[i] - mass) / mass * 1e6;
+            EXPECT_LT(ppm, 2) << mass;
+            worst[mode] = std::max(worst[mode], ppm);
+        }
+    }
+    EXPECT_LE(worst[1], worst[0]);
+}
+
 TEST(BatchStudyRun, StopLeavesCompleteFilesAndASummaryOfWhatWasDone) {
     ui::ScopedScriptedResponder popups;
     testsupport::ScratchDir dir;
@@ -201,7 +245,6 @@ TEST(BatchStudyRun, StudiesThatCannotRunAreRefusedBeforeAnythingIsWritten) {
         const char* start;
     };
     const Case cases[] = {
-        {"absorbance", [](BatchStudyParams& p) { p.grid.modes = {1}; }, "Absorbance mode needs"},
         {"no masses", [](BatchStudyParams& p) { p.highMass = 402; }, "No test masses"},
         {"empty dimension", [](BatchStudyParams& p) { p.grid.spacings.clear(); },
          "Choose at least one value"},

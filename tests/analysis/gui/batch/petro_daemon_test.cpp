@@ -7,15 +7,19 @@
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/process_drovane.h"
+#include "analysis/gui/batch/unattended_steps.h"
 #include "analysis/gui/formula/kendrick_panel_commands.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/petro/pdaemon.h"
+#include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/remote/drovane.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/phase/phase_globals.h"
+#include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "support/file_bytes.h"
@@ -23,11 +27,14 @@
 #include "support/petro_job.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -70,6 +77,10 @@ protected:
     void dropJob(const std::string& name, const std::string& parameters, int points = 1 << 17) {
         testsupport::PetroTransient t;
         t.points = points;
+        dropJob(name, parameters, t);
+    }
+    void dropJob(const std::string& name, const std::string& parameters,
+                 const testsupport::PetroTransient& t) {
         testsupport::writePetroTransient(incoming() / (name + ".dat"), t);
         std::ofstream(incoming() / (name + ".txt"), std::ios::binary) << parameters;
     }
@@ -173,17 +184,108 @@ TEST_F(PetroDaemon, GoodJobEndsInTheProcessedFolder) {
               std::string::npos);
 }
 
-TEST_F(PetroDaemon, AbsorptionJobIsPhasedFromItsChirpAndProcessed) {
-    std::string parameters = testsupport::petroJobParameters();
+// The job parameters in absorption mode, with the DC offset removed.
+std::string absorptionParameters() {
+    std::string parameters = testsupport::petroJobParameters({"Remove DC Offset=1"});
     parameters.replace(parameters.find("Analysis Mode=1"), 15, "Analysis Mode=0");
-    dropJob("phased", parameters);
-    ASSERT_EQ(twoLooks(), 1);
-    for (const auto& r : popups->ofKind("message"))
-        ADD_FAILURE() << r.kind << " " << r.title << ": " << r.text;
-    EXPECT_TRUE(fs::exists(processed() / "phased.dat")) << fileBytes(failed() / "phased_err0r.txt");
-    EXPECT_NE(fileBytes(processed() / "phased_processed.csv").find("O2"), std::string::npos);
+    return parameters;
+}
+
+// The peaks with a formula in a job's "_processed.csv": m/z and the formula (the element and
+// count columns after the group joined, "C20H33O2").
+std::vector<std::pair<double, std::string>> assignedFormulas(const fs::path& csv) {
+    std::vector<std::pair<double, std::string>> formulas;
+    std::istringstream in(fileBytes(csv));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string f; std::getline(row, f, ',');) {
+            f.erase(0, f.find_first_not_of(' '));
+            f.erase(f.find_last_not_of(" \r") + 1);
+            fields.push_back(f);
+        }
+        if (fields.size() < 15 || fields[0].empty() ||
+            !std::isdigit(static_cast<unsigned char>(fields[0][0])))
+            continue;
+        std::string formula;
+        for (std::size_t i = 13; i < fields.size(); ++i)
+            formula += fields[i];
+        if (!formula.empty() && formula != "No Hit")
+            formulas.emplace_back(std::stod(fields[1]), formula);
+    }
+    return formulas;
+}
+
+TEST_F(PetroDaemon, AbsorptionJobPhasesItsLinesUpAndAssignsAsInMagnitudeMode) {
+    // The lines carry a zero-order error of 70 degrees on top of the chirp's phase, and the
+    // samples a DC offset.
+    testsupport::PetroTransient t;
+    t.points = 1 << 17;
+    t.constantDeg = 70;
+    t.offset = 0.05;
+    // The baseline filter keeps the bins of the first 0.2 % of the transient, as its default
+    // does for the transients of millions of points that the instrument records.
+    ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_LOWFIL, 100);
+
+    // The job's phasing steps one by one.
+    const fs::path job = dir / "steps.txt";
+    std::ofstream(job, std::ios::binary) << absorptionParameters();
+    ASSERT_EQ(LoadDrovanePanel2(job.string()), 0);
+    ASSERT_EQ(LoadSinglePhasedHidden(testsupport::writePetroTransient(dir / "steps.dat", t).string(), 1), 1);
+    ASSERT_EQ(PhaseRemote(1), 0);
+    ASSERT_GE(DispersionIndex, 0);
+    ASSERT_EQ(ApplyPhase(0, 1), 0);
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    const SampleArray& d = panels[DispersionIndex].spectrum.data;
+    const double low = ui::ctrlDouble(DrovanePanelHandle, DROVANE_STARTMASS);
+    const double high = ui::ctrlDouble(DrovanePanelHandle, DROVANE_ENDMASS);
+    std::vector<float> window(r.data.begin() + std::lround(SMass_toPt(high, r)),
+                              r.data.begin() + std::lround(SMass_toPt(low, r)));
+    const float top = *std::max_element(window.begin(), window.end());
+    int lines = 0;
+    for (const testsupport::PetroIon& ion : t.ions) {
+        if (ion.mz < low || ion.mz > high || ion.height < 0.2)
+            continue; // outside the job's window, or near the noise
+        // The line's absorption apex stands as high as its magnitude apex: it is phased.
+        const long c = std::lround(SMass_toPt(ion.mz, r));
+        float a = 0, m = 0;
+        for (long k = c - 3; k <= c + 3; ++k) {
+            a = std::max(a, r.data[k]);
+            m = std::max(m, std::hypot(r.data[k], d[k]));
+        }
+        EXPECT_GT(a, 0.9 * m) << ion.mz;
+        ++lines;
+    }
+    EXPECT_GT(lines, 40);
+    // The lines are narrow: most points of the window are baseline, and it lies at 0. (Each
+    // line sits in a shallow dip, the part of its signal from before detection that a chirp
+    // leaves out.)
+    std::sort(window.begin(), window.end());
+    EXPECT_LT(std::fabs(window[window.size() / 2]), 0.002 * top);
+    EXPECT_GT(window[window.size() / 100], -0.05 * top);
+    CloseAllQuarnFiles();
+
+    // The whole job in both modes: every formula of the magnitude spectrum is assigned to the
+    // same peak of the absorption spectrum.
+    dropJob("abs", absorptionParameters(), t);
+    dropJob("mag", testsupport::petroJobParameters({"Remove DC Offset=1"}), t);
+    ASSERT_EQ(twoLooks(), 2);
+    for (const auto& m : popups->ofKind("message"))
+        ADD_FAILURE() << m.kind << " " << m.title << ": " << m.text;
+    ASSERT_TRUE(fs::exists(processed() / "abs_processed.csv")) << fileBytes(failed() / "abs_err0r.txt");
+    ASSERT_TRUE(fs::exists(processed() / "mag_processed.csv")) << fileBytes(failed() / "mag_err0r.txt");
+    const auto absorption = assignedFormulas(processed() / "abs_processed.csv");
+    const auto magnitude = assignedFormulas(processed() / "mag_processed.csv");
+    EXPECT_GT(magnitude.size(), 40u);
+    for (const auto& [mz, formula] : magnitude) {
+        const auto same = std::find_if(absorption.begin(), absorption.end(),
+                                       [&](const auto& p) { return std::fabs(p.first - mz) < 0.002; });
+        ASSERT_NE(same, absorption.end()) << mz;
+        EXPECT_EQ(same->second, formula) << mz;
+    }
     EXPECT_EQ(phased_data, -1);
     EXPECT_EQ(SedDataFlag, 0);
+    ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_LOWFIL, 2000);
 }
 
 TEST_F(PetroDaemon, SpectraOpenBeforeTheJobStayOpen) {
