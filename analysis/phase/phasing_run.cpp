@@ -458,6 +458,20 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
                             disp ? disp + w1 : nullptr);
     }
 
+    if (!fixed) {
+        ChirpSolution& sol = out.solution.emplace();
+        sol.initial_frequency = I;
+        sol.final_frequency = F;
+        sol.sweep_rate = SR;
+        sol.total_delay = D;
+        sol.extra_point = extraPoint;
+        sol.bandwidth = p.bandwidth;
+        if (s.manual)
+            model = MakeChirpModel(terms, s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard);
+        sol.model = model;
+        sol.model.c += M;
+    }
+
     // 8. Result texts and baseline.
     out.texts = true;
     out.score = Pos;

@@ -8,6 +8,7 @@
 #include "analysis/data/read_report.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/phase/excite_conditions.h"
+#include "analysis/phase/manual_phase_start.h"
 #include "analysis/phase/zero_order_search.h"
 
 #include <optional>
@@ -63,6 +64,9 @@ struct PhasingOutcome {
     // Zoom of the result: to the m/z range of [low, high] Hz when set.
     std::optional<std::pair<double, double>> zoom_frequencies;
     bool zoom_from_script = false; // the range comes from the script of the phased file
+    // The absorption path's conditions and the phase it applied (the model with the constant
+    // found or stored; with MANUAL the model without a constant): the manual panels start there.
+    std::optional<ChirpSolution> solution;
     ZeroOrderResult search;
     std::size_t window_first = 0, window_end = 0;
 };

@@ -156,9 +156,10 @@ QWidget* createSlide(Control& c, QWidget* parent) {
     return slider;
 }
 
-QWidget* createButton(Control& c, QWidget* parent) {
+QWidget* createButton(const Panel& owner, Control& c, QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setAutoDefault(false);
+    button->setDefault(owner.def.defaultButton == c.def.id);
     int panel = c.panel, id = c.def.id;
     QObject::connect(button, &QPushButton::clicked, button,
                      [panel, id] { fireCtrl(panel, id, EVENT_COMMIT); });
@@ -203,7 +204,7 @@ QWidget* createKindWidget(Panel& panel, Control& c, QWidget* parent) {
     }
     case CtrlKind::CommandButton:
     case CtrlKind::PictureButton:
-        return createButton(c, parent);
+        return createButton(panel, c, parent);
     case CtrlKind::ListBox:
         return createListBox(panel, c, parent);
     case CtrlKind::Table:
@@ -251,6 +252,8 @@ void createControlWidget(Panel& panel, Control& c, QWidget* parent) {
         attachGraphWidget(w, panel.handle, c.def.id);
     if (w) {
         w->setObjectName(QString::fromStdString(c.def.name));
+        if (!c.def.tooltip.empty())
+            w->setToolTip(QString::fromStdString(c.def.tooltip));
         if (c.def.kind != CtrlKind::Graph && c.def.kind != CtrlKind::Decoration)
             ControlEventFilter::install(panel.handle, c.def.id, w);
     }

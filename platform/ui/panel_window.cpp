@@ -3,6 +3,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panel_store.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -85,6 +86,19 @@ void PanelWindow::changeEvent(QEvent* event) {
 
 void PanelWindow::keyPressEvent(QKeyEvent* event) {
     firePanel(handle_, EVENT_KEYPRESS, event->key(), 0);
+    // Return or Enter that no control took presses the panel's default button, as a click
+    // does (nothing when it is dimmed or hidden).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const Panel* panel = findPanel(handle_);
+        const Control* c =
+            panel && panel->def.defaultButton ? findControl(handle_, panel->def.defaultButton) : nullptr;
+        if (auto* button = c ? qobject_cast<QAbstractButton*>(c->widget.data()) : nullptr) {
+            event->accept();
+            if (button->isEnabled() && !c->dimmed && c->visible)
+                button->click();
+            return;
+        }
+    }
     QMainWindow::keyPressEvent(event);
 }
 

@@ -76,7 +76,8 @@ struct ControlDef {
     bool enabled = true;                          // timer running
     int top = 0, left = 0, width = 0, height = 0; // 0 width/height: the kind's default size
     CtrlCallback callback = nullptr;
-    GraphDef graph; // graph controls
+    GraphDef graph;      // graph controls
+    std::string tooltip; // shown when the pointer rests on the control; empty: none
 };
 
 struct MenuItemDef {
@@ -107,6 +108,9 @@ struct PanelDef {
     PanelCallback callback = nullptr;
     bool sizable = true;
     bool acceptsDrops = false;
+    // The command button that Return or Enter presses anywhere on the panel (drawn as the
+    // default button); 0 none.
+    int defaultButton = 0;
     // On the main panel: where its child-window area begins, so the strip of the panel's own
     // controls above it is never covered by, nor covers, a child window's menu bar.
     int childAreaTop = 0;

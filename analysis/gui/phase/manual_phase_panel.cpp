@@ -10,6 +10,7 @@
 #include "analysis/phase/absorption.h"
 #include "analysis/phase/chirp_coefficients.h"
 #include "analysis/phase/manual_phase.h"
+#include "analysis/phase/manual_phase_start.h"
 #include "analysis/phase/phase_globals.h"
 #include "analysis/phase/simple_phase.h"
 #include "analysis/workbench/calibration/conversions.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/panels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <numbers>
@@ -673,7 +675,50 @@ void ShowManualPhaseAndRecalculate() {
     ManualPhase_Callback(p, MPHASE_RECAL, ui::EVENT_COMMIT, nullptr, 0, 0);
 }
 
+void PresetManualPhasePanels(const ManualPhaseStart& s) {
+    const int m = MphasePanel(), pm = PhasemanPanel();
+    for (auto [panel, init, fin, delay, extime, sweep, delayf] :
+         {std::array<int, 7>{m, MPHASE_INITFREQ, MPHASE_FINALFREQ, MPHASE_DELAY, MPHASE_EXTIME, MPHASE_SWEEP,
+                             MPHASE_DELAYF},
+          std::array<int, 7>{pm, PHASEMAN_INITFREQ, PHASEMAN_FINALFREQ, PHASEMAN_DELAY, PHASEMAN_EXTIME,
+                             PHASEMAN_SWEEP, PHASEMAN_DELAYF}}) {
+        ui::setCtrlVal(panel, init, s.init_khz);
+        ui::setCtrlVal(panel, fin, s.final_khz);
+        ui::setCtrlVal(panel, delay, s.delay_ms);
+        ui::setCtrlVal(panel, extime, s.extime_ms);
+        ui::setCtrlVal(panel, sweep, s.sweep_hz_per_us);
+        ui::setCtrlVal(panel, delayf, s.delay_f ? 1 : 0);
+    }
+    // MPHASE's bandwidth box holds kHz, PHASEMAN's Hz.
+    ui::setCtrlVal(m, MPHASE_BANDWIDTH, s.bandwidth_hz / 1000);
+    ui::setCtrlVal(pm, PHASEMAN_BANDWIDTH, s.bandwidth_hz);
+    for (auto [panel, a, b, c] : {std::array<int, 4>{m, MPHASE_ACALC, MPHASE_BCALC, MPHASE_CCALC},
+                                  std::array<int, 4>{pm, PHASEMAN_ACALC, PHASEMAN_BCALC, PHASEMAN_CCALC}}) {
+        ui::setCtrlVal(panel, a, s.a);
+        ui::setCtrlVal(panel, b, s.b);
+        ui::setCtrlVal(panel, c, s.c);
+    }
+    ui::setCtrlVal(pm, PHASEMAN_MODE, 1);
+    phasemanMode(pm);
+    // The terms: mode 3 around point 0 over the whole spectrum is the chirp model itself.
+    ui::setCtrlVal(m, MPHASE_MODE, kManualStartMode);
+    ui::setCtrlVal(m, MPHASE_ZEROVAL, 0);
+    ui::setCtrlVal(m, MPHASE_LIMIT, 0);
+    setTerm(m, MPHASE_SECOND, MPHASE_EXP_2, s.a);
+    ui::setCtrlVal(m, MPHASE_A, s.a);
+    setTerm(m, MPHASE_FIRST, MPHASE_EXP, s.b);
+    ui::setCtrlVal(m, MPHASE_ZERO, s.c);
+    UpdateIntegersValuesSecondOrder(m, ui::ctrlDouble(m, MPHASE_SECOND));
+    UpdateIntegersValuesFirstOrder(m, ui::ctrlDouble(m, MPHASE_FIRST));
+    UpdateIntegersValuesZeroOrder(m, s.c);
+}
+
 void ShowManualPhasePanels() {
+    if (inUse(phased_data) && panels[phased_data].spectrum.domain == DOMAIN_TRANSIENT) {
+        ReadReport report;
+        if (const auto c = ChirpConditionsOf(panels[phased_data], true, report))
+            PresetManualPhasePanels(ManualStartFrom(*c));
+    }
     ui::displayPanel(MphasePanel());
     ui::displayPanel(PhasemanPanel());
 }

@@ -65,5 +65,12 @@ void SetManualPhaseFirst(double mantissa, int exponent);
 void SetManualPhaseZeroVal(int point);
 // Shows the panel and runs its recalculation command on the phased slot.
 void ShowManualPhaseAndRecalculate();
-// Shows MPHASE and PHASEMAN (the end of a MANUAL phasing run).
+// Shows MPHASE and PHASEMAN (the end of a MANUAL phasing run, the PHASE panel's "Manual
+// Phasing..."). Before any run on the phased transient they are preset with the conditions of
+// its stored phase block or script; after a run they hold that run's solution (or what the
+// user made of it since).
 void ShowManualPhasePanels();
+// Presets both panels' conditions, calculated coefficients and MPHASE's terms (mode 3 around
+// point 0) with a solution, so that a term moved changes the phase from there.
+struct ManualPhaseStart;
+void PresetManualPhasePanels(const ManualPhaseStart& start);

@@ -7,6 +7,7 @@
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/gui/shell/file_dialogs.h"
+#include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/gui/workbench/plot_view_commands.h"
@@ -114,10 +115,69 @@ void zoomToExcitation(const PhasingOutcome& o, int second) {
         Zoomexact(high, low, panels[second], second);
 }
 
+// The transients of the last run, so that Go can run again with other settings: the run
+// turns the phased (and second) slot into the spectrum. They are used again only while the
+// slots still hold that run's result (the same data arrays and source paths).
+struct KeptTransient {
+    int slot = -1;
+    SpectrumRecord transient;
+    const float* result = nullptr; // the result's data array
+    std::string path;
+};
+KeptTransient keptPhased, keptSecond;
+
+void keep(KeptTransient& k, int slot) {
+    if (!inUse(slot))
+        return;
+    k.slot = slot;
+    k.transient = panels[slot].spectrum;
+    k.path = panels[slot].spectrum.path;
+}
+
+void noteResult(KeptTransient& k) {
+    if (inUse(k.slot))
+        k.result = panels[k.slot].spectrum.data.data();
+}
+
+bool holdsResult(const KeptTransient& k, int slot) {
+    if (!inUse(slot) || k.slot != slot || !k.result)
+        return false;
+    const SpectrumRecord& r = panels[slot].spectrum;
+    return r.domain != DOMAIN_TRANSIENT && r.data.data() == k.result && r.path == k.path;
+}
+
+// Before a run: slots that hold a transient are kept; slots that hold the last run's result
+// get their transients back. A spectrum of another origin stays, and the run refuses it.
+void transientsForRun(int second, bool keepThem) {
+    if (panels[phased_data].spectrum.domain == DOMAIN_TRANSIENT) {
+        keptPhased = keptSecond = KeptTransient{};
+        if (keepThem) {
+            keep(keptPhased, phased_data);
+            keep(keptSecond, second);
+        }
+        return;
+    }
+    if (!holdsResult(keptPhased, phased_data) || (inUse(second) && !holdsResult(keptSecond, second)))
+        return;
+    panels[phased_data].spectrum = keptPhased.transient;
+    if (inUse(second))
+        panels[second].spectrum = keptSecond.transient;
+}
+
 // Closes a slot with the File menu's Close, the current slot kept where it can be.
 void closeSlot(int slot) {
     if (inUse(slot))
         CloseSlotCommand(slot);
+}
+
+// The PHASE panel shown again after a run, unless the main window is hidden (the daemon runs
+// the phasing with it hidden, and the panel would stand alone on the screen).
+void showAgain(int panel) {
+    ui::Value shown = 1;
+    if (ui::isValidPanel(ParentPanelHandle))
+        ui::getPanelAttr(ParentPanelHandle, ui::Attr::Visible, shown);
+    if (shown != ui::Value(0))
+        ui::displayPanel(panel);
 }
 
 int runFromPanel(bool extraPoint) {
@@ -135,6 +195,8 @@ int runFromPanel(bool extraPoint) {
                                            "Untick it or open the file with \"Single with Dispersion\".");
         return 0;
     }
+    // The batch seekers load every file afresh: nothing to keep for them.
+    transientsForRun(second, !s.batch);
     ui::hidePanel(panel);
     WaitCursor wait;
     std::string csv;
@@ -156,10 +218,12 @@ int runFromPanel(bool extraPoint) {
         return -15;
     }
     if (o.status < 0) {
-        ui::displayPanel(panel);
+        showAgain(panel);
         return 0;
     }
     SedDataFlag = 1;
+    noteResult(keptPhased);
+    noteResult(keptSecond);
     SpectrumRecord& p = panels[phased_data].spectrum;
     if (o.inverse_done) {
         ui::setCtrlVal(panel, PHASE_INVERSE, 0);
@@ -188,6 +252,8 @@ int runFromPanel(bool extraPoint) {
             zoomToExcitation(o, second);
         if (o.texts)
             showResultTexts(phased_data, o);
+        if (o.solution)
+            PresetManualPhasePanels(ManualStartFrom(*o.solution));
     }
     SetCurrentSlot(phased_data);
     ActivatePlotWindow(phased_data);
@@ -197,7 +263,7 @@ int runFromPanel(bool extraPoint) {
         OpenPhaseOptimisation();
     }
     if (ui::ctrlInt(panel, PHASE_CLOSE) == 0)
-        ui::displayPanel(panel);
+        showAgain(panel);
     return o.status == 1 ? 1 : 0;
 }
 
@@ -249,6 +315,7 @@ int PhasePanelCallback(int panel, int event, void*, int, int) {
     ui::hidePanel(panel);
     SedDataFlag = 0;
     phased_data = DispersionIndex = BackgroundIndex = -1;
+    keptPhased = keptSecond = KeptTransient{};
     return 0;
 }
 

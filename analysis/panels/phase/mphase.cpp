@@ -51,10 +51,11 @@ ui::ControlDef check(int id, const char* name, const char* label, int top, int l
 }
 
 ui::PanelDef buildMphase() {
-    ui::PanelDef p = ui::makePanel(MPHASE, "MPHASE", "Manual Phasing Control", 900, 620);
+    ui::PanelDef p = ui::makePanel(MPHASE, "MPHASE", "Manual Phasing Control", 920, 620);
     p.sizable = false;
     p.callback = ManPhase_callback;
-    const int c2 = 460;
+    // The chirp solution's column, clear of the terms' column and of the A box.
+    const int c2 = 490;
     // Second order (A): mantissa slide, exponent, digits.
     p.controls.push_back(slide(MPHASE_SECOND, "MPHASE_SECOND", "Second Order (A)", -10, 10, 30, 20));
     p.controls.push_back(
@@ -63,7 +64,8 @@ ui::PanelDef buildMphase() {
     const char* const sNames[4] = {"MPHASE_SINTEGER", "MPHASE_STENTHS", "MPHASE_SHUNDREDTHS",
                                    "MPHASE_STHOUSANDTHS"};
     digits(p, sIds, sNames, 85, 20, Base2Update_Callback);
-    ui::ControlDef a = num(MPHASE_A, "MPHASE_A", "A", 0, 12, 85, 340, nullptr, 118);
+    // A little apart from the thousandths box, so that its caption does not run into theirs.
+    ui::ControlDef a = num(MPHASE_A, "MPHASE_A", "A", 0, 12, 85, 356, nullptr, 118);
     a.indicator = true;
     p.controls.push_back(a);
     // First order (B).

@@ -26,7 +26,7 @@ int ManualPanelButton(int, int, int event, void*, int, int) {
 }
 
 ui::PanelDef buildPhasePanel() {
-    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 580, 510);
+    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 580, 550);
     p.sizable = false;
     p.callback = PhasePanelCallback;
     p.controls.push_back(ring(PHASE_PROCESS, "PHASE_PROCESS", "Process Control",
@@ -97,8 +97,33 @@ ui::PanelDef buildPhasePanel() {
     p.controls.push_back(ui::makeButton(PHASE_MANUALPANEL, "PHASE_MANUALPANEL", "Manual Phasing...", top, 370,
                                         ManualPanelButton));
     top += 40;
-    p.controls.push_back(ui::makeButton(PHASE_GO2, "PHASE_GO2", "Go", top, c1, PhasingCallback));
-    p.controls.push_back(ui::makeButton(PHASE_GO, "PHASE_GO", "Go", top, c2, PhasingCallback));
+    // The two runs differ only in the extra-point switch: with it the delay of the chirp model
+    // loses one sample period (1 / bandwidth), as on files recorded with the extra point. A
+    // record's stored phase block sets the switch itself, whichever button runs it.
+    ui::ControlDef go2 =
+        ui::makeButton(PHASE_GO2, "PHASE_GO2", "Go (without the extra point)", top, c1, PhasingCallback);
+    go2.tooltip = "Run with the extra-point switch off: the chirp model takes the whole delay, for files "
+                  "recorded without the extra point.\nOn a file recorded with it the constant comes out "
+                  "360 degrees x f / bandwidth too large.";
+    ui::ControlDef go =
+        ui::makeButton(PHASE_GO, "PHASE_GO", "Go (with the extra point)", top, c2, PhasingCallback);
+    go.tooltip = "Run with the extra-point switch on: the delay loses one sample period (1 / bandwidth), "
+                 "for files recorded with the extra point (the usual case).\nReturn runs it.";
+    go2.width = go.width = 230;
+    p.controls.push_back(go2);
+    p.controls.push_back(go);
+    p.defaultButton = PHASE_GO;
+    top += 32;
+    // The search maximises the positive absorption, which finds the constant from lines that
+    // decay within the transient; the cut-off lines of an undecayed transient do not define it.
+    ui::ControlDef note =
+        ui::makeControl(PHASE_SEARCHNOTE, "PHASE_SEARCHNOTE", ui::CtrlKind::TextMessage, "", top, c1);
+    note.type = ui::ValueType::String;
+    note.value = std::string("The search finds the constant from lines that decay within the transient;\n"
+                             "on lines that do not decay it can be tens of degrees off.");
+    note.width = 540;
+    note.height = 34;
+    p.controls.push_back(note);
     return p;
 }
 

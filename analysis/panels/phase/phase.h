@@ -6,8 +6,8 @@ enum PhaseControl {
     PHASE_BASEFILE = 2,       // check box "Subtract Background File"
     PHASE_BASELINE = 3,       // check box "Zero DC Offset"
     PHASE_APOD = 4,           // ring "Apodization"
-    PHASE_GO2 = 5,            // "Go" without the extra point
-    PHASE_GO = 6,             // "Go"
+    PHASE_GO2 = 5,            // "Go (without the extra point)"
+    PHASE_GO = 6,             // "Go (with the extra point)", the panel's default button
     PHASE_PROCESS = 7,        // ring "Process Control"
     PHASE_TRUNC = 8,          // numeric "Truncations"
     PHASE_FILLS = 9,          // numeric "Zerofills"
@@ -37,4 +37,5 @@ enum PhaseControl {
     PHASE_ZEROSPEC = 38,    // zero the phased slot between the cursors
     PHASE_ZEROEXCITE = 39,  // zero the second slot between the cursors
     PHASE_MANUALPANEL = 40, // show the manual phasing panel
+    PHASE_SEARCHNOTE = 41,  // text: what the zero-order search needs of the lines
 };

@@ -24,6 +24,7 @@
 #include "support/chirp_transient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -91,6 +92,8 @@ TEST_F(ManualPhasePanels, MovingATermRotatesTheSpectrumOncePerFrame) {
     t.a = ui::ctrlDouble(m, MPHASE_SECOND) * std::pow(10.0, ui::ctrlInt(m, MPHASE_EXP_2));
     t.reference = ui::ctrlInt(m, MPHASE_ZEROVAL);
     t.hzppt = r.bandwidth / r.point_count;
+    t.final_frequency = ui::ctrlDouble(m, MPHASE_FINALFREQ) * 1000;
+    t.delay_f = ui::ctrlInt(m, MPHASE_DELAYF) / r.bandwidth;
     for (std::size_t k : {pointOf(20000), pointOf(30000), std::size_t(5)}) {
         const double phi = ManualPhaseAngle(t, k);
         EXPECT_NEAR(r.data[k], r.phase_re[k] * std::cos(phi) - r.phase_im[k] * std::sin(phi),
@@ -113,6 +116,10 @@ TEST_F(ManualPhasePanels, MovingATermRotatesTheSpectrumOncePerFrame) {
     EXPECT_DOUBLE_EQ(ui::ctrlDouble(m, MPHASE_ZERO), -1.25);
 
     // The chirp solution: Use Sweep, then Apply2 keeps the zero-order term.
+    ui::setCtrlVal(m, MPHASE_INITFREQ, 1500.0);
+    ui::setCtrlVal(m, MPHASE_FINALFREQ, 92.0);
+    ui::setCtrlVal(m, MPHASE_SWEEP, 62.495);
+    ui::setCtrlVal(m, MPHASE_DELAYF, 0);
     ui::callCtrlCallback(m, MPHASE_USESWEEP, ui::EVENT_COMMIT);
     EXPECT_NEAR(ui::ctrlDouble(m, MPHASE_EXTIME), -22.53, 0.01);
     EXPECT_NEAR(ui::ctrlDouble(m, MPHASE_CCALC), -1.3439, 1e-4);
@@ -122,6 +129,58 @@ TEST_F(ManualPhasePanels, MovingATermRotatesTheSpectrumOncePerFrame) {
     ui::setCtrlVal(m, MPHASE_SWEEP, 0.0);
     ui::callCtrlCallback(m, MPHASE_USESWEEP, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("message").size(), 1u) << "a sweep rate of 0 is refused";
+}
+
+// After an automatic run the manual panels hold the file's conditions and the run's solution:
+// recalculating keeps the phase, a term moved turns it from there, Apply Solution brings it back.
+TEST_F(ManualPhasePanels, ManualPanelsStartFromTheFileAndTheRunsSolution) {
+    agree();
+    x.low_freq = 15000;
+    x.high_freq = 42000;
+    x.delay = 2e-4;
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 0), 1);
+    const int phase = PhasePanelHandle, m = MphasePanel(), pm = PhasemanPanel();
+    // Before any run: the conditions of the file's script.
+    ui::callCtrlCallback(phase, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
+    for (auto [panel, init, fin, delay, sweep] :
+         {std::array<int, 5>{m, MPHASE_INITFREQ, MPHASE_FINALFREQ, MPHASE_DELAY, MPHASE_SWEEP},
+          std::array<int, 5>{pm, PHASEMAN_INITFREQ, PHASEMAN_FINALFREQ, PHASEMAN_DELAY, PHASEMAN_SWEEP}}) {
+        EXPECT_DOUBLE_EQ(ui::ctrlDouble(panel, init), 15);
+        EXPECT_DOUBLE_EQ(ui::ctrlDouble(panel, fin), 42);
+        EXPECT_NEAR(ui::ctrlDouble(panel, delay), 0.2, 1e-9);
+        EXPECT_DOUBLE_EQ(ui::ctrlDouble(panel, sweep), 100);
+    }
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(m, MPHASE_BANDWIDTH), 100) << "kHz";
+    EXPECT_EQ(ui::ctrlInt(m, MPHASE_DELAYF), 1);
+    ui::hidePanel(m);
+    ui::hidePanel(pm);
+
+    ASSERT_EQ(ui::callCtrlCallback(phase, PHASE_GO, ui::EVENT_COMMIT), 0);
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    const std::size_t line = pointOf(30000);
+    const float peak = r.data[line];
+    ASSERT_GT(peak, 0.0f);
+    ui::callCtrlCallback(phase, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
+    EXPECT_EQ(intPanelAttr(m, ui::Attr::Visible), 1);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(m, MPHASE_INITFREQ), 15);
+    const double c = ui::ctrlDouble(m, MPHASE_ZERO);
+    EXPECT_NEAR(c * 180 / std::numbers::pi, 37, 1) << "the constant the run found";
+    EXPECT_NEAR(ui::ctrlDouble(m, MPHASE_A), std::numbers::pi / 100e6, 1e-20);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(m, MPHASE_CCALC), c);
+
+    auto recalculated = [&] {
+        ui::callCtrlCallback(m, MPHASE_REDRAW, ui::EVENT_TIMER_TICK);
+        return r.data[line];
+    };
+    ui::callCtrlCallback(m, MPHASE_RECAL, ui::EVENT_COMMIT);
+    EXPECT_NEAR(r.data[line], peak, 0.02 * peak) << "the panel's terms are the run's phase";
+    // Half a turn of the zero-order term from there turns the line over.
+    ui::setCtrlVal(m, MPHASE_ZERO, c - std::numbers::pi);
+    ui::callCtrlCallback(m, MPHASE_ZERO, ui::EVENT_VAL_CHANGED);
+    EXPECT_NEAR(recalculated(), -peak, 0.02 * peak);
+    ui::callCtrlCallback(m, MPHASE_APPLYPHASE, ui::EVENT_COMMIT);
+    EXPECT_NEAR(recalculated(), peak, 0.02 * peak) << "Apply Solution keeps the solution";
+    EXPECT_NEAR(r.phase_c, c, 1e-9);
 }
 
 // Whatever a slide step redraws first, every reader after it finds the whole spectrum (and the

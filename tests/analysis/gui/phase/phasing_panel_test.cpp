@@ -9,7 +9,12 @@
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/phase/phase_globals.h"
+#include "platform/ui/control_access.h"
 #include "support/chirp_transient.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -23,9 +28,9 @@ protected:
             ui::callPanelCallback(PhasePanelHandle, ui::EVENT_CLOSE);
         StartedWorkbench::TearDown();
     }
-    std::string chirpFile() {
+    std::string chirpFile(int points = 1 << 14) {
         testsupport::ChirpExperiment x;
-        x.points = 1 << 14;
+        x.points = points;
         x.decay = x.points / (2 * x.bandwidth) / 12;
         return testsupport::writeChirpFile(dir / "chirp.dat", x).string();
     }
@@ -174,6 +179,61 @@ TEST_F(PhasingPanel, ViewPhasePanelTakesTheCurrentTransient) {
     ui::callCtrlCallback(PhasePanelHandle, PHASE_GO2, ui::EVENT_COMMIT);
     EXPECT_NE(panels[0].spectrum.domain, DOMAIN_TRANSIENT);
     EXPECT_EQ(SedDataFlag, 1);
+}
+
+TEST_F(PhasingPanel, TheTwoGoButtonsSayWhatTheyDoAndReturnPressesGo) {
+    agree();
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 0), 1);
+    const int panel = PhasePanelHandle, p = phased_data;
+    auto* go = qobject_cast<QPushButton*>(ui::detail::controlWidget(panel, PHASE_GO));
+    auto* go2 = qobject_cast<QPushButton*>(ui::detail::controlWidget(panel, PHASE_GO2));
+    ASSERT_TRUE(go && go2);
+    EXPECT_NE(go->text(), go2->text()) << "a person must tell them apart";
+    EXPECT_TRUE(go->text().contains("with the extra point")) << go->text().toStdString();
+    EXPECT_TRUE(go2->text().contains("without the extra point")) << go2->text().toStdString();
+    EXPECT_FALSE(go->toolTip().isEmpty());
+    EXPECT_FALSE(go2->toolTip().isEmpty());
+    EXPECT_TRUE(go->isDefault());
+    EXPECT_FALSE(go2->isDefault());
+
+    // Return on the panel presses the default button: the file recorded with the extra point
+    // gives its constant.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(ui::detail::panelWidget(panel), &press);
+    EXPECT_NEAR(cTerm(p), 37, 1);
+    // The other button leaves out the one sample period of the delay: 360 degrees x f / 100 kHz
+    // more, 108 at the centre of the window.
+    ASSERT_EQ(ui::callCtrlCallback(panel, PHASE_GO2, ui::EVENT_COMMIT), 0);
+    EXPECT_NEAR(cTerm(p), 37 + 108, 3);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+}
+
+TEST_F(PhasingPanel, ASecondGoPhasesTheLoadedTransientAgainWithTheNewSettings) {
+    agree();
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);
+    const int panel = PhasePanelHandle, p = phased_data, d = DispersionIndex;
+    ASSERT_EQ(ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT), 0);
+    EXPECT_EQ(panels[p].spectrum.point_count, 1 << 13);
+    EXPECT_NEAR(cTerm(p), 37, 1);
+
+    ui::setCtrlVal(panel, PHASE_FILLS, 2);
+    ASSERT_EQ(ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT), 0);
+    EXPECT_TRUE(popups->ofKind("message").empty()) << "no refusal";
+    EXPECT_EQ(phased_data, p) << "the result replaced in the same slots";
+    EXPECT_EQ(DispersionIndex, d);
+    EXPECT_EQ(panels[p].spectrum.point_count, 1 << 15) << "the transient zero-filled twice, not the spectrum";
+    EXPECT_EQ(panels[d].spectrum.point_count, 1 << 15);
+    EXPECT_EQ(panels[p].spectrum.zero_fills, 2);
+    EXPECT_NEAR(cTerm(p), 37, 1);
+
+    // A transient loaded afresh into the slot is the one phased, not the kept one.
+    CloseSlotCommand(d);
+    CloseSlotCommand(p);
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(1 << 13), 0, 1, 0), 1);
+    ASSERT_EQ(phased_data, p);
+    ui::setCtrlVal(panel, PHASE_FILLS, 0);
+    ASSERT_EQ(ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT), 0);
+    EXPECT_EQ(panels[p].spectrum.point_count, 1 << 12);
 }
 
 } // namespace
