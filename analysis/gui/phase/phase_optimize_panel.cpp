@@ -113,6 +113,17 @@ bool delayConditions(int panel, DelayIntegral& c) {
     return true;
 }
 
+// The m/z window of the request on the phased record and its excitation conditions; false, with
+// the reason shown, when either cannot be had.
+bool windowAndConditions(int panel, const SpectrumRecord& r, EveryPointRequest& q, EveryPointRun& w) {
+    w = EveryPointWindowOf(r, q);
+    if (w.status != 0) {
+        ui::messagePopup("Phase Optimization", w.message);
+        return false;
+    }
+    return delayConditions(panel, q.delay);
+}
+
 // The line angle of the last single-line search, applied over the m/z window when no per-point
 // phase has been found since.
 struct LineAngle {
@@ -126,12 +137,8 @@ bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
     EveryPointRequest q;
     q.mz_begin = ui::ctrlInt(panel, PHASEOPT_BEGINMZ);
     q.mz_end = ui::ctrlInt(panel, PHASEOPT_ENDMZ);
-    const EveryPointRun w = EveryPointWindowOf(r, q);
-    if (w.status != 0) {
-        ui::messagePopup("Phase Optimization", w.message);
-        return false;
-    }
-    if (!delayConditions(panel, q.delay))
+    EveryPointRun w;
+    if (!windowAndConditions(panel, r, q, w))
         return false;
     const double hzppt = r.bandwidth / r.point_count;
     const auto centre = static_cast<std::size_t>(std::max(0.0, std::round(lineAngle.frequency / hzppt)));
@@ -256,12 +263,8 @@ void singleWindow(int panel) {
     EveryPointRequest q;
     q.mz_begin = ui::ctrlInt(panel, PHASEOPT_BEGINMZ);
     q.mz_end = ui::ctrlInt(panel, PHASEOPT_ENDMZ);
-    const EveryPointRun w = EveryPointWindowOf(r, q);
-    if (w.status != 0) {
-        ui::messagePopup("Phase Optimization", w.message);
-        return;
-    }
-    if (!delayConditions(panel, q.delay))
+    EveryPointRun w;
+    if (!windowAndConditions(panel, r, q, w))
         return;
     const SingleWindowPhase o = RunSingleWindowPhase(r, w.start, w.end, q.delay, dbl(panel, PHASEOPT_FIT));
     if (o.status != 0) {
@@ -476,12 +479,8 @@ double CalculatePhaseOptimizationMZalt(int panel, int, double mzBegin, double mz
                   ui::ctrlInt(panel, PHASEOPT_METHOD)};
     q.manual_centre = ui::ctrlInt(panel, PHASEOPT_MANEXCITE) != 0;
     q.centre_point = ui::ctrlInt(MexcitePanel(), MEXCITE_CENTER);
-    const EveryPointRun w = EveryPointWindowOf(r, q);
-    if (w.status != 0) {
-        ui::messagePopup("Phase Optimization", w.message);
-        return 0;
-    }
-    if (!delayConditions(panel, q.delay))
+    EveryPointRun w;
+    if (!windowAndConditions(panel, r, q, w))
         return 0;
     // Frames: a base name, and the TALK panel that holds them.
     bool frames = ui::ctrlInt(panel, PHASEOPT_SAVEBMP) != 0;

@@ -17,22 +17,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 using testsupport::chirpSpectrum;
-
-PhaseSeekSettings gridAround(std::size_t count, double sweep, double delayMs) {
-    PhaseSeekSettings g;
-    g.sweep_low = sweep - 1;
-    g.sweep_high = sweep + 1;
-    g.sweep_pts = 2;
-    g.delay_low_ms = delayMs - 0.01;
-    g.delay_high_ms = delayMs + 0.01;
-    g.delay_pts = 2;
-    g.final_frequency = 90000;
-    g.initial_frequency = 20000;
-    g.centre = static_cast<long long>(count / 2);
-    g.lower = g.upper = static_cast<long long>(count / 2 - 10);
-    g.fit = 0.05;
-    return g;
-}
+using testsupport::gridAround;
 
 TEST(PhaseScoreTasks, EachKindsFigureOnAFourPointSpectrum) {
     // phi 0: at C = 0 the absorption is re and the dispersion im; t = 0.75.
