@@ -12,6 +12,7 @@
 #include "analysis/workbench/display/screen_view.h"
 #include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/printf_text.h"
 #include "platform/text/replacing_file.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
@@ -105,7 +106,9 @@ void setBackground(const WindowPoints& w, double lo, double hi) {
         return;
     }
     const int line = drawLine(w, w.points.x.front(), *level, w.points.x.back(), *level, kBlue);
-    if (ui::confirmPopup("", "Background Setting OK?")) {
+    // The level the user is asked about, in the question's title: the blue line alone is hard
+    // to see at the foot of a tall spectrum.
+    if (ui::confirmPopup(text::printfString("Background level %.6g", *level), "Background Setting OK?")) {
         BackgroundLevel = *level;
     } else {
         if (line > 0)
@@ -118,7 +121,9 @@ void report(const WindowPoints& w, double lo, double hi) {
     const double b = BackgroundLevel;
     const auto r = CentroidAndArea(w.points.x, w.points.y, lo, hi, b);
     if (!r) {
-        ui::messagePopup(kRefusal, "No peak area above the background lies between the cursors.");
+        ui::messagePopup(kRefusal, text::printfString("No peak area above the background (level %.6g) lies "
+                                                      "between the cursors.",
+                                                      b));
         return;
     }
     drawLine(w, w.points.x.front(), b, w.points.x.back(), b, kBlue);

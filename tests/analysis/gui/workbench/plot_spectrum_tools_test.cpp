@@ -139,6 +139,9 @@ TEST_F(PlotSpectrumTools, BackgroundThenReport) {
     ASSERT_EQ(popups_->ofKind("confirm").size(), 1u);
     EXPECT_EQ(popups_->ofKind("confirm")[0].text, "Background Setting OK?");
     EXPECT_DOUBLE_EQ(BackgroundLevel, *BackgroundBetween(d.x, d.y, 996.0, 997.0));
+    char title[64];
+    std::snprintf(title, sizeof title, "Background level %.6g", BackgroundLevel);
+    EXPECT_EQ(popups_->ofKind("confirm")[0].title, title); // the user sees the level asked about
     EXPECT_GT(BackgroundLevel, 9.0);
     EXPECT_EQ(lines(), 1);
 
