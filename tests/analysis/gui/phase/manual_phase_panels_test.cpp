@@ -62,6 +62,18 @@ protected:
         const SpectrumRecord& r = panels[phased_data].spectrum;
         return static_cast<std::size_t>(std::lround(hz / (r.bandwidth / r.point_count)));
     }
+    // Inside the excited band every line stands above half the tallest point, and nothing dips
+    // below 5 % of it: clean absorption.
+    void expectPositiveAbsorption(const SpectrumRecord& r) const {
+        float top = 0, bottom = 0;
+        for (std::size_t k = pointOf(x.low_freq) + 5; k < pointOf(x.high_freq) - 5; ++k) {
+            top = std::max(top, r.data[k]);
+            bottom = std::min(bottom, r.data[k]);
+        }
+        for (double f : x.lines)
+            EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
+        EXPECT_GT(bottom, -0.05f * top);
+    }
 };
 
 TEST_F(ManualPhasePanels, MovingATermRotatesTheSpectrumOncePerFrame) {
@@ -325,15 +337,7 @@ TEST_F(ManualPhasePanels, PeakAndEveryPointOptimisationsAndApply) {
     ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("message").size(), 2u) << "no new message";
     EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), 0) << "applied and closed";
-    float top = 0, bottom = 0;
-    const std::size_t lo = pointOf(x.low_freq) + 5, hi = pointOf(x.high_freq) - 5;
-    for (std::size_t k = lo; k < hi; ++k) {
-        top = std::max(top, r.data[k]);
-        bottom = std::min(bottom, r.data[k]);
-    }
-    for (double f : x.lines)
-        EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
-    EXPECT_GT(bottom, -0.05f * top);
+    expectPositiveAbsorption(r);
 
     // A window outside the spectrum is refused with the phase left as it was.
     const std::vector<double> phase = r.phase;
@@ -415,14 +419,7 @@ TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
     ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
     EXPECT_TRUE(popups->ofKind("message").empty());
     EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), 0) << "applied and closed";
-    float top = 0, bottom = 0;
-    for (std::size_t k = pointOf(x.low_freq) + 5; k < pointOf(x.high_freq) - 5; ++k) {
-        top = std::max(top, r.data[k]);
-        bottom = std::min(bottom, r.data[k]);
-    }
-    for (double f : x.lines)
-        EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
-    EXPECT_GT(bottom, -0.05f * top);
+    expectPositiveAbsorption(r);
 }
 
 // Apply re-processes the rotated spectrum with every process mode of the PHASE panel, showing
@@ -578,14 +575,7 @@ TEST_F(ManualPhasePanels, ApplyWithApodisationAfterPhasingReprocessesTheRotatedS
     EXPECT_EQ(r.point_count, 2 * n) << "back to the transient, zero-filled once, transformed";
     EXPECT_EQ(panels[DispersionIndex].spectrum.point_count, r.point_count);
     EXPECT_TRUE(r.phase.empty()) << "the phase is in the data now";
-    float top = 0, bottom = 0;
-    for (std::size_t k = pointOf(x.low_freq) + 5; k < pointOf(x.high_freq) - 5; ++k) {
-        top = std::max(top, r.data[k]);
-        bottom = std::min(bottom, r.data[k]);
-    }
-    for (double f : x.lines)
-        EXPECT_GT(r.data[pointOf(f)], 0.5f * top) << f;
-    EXPECT_GT(bottom, -0.05f * top);
+    expectPositiveAbsorption(r);
     // Nothing left to apply a second time.
     ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("message").size(), 1u);
