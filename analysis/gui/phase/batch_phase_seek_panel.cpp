@@ -158,6 +158,10 @@ void seekFile(int p, const std::string& path, bool debug) {
     ui::setCtrlVal(p, BATCH_PS_THREADS, threaded ? passes::workerThreadCount() : 1);
     const SeekQueueSettings s = readSettings(p);
     const bool tasks = s.optimiser == SeekOptimiser::Tasks;
+    if (tasks) { // the running values show where the tasks start
+        ui::setCtrlVal(p, BATCH_PS_CURRSWEEP, std::min(s.grid.sweep_low, s.grid.sweep_high));
+        ui::setCtrlVal(p, BATCH_PS_CURRDELAY, std::min(s.grid.delay_low_ms, s.grid.delay_high_ms));
+    }
     const int grid = tasks ? (s.tasks.delay_major ? s.grid.delay_pts : s.grid.sweep_pts) + 1
                            : (s.grid.sweep_pts + 1) * (s.grid.delay_pts + 1);
     ui::setCtrlAttr(p, BATCH_PS_PROGRESS, ui::Attr::Max, static_cast<double>(std::max(1, grid)));

@@ -8,8 +8,11 @@
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/phase/seek_regions.h"
 #include "platform/parallel/worker_pool.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/graph.h"
 #include "support/chirp_transient.h"
+
+#include <QAbstractButton>
 
 #include <filesystem>
 #include <fstream>
@@ -162,6 +165,19 @@ TEST_F(BatchPhaseSeekPanel, Ps2TaskSearchFindsTheInjectedSweepAndDelay) {
         ui::getPlotAttr(p, BATCH_PS_GRAPH, plots[0].handle, ui::PlotAttr::Color, colour);
         EXPECT_EQ(colour, 0xFF00FF) << what;
     }
+}
+
+TEST_F(BatchPhaseSeekPanel, TheMajorOrderSwitchNamesTheOrderTheUserPicked) {
+    menu(PARENTMENU_RUN_BPHASESEEK2);
+    auto* mode =
+        qobject_cast<QAbstractButton*>(ui::detail::controlWidget(BatchPs2PanelHandle, BATCH_PS_MODE));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->text().toStdString(), "Sweep Major Search");
+    mode->click();
+    EXPECT_EQ(ui::ctrlInt(BatchPs2PanelHandle, BATCH_PS_MODE), 1);
+    EXPECT_EQ(mode->text().toStdString(), "Delay Major Search");
+    mode->click();
+    EXPECT_EQ(mode->text().toStdString(), "Sweep Major Search");
 }
 
 TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
