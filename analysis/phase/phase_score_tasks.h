@@ -87,6 +87,10 @@ double CalculateNoiseIndexed(const float* values, double& width, std::size_t n);
 struct PhaseTaskSettings {
     bool delay_major = false; // MODE: one task per delay; otherwise one per sweep rate
     int score_mode = 0;       // SCOREMODE
+    // The threshold is fit x the largest magnitude over the scored points (the kHz panel's
+    // tasks); otherwise it is fit with regions, else fit x the noise width of the window's
+    // magnitudes.
+    bool threshold_of_largest = false;
 };
 
 struct PhaseTaskResult {
@@ -94,6 +98,7 @@ struct PhaseTaskResult {
     int tasks_done = 0;
     bool stopped = false;
     double threshold = 0;
+    double largest = 0;   // the largest magnitude over the scored points
     int best_row = 0;     // the row the merge chose
     PhaseScoreEntry best; // its first entry
 };
@@ -112,9 +117,8 @@ int MergePhaseScoreRows(const std::vector<std::vector<PhaseScoreEntry>>& rows, i
 
 // The task search over the window of `s` (or its regions) of the complex spectrum re/im of
 // `count` points (`bandwidth` Hz). The model is that of the grid without the initial
-// constant. The threshold is fit with regions, else fit x the noise width of the window's
-// magnitudes. Each grid parameter takes its count + 1 values, as in the grid. The
-// settings must pass PhaseSeekSettingsError (an empty result otherwise).
+// constant. The threshold is as PhaseTaskSettings says. Each grid parameter takes its count + 1 values, as in
+// the grid. The settings must pass PhaseSeekSettingsError (an empty result otherwise).
 PhaseTaskResult SeekPhaseTasks(const float* re, const float* im, std::size_t count, double bandwidth,
                                const PhaseSeekSettings& s, const PhaseTaskSettings& t,
                                const PhaseTaskHooks& hooks = {});
