@@ -1,7 +1,8 @@
 // The batch phase seeker as a user runs it: Run > "Batch Phase Seeker" shows the queue panel,
 // Load Files fills the queue, Go searches every file and writes its phase file, a file that
-// cannot be read is listed with the reason and the queue goes on; the region panels store
-// their tables; the Thermo import fills the kHz panel or, for a bad line, nothing.
+// cannot be read is listed with the reason and the queue goes on; both panels' threaded task
+// searches find the injected values; the region panels store their tables; the Thermo import
+// fills the kHz panel or, for a bad line, nothing.
 #include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/panels/phase/batchphaseseek.h"
@@ -46,15 +47,19 @@ protected:
         StoreRegionCentres({});
         StartedWorkbench::TearDown();
     }
+    // A grid around the injected values in four steps each: the sweep rates 98 to 102 Hz/us
+    // on BATCH_PS; on BATCH_PS2 the 40 kHz swept in 0.404 to 0.394 ms (99.01 to 101.52 Hz/us,
+    // steps of 0.63) and the frequencies in kHz; the delays 0.06 to 0.14 ms.
     void setGrid(int p) {
-        ui::setCtrlVal(p, BATCH_PS_LOWERSWEEP, 98.0);
-        ui::setCtrlVal(p, BATCH_PS_UPPERSWEEP, 102.0);
+        const bool khz = p == BatchPs2PanelHandle;
+        ui::setCtrlVal(p, khz ? BATCH_PS2_LOSWEEPTIME : BATCH_PS_LOWERSWEEP, khz ? 0.394 : 98.0);
+        ui::setCtrlVal(p, khz ? BATCH_PS2_HISWEEPTIME : BATCH_PS_UPPERSWEEP, khz ? 0.404 : 102.0);
         ui::setCtrlVal(p, BATCH_PS_SWEEPPTS, 4);
         ui::setCtrlVal(p, BATCH_PS_LOWERDELAY, 0.06);
         ui::setCtrlVal(p, BATCH_PS_UPPERDELAY, 0.14);
         ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 4);
-        ui::setCtrlVal(p, BATCH_PS_INITFREQ, x.initial());
-        ui::setCtrlVal(p, BATCH_PS_FINALFREQ, x.final_());
+        ui::setCtrlVal(p, BATCH_PS_INITFREQ, x.initial() * (khz ? 0.001 : 1));
+        ui::setCtrlVal(p, BATCH_PS_FINALFREQ, x.final_() * (khz ? 0.001 : 1));
         ui::setCtrlVal(p, BATCH_PS_USEDELAYF, 1);
     }
     int dimmed(int p, int c) {
@@ -127,17 +132,7 @@ TEST_F(BatchPhaseSeekPanel, Ps2TaskSearchFindsTheInjectedSweepAndDelay) {
     menu(PARENTMENU_RUN_BPHASESEEK2);
     const int p = BatchPs2PanelHandle;
     ASSERT_GT(p, 0);
-    // 40 kHz swept in 0.404 to 0.394 ms: 99.01 to 101.52 Hz/us in four steps of 0.63; the
-    // delays 0.06 to 0.14 ms in steps of 0.02.
-    ui::setCtrlVal(p, BATCH_PS2_LOSWEEPTIME, 0.394);
-    ui::setCtrlVal(p, BATCH_PS2_HISWEEPTIME, 0.404);
-    ui::setCtrlVal(p, BATCH_PS_SWEEPPTS, 4);
-    ui::setCtrlVal(p, BATCH_PS_LOWERDELAY, 0.06);
-    ui::setCtrlVal(p, BATCH_PS_UPPERDELAY, 0.14);
-    ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 4);
-    ui::setCtrlVal(p, BATCH_PS_INITFREQ, x.initial() / 1000);
-    ui::setCtrlVal(p, BATCH_PS_FINALFREQ, x.final_() / 1000);
-    ui::setCtrlVal(p, BATCH_PS_USEDELAYF, 1);
+    setGrid(p);
     ui::setCtrlVal(p, BATCH_PS_VISUALIZE, 1);
     ui::setCtrlVal(p, BATCH_PS_OPTIMIZER, kOptimizerThreadedTasks);
     struct Case {
