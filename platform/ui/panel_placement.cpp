@@ -1,7 +1,9 @@
 // Where a top-level panel opens the first time it is shown: at its resource place, unless that
 // would put it over a plot window of the main window; then beside the main window (right, then
-// left), beside the plot windows inside it, or against an edge of the screen, wherever it covers
-// no plot (or the least of them). Always on the screen.
+// left), beside the plot windows inside it, against an edge of the screen or beside a panel
+// already open, wherever it covers no plot and not the main window's menu bar (or the least of
+// them), and then where it covers the least of the panels already open, so that panels opened
+// one after another beside the plot all stay in sight. Always on the screen.
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
@@ -11,6 +13,9 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
+#include <utility>
 #include <vector>
 
 namespace ui::detail {
@@ -66,35 +71,52 @@ QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at)
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     const QSize size = panel.window->size();
     const auto withFrame = [&](QPoint p) { return QRect(p, size).marginsAdded(frame); };
-    const std::vector<QRect> children = shownChildWindows(*main);
+    // What a panel must not cover: the plot windows and the main window's title and menu bar.
+    std::vector<QRect> keepClear = shownChildWindows(*main);
+    const QRect plots = std::accumulate(keepClear.begin(), keepClear.end(), QRect(), std::bit_or<QRect>());
+    const int clientTop = panelOrigin(panel).y();
+    if (clientTop > outer.top())
+        keepClear.emplace_back(QPoint(outer.left(), outer.top()), QPoint(outer.right(), clientTop - 1));
     const QRect onDesk = desk.marginsRemoved(frame);
     const QPoint given = keptOn(onDesk, QRect(at, size));
-    if (coveredArea(withFrame(given), children) == 0)
+    if (coveredArea(withFrame(given), shownChildWindows(*main)) == 0)
         return given;
 
-    // Beside the main window, beside its child windows inside it, or against either edge of
-    // the screen: the first place that covers no child window, else the one that covers least.
-    QRect plots;
-    for (const QRect& c : children)
-        plots |= c;
+    // Beside the main window, beside its child windows inside it, against either edge of the
+    // screen, or beside a panel already open there: the first place that covers neither the
+    // plots nor the menu bar nor another open panel, else the one that covers least of them.
+    const std::vector<QRect> others = shownToolPanelFrames(panel);
     const int top = given.y();
-    const QPoint candidates[] = {
+    std::vector<QPoint> candidates = {
         {outer.right() + 1 + kGap + frame.left(), top},
         {outer.left() - kGap - frame.right() - size.width(), top},
         {plots.right() + 1 + kGap + frame.left(), top},
         {onDesk.right() - size.width() + 1, top},
         {onDesk.left(), top},
     };
+    for (const QRect& o : others) {
+        candidates.emplace_back(o.left() + frame.left(), o.bottom() + 1 + kGap + frame.top());
+        candidates.emplace_back(o.right() + 1 + kGap + frame.left(), o.top() + frame.top());
+        candidates.emplace_back(o.left() - kGap - frame.right() - size.width(), o.top() + frame.top());
+        candidates.emplace_back(o.left() + frame.left(), o.top() - kGap - frame.bottom() - size.height());
+    }
+    for (const int y :
+         {onDesk.top(), onDesk.bottom() - size.height() + 1, outer.bottom() + 1 + kGap + frame.top()})
+        for (const int x : {candidates[0].x(), candidates[3].x(), onDesk.left()})
+            candidates.emplace_back(x, y);
+
     QPoint best = given;
-    long long least = coveredArea(withFrame(given), children);
+    std::pair<long long, long long> least{coveredArea(withFrame(given), keepClear),
+                                          coveredArea(withFrame(given), others)};
     for (const QPoint& c : candidates) {
         const QPoint p = keptOn(onDesk, QRect(c, size));
-        const long long covered = coveredArea(withFrame(p), children);
+        const std::pair<long long, long long> covered{coveredArea(withFrame(p), keepClear),
+                                                      coveredArea(withFrame(p), others)};
         if (covered < least) {
             least = covered;
             best = p;
         }
-        if (covered == 0)
+        if (covered == std::pair<long long, long long>{0, 0})
             break;
     }
     return best;

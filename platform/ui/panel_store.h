@@ -170,6 +170,9 @@ void releaseToolWindows(int mainPanel);
 // `at` (screen coordinates), moved down and right in steps until no other shown top-level
 // panel has its top left corner there, so panels opened at one place cascade.
 QPoint cascadedPosition(const Panel& panel, QPoint at);
+// The frames (screen coordinates, window frame included) of the shown top-level panels other
+// than `panel` and the main panel.
+std::vector<QRect> shownToolPanelFrames(const Panel& panel);
 // Where a top-level panel first opens, from `at` (screen coordinates): beside the main window's
 // shown child windows rather than over them, and on the screen (panel_placement.cpp).
 QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at);

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Recorded {
@@ -408,6 +410,53 @@ TEST(MainWindow, PanelsOpenBesideThePlotWindowsAndOnTheScreen) {
     EXPECT_EQ(at, ui::Value(40));
     ui::discardPanel(other);
     ui::discardPanel(options);
+    ui::discardPanel(main);
+}
+
+// Several panels whose resources place them over a plot that fills the main window, opened one
+// after another: each takes a free place beside the main window, where the ones already open
+// stay in sight, never over the plot, the main window's menu bar or off the screen.
+TEST(MainWindow, PanelsOpenedOneAfterAnotherBesideThePlotAllStayInSight) {
+    const int main = ui::loadPanel(0, kTestUir, TP_MAIN);
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    ui::setPanelAttr(main, ui::Attr::Top, 0);
+    ui::setPanelAttr(main, ui::Attr::Left, 0);
+    ui::setPanelAttr(main, ui::Attr::Width, 450);
+    ui::setPanelAttr(main, ui::Attr::Height, 400);
+    ui::displayPanel(main);
+    const int plot = ui::loadPanel(main, kTestUir, TP_CHILD);
+    ui::displayPanel(plot);
+    ui::setPanelAttr(plot, ui::Attr::Top, 0);
+    ui::setPanelAttr(plot, ui::Attr::Left, 0);
+    QWidget* plotFrame = ui::detail::panelWidget(plot)->parentWidget();
+    const QRect plotOnScreen(plotFrame->mapToGlobal(QPoint(0, 0)), plotFrame->size());
+    auto* mainWindow = qobject_cast<QMainWindow*>(ui::detail::panelWidget(main));
+    const QWidget* menu = mainWindow->menuWidget();
+    ASSERT_NE(menu, nullptr);
+    const QRect menuOnScreen(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    const QRect desk = mainWindow->screen()->availableGeometry();
+
+    std::vector<int> panels;
+    std::vector<QRect> placed;
+    for (const QSize size : {QSize(200, 150), QSize(180, 120), QSize(220, 100), QSize(150, 150)}) {
+        const int p = ui::loadPanel(0, kTestUir, TP_CHILD);
+        ui::setPanelAttr(p, ui::Attr::Width, size.width());
+        ui::setPanelAttr(p, ui::Attr::Height, size.height());
+        ui::setPanelAttr(p, ui::Attr::Top, 40);
+        ui::setPanelAttr(p, ui::Attr::Left, 40);
+        ui::displayPanel(p);
+        const QRect at = ui::detail::panelWidget(p)->geometry();
+        EXPECT_FALSE(at.intersects(plotOnScreen)) << "panel " << panels.size() << " over the plot";
+        EXPECT_FALSE(at.intersects(menuOnScreen)) << "panel " << panels.size() << " over the menu bar";
+        EXPECT_TRUE(desk.contains(at)) << "panel " << panels.size() << " off the screen";
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            EXPECT_FALSE(at.intersects(placed[i])) << "panel " << panels.size() << " covers panel " << i;
+        panels.push_back(p);
+        placed.push_back(at);
+    }
+    for (int p : panels)
+        ui::discardPanel(p);
+    ui::discardPanel(plot);
     ui::discardPanel(main);
 }
 
