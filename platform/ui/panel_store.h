@@ -3,6 +3,7 @@
 // reused, so a stale handle finds nothing instead of a freed panel.
 #pragma once
 
+#include "platform/ui/list_label.h"
 #include "platform/ui/resources.h"
 
 #include <QFontMetrics>
@@ -195,6 +196,10 @@ struct ListHeading {
     QStringList lines;
     QRect text; // the room the heading's text takes, in the heading strip
 };
+// The columns a list row is painted in: those of its column escapes, or, in a list whose rows are
+// fields (ControlDef::fieldSeparator), its fields under the column headings. Empty for a row
+// shown as plain text.
+std::vector<LabelColumn> listRowColumns(const Control& control, const std::string& label);
 std::vector<ListHeading> listHeadingLayout(const std::vector<ColumnDef>& columns,
                                            const QFontMetrics& metrics);
 // The strip of column headings above a list box whose resource gives columns, or null.
