@@ -1,9 +1,9 @@
 // Where a top-level panel opens the first time it is shown: at its resource place, unless that
-// would put it over a plot window of the main window; then beside the main window (right, then
-// left), beside the plot windows inside it, against an edge of the screen or beside a panel
-// already open, wherever it covers no plot and not the main window's menu bar (or the least of
-// them), and then where it covers the least of the panels already open, so that panels opened
-// one after another beside the plot all stay in sight. Always on the screen.
+// would put it over a plot window of the main window, the main window's menu bar or a panel
+// already open; then at the nearest place beside the main window, beside the plot windows inside
+// it, against an edge of the screen or beside a panel already open that covers none of them (or
+// the least of them, plots and menu bar first), so that panels opened one after another all stay
+// in sight. Always on the screen.
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace ui::detail {
@@ -78,14 +78,19 @@ QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at)
     if (clientTop > outer.top())
         keepClear.emplace_back(QPoint(outer.left(), outer.top()), QPoint(outer.right(), clientTop - 1));
     const QRect onDesk = desk.marginsRemoved(frame);
+    const std::vector<QRect> others = shownToolPanelFrames(panel);
+    // How bad a place is: first what it covers of the plots and the menu bar, then what it covers
+    // of the panels already open, then how far it lies from where the resource places the panel.
     const QPoint given = keptOn(onDesk, QRect(at, size));
-    if (coveredArea(withFrame(given), shownChildWindows(*main)) == 0)
+    const auto cost = [&](QPoint p) {
+        return std::tuple{coveredArea(withFrame(p), keepClear), coveredArea(withFrame(p), others),
+                          (p - given).manhattanLength()};
+    };
+    if (cost(given) == std::tuple{0LL, 0LL, 0})
         return given;
 
     // Beside the main window, beside its child windows inside it, against either edge of the
-    // screen, or beside a panel already open there: the first place that covers neither the
-    // plots nor the menu bar nor another open panel, else the one that covers least of them.
-    const std::vector<QRect> others = shownToolPanelFrames(panel);
+    // screen, or beside a panel already open.
     const int top = given.y();
     std::vector<QPoint> candidates = {
         {outer.right() + 1 + kGap + frame.left(), top},
@@ -106,18 +111,13 @@ QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at)
             candidates.emplace_back(x, y);
 
     QPoint best = given;
-    std::pair<long long, long long> least{coveredArea(withFrame(given), keepClear),
-                                          coveredArea(withFrame(given), others)};
+    auto least = cost(given);
     for (const QPoint& c : candidates) {
         const QPoint p = keptOn(onDesk, QRect(c, size));
-        const std::pair<long long, long long> covered{coveredArea(withFrame(p), keepClear),
-                                                      coveredArea(withFrame(p), others)};
-        if (covered < least) {
+        if (const auto covered = cost(p); covered < least) {
             least = covered;
             best = p;
         }
-        if (covered == std::pair<long long, long long>{0, 0})
-            break;
     }
     return best;
 }

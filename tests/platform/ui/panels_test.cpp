@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -416,7 +417,7 @@ TEST(MainWindow, PanelsOpenBesideThePlotWindowsAndOnTheScreen) {
 // Several panels whose resources place them over a plot that fills the main window, opened one
 // after another: each takes a free place beside the main window, where the ones already open
 // stay in sight, never over the plot, the main window's menu bar or off the screen.
-TEST(MainWindow, PanelsOpenedOneAfterAnotherBesideThePlotAllStayInSight) {
+TEST(MainWindow, PanelsOpenedOneAfterAnotherAllStayInSight) {
     const int main = ui::loadPanel(0, kTestUir, TP_MAIN);
     ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
     ui::setPanelAttr(main, ui::Attr::Top, 0);
@@ -457,6 +458,43 @@ TEST(MainWindow, PanelsOpenedOneAfterAnotherBesideThePlotAllStayInSight) {
     for (int p : panels)
         ui::discardPanel(p);
     ui::discardPanel(plot);
+
+    // Without plots, a panel whose resource place lies over a panel already open (as the form
+    // that adds rows to a list opens over that list) takes a free place beside it.
+    const int list = ui::loadPanel(0, kTestUir, TP_CHILD);
+    const int form = ui::loadPanel(0, kTestUir, TP_CHILD);
+    for (const auto& [p, at] : {std::pair{list, 20}, std::pair{form, 44}}) {
+        ui::setPanelAttr(p, ui::Attr::Width, 200);
+        ui::setPanelAttr(p, ui::Attr::Height, 150);
+        ui::setPanelAttr(p, ui::Attr::Top, at);
+        ui::setPanelAttr(p, ui::Attr::Left, at);
+        ui::displayPanel(p);
+    }
+    const QRect listAt = ui::detail::panelWidget(list)->geometry();
+    const QRect formAt = ui::detail::panelWidget(form)->geometry();
+    EXPECT_EQ(listAt.topLeft(), mainWindow->centralWidget()->mapToGlobal(QPoint(20, 20)));
+    EXPECT_FALSE(formAt.intersects(listAt)) << "the form covers the list";
+    EXPECT_FALSE(formAt.intersects(menuOnScreen)) << "the form is over the menu bar";
+    EXPECT_TRUE(desk.contains(formAt)) << "the form is off the screen";
+    ui::discardPanel(form);
+    ui::discardPanel(list);
+
+    // Once the screen holds no free place, still no panel opens exactly over another.
+    std::vector<int> pile;
+    std::vector<QPoint> corners;
+    for (int i = 0; i < 10; ++i) {
+        pile.push_back(ui::loadPanel(0, kTestUir, TP_CHILD));
+        ui::setPanelAttr(pile.back(), ui::Attr::Width, 300);
+        ui::setPanelAttr(pile.back(), ui::Attr::Height, 250);
+        ui::setPanelAttr(pile.back(), ui::Attr::Top, 20);
+        ui::setPanelAttr(pile.back(), ui::Attr::Left, 20);
+        ui::displayPanel(pile.back());
+        const QPoint corner = ui::detail::panelWidget(pile.back())->geometry().topLeft();
+        EXPECT_EQ(std::count(corners.begin(), corners.end(), corner), 0) << "panel " << i;
+        corners.push_back(corner);
+    }
+    for (int p : pile)
+        ui::discardPanel(p);
     ui::discardPanel(main);
 }
 
