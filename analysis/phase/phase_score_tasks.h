@@ -119,8 +119,9 @@ int MergePhaseScoreRows(const std::vector<std::vector<PhaseScoreEntry>>& rows, i
 
 // The task search over the window of `s` (or its regions) of the complex spectrum re/im of
 // `count` points (`bandwidth` Hz). The model is that of the grid without the initial
-// constant. The threshold is as PhaseTaskSettings says. Each grid parameter takes its count + 1 values, as in
-// the grid. The settings must pass PhaseSeekSettingsError (an empty result otherwise).
+// constant. The threshold is as PhaseTaskSettings says. Each grid parameter takes its
+// count + 1 values, as in the grid. The settings must pass PhaseSeekSettingsError (an empty
+// result otherwise).
 PhaseTaskResult SeekPhaseTasks(const float* re, const float* im, std::size_t count, double bandwidth,
                                const PhaseSeekSettings& s, const PhaseTaskSettings& t,
                                const PhaseTaskHooks& hooks = {});

@@ -1,7 +1,8 @@
 // The threaded seeker's task search: each score kind's figure on a small spectrum, the kinds a
 // SCOREMODE fills, the merge rules, both major orders finding the injected sweep rate and delay
-// (also at the top of the task parameter's range), the pooled sums against the literal trial,
-// and Stop between tasks.
+// (also at the top of the task parameter's range), each panel's threshold rule and the kHz
+// panel's search finding values between the grid's, the pooled sums against the literal
+// trial, and Stop between tasks.
 #include "analysis/phase/phase_arrays.h"
 #include "analysis/phase/phase_score_tasks.h"
 #include "support/chirp_spectrum.h"
