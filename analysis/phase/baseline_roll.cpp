@@ -1,29 +1,73 @@
 #include "analysis/phase/baseline_roll.h"
 
 #include "platform/parallel/parallel_passes.h"
+#include "platform/signal/widest_vectors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// Anchors of points [first, last) (1 <= first, last <= n - 1) into b, four points at a time
+// on vectors of doubles (the floats convert exactly, so every comparison is the one on the
+// floats). |trunc(q)| <= 1 holds exactly when -2 < q < 2 (for an infinite or undefined
+// quotient neither holds), so the test needs no rounding, and every point is written, anchor
+// or not: the loop has no branch. A zero left neighbour is no anchor; its quotient is formed
+// but not used.
+using V4d = double __attribute__((vector_size(32)));
+using V4f = float __attribute__((vector_size(16)));
+using V4m = long long __attribute__((vector_size(32)));
+
+WIDEST_VECTORS void anchorRun(const float* a, std::size_t first, std::size_t last, double limit, double* b) {
+    const V4d lim = {limit, limit, limit, limit}, two = {2, 2, 2, 2}, zero = {0, 0, 0, 0};
+    std::size_t k = first;
+    for (; k + 4 <= last; k += 4) {
+        V4f pf, cf, nf;
+        std::memcpy(&pf, a + k - 1, sizeof pf);
+        std::memcpy(&cf, a + k, sizeof cf);
+        std::memcpy(&nf, a + k + 1, sizeof nf);
+        const V4d prev = __builtin_convertvector(pf, V4d), cur = __builtin_convertvector(cf, V4d),
+                  next = __builtin_convertvector(nf, V4d);
+        const V4d q = next / prev;
+        const V4m anchor =
+            (prev > cur) & (cur < next) & (cur < lim) & (prev != zero) & (q < two) & (q > -two);
+        const V4d v = (V4d)((V4m)cur & anchor);
+        std::memcpy(b + k, &v, sizeof v);
+    }
+    for (; k < last; ++k) {
+        const double prev = a[k - 1], cur = a[k], next = a[k + 1];
+        const double q = next / prev;
+        const bool anchor = prev > cur && cur < next && cur < limit && prev != 0 && q < 2 && q > -2;
+        b[k] = anchor ? cur : 0.0;
+    }
+}
+
+// The anchors of points [first, last) of n.
+void anchorBlock(const float* a, std::size_t n, double limit, std::size_t first, std::size_t last,
+                 double* b) {
+    if (first == 0)
+        b[first++] = 0;
+    const std::size_t inner = std::min(last, n - 1);
+    if (first < inner)
+        anchorRun(a, first, inner, limit, b);
+    for (std::size_t k = std::max(first, inner); k < last; ++k)
+        b[k] = 0;
+}
+
+BaselineArray uninitialisedBaseline(std::size_t n) {
+    BaselineArray b;
+    const FreshSamples fresh; // every value is written by the caller
+    b.resize(n);
+    return b;
+}
+
+} // namespace
 
 BaselineArray BaselineAnchors(const float* a, std::size_t n, double limit) {
-    BaselineArray b;
-    {
-        const FreshSamples fresh; // every value is written below
-        b.resize(n);
-    }
-    passes::forBlocks(0, n, [&](std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k) {
-            b[k] = 0;
-            if (k == 0 || k + 1 >= n)
-                continue;
-            const float prev = a[k - 1], cur = a[k], next = a[k + 1];
-            if (!(prev > cur && cur < next && cur < limit) || prev == 0.0f)
-                continue;
-            const double q = std::trunc(static_cast<double>(next) / static_cast<double>(prev));
-            if (std::fabs(q) <= 1)
-                b[k] = cur;
-        }
-    });
+    BaselineArray b = uninitialisedBaseline(n);
+    passes::forBlocks(
+        0, n, [&](std::size_t first, std::size_t last) { anchorBlock(a, n, limit, first, last, b.data()); });
     return b;
 }
 
@@ -36,42 +80,59 @@ void joinAnchors(BaselineArray& b, std::size_t a, std::size_t m) {
         b[j] = ba + static_cast<double>(j - a) * slope;
 }
 
-} // namespace
-
-void InterpolateAnchors(BaselineArray& b) {
-    // Each block joins its own anchors; then the last anchor of each block is joined to the next
-    // anchor after it. Every point lies between one pair of consecutive anchors, so the blocks
-    // never write the same point and the result is that of one pass in order.
+// Anchors of each block found (when `find`) and joined within the block, then the last anchor
+// of each block joined to the next anchor after it. Every point lies between one pair of
+// consecutive anchors, so the blocks never write the same point and the result is that of one
+// pass in order.
+void joinAllAnchors(const float* a, double limit, bool find, BaselineArray& b) {
     const std::size_t n = b.size();
     const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
     std::vector<std::size_t> firstAnchor(blocks, n), lastAnchor(blocks, n);
     auto block = [&](std::size_t blk) {
         const std::size_t s = blk * passes::kBlock, e = std::min(n, s + passes::kBlock);
-        std::size_t a = n;
+        if (find)
+            anchorBlock(a, n, limit, s, e, b.data());
+        std::size_t at = n;
         for (std::size_t m = s; m < e; ++m) {
             if (b[m] == 0)
                 continue;
-            if (a == n)
+            if (at == n)
                 firstAnchor[blk] = m;
             else
-                joinAnchors(b, a, m);
-            a = m;
+                joinAnchors(b, at, m);
+            at = m;
         }
-        lastAnchor[blk] = a;
+        lastAnchor[blk] = at;
     };
     if (n < passes::kParallelMinimum)
         for (std::size_t blk = 0; blk < blocks; ++blk)
             block(blk);
     else
         passes::runTasks(static_cast<int>(blocks), [&](int blk) { block(static_cast<std::size_t>(blk)); });
-    std::size_t a = n;
+    std::size_t at = n;
     for (std::size_t blk = 0; blk < blocks; ++blk) {
         if (firstAnchor[blk] == n)
             continue;
-        if (a != n)
-            joinAnchors(b, a, firstAnchor[blk]);
-        a = lastAnchor[blk];
+        if (at != n)
+            joinAnchors(b, at, firstAnchor[blk]);
+        at = lastAnchor[blk];
     }
+}
+
+// The baseline of the anchors below `limit`, joined when `rollCorrect`: with the joining, each
+// block is joined while its anchors are still in the cache.
+BaselineArray anchoredBaseline(const float* a, std::size_t n, double limit, bool rollCorrect) {
+    if (!rollCorrect)
+        return BaselineAnchors(a, n, limit);
+    BaselineArray b = uninitialisedBaseline(n);
+    joinAllAnchors(a, limit, true, b);
+    return b;
+}
+
+} // namespace
+
+void InterpolateAnchors(BaselineArray& b) {
+    joinAllAnchors(nullptr, 0, false, b);
 }
 
 namespace {
@@ -224,9 +285,7 @@ void RunningMean21(BaselineArray& b) {
 }
 
 void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect) {
-    BaselineArray b = BaselineAnchors(a, n, 1.0);
-    if (rollCorrect)
-        InterpolateAnchors(b);
+    BaselineArray b = anchoredBaseline(a, n, 1.0, rollCorrect);
     RunningMean21(b);
     passes::forBlocks(1, n > 1 ? n - 1 : 1, [&](std::size_t first, std::size_t last) {
         for (std::size_t k = first; k < last; ++k)
@@ -235,9 +294,7 @@ void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect) {
 }
 
 void CorrectDivisionBaseline(float* a, std::size_t n, double limit, bool rollCorrect) {
-    BaselineArray b = BaselineAnchors(a, n, limit);
-    if (rollCorrect)
-        InterpolateAnchors(b);
+    BaselineArray b = anchoredBaseline(a, n, limit, rollCorrect);
     for (std::size_t k = 0; k < n; ++k)
         a[k] = static_cast<float>(std::max(-0.1, static_cast<double>(a[k]) - b[k]));
 }

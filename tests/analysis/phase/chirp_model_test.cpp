@@ -12,6 +12,8 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -225,6 +227,20 @@ TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     EXPECT_EQ(b[8], 0) << "after the last anchor the baseline stays 0";
     const std::vector<float> zeros = {0, -1, 0, 2};
     EXPECT_EQ(BaselineAnchors(zeros.data(), zeros.size(), 1.0)[1], 0) << "a zero neighbour forms no quotient";
+    // The quotient of the neighbours at the edges of |trunc(q)| <= 1, each minimum in a run long
+    // enough to take the vector path and at the end of one.
+    for (const auto& [next, prev, anchor] : std::vector<std::tuple<float, float, bool>>{
+             {1.9999999f, 1, true}, {2, 1, false}, {-1.9f, -1, true}, {-2, -1, false}, {3, 2, true}}) {
+        std::vector<float> v = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+        for (std::size_t at : {std::size_t(2), std::size_t(7)}) {
+            std::vector<float> w = v;
+            w[at - 1] = prev;
+            w[at] = std::min(prev, next) - 4;
+            w[at + 1] = next;
+            EXPECT_EQ(BaselineAnchors(w.data(), w.size(), 1.0)[at] != 0, anchor)
+                << next << " / " << prev << " at " << at;
+        }
+    }
 
     // Anchors across many blocks, joined as one pass in order would join them.
     const std::size_t big = (std::size_t(1) << 18) + 77;
