@@ -191,20 +191,18 @@ public:
         const std::size_t steps = last_ + 1, L = passes::kBlock;
         const std::size_t blocks = (steps + L - 1) / L;
         std::vector<double> part(blocks * kState);
-        passes::runTasks(static_cast<int>(blocks), [&](int blk) {
-            double zero[kState] = {};
-            run<false>(blk * L, std::min(steps, (blk + 1) * L), zero, part.data() + blk * kState, nullptr);
-        });
-        // M column by column: L steps of the recurrence without input from each unit state.
+        const std::vector<double> zero(blocks * kState, 0.0);
+        // M column by column (L steps of the recurrence without input from each unit state),
+        // beside the blocks' own answers.
         std::vector<double> m(kState * kState);
-        for (std::size_t c = 0; c < kState; ++c) {
+        runBlocks<false>(blocks, zero.data(), part.data(), nullptr, kState, [&](std::size_t c) {
             double unit[kState] = {};
             unit[c] = 1;
             double end[kState];
             homogeneous(L, unit, end);
             for (std::size_t r = 0; r < kState; ++r)
                 m[r * kState + c] = end[r];
-        }
+        });
         std::vector<double> start(blocks * kState, 0.0);
         double s0 = 0;
         for (std::size_t j = 0; j < 21; ++j)
@@ -224,14 +222,84 @@ public:
             for (std::size_t j = 0; j < 11 && from + j < n_; ++j)
                 spill[blk * 11 + j] = b_[from + j];
         }
-        passes::runTasks(static_cast<int>(blocks), [&](int blk) {
-            double end[kState];
-            run<true>(blk * L, std::min(steps, (blk + 1) * L), start.data() + blk * kState, end,
-                      spill.data() + blk * 11);
-        });
+        std::vector<double> end(blocks * kState);
+        runBlocks<true>(blocks, start.data(), end.data(), spill.data(), 0, [](std::size_t) {});
     }
 
 private:
+    static constexpr std::size_t kLanes = 8;
+
+    // Every block's steps from its state (x + blk kState) to its end state (end + blk kState),
+    // and `extra` further tasks extraTask(0 .. extra - 1). The blocks between the first and the
+    // last go kLanes at a time, side by side.
+    template <bool Write, class Extra>
+    void runBlocks(std::size_t blocks, const double* x, double* end, const double* spill, std::size_t extra,
+                   Extra&& extraTask) {
+        const std::size_t steps = last_ + 1, L = passes::kBlock;
+        const std::size_t groups = blocks > 2 ? (blocks - 2) / kLanes : 0;
+        const std::size_t single = blocks - groups * kLanes; // block 0, the last and the rest
+        const std::size_t tasks = groups + single + extra;
+        passes::runTasks(static_cast<int>(tasks), [&](int task) {
+            const std::size_t t = static_cast<std::size_t>(task);
+            if (t < groups) {
+                const std::size_t blk = 1 + t * kLanes;
+                runSideBySide<Write>(blk * L, x + blk * kState, end + blk * kState,
+                                     Write ? spill + blk * 11 : nullptr);
+            } else if (t < groups + single) {
+                const std::size_t s = t - groups;
+                const std::size_t blk = s == 0 ? 0 : groups * kLanes + s;
+                run<Write>(blk * L, std::min(steps, (blk + 1) * L), x + blk * kState, end + blk * kState,
+                           Write ? spill + blk * 11 : nullptr);
+            } else {
+                extraTask(t - groups - single);
+            }
+        });
+    }
+
+    // The steps of kLanes consecutive full blocks from i0, none of them the first or the last,
+    // side by side: each block takes exactly the steps `run` takes, so the values are the same,
+    // while the blocks' chains of dependent sums overlap instead of waiting for one another.
+    template <bool Write>
+    void runSideBySide(std::size_t i0, const double* x, double* end, const double* spill) {
+        constexpr std::size_t L = passes::kBlock;
+        static_assert(L % 16 == 0, "every block starts at the same place of its ring");
+        double ring[kLanes][16];
+        for (std::size_t l = 0; l < kLanes; ++l)
+            for (std::size_t m = 0; m < kState; ++m)
+                ring[l][(i0 - m) & 15] = x[l * kState + m];
+        // Up to L - 11 no step reads past its block's own values.
+        for (std::size_t t = 0; t < L - 11; ++t) {
+            const std::size_t r = (i0 + t) & 15;
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                const std::size_t i = i0 + l * L + t;
+                const double si = ring[l][r];
+                const double old = b_[i + 10];
+                if (Write)
+                    b_[i + 10] = si * k;
+                const double u = b_[i + 21] - old;
+                ring[l][(r + 1) & 15] = g * si - k * ring[l][(r - 10) & 15] + u;
+            }
+        }
+        for (std::size_t t = L - 11; t < L; ++t) {
+            const std::size_t r = (i0 + t) & 15;
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                const std::size_t i = i0 + l * L + t, limit = i0 + (l + 1) * L + 10;
+                auto original = [&](std::size_t j) {
+                    return Write && j >= limit ? spill[l * 11 + j - limit] : b_[j];
+                };
+                const double si = ring[l][r];
+                const double old = original(i + 10);
+                if (Write)
+                    b_[i + 10] = si * k;
+                const double u = original(i + 21) - old;
+                ring[l][(r + 1) & 15] = g * si - k * ring[l][(r - 10) & 15] + u;
+            }
+        }
+        for (std::size_t l = 0; l < kLanes; ++l)
+            for (std::size_t m = 0; m < kState; ++m)
+                end[l * kState + m] = ring[l][(i0 + L - m) & 15];
+    }
+
     // Steps [i0, i1) from the state x (x[m] = s_{i0-m}); the state after them goes to `end`.
     // Writing: b_{i+10} := k s_i, originals at or past i1 + 10 read from `spill`.
     template <bool Write>

@@ -276,8 +276,9 @@ TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     RunningMean21(v);
     for (std::size_t i = 0; i < v.size(); ++i)
         ASSERT_NEAR(v[i], want[i], 1e-9) << i;
-    // Long enough to be solved block by block: the same values as the sums in order.
-    BaselineArray longer((std::size_t(1) << 18) + 1234);
+    // Long enough to be solved block by block, eight of them side by side: the same values as
+    // the sums in order.
+    BaselineArray longer((std::size_t(1) << 19) + 1234);
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> dist(-1, 1);
     for (std::size_t i = 0; i < longer.size(); ++i)
