@@ -180,12 +180,15 @@ void runningMeanInOrder(BaselineArray& b) {
 // the states at the block starts follow in order from M, and every block then runs again from
 // its true state, writing its values. A block reads originals up to 20 points past its end,
 // which the next block overwrites: those are copied first.
-class WindowSums {
+//
+// Each mean goes to the sink as sink(i + 10, value) once it is known (RunningMean21's sink puts
+// it in place), which lets the absorption path subtract it at once.
+template <class Sink> class WindowSums {
 public:
     static constexpr double k = 1.0 / 21, g = 22.0 / 21;
     static constexpr std::size_t kState = 11;
 
-    explicit WindowSums(BaselineArray& b) : b_(b), n_(b.size()), last_(b.size() - 21) {}
+    WindowSums(BaselineArray& b, Sink sink) : b_(b), sink_(sink), n_(b.size()), last_(b.size() - 21) {}
 
     void solve() {
         const std::size_t steps = last_ + 1, L = passes::kBlock;
@@ -275,7 +278,7 @@ private:
                 const double si = ring[l][r];
                 const double old = b_[i + 10];
                 if (Write)
-                    b_[i + 10] = si * k;
+                    sink_(i + 10, si * k);
                 const double u = b_[i + 21] - old;
                 ring[l][(r + 1) & 15] = g * si - k * ring[l][(r - 10) & 15] + u;
             }
@@ -290,7 +293,7 @@ private:
                 const double si = ring[l][r];
                 const double old = original(i + 10);
                 if (Write)
-                    b_[i + 10] = si * k;
+                    sink_(i + 10, si * k);
                 const double u = original(i + 21) - old;
                 ring[l][(r + 1) & 15] = g * si - k * ring[l][(r - 10) & 15] + u;
             }
@@ -313,7 +316,7 @@ private:
             const double si = ring[i & 15];
             const double old = original(i + 10);
             if (Write)
-                b_[i + 10] = si * k;
+                sink_(i + 10, si * k);
             if (i == last_)
                 break;
             double u = original(i + 21) - old;
@@ -337,28 +340,51 @@ private:
     }
 
     BaselineArray& b_;
+    Sink sink_;
     std::size_t n_, last_;
 };
+
+} // namespace
+
+namespace {
+
+bool solvedInBlocks(std::size_t n) {
+    return n >= 21 && n - 20 >= passes::kParallelMinimum;
+}
+
+float lessBaseline(float a, double b) {
+    return static_cast<float>(std::max(-150000.0, static_cast<double>(a) - b));
+}
 
 } // namespace
 
 void RunningMean21(BaselineArray& b) {
     if (b.size() < 21)
         return;
-    if (b.size() - 20 < passes::kParallelMinimum) {
+    if (!solvedInBlocks(b.size())) {
         runningMeanInOrder(b);
         return;
     }
-    WindowSums(b).solve();
+    WindowSums(b, [&b](std::size_t j, double v) { b[j] = v; }).solve();
 }
 
 void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect) {
     BaselineArray b = anchoredBaseline(a, n, 1.0, rollCorrect);
-    RunningMean21(b);
-    passes::forBlocks(1, n > 1 ? n - 1 : 1, [&](std::size_t first, std::size_t last) {
-        for (std::size_t k = first; k < last; ++k)
-            a[k] = static_cast<float>(std::max(-150000.0, static_cast<double>(a[k]) - b[k]));
-    });
+    if (!solvedInBlocks(n)) {
+        RunningMean21(b);
+        passes::forBlocks(1, n > 1 ? n - 1 : 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t k = first; k < last; ++k)
+                a[k] = lessBaseline(a[k], b[k]);
+        });
+        return;
+    }
+    // The means of points 10 .. n - 11 are subtracted as they come; the points outside keep
+    // their joined anchors.
+    WindowSums(b, [a](std::size_t j, double v) { a[j] = lessBaseline(a[j], v); }).solve();
+    for (std::size_t k = 1; k < 10; ++k)
+        a[k] = lessBaseline(a[k], b[k]);
+    for (std::size_t k = n - 10; k < n - 1; ++k)
+        a[k] = lessBaseline(a[k], b[k]);
 }
 
 void CorrectDivisionBaseline(float* a, std::size_t n, double limit, bool rollCorrect) {

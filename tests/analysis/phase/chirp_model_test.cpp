@@ -214,6 +214,28 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
     EXPECT_NEAR(got[0].positive + got[0].negative, double(one[big]) * one[big], 1e-3 * one[big] * one[big]);
 }
 
+TEST(BaselineRoll, ALongSpectrumLosesTheSmoothedJoinedAnchorsAtEveryInnerPoint) {
+    // Long enough for the means to be subtracted block by block as they come: the same values as
+    // the steps one after the other, the end points included.
+    for (bool roll : {false, true}) {
+        std::vector<float> a((std::size_t(1) << 17) + 5000);
+        std::mt19937 gen(11);
+        std::uniform_real_distribution<float> d(-3, 6);
+        for (float& v : a)
+            v = d(gen);
+        a[7] = -4e5f;
+        BaselineArray b = BaselineAnchors(a.data(), a.size(), 1.0);
+        if (roll)
+            InterpolateAnchors(b);
+        RunningMean21(b);
+        std::vector<float> want = a;
+        for (std::size_t k = 1; k + 1 < a.size(); ++k)
+            want[k] = static_cast<float>(std::max(-150000.0, static_cast<double>(a[k]) - b[k]));
+        CorrectAbsorptionBaseline(a.data(), a.size(), roll);
+        EXPECT_EQ(a, want) << roll;
+    }
+}
+
 TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     const std::vector<float> a = {5, 0.5f, 3, 4, 0.2f, 6, 7, -2, 8, 0, 1, 0.1f, 5};
     BaselineArray b = BaselineAnchors(a.data(), a.size(), 1.0);
