@@ -106,10 +106,11 @@ void placeWindow(RotationWindow& w, float* absorption, float* dispersion) {
     }
 }
 
-// Gathers the points whose magnitude can reach the threshold into liveA / liveD, in order: each
-// block counts its points, the counts give each block its place, and the blocks copy theirs.
+// Fills the window's values with fill(b, e) block by block and gathers the points whose
+// magnitude can reach the threshold into liveA / liveD, in order: each block counts its points
+// right after filling them, the counts give each block its place, and the blocks copy theirs.
 // The margin keeps every point whose rotated value could round above the threshold.
-void gatherLive(RotationWindow& w) {
+template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
     const double limit = w.threshold * w.threshold * (1 - 1e-9);
     const std::size_t n = w.count;
     const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
@@ -126,8 +127,10 @@ void gatherLive(RotationWindow& w) {
             passes::runTasks(static_cast<int>(blocks), [&](int b) { body(static_cast<std::size_t>(b)); });
     };
     run([&](std::size_t b) {
+        const std::size_t first = b * passes::kBlock, last = std::min(n, first + passes::kBlock);
+        fill(first, last);
         std::size_t c = 0;
-        for (std::size_t k = b * passes::kBlock, e = std::min(n, k + passes::kBlock); k < e; ++k)
+        for (std::size_t k = first; k < last; ++k)
             c += live(k) ? 1 : 0;
         offset[b + 1] = c;
     });
@@ -157,8 +160,8 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const Chirp
         return w;
     w.count = e - 1 - d;
     placeWindow(w, absorption, dispersion);
-    ApplyChirpPhase(re, im, w.first, w.count, model, hzppt, 0.0, w.a0, w.d0);
-    gatherLive(w);
+    const ChirpRotation rotation(re, im, w.first, model, hzppt, 0.0, w.a0, w.d0);
+    fillAndGather(w, [&](std::size_t b, std::size_t end) { rotation.apply(b, end); });
     return w;
 }
 
@@ -171,8 +174,10 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const doubl
         return w;
     w.count = e - 1 - d;
     placeWindow(w, nullptr, nullptr);
-    ApplyPhaseArray(re + w.first, im + w.first, w.count, phase + w.first, 0.0, w.a0, w.d0);
-    gatherLive(w);
+    fillAndGather(w, [&](std::size_t b, std::size_t end) {
+        const std::size_t at = w.first + b;
+        ApplyPhaseArray(re + at, im + at, end - b, phase + at, 0.0, w.a0 + b, w.d0 + b);
+    });
     return w;
 }
 
