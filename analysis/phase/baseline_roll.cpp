@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -74,10 +75,41 @@ BaselineArray BaselineAnchors(const float* a, std::size_t n, double limit) {
 namespace {
 
 // b_j := b_a + (j - a)(b_m - b_a)/(m - a) for a < j < m.
-void joinAnchors(BaselineArray& b, std::size_t a, std::size_t m) {
+inline void joinAnchors(double* b, std::size_t a, std::size_t m) {
     const double ba = b[a], slope = (b[m] - ba) / static_cast<double>(m - a);
     for (std::size_t j = a + 1; j < m; ++j)
         b[j] = ba + static_cast<double>(j - a) * slope;
+}
+
+void joinAnchors(BaselineArray& b, std::size_t a, std::size_t m) {
+    joinAnchors(b.data(), a, m);
+}
+
+// Joins the anchors of [s, e) one to the next; their first and last go to `first` and `last`
+// (n when there is none). The anchors of each run of points are listed first, without a branch
+// per point.
+void joinBlock(double* b, std::size_t n, std::size_t s, std::size_t e, std::size_t& first,
+               std::size_t& last) {
+    constexpr std::size_t kRun = 256;
+    std::size_t at = n;
+    std::uint32_t anchors[kRun];
+    for (std::size_t r = s; r < e; r += kRun) {
+        const std::size_t len = std::min(kRun, e - r);
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < len; ++k) {
+            anchors[count] = static_cast<std::uint32_t>(k);
+            count += b[r + k] != 0 ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t m = r + anchors[i];
+            if (at == n)
+                first = m;
+            else
+                joinAnchors(b, at, m);
+            at = m;
+        }
+    }
+    last = at;
 }
 
 // Anchors of each block found (when `find`) and joined within the block, then the last anchor
@@ -92,17 +124,7 @@ void joinAllAnchors(const float* a, double limit, bool find, BaselineArray& b) {
         const std::size_t s = blk * passes::kBlock, e = std::min(n, s + passes::kBlock);
         if (find)
             anchorBlock(a, n, limit, s, e, b.data());
-        std::size_t at = n;
-        for (std::size_t m = s; m < e; ++m) {
-            if (b[m] == 0)
-                continue;
-            if (at == n)
-                firstAnchor[blk] = m;
-            else
-                joinAnchors(b, at, m);
-            at = m;
-        }
-        lastAnchor[blk] = at;
+        joinBlock(b.data(), n, s, e, firstAnchor[blk], lastAnchor[blk]);
     };
     if (n < passes::kParallelMinimum)
         for (std::size_t blk = 0; blk < blocks; ++blk)
