@@ -27,10 +27,18 @@ bool shapeTransient(SpectrumRecord& t, const ReprocessSettings& s, bool fullHann
     return s.fills <= 0 || Zerofill(t, s.fills) == 0;
 }
 
-// The spectrum pair of a record as the transient it came from.
+// The spectrum pair of a record as the transient it came from. The inverse transform is not
+// normalised and the forward one is scaled, so the samples are divided by both factors: the
+// transient comes back at its own scale and the spectrum made from it again has the scale it
+// had, however often a phase is applied (otherwise each Apply would multiply the intensities
+// by a million and the baseline levels that follow would no longer fit).
 bool toTransient(SpectrumRecord& r) {
     if (InvFourier_Transform_Phased(r) != 0)
         return false;
+    const std::size_t t = countOf(r);
+    const double undo = 1.0 / (static_cast<double>(t) * PhasedScale(t, false));
+    for (float& v : r.data)
+        v = static_cast<float>(v * undo);
     SampleArray().swap(r.phase_re);
     SampleArray().swap(r.phase_im);
     r.domain = DOMAIN_TRANSIENT;

@@ -87,6 +87,10 @@ double CalculateNoiseIndexed(const float* values, double& width, std::size_t n);
 struct PhaseTaskSettings {
     bool delay_major = false; // MODE: one task per delay; otherwise one per sweep rate
     int score_mode = 0;       // SCOREMODE
+    // The threshold is fit x the largest magnitude over the scored points (the kHz panel's
+    // tasks); otherwise it is fit with regions, else fit x the noise width of the window's
+    // magnitudes.
+    bool threshold_of_largest = false;
 };
 
 struct PhaseTaskResult {
@@ -94,6 +98,7 @@ struct PhaseTaskResult {
     int tasks_done = 0;
     bool stopped = false;
     double threshold = 0;
+    double largest = 0;   // the largest magnitude over the scored points
     int best_row = 0;     // the row the merge chose
     PhaseScoreEntry best; // its first entry
 };
@@ -107,14 +112,16 @@ struct PhaseTaskHooks {
 
 // The row the merge keeps: over the finished rows whose first entry holds a trial, the first
 // row unless a later one beats it by the first entry's kind; row 0 when no row qualifies or the
-// SCOREMODE computes no kind.
+// SCOREMODE computes no kind. Both queue panels merge this way: for the kinds where a greater
+// score is the better phase (every kind but N1, N2 and the dispersion, and the first entry of
+// 98 and 99) it is the row with the greatest best score.
 int MergePhaseScoreRows(const std::vector<std::vector<PhaseScoreEntry>>& rows, int scoreMode);
 
 // The task search over the window of `s` (or its regions) of the complex spectrum re/im of
 // `count` points (`bandwidth` Hz). The model is that of the grid without the initial
-// constant. The threshold is fit with regions, else fit x the noise width of the window's
-// magnitudes. Each grid parameter takes its count + 1 values, as in the grid. The
-// settings must pass PhaseSeekSettingsError (an empty result otherwise).
+// constant. The threshold is as PhaseTaskSettings says. Each grid parameter takes its
+// count + 1 values, as in the grid. The settings must pass PhaseSeekSettingsError (an empty
+// result otherwise).
 PhaseTaskResult SeekPhaseTasks(const float* re, const float* im, std::size_t count, double bandwidth,
                                const PhaseSeekSettings& s, const PhaseTaskSettings& t,
                                const PhaseTaskHooks& hooks = {});

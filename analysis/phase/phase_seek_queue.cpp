@@ -130,6 +130,7 @@ SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& 
     g.upper = o.window.upper;
     if (!s.region_centres.empty() || !s.region_pairs.empty()) {
         g.regions = RegionPointRanges(r, s);
+        o.regions = g.regions;
         if (g.regions.empty())
             return skip(std::move(o), "The m/z scoring regions do not convert to points of this spectrum.");
     }

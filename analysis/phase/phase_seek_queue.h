@@ -54,6 +54,7 @@ struct SeekFileOutcome {
     std::string reason;
     std::vector<ReaderMessage> messages; // the reader's and the writer's, in order
     SeekWindow window;
+    std::vector<std::pair<long long, long long>> regions; // the scoring regions' point ranges
     double bandwidth = 0;
     PhaseSeekResult result;
     PhaseTaskResult tasks;          // the rows of the task search (SeekOptimiser::Tasks)

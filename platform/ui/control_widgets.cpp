@@ -129,16 +129,24 @@ QWidget* createRing(Control& c, QWidget* parent) {
 }
 
 // A switch without a label of its own names the state it is in ("Absolute" / "Relative").
-QString switchStateText(const Control& c) {
-    const std::size_t state = numberOf(c.value) != 0 ? 1 : 0;
+QString switchStateText(const Control& c, bool on) {
+    const std::size_t state = on ? 1 : 0;
     return state < c.def.items.size() ? QString::fromStdString(c.def.items[state].label) : QString();
+}
+QString switchStateText(const Control& c) {
+    return switchStateText(c, numberOf(c.value) != 0);
 }
 
 QWidget* createCheck(Control& c, QWidget* parent) {
     auto* box = new QCheckBox(parent);
     int panel = c.panel, id = c.def.id;
-    QObject::connect(box, &QCheckBox::clicked, box,
-                     [panel, id](bool on) { userChange(panel, id, Value(on ? 1 : 0), true); });
+    QObject::connect(box, &QCheckBox::clicked, box, [panel, id, box](bool on) {
+        // A switch flipped by the user names its new state before its callback runs.
+        if (const Control* s = findControl(panel, id);
+            s && s->def.kind == CtrlKind::BinarySwitch && s->label.empty())
+            box->setText(switchStateText(*s, on));
+        userChange(panel, id, Value(on ? 1 : 0), true);
+    });
     return box;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/panels.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,7 @@ int PsregPanelHandle = -1, Psreg2PanelHandle = -1, Psreg3PanelHandle = -1;
 namespace {
 
 constexpr int kBlue = 0x0000FF;
+constexpr int kMagenta = 0xFF00FF;
 
 bool isKhz(int panel) {
     return panel == BatchPs2PanelHandle;
@@ -85,8 +87,8 @@ SeekQueueSettings readSettings(int p) {
     s.process = ui::ctrlInt(p, BATCH_PS_PROCESS);
     s.correct_roll = ui::ctrlInt(p, BATCH_PS_BASELINE) != 0;
     s.save_truncated = ui::ctrlInt(p, BATCH_PS_USETRUNCS) != 0;
-    const int optimizer = isKhz(p) ? kOptimizerSequential : ui::ctrlInt(p, BATCH_PS_OPTIMIZER);
-    g.thread_steps = optimizer == kOptimizerThreadedGrid;
+    const int optimizer = ui::ctrlInt(p, BATCH_PS_OPTIMIZER);
+    g.thread_steps = optimizer == kOptimizerThreadedGrid && !isKhz(p);
     g.threads = ui::ctrlInt(p, BATCH_PS_THREADS);
     if (optimizer == kOptimizerThreadedTasks) {
         s.optimiser = SeekOptimiser::Tasks;
@@ -94,6 +96,13 @@ SeekQueueSettings readSettings(int p) {
         s.tasks.score_mode = ui::ctrlInt(p, BATCH_PS_SCOREMODE);
         if (ui::ctrlInt(p, BATCH_PS_SWAP) != 0)
             std::swap(g.final_frequency, g.initial_frequency);
+        // The kHz panel's tasks take the two rates as magnitudes (the model takes the sweep's
+        // direction from the frequencies) and always score above fit x the largest magnitude.
+        if (isKhz(p)) {
+            g.sweep_low = std::fabs(g.sweep_low);
+            g.sweep_high = std::fabs(g.sweep_high);
+            s.tasks.threshold_of_largest = true;
+        }
     }
     // The regions stored by the region panels' Done, when the panel's box for them is ticked.
     if (!isKhz(p) && ui::ctrlInt(p, BATCH_PS_USERANGES) != 0 && !PsRegionCentres.empty()) {
@@ -126,6 +135,16 @@ void showOptimum(int p, const PhaseSeekResult& r) {
     ui::setCtrlVal(p, BATCH_PS_OPTCTERM_2, r.opt_cterm_deg);
 }
 
+// The task search's console lines: the scored regions' points, the largest magnitude and the
+// threshold, and the time the tasks took.
+void printTaskLines(int p, const SeekQueueSettings& s, const SeekFileOutcome& o, double seconds) {
+    const char* range = !isKhz(p) ? "PS_range" : !s.region_centres.empty() ? "PS2_range2" : "PS2_range3";
+    for (auto [lo, hi] : o.regions)
+        std::printf("New %s. Minpoint = %lli. Maxpoint = %lli. \n", range, lo, hi);
+    std::printf("Maxvalue is %f. Testfit = %f\n", o.tasks.largest, o.tasks.threshold);
+    std::printf("Loop Done at time = %f\n", seconds);
+}
+
 // One file: search, show the optimum, write the phase file; a skipped file is listed.
 void seekFile(int p, const std::string& path, bool debug) {
     WaitCursor wait;
@@ -135,10 +154,14 @@ void seekFile(int p, const std::string& path, bool debug) {
     resetResults(p);
     // The sequential optimiser shows 1 thread; the threaded ones the worker threads, whose
     // count picks the row of their step tables.
-    const bool threaded = !isKhz(p) && ui::ctrlInt(p, BATCH_PS_OPTIMIZER) != kOptimizerSequential;
+    const bool threaded = ui::ctrlInt(p, BATCH_PS_OPTIMIZER) != kOptimizerSequential;
     ui::setCtrlVal(p, BATCH_PS_THREADS, threaded ? passes::workerThreadCount() : 1);
     const SeekQueueSettings s = readSettings(p);
     const bool tasks = s.optimiser == SeekOptimiser::Tasks;
+    if (tasks) { // the running values show where the tasks start
+        ui::setCtrlVal(p, BATCH_PS_CURRSWEEP, std::min(s.grid.sweep_low, s.grid.sweep_high));
+        ui::setCtrlVal(p, BATCH_PS_CURRDELAY, std::min(s.grid.delay_low_ms, s.grid.delay_high_ms));
+    }
     const int grid = tasks ? (s.tasks.delay_major ? s.grid.delay_pts : s.grid.sweep_pts) + 1
                            : (s.grid.sweep_pts + 1) * (s.grid.delay_pts + 1);
     ui::setCtrlAttr(p, BATCH_PS_PROGRESS, ui::Attr::Max, static_cast<double>(std::max(1, grid)));
@@ -176,11 +199,17 @@ void seekFile(int p, const std::string& path, bool debug) {
             blue.color = kBlue;
             ui::plotY(p, BATCH_PS_GRAPH, a.data(), static_cast<int>(a.size()), blue);
         };
+    const auto started = std::chrono::steady_clock::now();
+    if (debug && tasks && isKhz(p))
+        std::printf("\n\nThread0PData.finalfreq = %f\n\n", s.grid.final_frequency);
     const SeekFileOutcome o = SeekQueueFile(path, s, form, hooks, trace, taskHooks);
     if (o.skipped) {
         ui::insertListItem(p, BATCH_PS_SKIPPED, -1, fileName(path) + ": " + o.reason, path);
         return;
     }
+    if (debug && tasks)
+        printTaskLines(p, s, o,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     ui::setCtrlVal(p, BATCH_PS_CENTERPOINT, static_cast<int>(o.window.centre));
     ui::setCtrlVal(p, BATCH_PS_LOWER, static_cast<int>(o.window.lower));
     ui::setCtrlVal(p, BATCH_PS_UPPER, static_cast<int>(o.window.upper));
@@ -193,9 +222,10 @@ void seekFile(int p, const std::string& path, bool debug) {
     showOptimum(p, o.result);
     ui::deleteGraphPlot(p, BATCH_PS_GRAPH, -1, false);
     if (!o.absorption.empty()) {
-        ui::PlotOptions blue;
-        blue.color = kBlue;
-        ui::plotY(p, BATCH_PS_GRAPH, o.absorption.data(), static_cast<int>(o.absorption.size()), blue);
+        // The kHz panel's task search shows its optimum in magenta, the others in blue.
+        ui::PlotOptions line;
+        line.color = isKhz(p) && tasks ? kMagenta : kBlue;
+        ui::plotY(p, BATCH_PS_GRAPH, o.absorption.data(), static_cast<int>(o.absorption.size()), line);
     }
     if (debug && tasks) {
         for (std::size_t i = 0; i < o.tasks.rows.size(); ++i)

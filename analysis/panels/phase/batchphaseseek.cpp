@@ -104,32 +104,36 @@ ui::PanelDef buildQueue(int id, const char* name, const char* title, const Queue
     } else {
         p.controls.push_back(check(BATCH_PS_USERANGES, "USERANGES", "Use m/z Ranges for scoring", t + 470, c,
                                    0, UseRanges_callback));
-        // The optimiser, and the switches of the threaded seeker's tasks.
-        p.controls.push_back(ring(BATCH_PS_OPTIMIZER, "OPTIMIZER", "Optimizer",
-                                  {{"Sequential", kOptimizerSequential},
-                                   {"Threaded", kOptimizerThreadedGrid},
-                                   {"Threaded Tasks", kOptimizerThreadedTasks}},
-                                  kOptimizerSequential, t + 505, c));
-        p.controls.push_back(ring(BATCH_PS_SCOREMODE, "SCOREMODE", "Score Mode",
-                                  {{"P1", 0},
-                                   {"P1 + N1", 1},
-                                   {"|P1 / N1|", 2},
-                                   {"N1", 3},
-                                   {"P2", 4},
-                                   {"P2 - N2", 5},
-                                   {"P2 / N2", 6},
-                                   {"N2", 7},
-                                   {"Dispersion", 20},
-                                   {"First Eight", 98},
-                                   {"All Nine", 99}},
-                                  4, t + 555, c));
-        p.controls.push_back(check(BATCH_PS_SWAP, "SWAP", "Swap", t + 520, 15));
-        ui::ControlDef mode =
-            ui::makeControl(BATCH_PS_MODE, "MODE", ui::CtrlKind::BinarySwitch, "", t + 505, 385);
-        mode.items = {{"Sweep Major Search", 0}, {"Delay Major Search", 1}};
-        mode.value = 0;
-        p.controls.push_back(mode);
     }
+    // The optimiser, and the switches of the threaded seeker's tasks: on BATCH_PS below the
+    // use-ranges box, on BATCH_PS2 (whose second column ends with the Thermo import) under the
+    // running values. BATCH_PS2 has no per-angle threaded grid.
+    std::vector<ui::ItemDef> optimizers = {{"Sequential", kOptimizerSequential}};
+    if (!d.khz)
+        optimizers.push_back({"Threaded", kOptimizerThreadedGrid});
+    optimizers.push_back({"Threaded Tasks", kOptimizerThreadedTasks});
+    const int ringLeft = d.khz ? 385 : c, ringWidth = d.khz ? 150 : 180;
+    p.controls.push_back(ui::makeRing(BATCH_PS_OPTIMIZER, "OPTIMIZER", "Optimizer", std::move(optimizers),
+                                      kOptimizerSequential, t + 505, ringLeft, ringWidth));
+    p.controls.push_back(ui::makeRing(BATCH_PS_SCOREMODE, "SCOREMODE", "Score Mode",
+                                      {{"P1", 0},
+                                       {"P1 + N1", 1},
+                                       {"|P1 / N1|", 2},
+                                       {"N1", 3},
+                                       {"P2", 4},
+                                       {"P2 - N2", 5},
+                                       {"P2 / N2", 6},
+                                       {"N2", 7},
+                                       {"Dispersion", 20},
+                                       {"First Eight", 98},
+                                       {"All Nine", 99}},
+                                      4, t + 555, ringLeft, ringWidth));
+    p.controls.push_back(check(BATCH_PS_SWAP, "SWAP", "Swap", t + 520, 15));
+    ui::ControlDef mode = ui::makeControl(BATCH_PS_MODE, "MODE", ui::CtrlKind::BinarySwitch, "",
+                                          d.khz ? t + 550 : t + 505, d.khz ? 15 : 385);
+    mode.items = {{"Sweep Major Search", 0}, {"Delay Major Search", 1}};
+    mode.value = 0;
+    p.controls.push_back(mode);
     // Column 3: running values and the optimum.
     c = 385;
     p.controls.push_back(dbl(BATCH_PS_CURRSWEEP, "CURRSWEEP", "Current Sweep", 0, 4, t, c, true));

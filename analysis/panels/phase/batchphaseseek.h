@@ -64,7 +64,7 @@ enum BatchPsControl {
     BATCH_PS_USERANGES3,
     BATCH_PS_THERMOLOAD,
     BATCH_PS_SKIPPED, // files skipped, with the reason
-    // BATCH_PS only: the optimiser and the threaded seeker's switches.
+    // The optimiser (BATCH_PS2 has no threaded grid) and the threaded seeker's switches.
     BATCH_PS_OPTIMIZER, // 0 sequential grid, 1 threaded grid (step tables), 2 threaded tasks
     BATCH_PS_SWAP,      // the tasks take FINALFREQ as the initial and INITFREQ as the final frequency
     BATCH_PS_MODE,      // 0 "Sweep Major Search", 1 "Delay Major Search"

@@ -1,7 +1,8 @@
 // The threaded seeker's task search: each score kind's figure on a small spectrum, the kinds a
 // SCOREMODE fills, the merge rules, both major orders finding the injected sweep rate and delay
-// (also at the top of the task parameter's range), the pooled sums against the literal trial,
-// and Stop between tasks.
+// (also at the top of the task parameter's range), each panel's threshold rule and the kHz
+// panel's search finding values between the grid's, the pooled sums against the literal
+// trial, and Stop between tasks.
 #include "analysis/phase/phase_arrays.h"
 #include "analysis/phase/phase_score_tasks.h"
 #include "support/chirp_spectrum.h"
@@ -130,6 +131,96 @@ TEST(PhaseScoreTasks, BothMajorOrdersFindTheInjectedSweepAndDelay) {
         EXPECT_EQ(r[0].best.bestscore, r[1].best.bestscore) << mode;
         EXPECT_EQ(r[0].best.degrees, r[1].best.degrees) << mode;
     }
+}
+
+// The largest magnitude over the points of ranges ([first, last) each).
+double largestMagnitude(const testsupport::ChirpSpectrum& sp,
+                        std::initializer_list<std::pair<std::size_t, std::size_t>> ranges) {
+    double m = 0;
+    for (auto [b, e] : ranges)
+        for (std::size_t k = b; k < e; ++k)
+            m = std::max(m, std::hypot(double(sp.re[k]), double(sp.im[k])));
+    return m;
+}
+
+TEST(PhaseScoreTasks, ThresholdOfEachPanelsRule) {
+    const std::size_t count = 4096;
+    const testsupport::ChirpSpectrum sp = chirpSpectrum(count, 100, 1e-4, 0, 90000, 20000);
+    PhaseSeekSettings g = gridAround(count, 100, 0.1);
+    g.fit = 0.05;
+    const double window = largestMagnitude(sp, {{10, count - 10}});
+    const double regions = largestMagnitude(sp, {{1000, 1101}, {3000, 3101}});
+    ASSERT_LT(regions, 0.9 * window) << "the regions hold no line's top";
+    struct Case {
+        bool regions, largest;
+        double threshold; // NaN: the noise width's, checked below
+    };
+    // The kHz panel's tasks always take fit x the largest magnitude over what they score; the
+    // Hz panel's take the fit alone with regions.
+    const Case cases[] = {{false, true, 0.05 * window},
+                          {true, true, 0.05 * regions},
+                          {true, false, 0.05},
+                          {false, false, std::nan("")}};
+    for (const Case& c : cases) {
+        g.regions.clear();
+        if (c.regions)
+            g.regions = {{1000, 1100}, {3000, 3100}};
+        PhaseTaskSettings t;
+        t.threshold_of_largest = c.largest;
+        const PhaseTaskResult r = SeekPhaseTasks(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, t);
+        EXPECT_NEAR(r.largest, c.regions ? regions : window, 1e-3) << c.regions << c.largest;
+        if (std::isnan(c.threshold)) {
+            EXPECT_GT(r.threshold, 0);
+            EXPECT_LT(r.threshold, 0.05 * window);
+        } else {
+            EXPECT_NEAR(r.threshold, c.threshold, 1e-6 * c.threshold) << c.regions << c.largest;
+        }
+    }
+}
+
+TEST(PhaseScoreTasks, LargestThresholdFindsTheInjectedValuesWithinOneStep) {
+    // Values between the grid's: the optimum lies within a step of them, in either major order
+    // and with either score kind.
+    const std::size_t count = 4096;
+    const testsupport::ChirpSpectrum sp = chirpSpectrum(count, 100.3, 1.013e-4, 20, 90000, 20000);
+    PhaseSeekSettings g = gridAround(count, 100, 0.1);
+    g.sweep_low = 99;
+    g.sweep_high = 101;
+    g.sweep_pts = 4; // 0.5 Hz/us
+    g.delay_low_ms = 0.098;
+    g.delay_high_ms = 0.102;
+    g.delay_pts = 4; // 1 us
+    g.fit = 0.05;
+    PhaseScoreEntry p2;
+    for (int mode : {4, 5})
+        for (bool delayMajor : {false, true}) {
+            PhaseTaskSettings t{delayMajor, mode};
+            t.threshold_of_largest = true;
+            const PhaseTaskResult r = SeekPhaseTasks(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, t);
+            ASSERT_EQ(r.rows.size(), 5u);
+            EXPECT_LE(std::fabs(r.best.sweep - 100.3), 0.5) << mode << delayMajor;
+            EXPECT_LE(std::fabs(r.best.delay - 1.013e-4), 1e-6) << mode << delayMajor;
+            EXPECT_NEAR(r.best.degrees, 20, 5) << mode << delayMajor; // trials 5 degrees apart
+            // The merge keeps the row with the greatest best score.
+            for (const auto& row : r.rows)
+                EXPECT_LE(row[0].bestscore, r.best.bestscore);
+            if (mode == SCORE_P2)
+                p2 = r.best;
+        }
+    // All nine kinds: nine entries a row, and the rows' P2 entries hold what P2 alone finds.
+    PhaseTaskSettings t{false, kScoreModeAll};
+    t.threshold_of_largest = true;
+    const PhaseTaskResult r = SeekPhaseTasks(sp.re.data(), sp.im.data(), count, sp.bandwidth, g, t);
+    const PhaseScoreEntry* best = nullptr;
+    for (const auto& row : r.rows) {
+        ASSERT_EQ(row.size(), 9u);
+        if (!best || row[SCORE_P2].bestscore > best->bestscore)
+            best = &row[SCORE_P2];
+    }
+    EXPECT_EQ(best->sweep, p2.sweep);
+    EXPECT_EQ(best->delay, p2.delay);
+    EXPECT_EQ(best->degrees, p2.degrees);
+    EXPECT_DOUBLE_EQ(best->bestscore, p2.bestscore);
 }
 
 TEST(PhaseScoreTasks, KeptSumsAreThoseOfTheLiteralTrial) {

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Recorded {
@@ -408,6 +411,90 @@ TEST(MainWindow, PanelsOpenBesideThePlotWindowsAndOnTheScreen) {
     EXPECT_EQ(at, ui::Value(40));
     ui::discardPanel(other);
     ui::discardPanel(options);
+    ui::discardPanel(main);
+}
+
+// Several panels whose resources place them over a plot that fills the main window, opened one
+// after another: each takes a free place beside the main window, where the ones already open
+// stay in sight, never over the plot, the main window's menu bar or off the screen.
+TEST(MainWindow, PanelsOpenedOneAfterAnotherAllStayInSight) {
+    const int main = ui::loadPanel(0, kTestUir, TP_MAIN);
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    ui::setPanelAttr(main, ui::Attr::Top, 0);
+    ui::setPanelAttr(main, ui::Attr::Left, 0);
+    ui::setPanelAttr(main, ui::Attr::Width, 450);
+    ui::setPanelAttr(main, ui::Attr::Height, 400);
+    ui::displayPanel(main);
+    const int plot = ui::loadPanel(main, kTestUir, TP_CHILD);
+    ui::displayPanel(plot);
+    ui::setPanelAttr(plot, ui::Attr::Top, 0);
+    ui::setPanelAttr(plot, ui::Attr::Left, 0);
+    QWidget* plotFrame = ui::detail::panelWidget(plot)->parentWidget();
+    const QRect plotOnScreen(plotFrame->mapToGlobal(QPoint(0, 0)), plotFrame->size());
+    auto* mainWindow = qobject_cast<QMainWindow*>(ui::detail::panelWidget(main));
+    const QWidget* menu = mainWindow->menuWidget();
+    ASSERT_NE(menu, nullptr);
+    const QRect menuOnScreen(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    const QRect desk = mainWindow->screen()->availableGeometry();
+
+    std::vector<int> panels;
+    std::vector<QRect> placed;
+    for (const QSize size : {QSize(200, 150), QSize(180, 120), QSize(220, 100), QSize(150, 150)}) {
+        const int p = ui::loadPanel(0, kTestUir, TP_CHILD);
+        ui::setPanelAttr(p, ui::Attr::Width, size.width());
+        ui::setPanelAttr(p, ui::Attr::Height, size.height());
+        ui::setPanelAttr(p, ui::Attr::Top, 40);
+        ui::setPanelAttr(p, ui::Attr::Left, 40);
+        ui::displayPanel(p);
+        const QRect at = ui::detail::panelWidget(p)->geometry();
+        EXPECT_FALSE(at.intersects(plotOnScreen)) << "panel " << panels.size() << " over the plot";
+        EXPECT_FALSE(at.intersects(menuOnScreen)) << "panel " << panels.size() << " over the menu bar";
+        EXPECT_TRUE(desk.contains(at)) << "panel " << panels.size() << " off the screen";
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            EXPECT_FALSE(at.intersects(placed[i])) << "panel " << panels.size() << " covers panel " << i;
+        panels.push_back(p);
+        placed.push_back(at);
+    }
+    for (int p : panels)
+        ui::discardPanel(p);
+    ui::discardPanel(plot);
+
+    // Without plots, a panel whose resource place lies over a panel already open (as the form
+    // that adds rows to a list opens over that list) takes a free place beside it.
+    const int list = ui::loadPanel(0, kTestUir, TP_CHILD);
+    const int form = ui::loadPanel(0, kTestUir, TP_CHILD);
+    for (const auto& [p, at] : {std::pair{list, 20}, std::pair{form, 44}}) {
+        ui::setPanelAttr(p, ui::Attr::Width, 200);
+        ui::setPanelAttr(p, ui::Attr::Height, 150);
+        ui::setPanelAttr(p, ui::Attr::Top, at);
+        ui::setPanelAttr(p, ui::Attr::Left, at);
+        ui::displayPanel(p);
+    }
+    const QRect listAt = ui::detail::panelWidget(list)->geometry();
+    const QRect formAt = ui::detail::panelWidget(form)->geometry();
+    EXPECT_EQ(listAt.topLeft(), mainWindow->centralWidget()->mapToGlobal(QPoint(20, 20)));
+    EXPECT_FALSE(formAt.intersects(listAt)) << "the form covers the list";
+    EXPECT_FALSE(formAt.intersects(menuOnScreen)) << "the form is over the menu bar";
+    EXPECT_TRUE(desk.contains(formAt)) << "the form is off the screen";
+    ui::discardPanel(form);
+    ui::discardPanel(list);
+
+    // Once the screen holds no free place, still no panel opens exactly over another.
+    std::vector<int> pile;
+    std::vector<QPoint> corners;
+    for (int i = 0; i < 10; ++i) {
+        pile.push_back(ui::loadPanel(0, kTestUir, TP_CHILD));
+        ui::setPanelAttr(pile.back(), ui::Attr::Width, 300);
+        ui::setPanelAttr(pile.back(), ui::Attr::Height, 250);
+        ui::setPanelAttr(pile.back(), ui::Attr::Top, 20);
+        ui::setPanelAttr(pile.back(), ui::Attr::Left, 20);
+        ui::displayPanel(pile.back());
+        const QPoint corner = ui::detail::panelWidget(pile.back())->geometry().topLeft();
+        EXPECT_EQ(std::count(corners.begin(), corners.end(), corner), 0) << "panel " << i;
+        corners.push_back(corner);
+    }
+    for (int p : pile)
+        ui::discardPanel(p);
     ui::discardPanel(main);
 }
 

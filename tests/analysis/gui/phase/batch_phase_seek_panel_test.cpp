@@ -1,14 +1,19 @@
 // The batch phase seeker as a user runs it: Run > "Batch Phase Seeker" shows the queue panel,
 // Load Files fills the queue, Go searches every file and writes its phase file, a file that
-// cannot be read is listed with the reason and the queue goes on; the region panels store
-// their tables; the Thermo import fills the kHz panel or, for a bad line, nothing.
+// cannot be read is listed with the reason and the queue goes on; both panels' threaded task
+// searches find the injected values; the region panels store their tables; the Thermo import
+// fills the kHz panel or, for a bad line, nothing.
 #include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/panels/phase/batchphaseseek.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/phase/seek_regions.h"
 #include "platform/parallel/worker_pool.h"
+#include "platform/ui/control_access.h"
+#include "platform/ui/graph.h"
 #include "support/chirp_transient.h"
+
+#include <QAbstractButton>
 
 #include <filesystem>
 #include <fstream>
@@ -42,15 +47,19 @@ protected:
         StoreRegionCentres({});
         StartedWorkbench::TearDown();
     }
+    // A grid around the injected values in four steps each: the sweep rates 98 to 102 Hz/us
+    // on BATCH_PS; on BATCH_PS2 the 40 kHz swept in 0.404 to 0.394 ms (99.01 to 101.52 Hz/us,
+    // steps of 0.63) and the frequencies in kHz; the delays 0.06 to 0.14 ms.
     void setGrid(int p) {
-        ui::setCtrlVal(p, BATCH_PS_LOWERSWEEP, 98.0);
-        ui::setCtrlVal(p, BATCH_PS_UPPERSWEEP, 102.0);
+        const bool khz = p == BatchPs2PanelHandle;
+        ui::setCtrlVal(p, khz ? BATCH_PS2_LOSWEEPTIME : BATCH_PS_LOWERSWEEP, khz ? 0.394 : 98.0);
+        ui::setCtrlVal(p, khz ? BATCH_PS2_HISWEEPTIME : BATCH_PS_UPPERSWEEP, khz ? 0.404 : 102.0);
         ui::setCtrlVal(p, BATCH_PS_SWEEPPTS, 4);
         ui::setCtrlVal(p, BATCH_PS_LOWERDELAY, 0.06);
         ui::setCtrlVal(p, BATCH_PS_UPPERDELAY, 0.14);
         ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 4);
-        ui::setCtrlVal(p, BATCH_PS_INITFREQ, x.initial());
-        ui::setCtrlVal(p, BATCH_PS_FINALFREQ, x.final_());
+        ui::setCtrlVal(p, BATCH_PS_INITFREQ, x.initial() * (khz ? 0.001 : 1));
+        ui::setCtrlVal(p, BATCH_PS_FINALFREQ, x.final_() * (khz ? 0.001 : 1));
         ui::setCtrlVal(p, BATCH_PS_USEDELAYF, 1);
     }
     int dimmed(int p, int c) {
@@ -117,6 +126,53 @@ TEST_F(BatchPhaseSeekPanel, ThreadedOptimizersFindTheInjectedSweepAndDelay) {
     AddFilesToPhaseSeekQueue(p, {testsupport::writeChirpFile(dir / "s.dat", x).string()});
     ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
     EXPECT_EQ(ui::ctrlInt(p, BATCH_PS_THREADS), 1);
+}
+
+TEST_F(BatchPhaseSeekPanel, Ps2TaskSearchFindsTheInjectedSweepAndDelay) {
+    menu(PARENTMENU_RUN_BPHASESEEK2);
+    const int p = BatchPs2PanelHandle;
+    ASSERT_GT(p, 0);
+    setGrid(p);
+    ui::setCtrlVal(p, BATCH_PS_VISUALIZE, 1);
+    ui::setCtrlVal(p, BATCH_PS_OPTIMIZER, kOptimizerThreadedTasks);
+    struct Case {
+        int mode, scoreMode;
+    };
+    const Case cases[] = {{0, 4}, {1, 4}, {0, 5}, {1, 5}};
+    int file = 0;
+    for (const Case& c : cases) {
+        ui::setCtrlVal(p, BATCH_PS_MODE, c.mode);
+        ui::setCtrlVal(p, BATCH_PS_SCOREMODE, c.scoreMode);
+        const std::string a =
+            testsupport::writeChirpFile(dir / ("k" + std::to_string(file++) + ".dat"), x).string();
+        AddFilesToPhaseSeekQueue(p, {a});
+        ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+        const std::string what = std::to_string(c.mode) + "/" + std::to_string(c.scoreMode);
+        EXPECT_TRUE(fs::exists(a + ".phd")) << what;
+        EXPECT_EQ(ui::ctrlInt(p, BATCH_PS_THREADS), passes::workerThreadCount()) << what;
+        EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTSWEEP), x.sweep_rate, 0.63) << what;
+        EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTDELAY), x.delay * 1000, 0.02) << what;
+        EXPECT_GT(ui::ctrlDouble(p, BATCH_PS2_MAXSCORE), 0) << what;
+        // The optimum is shown alone, in magenta.
+        const std::vector<ui::PlotInfo> plots = ui::graphPlots(p, BATCH_PS_GRAPH);
+        ASSERT_EQ(plots.size(), 1u) << what;
+        int colour = 0;
+        ui::getPlotAttr(p, BATCH_PS_GRAPH, plots[0].handle, ui::PlotAttr::Color, colour);
+        EXPECT_EQ(colour, 0xFF00FF) << what;
+    }
+}
+
+TEST_F(BatchPhaseSeekPanel, TheMajorOrderSwitchNamesTheOrderTheUserPicked) {
+    menu(PARENTMENU_RUN_BPHASESEEK2);
+    auto* mode =
+        qobject_cast<QAbstractButton*>(ui::detail::controlWidget(BatchPs2PanelHandle, BATCH_PS_MODE));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->text().toStdString(), "Sweep Major Search");
+    mode->click();
+    EXPECT_EQ(ui::ctrlInt(BatchPs2PanelHandle, BATCH_PS_MODE), 1);
+    EXPECT_EQ(mode->text().toStdString(), "Delay Major Search");
+    mode->click();
+    EXPECT_EQ(mode->text().toStdString(), "Sweep Major Search");
 }
 
 TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
