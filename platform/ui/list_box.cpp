@@ -1,6 +1,6 @@
 // The list-box widget: rows whose labels carry column escapes, or rows of fields under column
-// headings, are painted as columns, while the item keeps the raw label. Check marks, selection and double
-// clicks raise events.
+// headings, are painted as columns, while the item keeps the raw label. Check marks, selection
+// and double clicks raise events.
 #include "platform/ui/events.h"
 #include "platform/ui/list_label.h"
 #include "platform/ui/panel_store.h"

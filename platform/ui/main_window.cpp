@@ -19,6 +19,18 @@ int& mainHandle() {
     static int handle = 0;
     return handle;
 }
+
+// The shown top-level panels other than `panel` and the main panel.
+std::vector<const Panel*> shownToolPanels(const Panel& panel) {
+    std::vector<const Panel*> shown;
+    for (int handle : allPanels()) {
+        const Panel* other = findPanel(handle);
+        if (other && other != &panel && other->window && !other->frame && !other->tabPage &&
+            other->window->isWindow() && !other->window->isHidden() && other->handle != mainHandle())
+            shown.push_back(other);
+    }
+    return shown;
+}
 } // namespace
 
 void placePanelWindow(Panel& panel) {
@@ -59,18 +71,6 @@ void releaseToolWindows(int mainPanel) {
             p->window->parentWidget() == main->window)
             p->window->setParent(nullptr, p->window->windowFlags());
     }
-}
-
-// The shown top-level panels other than `panel` and the main panel.
-static std::vector<const Panel*> shownToolPanels(const Panel& panel) {
-    std::vector<const Panel*> shown;
-    for (int handle : allPanels()) {
-        const Panel* other = findPanel(handle);
-        if (other && other != &panel && other->window && !other->frame && !other->tabPage &&
-            other->window->isWindow() && !other->window->isHidden() && other->handle != mainHandle())
-            shown.push_back(other);
-    }
-    return shown;
 }
 
 std::vector<QRect> shownToolPanelFrames(const Panel& panel) {

@@ -60,7 +60,7 @@ QPoint keptOn(const QRect& desk, const QRect& r) {
 
 } // namespace
 
-QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at) {
+QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at) {
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return at;
     QScreen* screen = main->window->screen();

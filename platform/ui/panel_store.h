@@ -174,9 +174,10 @@ QPoint cascadedPosition(const Panel& panel, QPoint at);
 // The frames (screen coordinates, window frame included) of the shown top-level panels other
 // than `panel` and the main panel.
 std::vector<QRect> shownToolPanelFrames(const Panel& panel);
-// Where a top-level panel first opens, from `at` (screen coordinates): beside the main window's
-// shown child windows rather than over them, and on the screen (panel_placement.cpp).
-QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at);
+// Where a top-level panel first opens, from `at` (screen coordinates): where it covers neither
+// the main window's shown child windows nor its menu bar nor another open panel when there is
+// such a place, and on the screen (panel_placement.cpp).
+QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at);
 // The main panel, or null.
 const Panel* mainPanelRecord();
 

@@ -161,9 +161,10 @@ TEST_P(PanelLayout, ControlsDoNotOverlapAndTextsAreWhole) {
     // into that control's label or value and reads as one.
     for (const Piece& a : pieces)
         for (const Piece& b : pieces)
-            if (a.text && a.control != b.control && !a.rect.intersects(b.rect))
+            if (a.text && a.control != b.control && !a.rect.intersects(b.rect)) {
                 EXPECT_FALSE(a.rect.adjusted(-kLabelGap, 0, kLabelGap, 0).intersects(b.rect))
                     << a.what << " " << describe(a.rect) << " touches " << b.what << " " << describe(b.rect);
+            }
     ui::discardPanel(handle);
 }
 
