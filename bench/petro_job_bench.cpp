@@ -80,7 +80,12 @@ int directSteps(const std::string& data) {
     AssignMolForms(0);
     const std::string base = (lab().root / "direct").string();
     SaveKendrick(2, base + ".dat", *CurrentSpectrum, nullptr, 1);
-    WriteJobClassTables(base);
+    // A stem of their own, whose inputs never exist, so that the tables replace those of the
+    // previous run: direct_tables_class.csv and direct_tables_dbe.csv.
+    JobOutputSwitches none;
+    none.spectrumPicture = false;
+    JobOutputsOwner tables(lab().root.string(), lab().root.string(), "direct_tables", none);
+    WriteJobClassTables(tables);
     HideAllPanels();
     return 0;
 }

@@ -4,8 +4,8 @@
 //   thread: a reader or transform that writes every element itself sizes its array inside that
 //   scope, which spares a single-threaded clearing of 128 MiB.
 // - Large arrays come from memory aligned to huge pages and, once freed, are kept for the next
-//   array of about their size (at most two, together at most kSampleCacheBytes and an eighth of
-//   the physical memory): reading and processing transient after transient then reuses memory
+//   array of about their size (at most eight, together at most kSampleCacheBytes and an eighth
+//   of the physical memory): reading and processing transient after transient then reuses memory
 //   whose pages are already there instead of having the system fault in and clear fresh pages,
 //   which costs more than reading the samples.
 #pragma once

@@ -54,37 +54,41 @@ WIDEST_VECTORS void chirpRun(const double* qc, const double* qs, double c0, doub
 
 } // namespace
 
+ChirpRotation::ChirpRotation(const float* re, const float* im, std::size_t first, const ChirpModel& model,
+                             double hzppt, double add, float* absorption, float* dispersion)
+    : re_(re), im_(im), first_(first), model_(model), hzppt_(hzppt), add_(add),
+      // phi(i) = alpha i^2 + beta i + gamma in the point index i (see ForEachChirpPhasor).
+      alpha_(model.a * hzppt * hzppt), beta_(-(2 * model.a * model.ref + model.b) * hzppt), q_(alpha_),
+      absorption_(absorption), dispersion_(dispersion) {}
+
+void ChirpRotation::apply(std::size_t b, std::size_t e) const {
+    if (model_.fixed) {
+        const double c = std::cos(add_), s = std::sin(add_);
+        for (std::size_t k = b; k < e; ++k) {
+            const double r = re_[first_ + k], m = im_[first_ + k];
+            if (absorption_)
+                absorption_[k] = static_cast<float>(r * c - m * s);
+            if (dispersion_)
+                dispersion_[k] = static_cast<float>(r * s + m * c);
+        }
+        return;
+    }
+    float spareA[kRun], spareD[kRun];
+    for (std::size_t r = b; r < e; r += kRun) {
+        const std::size_t i0 = first_ + r, len = std::min(kRun, e - r);
+        const double p0 = model_.at(static_cast<double>(i0) * hzppt_) + add_;
+        const double g = 2 * alpha_ * static_cast<double>(i0) + beta_;
+        chirpRun(q_.c.data(), q_.s.data(), std::cos(p0), std::sin(p0), std::cos(g), std::sin(g), len,
+                 re_ + i0, im_ + i0, absorption_ ? absorption_ + r : spareA,
+                 dispersion_ ? dispersion_ + r : spareD);
+    }
+}
+
 void ApplyChirpPhase(const float* re, const float* im, std::size_t first, std::size_t count,
                      const ChirpModel& model, double hzppt, double add, float* absorption,
                      float* dispersion) {
-    if (model.fixed) {
-        const double c = std::cos(add), s = std::sin(add);
-        passes::forBlocks(0, count, [&](std::size_t b, std::size_t e) {
-            for (std::size_t k = b; k < e; ++k) {
-                const double r = re[first + k], m = im[first + k];
-                if (absorption)
-                    absorption[k] = static_cast<float>(r * c - m * s);
-                if (dispersion)
-                    dispersion[k] = static_cast<float>(r * s + m * c);
-            }
-        });
-        return;
-    }
-    // phi(i) = alpha i^2 + beta i + gamma in the point index i (see ForEachChirpPhasor).
-    const double alpha = model.a * hzppt * hzppt;
-    const double beta = -(2 * model.a * model.ref + model.b) * hzppt;
-    const chirp_detail::QuadraticPhasors q(alpha);
-    passes::forBlocks(0, count, [&](std::size_t b, std::size_t e) {
-        float spareA[kRun], spareD[kRun];
-        for (std::size_t r = b; r < e; r += kRun) {
-            const std::size_t i0 = first + r, len = std::min(kRun, e - r);
-            const double p0 = model.at(static_cast<double>(i0) * hzppt) + add;
-            const double g = 2 * alpha * static_cast<double>(i0) + beta;
-            chirpRun(q.c.data(), q.s.data(), std::cos(p0), std::sin(p0), std::cos(g), std::sin(g), len,
-                     re + i0, im + i0, absorption ? absorption + r : spareA,
-                     dispersion ? dispersion + r : spareD);
-        }
-    });
+    const ChirpRotation rotation(re, im, first, model, hzppt, add, absorption, dispersion);
+    passes::forBlocks(0, count, [&](std::size_t b, std::size_t e) { rotation.apply(b, e); });
 }
 
 void ApplyPhaseArray(const float* re, const float* im, std::size_t count, const double* phase, double add,

@@ -18,6 +18,26 @@ struct PhaseScores {
 void ApplyChirpPhase(const float* re, const float* im, std::size_t first, std::size_t count,
                      const ChirpModel& model, double hzppt, double add, float* absorption, float* dispersion);
 
+// ApplyChirpPhase in pieces: apply(b, e) writes the points [b, e) of the count (b a multiple of
+// 256), so that a caller running its own blocks can use each block's values while they are in
+// the cache. The pieces together give exactly what ApplyChirpPhase gives.
+class ChirpRotation {
+public:
+    ChirpRotation(const float* re, const float* im, std::size_t first, const ChirpModel& model, double hzppt,
+                  double add, float* absorption, float* dispersion);
+    void apply(std::size_t b, std::size_t e) const;
+
+private:
+    const float* re_;
+    const float* im_;
+    std::size_t first_;
+    ChirpModel model_;
+    double hzppt_, add_, alpha_, beta_;
+    chirp_detail::QuadraticPhasors q_;
+    float* absorption_;
+    float* dispersion_;
+};
+
 // The same with an explicit phase per point: phi = phase[k] + add.
 void ApplyPhaseArray(const float* re, const float* im, std::size_t count, const double* phase, double add,
                      float* absorption, float* dispersion);

@@ -7,6 +7,7 @@
 #include "platform/signal/transform_scratch.h"
 #include "platform/signal/widest_vectors.h"
 
+#include <algorithm>
 #include <complex>
 #include <cstring>
 #include <numbers>
@@ -58,16 +59,11 @@ WIDEST_VECTORS void untangleComplex(const std::complex<float>* z, float* re, flo
     }
 }
 
-// Transforms n samples from `source` into re / im (n/2 values each) times the scale, bin 0
-// holding the sum and the Nyquist term. The samples, read as n/2 complex values
-// x[2t] + i x[2t+1], take one complex transform of half the size, from which each pair of bins
-// k and n/2 - k of the real spectrum is untangled.
-void transformInto(const float* source, float* re, float* im, std::size_t n, bool unscaled) {
-    TransformScratch scratch(n + 2);
-    float* buf = scratch.data();
-    passes::forBlocks(0, n, [&](std::size_t b, std::size_t e) {
-        std::memcpy(buf + b, source + b, (e - b) * sizeof(float));
-    });
+// Transforms the n samples in `buf`, read as n/2 complex values x[2t] + i x[2t+1], in place by
+// one complex transform of half the size, and untangles each pair of bins k and n/2 - k of the
+// real spectrum into re / im (n/2 values each) times the scale, bin 0 holding the sum and the
+// Nyquist term.
+void spectrumFromHalf(float* buf, float* re, float* im, std::size_t n, bool unscaled) {
     const float s = PhasedScale(n, unscaled);
     const std::size_t m = n / 2;
     auto* z = reinterpret_cast<std::complex<float>*>(buf);
@@ -83,6 +79,38 @@ void transformInto(const float* source, float* re, float* im, std::size_t n, boo
                       [&](std::size_t b, std::size_t e) { untangleComplex(z, re, im, m, b, e, twiddle, s); });
 }
 
+// The same from `source`, left as it was: the samples are copied to the transforms' working
+// memory first.
+void transformInto(const float* source, float* re, float* im, std::size_t n, bool unscaled) {
+    TransformScratch scratch(n + 2);
+    float* buf = scratch.data();
+    passes::forBlocks(0, n, [&](std::size_t b, std::size_t e) {
+        std::memcpy(buf + b, source + b, (e - b) * sizeof(float));
+    });
+    spectrumFromHalf(buf, re, im, n, unscaled);
+}
+
+bool transformable(const SpectrumRecord& record) {
+    const std::size_t n = static_cast<std::size_t>(std::max(record.point_count, 0));
+    return record.point_count >= 2 && powerOfTwo(n) && record.data.size() >= n;
+}
+
+// The record's new spectrum arrays, the earlier ones released first (their memory is then free
+// for the new ones).
+void freshSpectrum(SpectrumRecord& record, SampleArray& re, SampleArray& im) {
+    SampleArray().swap(record.phase_re);
+    SampleArray().swap(record.phase_im);
+    const std::size_t half = static_cast<std::size_t>(record.point_count) / 2;
+    resizeForOverwrite(re, half);
+    resizeForOverwrite(im, half);
+}
+
+void takeSpectrum(SpectrumRecord& record, SampleArray& re, SampleArray& im) {
+    record.phase_re = std::move(re);
+    record.phase_im = std::move(im);
+    record.point_count /= 2;
+}
+
 } // namespace
 
 float PhasedScale(std::size_t n, bool unscaled) {
@@ -90,20 +118,26 @@ float PhasedScale(std::size_t n, bool unscaled) {
 }
 
 int Fourier_Transform_Phased(SpectrumRecord& record, bool unscaled) {
-    if (record.point_count < 2)
+    if (!transformable(record))
+        return -1;
+    SampleArray re, im;
+    freshSpectrum(record, re, im);
+    transformInto(record.data.data(), re.data(), im.data(), static_cast<std::size_t>(record.point_count),
+                  unscaled);
+    takeSpectrum(record, re, im);
+    return 0;
+}
+
+int Fourier_Transform_Phased_InPlace(SpectrumRecord& record, bool unscaled) {
+    if (!transformable(record))
         return -1;
     const std::size_t n = static_cast<std::size_t>(record.point_count);
-    if (!powerOfTwo(n) || record.data.size() < n)
-        return -1;
-    SampleArray().swap(record.phase_re);
-    SampleArray().swap(record.phase_im);
+    // Everything that can fail comes before the samples change.
+    sig::prepareComplexForward(reinterpret_cast<std::complex<float>*>(record.data.data()), n / 2);
     SampleArray re, im;
-    resizeForOverwrite(re, n / 2);
-    resizeForOverwrite(im, n / 2);
-    transformInto(record.data.data(), re.data(), im.data(), n, unscaled);
-    record.phase_re = std::move(re);
-    record.phase_im = std::move(im);
-    record.point_count = static_cast<int32_t>(n / 2);
+    freshSpectrum(record, re, im);
+    spectrumFromHalf(record.data.data(), re.data(), im.data(), n, unscaled);
+    takeSpectrum(record, re, im);
     return 0;
 }
 

@@ -17,6 +17,12 @@ float PhasedScale(std::size_t n, bool unscaled);
 // count that is not a power of two or that the data do not hold.
 int Fourier_Transform_Phased(SpectrumRecord& record, bool unscaled);
 
+// The same transform, worked in the data array's own memory, whose values it leaves undefined:
+// for a caller that replaces the data next (the phasing run), it spares copying the transient.
+// -1 as above; the data are unchanged when the transform cannot be planned (std::bad_alloc,
+// std::runtime_error) or the spectrum's memory cannot be had (std::bad_alloc).
+int Fourier_Transform_Phased_InPlace(SpectrumRecord& record, bool unscaled);
+
 // The same transform of n source samples into caller-owned arrays of n/2 values each.
 int Fourier_Transform_Phased_Alternate(const float* source, float* re, float* im, std::size_t n,
                                        bool unscaled);

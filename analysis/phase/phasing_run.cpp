@@ -268,7 +268,8 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         divisionPath(s, slots, out);
         return out;
     }
-    if (Fourier_Transform_Phased(p, s.inverse) != 0) {
+    // The transient's memory is the transform's working space: the data are replaced below.
+    if (Fourier_Transform_Phased_InPlace(p, s.inverse) != 0) {
         out.report.fail("Operator Error", "The transient's point count is not a power of two.");
         out.status = -1;
         return out;

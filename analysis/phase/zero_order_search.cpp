@@ -13,45 +13,76 @@ namespace {
 
 // The positive and negative scores of m angles over one block of the window, into out[2j] and
 // out[2j + 1]. Eight running sums per angle, sum l over the points k with k mod 8 = l, then
-// added pairwise: the order is fixed, so the vector and the plain copies give the same bits.
-using V4d = double __attribute__((vector_size(32)));
-using V4f = float __attribute__((vector_size(16)));
+// added pairwise: the order is fixed, and every product is rounded on its own (this file is
+// compiled without fused multiply-adds), so the AVX-512, AVX2 and plain copies give the same
+// bits. The eight sums are one vector of eight doubles, which the narrower copies split; two
+// angles share each load and conversion of the points.
+using V8d = double __attribute__((vector_size(64)));
+using V8f = float __attribute__((vector_size(32)));
 
-WIDEST_VECTORS void scoreBlock(const float* A, const float* D, std::size_t len, const double* c,
-                               const double* s, std::size_t m, double t, double* out) {
-    const V4d zero = {0, 0, 0, 0}, tv = {t, t, t, t}, ntv = -tv;
-    for (std::size_t j = 0; j < m; ++j) {
-        const V4d cv = {c[j], c[j], c[j], c[j]}, sv = {s[j], s[j], s[j], s[j]};
-        V4d pos0 = zero, pos1 = zero, neg0 = zero, neg1 = zero;
-        std::size_t k = 0;
-        for (; k + 8 <= len; k += 8) {
-            V4f a0, a1, d0, d1;
-            std::memcpy(&a0, A + k, sizeof a0);
-            std::memcpy(&a1, A + k + 4, sizeof a1);
-            std::memcpy(&d0, D + k, sizeof d0);
-            std::memcpy(&d1, D + k + 4, sizeof d1);
-            const V4d x0 = cv * __builtin_convertvector(a0, V4d) - sv * __builtin_convertvector(d0, V4d);
-            const V4d x1 = cv * __builtin_convertvector(a1, V4d) - sv * __builtin_convertvector(d1, V4d);
-            const V4d q0 = x0 * x0, q1 = x1 * x1;
-            pos0 += x0 > tv ? q0 : zero;
-            pos1 += x1 > tv ? q1 : zero;
-            neg0 += x0 < ntv ? q0 : zero;
-            neg1 += x1 < ntv ? q1 : zero;
+struct AngleSums {
+    V8d cv, sv, pos = {}, neg = {};
+
+    AngleSums(double c, double s) : cv(V8d{} + c), sv(V8d{} + s) {}
+
+    // By reference: a vector of eight doubles passes in other registers with AVX-512 than
+    // without, and this helper is not one of the copies.
+    void add(const V8d& a, const V8d& d, const V8d& tv, const V8d& ntv) {
+        const V8d x = cv * a - sv * d, q = x * x;
+        pos += x > tv ? q : V8d{};
+        neg += x < ntv ? q : V8d{};
+    }
+
+    // The sums of the points [k, len) after the vector part added to their lanes, then the lanes
+    // pairwise.
+    void finish(const float* A, const float* D, std::size_t k, std::size_t len, double t, double* out) const {
+        double p[8], n[8];
+        for (int l = 0; l < 8; ++l) {
+            p[l] = pos[l];
+            n[l] = neg[l];
         }
-        double pos[8], neg[8];
-        for (int l = 0; l < 4; ++l) {
-            pos[l] = pos0[l];
-            pos[l + 4] = pos1[l];
-            neg[l] = neg0[l];
-            neg[l + 4] = neg1[l];
-        }
+        const double c = cv[0], s = sv[0];
         for (std::size_t l = 0; k < len; ++k, ++l) {
-            const double v = c[j] * static_cast<double>(A[k]) - s[j] * static_cast<double>(D[k]);
-            pos[l] += v > t ? v * v : 0.0;
-            neg[l] += v < -t ? v * v : 0.0;
+            const double v = c * static_cast<double>(A[k]) - s * static_cast<double>(D[k]);
+            p[l] += v > t ? v * v : 0.0;
+            n[l] += v < -t ? v * v : 0.0;
         }
-        out[2 * j] = ((pos[0] + pos[1]) + (pos[2] + pos[3])) + ((pos[4] + pos[5]) + (pos[6] + pos[7]));
-        out[2 * j + 1] = ((neg[0] + neg[1]) + (neg[2] + neg[3])) + ((neg[4] + neg[5]) + (neg[6] + neg[7]));
+        out[0] = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
+        out[1] = ((n[0] + n[1]) + (n[2] + n[3])) + ((n[4] + n[5]) + (n[6] + n[7]));
+    }
+};
+
+WIDEST_VECTORS_AVX512 void scoreBlock(const float* A, const float* D, std::size_t len, const double* c,
+                                      const double* s, std::size_t m, double t, double* out) {
+    const V8d tv = V8d{} + t, ntv = -tv;
+    const std::size_t whole = len / 8 * 8;
+    auto load = [&](std::size_t k, V8d& a, V8d& d) {
+        V8f af, df;
+        std::memcpy(&af, A + k, sizeof af);
+        std::memcpy(&df, D + k, sizeof df);
+        a = __builtin_convertvector(af, V8d);
+        d = __builtin_convertvector(df, V8d);
+    };
+    std::size_t j = 0;
+    for (; j + 2 <= m; j += 2) {
+        AngleSums u(c[j], s[j]), v(c[j + 1], s[j + 1]);
+        for (std::size_t k = 0; k < whole; k += 8) {
+            V8d a, d;
+            load(k, a, d);
+            u.add(a, d, tv, ntv);
+            v.add(a, d, tv, ntv);
+        }
+        u.finish(A, D, whole, len, t, out + 2 * j);
+        v.finish(A, D, whole, len, t, out + 2 * j + 2);
+    }
+    if (j < m) {
+        AngleSums u(c[j], s[j]);
+        for (std::size_t k = 0; k < whole; k += 8) {
+            V8d a, d;
+            load(k, a, d);
+            u.add(a, d, tv, ntv);
+        }
+        u.finish(A, D, whole, len, t, out + 2 * j);
     }
 }
 
@@ -75,10 +106,11 @@ void placeWindow(RotationWindow& w, float* absorption, float* dispersion) {
     }
 }
 
-// Gathers the points whose magnitude can reach the threshold into liveA / liveD, in order: each
-// block counts its points, the counts give each block its place, and the blocks copy theirs.
+// Fills the window's values with fill(b, e) block by block and gathers the points whose
+// magnitude can reach the threshold into liveA / liveD, in order: each block counts its points
+// right after filling them, the counts give each block its place, and the blocks copy theirs.
 // The margin keeps every point whose rotated value could round above the threshold.
-void gatherLive(RotationWindow& w) {
+template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
     const double limit = w.threshold * w.threshold * (1 - 1e-9);
     const std::size_t n = w.count;
     const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
@@ -95,8 +127,10 @@ void gatherLive(RotationWindow& w) {
             passes::runTasks(static_cast<int>(blocks), [&](int b) { body(static_cast<std::size_t>(b)); });
     };
     run([&](std::size_t b) {
+        const std::size_t first = b * passes::kBlock, last = std::min(n, first + passes::kBlock);
+        fill(first, last);
         std::size_t c = 0;
-        for (std::size_t k = b * passes::kBlock, e = std::min(n, k + passes::kBlock); k < e; ++k)
+        for (std::size_t k = first; k < last; ++k)
             c += live(k) ? 1 : 0;
         offset[b + 1] = c;
     });
@@ -126,8 +160,8 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const Chirp
         return w;
     w.count = e - 1 - d;
     placeWindow(w, absorption, dispersion);
-    ApplyChirpPhase(re, im, w.first, w.count, model, hzppt, 0.0, w.a0, w.d0);
-    gatherLive(w);
+    const ChirpRotation rotation(re, im, w.first, model, hzppt, 0.0, w.a0, w.d0);
+    fillAndGather(w, [&](std::size_t b, std::size_t end) { rotation.apply(b, end); });
     return w;
 }
 
@@ -140,8 +174,10 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const doubl
         return w;
     w.count = e - 1 - d;
     placeWindow(w, nullptr, nullptr);
-    ApplyPhaseArray(re + w.first, im + w.first, w.count, phase + w.first, 0.0, w.a0, w.d0);
-    gatherLive(w);
+    fillAndGather(w, [&](std::size_t b, std::size_t end) {
+        const std::size_t at = w.first + b;
+        ApplyPhaseArray(re + at, im + at, end - b, phase + at, 0.0, w.a0 + b, w.d0 + b);
+    });
     return w;
 }
 

@@ -1,5 +1,6 @@
-// The list-box widget: rows whose labels carry column escapes are painted as columns, while
-// the item keeps the raw label. Check marks, selection and double clicks raise events.
+// The list-box widget: rows whose labels carry column escapes, or rows of fields under column
+// headings, are painted as columns, while the item keeps the raw label. Check marks, selection
+// and double clicks raise events.
 #include "platform/ui/events.h"
 #include "platform/ui/list_label.h"
 #include "platform/ui/panel_store.h"
@@ -16,12 +17,16 @@ namespace {
 
 class ColumnDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    ColumnDelegate(int panel, int control, QObject* parent)
+        : QStyledItemDelegate(parent), panel_(panel), control_(control) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        std::string raw = index.data(Qt::DisplayRole).toString().toStdString();
-        if (raw.find(kColumnEscape) == std::string::npos) {
+        const Control* control = findControl(panel_, control_);
+        const std::vector<LabelColumn> columns =
+            control ? listRowColumns(*control, index.data(Qt::DisplayRole).toString().toStdString())
+                    : std::vector<LabelColumn>();
+        if (columns.empty()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -35,14 +40,14 @@ public:
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         QRect textRect =
             style ? style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : option.rect;
-        std::vector<LabelColumn> columns = parseLabelColumns(raw);
         painter->save();
         painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                              : QPalette::Text));
         for (std::size_t i = 0; i < columns.size(); ++i) {
             int start = option.rect.left() + columns[i].pixel;
-            int end =
-                i + 1 < columns.size() ? option.rect.left() + columns[i + 1].pixel : option.rect.right();
+            int end = columns[i].end >= 0      ? option.rect.left() + columns[i].end
+                      : i + 1 < columns.size() ? option.rect.left() + columns[i + 1].pixel
+                                               : option.rect.right();
             start = std::max(start, textRect.left());
             QRect cell(start, option.rect.top(), std::max(end - start, 0), option.rect.height());
             int align = columns[i].align == 'c'   ? Qt::AlignHCenter
@@ -56,6 +61,9 @@ public:
         }
         painter->restore();
     }
+
+private:
+    int panel_, control_;
 };
 
 // Column headings laid side by side over their columns (listHeadingLayout).
@@ -111,6 +119,22 @@ std::vector<ListHeading> listHeadingLayout(const std::vector<ColumnDef>& columns
     return headings;
 }
 
+std::vector<LabelColumn> listRowColumns(const Control& c, const std::string& label) {
+    if (label.find(kColumnEscape) != std::string::npos)
+        return parseLabelColumns(label);
+    if (c.def.fieldSeparator == 0 || c.def.columns.size() < (c.checkMode ? 2u : 1u))
+        return {};
+    std::vector<int> edges;
+    int x = 0;
+    for (std::size_t i = 0; i < c.def.columns.size(); ++i) {
+        if (i > 0 || !c.checkMode)
+            edges.push_back(x);
+        x += c.def.columns[i].width;
+    }
+    edges.push_back(x);
+    return fieldColumns(label, c.def.fieldSeparator, edges);
+}
+
 QWidget* createListHeader(const Control& c, QWidget* parent) {
     if (c.def.columns.empty())
         return nullptr;
@@ -125,8 +149,9 @@ QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
     } else {
         row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
     }
-    std::string plain;
-    for (const auto& column : parseLabelColumns(item.label))
+    const std::vector<LabelColumn> columns = listRowColumns(c, item.label);
+    std::string plain = columns.empty() ? item.label : std::string();
+    for (const auto& column : columns)
         plain += (plain.empty() ? "" : "  ") + column.text;
     row->setToolTip(QString::fromStdString(plain));
     // Screen readers read the row's columns as shown, not the raw escapes of its label.
@@ -147,7 +172,7 @@ void showListItems(Control& c) {
 
 QWidget* createListBox(Panel& panel, Control& c, QWidget* parent) {
     auto* list = new QListWidget(parent);
-    list->setItemDelegate(new ColumnDelegate(list));
+    list->setItemDelegate(new ColumnDelegate(panel.handle, c.def.id, list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     int handle = panel.handle, id = c.def.id;
     QObject::connect(list, &QListWidget::currentRowChanged, list, [handle, id](int row) {

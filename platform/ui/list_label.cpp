@@ -3,6 +3,7 @@
 #include "platform/ui/panels.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace ui::detail {
 
@@ -46,6 +47,25 @@ std::vector<LabelColumn> parseLabelColumns(const std::string& label) {
     }
     if (escaped || !current.text.empty())
         columns.push_back(current);
+    return columns;
+}
+
+std::vector<LabelColumn> fieldColumns(const std::string& label, char separator,
+                                      const std::vector<int>& edges) {
+    std::vector<LabelColumn> columns;
+    const auto trimmed = [](std::string_view field) {
+        const std::size_t first = field.find_first_not_of(" \t");
+        if (first == std::string_view::npos)
+            return std::string();
+        return std::string(field.substr(first, field.find_last_not_of(" \t") - first + 1));
+    };
+    std::string_view rest = label;
+    for (std::size_t i = 0; i + 1 < edges.size() && (i == 0 || !rest.empty()); ++i) {
+        const bool last = i + 2 == edges.size();
+        const std::size_t cut = last ? std::string_view::npos : rest.find(separator);
+        columns.push_back({edges[i], 'c', trimmed(rest.substr(0, cut)), edges[i + 1]});
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    }
     return columns;
 }
 

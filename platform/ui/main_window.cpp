@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 
 #include <memory>
+#include <vector>
 
 namespace ui::detail {
 
@@ -17,6 +18,18 @@ namespace {
 int& mainHandle() {
     static int handle = 0;
     return handle;
+}
+
+// The shown top-level panels other than `panel` and the main panel.
+std::vector<const Panel*> shownToolPanels(const Panel& panel) {
+    std::vector<const Panel*> shown;
+    for (int handle : allPanels()) {
+        const Panel* other = findPanel(handle);
+        if (other && other != &panel && other->window && !other->frame && !other->tabPage &&
+            other->window->isWindow() && !other->window->isHidden() && other->handle != mainHandle())
+            shown.push_back(other);
+    }
+    return shown;
 }
 } // namespace
 
@@ -60,16 +73,20 @@ void releaseToolWindows(int mainPanel) {
     }
 }
 
+std::vector<QRect> shownToolPanelFrames(const Panel& panel) {
+    std::vector<QRect> frames;
+    for (const Panel* other : shownToolPanels(panel))
+        frames.push_back(other->window->frameGeometry());
+    return frames;
+}
+
 QPoint cascadedPosition(const Panel& panel, QPoint at) {
     constexpr int kStep = 24;
+    const std::vector<const Panel*> shown = shownToolPanels(panel);
     // Bounded: a screen holds only so many steps, and a pile of equal panels must end.
     for (int round = 0; round < 64; ++round) {
         bool taken = false;
-        for (int handle : allPanels()) {
-            const Panel* other = findPanel(handle);
-            if (!other || other == &panel || !other->window || other->frame || other->tabPage ||
-                !other->window->isWindow() || other->window->isHidden() || other->handle == mainHandle())
-                continue;
+        for (const Panel* other : shown) {
             if ((other->window->geometry().topLeft() - at).manhattanLength() < kStep / 2) {
                 taken = true;
                 break;

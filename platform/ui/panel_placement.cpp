@@ -1,7 +1,9 @@
 // Where a top-level panel opens the first time it is shown: at its resource place, unless that
-// would put it over a plot window of the main window; then beside the main window (right, then
-// left), beside the plot windows inside it, or against an edge of the screen, wherever it covers
-// no plot (or the least of them). Always on the screen.
+// would put it over a plot window of the main window, the main window's menu bar or a panel
+// already open; then at the nearest place beside the main window, beside the plot windows inside
+// it, against an edge of the screen or beside a panel already open that covers none of them (or
+// the least of them, plots and menu bar first), so that panels opened one after another all stay
+// in sight. Always on the screen.
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
@@ -11,6 +13,9 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace ui::detail {
@@ -55,7 +60,7 @@ QPoint keptOn(const QRect& desk, const QRect& r) {
 
 } // namespace
 
-QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at) {
+QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at) {
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return at;
     QScreen* screen = main->window->screen();
@@ -66,36 +71,53 @@ QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at)
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     const QSize size = panel.window->size();
     const auto withFrame = [&](QPoint p) { return QRect(p, size).marginsAdded(frame); };
-    const std::vector<QRect> children = shownChildWindows(*main);
+    // What a panel must not cover: the plot windows and the main window's title and menu bar.
+    std::vector<QRect> keepClear = shownChildWindows(*main);
+    const QRect plots = std::accumulate(keepClear.begin(), keepClear.end(), QRect(), std::bit_or<QRect>());
+    const int clientTop = panelOrigin(panel).y();
+    if (clientTop > outer.top())
+        keepClear.emplace_back(QPoint(outer.left(), outer.top()), QPoint(outer.right(), clientTop - 1));
     const QRect onDesk = desk.marginsRemoved(frame);
+    const std::vector<QRect> others = shownToolPanelFrames(panel);
+    // How bad a place is: first what it covers of the plots and the menu bar, then what it covers
+    // of the panels already open, then how far it lies from where the resource places the panel.
     const QPoint given = keptOn(onDesk, QRect(at, size));
-    if (coveredArea(withFrame(given), children) == 0)
+    const auto cost = [&](QPoint p) {
+        return std::tuple{coveredArea(withFrame(p), keepClear), coveredArea(withFrame(p), others),
+                          (p - given).manhattanLength()};
+    };
+    if (cost(given) == std::tuple{0LL, 0LL, 0})
         return given;
 
-    // Beside the main window, beside its child windows inside it, or against either edge of
-    // the screen: the first place that covers no child window, else the one that covers least.
-    QRect plots;
-    for (const QRect& c : children)
-        plots |= c;
+    // Beside the main window, beside its child windows inside it, against either edge of the
+    // screen, or beside a panel already open.
     const int top = given.y();
-    const QPoint candidates[] = {
+    std::vector<QPoint> candidates = {
         {outer.right() + 1 + kGap + frame.left(), top},
         {outer.left() - kGap - frame.right() - size.width(), top},
         {plots.right() + 1 + kGap + frame.left(), top},
         {onDesk.right() - size.width() + 1, top},
         {onDesk.left(), top},
     };
+    for (const QRect& o : others) {
+        candidates.emplace_back(o.left() + frame.left(), o.bottom() + 1 + kGap + frame.top());
+        candidates.emplace_back(o.right() + 1 + kGap + frame.left(), o.top() + frame.top());
+        candidates.emplace_back(o.left() - kGap - frame.right() - size.width(), o.top() + frame.top());
+        candidates.emplace_back(o.left() + frame.left(), o.top() - kGap - frame.bottom() - size.height());
+    }
+    for (const int y :
+         {onDesk.top(), onDesk.bottom() - size.height() + 1, outer.bottom() + 1 + kGap + frame.top()})
+        for (const int x : {candidates[0].x(), candidates[3].x(), onDesk.left()})
+            candidates.emplace_back(x, y);
+
     QPoint best = given;
-    long long least = coveredArea(withFrame(given), children);
+    auto least = cost(given);
     for (const QPoint& c : candidates) {
         const QPoint p = keptOn(onDesk, QRect(c, size));
-        const long long covered = coveredArea(withFrame(p), children);
-        if (covered < least) {
+        if (const auto covered = cost(p); covered < least) {
             least = covered;
             best = p;
         }
-        if (covered == 0)
-            break;
     }
     return best;
 }

@@ -3,6 +3,7 @@
 // reused, so a stale handle finds nothing instead of a freed panel.
 #pragma once
 
+#include "platform/ui/list_label.h"
 #include "platform/ui/resources.h"
 
 #include <QFontMetrics>
@@ -170,9 +171,13 @@ void releaseToolWindows(int mainPanel);
 // `at` (screen coordinates), moved down and right in steps until no other shown top-level
 // panel has its top left corner there, so panels opened at one place cascade.
 QPoint cascadedPosition(const Panel& panel, QPoint at);
-// Where a top-level panel first opens, from `at` (screen coordinates): beside the main window's
-// shown child windows rather than over them, and on the screen (panel_placement.cpp).
-QPoint placeBesideChildWindows(const Panel& panel, const Panel* main, QPoint at);
+// The frames (screen coordinates, window frame included) of the shown top-level panels other
+// than `panel` and the main panel.
+std::vector<QRect> shownToolPanelFrames(const Panel& panel);
+// Where a top-level panel first opens, from `at` (screen coordinates): where it covers neither
+// the main window's shown child windows nor its menu bar nor another open panel when there is
+// such a place, and on the screen (panel_placement.cpp).
+QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at);
 // The main panel, or null.
 const Panel* mainPanelRecord();
 
@@ -192,6 +197,10 @@ struct ListHeading {
     QStringList lines;
     QRect text; // the room the heading's text takes, in the heading strip
 };
+// The columns a list row is painted in: those of its column escapes, or, in a list whose rows are
+// fields (ControlDef::fieldSeparator), its fields under the column headings. Empty for a row
+// shown as plain text.
+std::vector<LabelColumn> listRowColumns(const Control& control, const std::string& label);
 std::vector<ListHeading> listHeadingLayout(const std::vector<ColumnDef>& columns,
                                            const QFontMetrics& metrics);
 // The strip of column headings above a list box whose resource gives columns, or null.

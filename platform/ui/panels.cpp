@@ -118,7 +118,7 @@ int displayPanel(int panel) {
     if (!p->shownOnce && !p->frame && p->window->isWindow()) {
         const QPoint placed = detail::panelOrigin(*p) + p->place;
         const QPoint beside = p->parent == 0 && !p->tabPage
-                                  ? detail::placeBesideChildWindows(*p, detail::mainPanelRecord(), placed)
+                                  ? detail::placeInSight(*p, detail::mainPanelRecord(), placed)
                                   : placed;
         const QPoint at = detail::cascadedPosition(*p, beside);
         p->window->setGeometry(QRect(at, p->window->size()));

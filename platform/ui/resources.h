@@ -69,6 +69,9 @@ struct ControlDef {
     std::vector<int> pages;         // tab: panel ids (same resource) of the pages, in order
     std::vector<std::string> pageLabels;
     bool checkMode = false; // list box: items carry check marks
+    // List box with column headings: a row is fields joined by this character, each shown under
+    // its heading (a check list's first column is the check marks' room); 0: rows as they are.
+    char fieldSeparator = 0;
     bool indicator = false; // user cannot operate it
     bool visible = true;
     bool dimmed = false;

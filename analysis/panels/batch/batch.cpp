@@ -65,7 +65,7 @@ ui::ControlDef sized(ui::ControlDef c, int width) {
 }
 
 // Three columns of numerics, each 120 pixels wide under its label.
-constexpr int kColumn[3] = {15, 150, 285};
+constexpr int kColumn[3] = {15, 156, 285};
 constexpr int kNumericWidth = 120;
 
 ui::PanelDef buildBatchPanel() {

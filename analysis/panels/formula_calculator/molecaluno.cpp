@@ -21,7 +21,10 @@ ui::PanelDef buildMolecalunoPanel() {
     p.callback = molepanel_single_callback;
     AddFormulaSettingsControls(p, false, set_charge2);
 
-    ui::ControlDef mz = ui::makeDoubleNumeric(MOLECALUNO_MZ, "MOLECALUNO_MZ", "m/z", 0.0, 6, 40, 700);
+    // The column of results right of the scoring settings, clear of their captions' text.
+    constexpr int kResultColumn = 706;
+    ui::ControlDef mz =
+        ui::makeDoubleNumeric(MOLECALUNO_MZ, "MOLECALUNO_MZ", "m/z", 0.0, 6, 40, kResultColumn);
     mz.width = 120;
     p.controls.push_back(mz);
     ui::ControlDef list =
@@ -36,7 +39,7 @@ ui::PanelDef buildMolecalunoPanel() {
     p.controls.push_back(list);
     p.controls.push_back(ui::makeCheckBox(MOLECALUNO_SORT, "MOLECALUNO_SORT", "Sort", 428, 10));
 
-    int left = 700;
+    int left = kResultColumn;
     int top = 80;
     for (auto [id, name, label] : {std::tuple{MOLECALUNO_ODDEVEN, "MOLECALUNO_ODDEVEN", "O/E"},
                                    std::tuple{MOLECALUNO_KENINDEX, "MOLECALUNO_KENINDEX", "K-Index"},
@@ -46,20 +49,22 @@ ui::PanelDef buildMolecalunoPanel() {
         p.controls.push_back(n);
         top += 40;
     }
-    p.controls.push_back(hidden(ui::makeCheckBox(MOLECALUNO_QUICK, "MOLECALUNO_QUICK", "Quick", 190, 700)));
-    p.controls.push_back(hidden(ui::makeCheckBox(MOLECALUNO_HIDE, "MOLECALUNO_HIDE", "Hide", 190, 760)));
     p.controls.push_back(
-        hidden(ui::makeCheckBox(MOLECALUNO_PROCESSED, "MOLECALUNO_PROCESSED", "Processed", 215, 700)));
+        hidden(ui::makeCheckBox(MOLECALUNO_QUICK, "MOLECALUNO_QUICK", "Quick", 190, kResultColumn)));
+    p.controls.push_back(
+        hidden(ui::makeCheckBox(MOLECALUNO_HIDE, "MOLECALUNO_HIDE", "Hide", 190, kResultColumn + 60)));
+    p.controls.push_back(hidden(
+        ui::makeCheckBox(MOLECALUNO_PROCESSED, "MOLECALUNO_PROCESSED", "Processed", 215, kResultColumn)));
     ui::ControlDef process = ui::makeControl(MOLECALUNO_PROCESS, "MOLECALUNO_PROCESS",
-                                             ui::CtrlKind::BinarySwitch, "Process Petro", 240, 700);
+                                             ui::CtrlKind::BinarySwitch, "Process Petro", 240, kResultColumn);
     p.controls.push_back(process);
     ui::ControlDef theor = ui::makeDoubleNumeric(MOLECALUNO_THEORMASS, "MOLECALUNO_THEORMASS",
-                                                 "Theoretical Mass", -1.0, 6, 275, 700);
+                                                 "Theoretical Mass", -1.0, 6, 275, kResultColumn);
     theor.width = 120;
     theor.indicator = true;
     p.controls.push_back(theor);
     ui::ControlDef upper = ui::makeDoubleNumeric(MOLECALUNO_UPMASS, "MOLECALUNO_UPMASS",
-                                                 "Upper Mass for Recal", 1000.0, 4, 315, 700);
+                                                 "Upper Mass for Recal", 1000.0, 4, 315, kResultColumn);
     upper.width = 120;
     upper.visible = false;
     p.controls.push_back(upper);

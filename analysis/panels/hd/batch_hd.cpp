@@ -42,7 +42,7 @@ ui::ControlDef check(int id, const char* name, const char* label, int top, int l
 }
 
 ui::PanelDef buildBatchHdPanel() {
-    ui::PanelDef p = ui::makePanel(BATCH_HD, "BATCH_HD", "Batch HD File Processing", 860, 670);
+    ui::PanelDef p = ui::makePanel(BATCH_HD, "BATCH_HD", "Batch HD File Processing", 860, 700);
     auto& c = p.controls;
     // The tree and the files taken from it.
     c.push_back(text(BATCH_HD_TOPDIR, "BATCH_HD_TOPDIR", "HD Directory", CtrlKind::String, 25, 15, 520));
@@ -107,15 +107,18 @@ ui::PanelDef buildBatchHdPanel() {
     c.push_back(ui::makeButton(BATCH_HD_OK, "BATCH_HD_OK", "__Process", 495, 15, StartBatchHD));
     c.push_back(ui::makeButton(BATCH_HD_STOP, "BATCH_HD_STOP", "__Stop", 495, 125, HdStopCallback));
     c.push_back(ui::makeButton(BATCH_HD_CANCEL, "BATCH_HD_CANCEL", "__Cancel", 495, 235, CancelBatchHD));
-    ui::ControlDef file = text(BATCH_HD_FILENAME, "BATCH_HD_FILENAME", "", CtrlKind::String, 535, 15, 830);
+    // The progress controls carry the batch panel's names for them.
+    ui::ControlDef file =
+        text(BATCH_HD_FILENAME, "BATCH_HD_FILENAME", "File Name", CtrlKind::String, 545, 15, 830);
     file.indicator = true;
     c.push_back(file);
-    ui::ControlDef msg = text(BATCH_HD_MESSAGE, "BATCH_HD_MESSAGE", "", CtrlKind::TextBox, 565, 15, 640);
+    ui::ControlDef msg =
+        text(BATCH_HD_MESSAGE, "BATCH_HD_MESSAGE", "Status", CtrlKind::TextBox, 595, 15, 640);
     msg.height = 90;
     msg.indicator = true;
     c.push_back(msg);
     ui::ControlDef done =
-        ui::makeControl(BATCH_HD_FINISHED, "BATCH_HD_FINISHED", CtrlKind::Slide, "", 575, 670);
+        ui::makeControl(BATCH_HD_FINISHED, "BATCH_HD_FINISHED", CtrlKind::Slide, "Files Finished", 605, 670);
     done.value = 0;
     done.min = 0;
     done.max = 100;

@@ -11,10 +11,17 @@ using ui::CtrlKind;
 ui::PanelDef buildLookupPanel() {
     ui::PanelDef p = ui::makePanel(LOOKUP, "LOOKUP", "Batch HD Lookup Table", 900, 420);
     p.callback = LookupCallback;
-    ui::ControlDef list =
-        ui::makeControl(LOOKUP_LIST, "LOOKUP_LIST", CtrlKind::ListBox,
-                        "Min m/z\tMax m/z\tMin Z\tMax Z\tTolerance (%)\tN term.\tC term.\tLabel", 25, 10);
+    ui::ControlDef list = ui::makeControl(LOOKUP_LIST, "LOOKUP_LIST", CtrlKind::ListBox, "", 25, 10);
     list.checkMode = true;
+    // Each target line shows its comma-separated fields under these headings, after the
+    // check marks' column.
+    list.fieldSeparator = ',';
+    list.columns = {
+        {"", ui::ValueType::String, 30, 0},         {"Min m/z", ui::ValueType::Double, 100, 4},
+        {"Max m/z", ui::ValueType::Double, 100, 4}, {"Min Z", ui::ValueType::Int, 70, 0},
+        {"Max Z", ui::ValueType::Int, 70, 0},       {"Tolerance (%)", ui::ValueType::Double, 100, 2},
+        {"N term.", ui::ValueType::Int, 70, 0},     {"C term.", ui::ValueType::Int, 70, 0},
+        {"Label", ui::ValueType::String, 240, 0}};
     list.type = ui::ValueType::String;
     list.width = 880;
     list.height = 320;

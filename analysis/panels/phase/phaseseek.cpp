@@ -26,7 +26,7 @@ ui::ControlDef inum(int id, const char* name, const char* label, int v, int lo, 
 ui::PanelDef buildPhaseseek() {
     ui::PanelDef p = ui::makePanel(PHASESEEK, "PHASESEEK", "Phase Seeker", 1000, 560);
     p.sizable = false;
-    const int c[4] = {20, 160, 300, 440};
+    const int c[4] = {20, 165, 310, 455};
     int top = 30;
     p.controls.push_back(
         dnum(PHASESEEK_LOWERSWEEP, "PHASESEEK_LOWERSWEEP", "Lower SR (Hz/us)", 52.242, 4, top, c[0]));

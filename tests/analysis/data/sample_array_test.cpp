@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,18 +36,41 @@ TEST_F(SampleArrays, ReusedMemoryReadsAsZerosWhenValueInitialised) {
     EXPECT_EQ(std::count(grown.begin() + kSmall / 2, grown.end(), 0.0f), std::ptrdiff_t(kSmall - kSmall / 2));
 }
 
-TEST_F(SampleArrays, KeepsTwoFreedArraysOfAboutTheSizeAsked) {
-    std::set<const float*> freed;
-    {
-        SampleArray a(kSmall), b(kSmall), c(kSmall);
-        freed = {a.data(), b.data(), c.data()};
+// Frees `count` arrays of `size` floats, oldest first, and returns where they were. (Reserved,
+// not sized: only the memory matters here.)
+std::vector<const float*> freeArrays(std::size_t count, std::size_t size) {
+    std::vector<SampleArray> arrays(count);
+    std::vector<const float*> at;
+    for (SampleArray& a : arrays) {
+        a.reserve(size);
+        at.push_back(a.data());
     }
+    for (SampleArray& a : arrays)
+        a = SampleArray();
+    return at;
+}
+
+// Where `count` new arrays of `size` floats are placed, the arrays kept alive until `hold` ends.
+std::set<const float*> placeArrays(std::size_t count, std::size_t size, std::vector<SampleArray>& hold) {
+    std::set<const float*> at;
+    hold.resize(count);
+    for (SampleArray& a : hold) {
+        a.reserve(size);
+        at.insert(a.data());
+    }
+    return at;
+}
+
+TEST_F(SampleArrays, KeepsFreedArraysOfAboutTheSizeAskedWithinTheirBounds) {
+    // A phasing run frees six large arrays (its spectrum parts, the search window's and the
+    // baseline's); eight are kept, the oldest going first, so eight new ones take the last eight.
+    const std::vector<const float*> freed = freeArrays(9, kSmall);
     // A much larger array does not take a small kept one, nor a small array a large one.
     SampleArray big(kBig);
-    EXPECT_EQ(freed.count(big.data()), 0u);
+    EXPECT_EQ(std::count(freed.begin(), freed.end(), big.data()), 0);
     {
-        SampleArray x(kSmall), y(kSmall);
-        EXPECT_EQ(freed.count(x.data()) + freed.count(y.data()), 2u); // only two were kept
+        std::vector<SampleArray> hold;
+        EXPECT_EQ(placeArrays(8, kSmall, hold), std::set<const float*>(freed.begin() + 1, freed.end()));
     }
     ReleaseCachedSamples();
     const float* bigAt = big.data();
@@ -54,6 +79,18 @@ TEST_F(SampleArrays, KeepsTwoFreedArraysOfAboutTheSizeAsked) {
     EXPECT_NE(small.data(), bigAt);
     SampleArray again(kBig);
     EXPECT_EQ(again.data(), bigAt);
+}
+
+TEST_F(SampleArrays, KeptArraysHoldAtMostTheirByteBound) {
+    static_assert(kSampleCacheBytes == std::size_t(512) << 20);
+    if (static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE)) <
+        8.0 * static_cast<double>(kSampleCacheBytes))
+        GTEST_SKIP() << "an eighth of this machine's memory bounds the kept arrays below 512 MiB";
+    // Six arrays of 100 MiB: the sixth would take the kept memory past 512 MiB, so the oldest
+    // is given back when it comes.
+    const std::vector<const float*> freed = freeArrays(6, kBig);
+    std::vector<SampleArray> hold;
+    EXPECT_EQ(placeArrays(5, kBig, hold), std::set<const float*>(freed.begin() + 1, freed.end()));
 }
 
 TEST_F(SampleArrays, CompareWithPlainVectors) {

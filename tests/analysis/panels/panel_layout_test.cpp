@@ -47,7 +47,11 @@ struct Piece {
     QRect rect;
     std::string what;
     int control = 0;
+    bool text = false; // a label or a text message: its text, not a box around it
 };
+
+// The least room, in pixels, between a label's text and the control beside it.
+constexpr int kLabelGap = 3;
 
 std::string describe(const QRect& r) {
     return "(" + std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) +
@@ -62,10 +66,10 @@ void collect(const ui::detail::Control& c, std::vector<Piece>& pieces) {
         // A text message takes the room of its text (left-aligned), not its whole box.
         if (auto* label = qobject_cast<QLabel*>(c.widget.data()); label && !label->wordWrap())
             rect.setWidth(std::min(rect.width(), label->sizeHint().width()));
-        pieces.push_back({rect, name, c.def.id});
+        pieces.push_back({rect, name, c.def.id, qobject_cast<QLabel*>(c.widget.data()) != nullptr});
     }
     if (c.caption && !c.caption->isHidden())
-        pieces.push_back({c.caption->geometry(), name + " label", c.def.id});
+        pieces.push_back({c.caption->geometry(), name + " label", c.def.id, true});
     if (c.header && !c.header->isHidden())
         pieces.push_back({c.header->geometry(), name + " headings", c.def.id});
 }
@@ -153,6 +157,14 @@ TEST_P(PanelLayout, ControlsDoNotOverlapAndTextsAreWhole) {
             EXPECT_FALSE(pieces[i].rect.intersects(pieces[j].rect))
                 << pieces[i].what << " " << describe(pieces[i].rect) << " and " << pieces[j].what << " "
                 << describe(pieces[j].rect) << " overlap";
+    // A label needs a little room from the control beside it on its line, or its text runs on
+    // into that control's label or value and reads as one.
+    for (const Piece& a : pieces)
+        for (const Piece& b : pieces)
+            if (a.text && a.control != b.control && !a.rect.intersects(b.rect)) {
+                EXPECT_FALSE(a.rect.adjusted(-kLabelGap, 0, kLabelGap, 0).intersects(b.rect))
+                    << a.what << " " << describe(a.rect) << " touches " << b.what << " " << describe(b.rect);
+            }
     ui::discardPanel(handle);
 }
 

@@ -12,6 +12,8 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -212,6 +214,28 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
     EXPECT_NEAR(got[0].positive + got[0].negative, double(one[big]) * one[big], 1e-3 * one[big] * one[big]);
 }
 
+TEST(BaselineRoll, ALongSpectrumLosesTheSmoothedJoinedAnchorsAtEveryInnerPoint) {
+    // Long enough for the means to be subtracted block by block as they come: the same values as
+    // the steps one after the other, the end points included.
+    for (bool roll : {false, true}) {
+        std::vector<float> a((std::size_t(1) << 17) + 5000);
+        std::mt19937 gen(11);
+        std::uniform_real_distribution<float> d(-3, 6);
+        for (float& v : a)
+            v = d(gen);
+        a[7] = -4e5f;
+        BaselineArray b = BaselineAnchors(a.data(), a.size(), 1.0);
+        if (roll)
+            InterpolateAnchors(b);
+        RunningMean21(b);
+        std::vector<float> want = a;
+        for (std::size_t k = 1; k + 1 < a.size(); ++k)
+            want[k] = static_cast<float>(std::max(-150000.0, static_cast<double>(a[k]) - b[k]));
+        CorrectAbsorptionBaseline(a.data(), a.size(), roll);
+        EXPECT_EQ(a, want) << roll;
+    }
+}
+
 TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     const std::vector<float> a = {5, 0.5f, 3, 4, 0.2f, 6, 7, -2, 8, 0, 1, 0.1f, 5};
     BaselineArray b = BaselineAnchors(a.data(), a.size(), 1.0);
@@ -225,6 +249,20 @@ TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     EXPECT_EQ(b[8], 0) << "after the last anchor the baseline stays 0";
     const std::vector<float> zeros = {0, -1, 0, 2};
     EXPECT_EQ(BaselineAnchors(zeros.data(), zeros.size(), 1.0)[1], 0) << "a zero neighbour forms no quotient";
+    // The quotient of the neighbours at the edges of |trunc(q)| <= 1, each minimum in a run long
+    // enough to take the vector path and at the end of one.
+    for (const auto& [next, prev, anchor] : std::vector<std::tuple<float, float, bool>>{
+             {1.9999999f, 1, true}, {2, 1, false}, {-1.9f, -1, true}, {-2, -1, false}, {3, 2, true}}) {
+        std::vector<float> v = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+        for (std::size_t at : {std::size_t(2), std::size_t(7)}) {
+            std::vector<float> w = v;
+            w[at - 1] = prev;
+            w[at] = std::min(prev, next) - 4;
+            w[at + 1] = next;
+            EXPECT_EQ(BaselineAnchors(w.data(), w.size(), 1.0)[at] != 0, anchor)
+                << next << " / " << prev << " at " << at;
+        }
+    }
 
     // Anchors across many blocks, joined as one pass in order would join them.
     const std::size_t big = (std::size_t(1) << 18) + 77;
@@ -260,8 +298,9 @@ TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     RunningMean21(v);
     for (std::size_t i = 0; i < v.size(); ++i)
         ASSERT_NEAR(v[i], want[i], 1e-9) << i;
-    // Long enough to be solved block by block: the same values as the sums in order.
-    BaselineArray longer((std::size_t(1) << 18) + 1234);
+    // Long enough to be solved block by block, eight of them side by side: the same values as
+    // the sums in order.
+    BaselineArray longer((std::size_t(1) << 19) + 1234);
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> dist(-1, 1);
     for (std::size_t i = 0; i < longer.size(); ++i)

@@ -124,3 +124,17 @@ TEST(PhasedTransform, RefusesWhatItCannotTransformAndReleasesOldArrays) {
 }
 
 } // namespace
+
+TEST(PhasedTransform, WorkedInTheTransientsOwnMemoryTheSpectrumIsTheSame) {
+    for (std::size_t n : {std::size_t(2), std::size_t(64), std::size_t(1) << 18}) {
+        const std::vector<float> x = noise(n, 7);
+        SpectrumRecord kept = transient(x), consumed = transient(x);
+        ASSERT_EQ(Fourier_Transform_Phased(kept, false), 0);
+        ASSERT_EQ(Fourier_Transform_Phased_InPlace(consumed, false), 0);
+        EXPECT_EQ(consumed.point_count, kept.point_count);
+        EXPECT_TRUE(consumed.phase_re == kept.phase_re && consumed.phase_im == kept.phase_im) << n;
+    }
+    SpectrumRecord odd = transient({1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(Fourier_Transform_Phased_InPlace(odd, false), -1);
+    EXPECT_EQ(odd.data, (std::vector<float>{1, 2, 3, 4, 5, 6})) << "a refused transform leaves the samples";
+}

@@ -1,5 +1,6 @@
 // List boxes with column escapes and check marks, and tables.
 #include "platform/ui/control_access.h"
+#include "platform/ui/list_label.h"
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
 
@@ -27,6 +28,21 @@ TEST(ListLabelColumns, SplitsAtColumnEscapesAndKeepsOtherText) {
     // An escape without a complete column code stays part of the text.
     EXPECT_EQ(ui::listLabelColumns("a\033p12xb"), (std::vector<std::string>{"a\033p12xb"}));
     EXPECT_EQ(ui::listLabelColumns("\033p10c\033p20c"), (std::vector<std::string>{"", ""}));
+}
+
+// Rows of fields: blanks around a field dropped, the last column taking the rest of the row,
+// a short row filling only the first columns.
+TEST(ListLabelColumns, FieldsFillTheirColumnsAndTheLastTakesTheRest) {
+    const auto texts = [](const std::vector<ui::detail::LabelColumn>& columns) {
+        std::vector<std::string> out;
+        for (const auto& c : columns)
+            out.push_back(c.text + "@" + std::to_string(c.pixel) + "-" + std::to_string(c.end));
+        return out;
+    };
+    EXPECT_EQ(texts(ui::detail::fieldColumns("  1.5 ,\t2 , a, b ", ',', {0, 10, 25, 40})),
+              (std::vector<std::string>{"1.5@0-10", "2@10-25", "a, b@25-40"}));
+    EXPECT_EQ(texts(ui::detail::fieldColumns("7", ',', {5, 10, 25})), (std::vector<std::string>{"7@5-10"}));
+    EXPECT_TRUE(ui::detail::fieldColumns("7,8", ',', {5}).empty());
 }
 
 TEST_F(ListsTablesTest, ListRowRendersColumnsAndKeepsItsRawLabel) {

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct Recorded {
@@ -369,45 +372,114 @@ TEST(MainWindow, TopLevelPanelsOpenInsideTheMainWindowsClientArea) {
     ui::discardPanel(main);
 }
 
+// A shown main window of the given size at the screen's top left, with a plot window in the
+// corner of its client area.
+struct MainWithPlot {
+    int main = 0, plot = 0;
+    QRect plotOnScreen;
+};
+
+MainWithPlot showMainWithPlot(int width, int height) {
+    MainWithPlot m;
+    m.main = ui::loadPanel(0, kTestUir, TP_MAIN);
+    EXPECT_EQ(ui::setMainPanel(m.main), ui::UIE_OK);
+    ui::setPanelAttr(m.main, ui::Attr::Top, 0);
+    ui::setPanelAttr(m.main, ui::Attr::Left, 0);
+    ui::setPanelAttr(m.main, ui::Attr::Width, width);
+    ui::setPanelAttr(m.main, ui::Attr::Height, height);
+    ui::displayPanel(m.main);
+    m.plot = ui::loadPanel(m.main, kTestUir, TP_CHILD);
+    ui::displayPanel(m.plot);
+    ui::setPanelAttr(m.plot, ui::Attr::Top, 0);
+    ui::setPanelAttr(m.plot, ui::Attr::Left, 0);
+    QWidget* plotFrame = ui::detail::panelWidget(m.plot)->parentWidget();
+    m.plotOnScreen = QRect(plotFrame->mapToGlobal(QPoint(0, 0)), plotFrame->size());
+    return m;
+}
+
+// A top-level panel of the given size whose resource places it at (top, left), shown.
+int showPanelAt(QSize size, int top, int left) {
+    const int p = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ui::setPanelAttr(p, ui::Attr::Width, size.width());
+    ui::setPanelAttr(p, ui::Attr::Height, size.height());
+    ui::setPanelAttr(p, ui::Attr::Top, top);
+    ui::setPanelAttr(p, ui::Attr::Left, left);
+    ui::displayPanel(p);
+    return p;
+}
+
 TEST(MainWindow, PanelsOpenBesideThePlotWindowsAndOnTheScreen) {
-    const int main = ui::loadPanel(0, kTestUir, TP_MAIN);
-    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
-    ui::setPanelAttr(main, ui::Attr::Top, 0);
-    ui::setPanelAttr(main, ui::Attr::Left, 0);
-    ui::setPanelAttr(main, ui::Attr::Width, 500);
-    ui::setPanelAttr(main, ui::Attr::Height, 400);
-    ui::displayPanel(main);
-    const int plot = ui::loadPanel(main, kTestUir, TP_CHILD);
-    ui::displayPanel(plot);
-    ui::setPanelAttr(plot, ui::Attr::Top, 0);
-    ui::setPanelAttr(plot, ui::Attr::Left, 0);
-    QWidget* plotFrame = ui::detail::panelWidget(plot)->parentWidget();
-    const QRect plotOnScreen(plotFrame->mapToGlobal(QPoint(0, 0)), plotFrame->size());
+    const auto [main, plot, plotOnScreen] = showMainWithPlot(500, 400);
 
     // Its resource places the options panel over the plot window.
-    const int options = ui::loadPanel(0, kTestUir, TP_CHILD);
-    ui::setPanelAttr(options, ui::Attr::Width, 200);
-    ui::setPanelAttr(options, ui::Attr::Height, 100);
-    ui::setPanelAttr(options, ui::Attr::Top, 30);
-    ui::setPanelAttr(options, ui::Attr::Left, 30);
-    ui::displayPanel(options);
+    const int options = showPanelAt(QSize(200, 100), 30, 30);
     QWidget* window = ui::detail::panelWidget(options);
     EXPECT_FALSE(window->geometry().intersects(plotOnScreen)) << "opens over the plot";
     EXPECT_TRUE(window->screen()->availableGeometry().contains(window->geometry())) << "opens off the screen";
 
     // Where it covers no plot it opens where its resource places it.
     ui::discardPanel(plot);
-    const int other = ui::loadPanel(0, kTestUir, TP_CHILD);
-    ui::setPanelAttr(other, ui::Attr::Width, 100);
-    ui::setPanelAttr(other, ui::Attr::Height, 50);
-    ui::setPanelAttr(other, ui::Attr::Top, 40);
-    ui::setPanelAttr(other, ui::Attr::Left, 60);
-    ui::displayPanel(other);
+    const int other = showPanelAt(QSize(100, 50), 40, 60);
     ui::Value at;
     ui::getPanelAttr(other, ui::Attr::Top, at);
     EXPECT_EQ(at, ui::Value(40));
     ui::discardPanel(other);
     ui::discardPanel(options);
+    ui::discardPanel(main);
+}
+
+// Several panels whose resources place them over a plot that fills the main window, opened one
+// after another: each takes a free place beside the main window, where the ones already open
+// stay in sight, never over the plot, the main window's menu bar or off the screen.
+TEST(MainWindow, PanelsOpenedOneAfterAnotherAllStayInSight) {
+    const auto [main, plot, plotOnScreen] = showMainWithPlot(450, 400);
+    auto* mainWindow = qobject_cast<QMainWindow*>(ui::detail::panelWidget(main));
+    const QWidget* menu = mainWindow->menuWidget();
+    ASSERT_NE(menu, nullptr);
+    const QRect menuOnScreen(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    const QRect desk = mainWindow->screen()->availableGeometry();
+
+    std::vector<int> panels;
+    std::vector<QRect> placed;
+    for (const QSize size : {QSize(200, 150), QSize(180, 120), QSize(220, 100), QSize(150, 150)}) {
+        const int p = showPanelAt(size, 40, 40);
+        const QRect at = ui::detail::panelWidget(p)->geometry();
+        EXPECT_FALSE(at.intersects(plotOnScreen)) << "panel " << panels.size() << " over the plot";
+        EXPECT_FALSE(at.intersects(menuOnScreen)) << "panel " << panels.size() << " over the menu bar";
+        EXPECT_TRUE(desk.contains(at)) << "panel " << panels.size() << " off the screen";
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            EXPECT_FALSE(at.intersects(placed[i])) << "panel " << panels.size() << " covers panel " << i;
+        panels.push_back(p);
+        placed.push_back(at);
+    }
+    for (int p : panels)
+        ui::discardPanel(p);
+    ui::discardPanel(plot);
+
+    // Without plots, a panel whose resource place lies over a panel already open (as the form
+    // that adds rows to a list opens over that list) takes a free place beside it.
+    const int list = showPanelAt(QSize(200, 150), 20, 20);
+    const int form = showPanelAt(QSize(200, 150), 44, 44);
+    const QRect listAt = ui::detail::panelWidget(list)->geometry();
+    const QRect formAt = ui::detail::panelWidget(form)->geometry();
+    EXPECT_EQ(listAt.topLeft(), mainWindow->centralWidget()->mapToGlobal(QPoint(20, 20)));
+    EXPECT_FALSE(formAt.intersects(listAt)) << "the form covers the list";
+    EXPECT_FALSE(formAt.intersects(menuOnScreen)) << "the form is over the menu bar";
+    EXPECT_TRUE(desk.contains(formAt)) << "the form is off the screen";
+    ui::discardPanel(form);
+    ui::discardPanel(list);
+
+    // Once the screen holds no free place, still no panel opens exactly over another.
+    std::vector<int> pile;
+    std::vector<QPoint> corners;
+    for (int i = 0; i < 10; ++i) {
+        pile.push_back(showPanelAt(QSize(300, 250), 20, 20));
+        const QPoint corner = ui::detail::panelWidget(pile.back())->geometry().topLeft();
+        EXPECT_EQ(std::count(corners.begin(), corners.end(), corner), 0) << "panel " << i;
+        corners.push_back(corner);
+    }
+    for (int p : pile)
+        ui::discardPanel(p);
     ui::discardPanel(main);
 }
 

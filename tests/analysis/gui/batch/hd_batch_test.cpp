@@ -1,3 +1,4 @@
+#include "analysis/batch/hdx_target.h"
 #include "analysis/data/zip_archive.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/batch/hd_batch_run.h"
@@ -10,6 +11,7 @@
 #include "analysis/panels/mergecsv/mergecsv.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
+#include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 #include "support/file_bytes.h"
 #include "support/python_script.h"
@@ -272,6 +274,52 @@ TEST(MergeCsvPanel, AddFilesTargetAndMerge) {
     EXPECT_EQ(r.output, "['b', 'a', 'c']\n");
     ui::discardPanel(panel);
     MergeCsvPanelHandle = -1;
+}
+
+} // namespace
+
+namespace {
+
+// A target typed in ADDLOOKUP stands in the target list as its target line (label and value the
+// same), shown field by field under the headings: each value centred in its heading's column.
+TEST(HdLookupList, EachFieldStandsUnderItsHeading) {
+    ui::ScopedScriptedResponder popups;
+    HdLookupPanelHandle = ui::loadPanel(0, kHdUir, LOOKUP);
+    ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_ADDLINE, ui::EVENT_COMMIT);
+    ui::setCtrlVal(HdAddLookupPanelHandle, ADDLOOKUP_LABEL, std::string("PEP, A"));
+    ui::callCtrlCallback(HdAddLookupPanelHandle, ADDLOOKUP_ADD, ui::EVENT_COMMIT);
+    std::string label, value;
+    ASSERT_EQ(ui::getLabelFromIndex(HdLookupPanelHandle, LOOKUP_LIST, 0, label), 0);
+    ui::Value v;
+    ASSERT_EQ(ui::getValueFromIndex(HdLookupPanelHandle, LOOKUP_LIST, 0, v), 0);
+    EXPECT_EQ(std::get<std::string>(v), label);
+    HdxTarget t;
+    ASSERT_TRUE(ParseHdxTargetLine(label, t));
+    EXPECT_EQ(label, HdxTargetLine(t));
+
+    const ui::detail::Control* list = ui::detail::findControl(HdLookupPanelHandle, LOOKUP_LIST);
+    ASSERT_NE(list, nullptr);
+    const std::vector<ui::detail::LabelColumn> row = ui::detail::listRowColumns(*list, label);
+    const std::vector<std::string> shown = {"400.0000", "410.0000", "1", "1", "0.50", "1", "1", "PEP, A"};
+    ASSERT_EQ(row.size(), shown.size());
+    const auto& headings = list->def.columns;
+    std::vector<std::string> titles;
+    for (const ui::ColumnDef& h : headings)
+        titles.push_back(h.label);
+    EXPECT_EQ(titles, (std::vector<std::string>{"", "Min m/z", "Max m/z", "Min Z", "Max Z", "Tolerance (%)",
+                                                "N term.", "C term.", "Label"}))
+        << "a first column for the check marks";
+    int left = headings[0].width;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(row[i].text, shown[i]);
+        EXPECT_EQ(row[i].align, 'c') << headings[i + 1].label;
+        EXPECT_EQ(row[i].pixel, left) << headings[i + 1].label;
+        left += headings[i + 1].width;
+        EXPECT_EQ(row[i].end, left) << headings[i + 1].label;
+    }
+    ui::callCtrlCallback(HdAddLookupPanelHandle, ADDLOOKUP_DONE, ui::EVENT_COMMIT);
+    ui::discardPanel(HdLookupPanelHandle);
+    HdLookupPanelHandle = -1;
 }
 
 } // namespace

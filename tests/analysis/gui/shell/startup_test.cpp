@@ -62,9 +62,10 @@ TEST_F(Startup, ConsentPanelHoldsTheMainWindowUntilAgreed) {
 }
 
 // The consent panel and the other panels are tool windows of the main window: the main window
-// never buries them; the consent panel stays usable over the dimmed main window; panels that
-// open at one place cascade; the JPEG switch has a strip above the plot windows.
-TEST_F(Startup, PanelsStayAboveTheMainWindowAndOpenCascaded) {
+// never buries them; the consent panel stays usable over the dimmed main window; a panel opened
+// at the place of one already open opens beside it; the JPEG switch has a strip above the plot
+// windows.
+TEST_F(Startup, PanelsStayAboveTheMainWindowAndOpenInSight) {
     QWidget* main = ui::detail::panelWidget(ParentPanelHandle);
     QWidget* consent = ui::detail::panelWidget(CopyrightPanelHandle);
     ASSERT_TRUE(main && consent);
@@ -81,8 +82,7 @@ TEST_F(Startup, PanelsStayAboveTheMainWindowAndOpenCascaded) {
     QWidget* wb = ui::detail::panelWidget(b);
     EXPECT_EQ(wa->parentWidget(), main);
     EXPECT_EQ(wa->windowType(), Qt::Tool);
-    EXPECT_EQ(wb->geometry().topLeft() - wa->geometry().topLeft(), QPoint(24, 24));
-    EXPECT_EQ(intPanelAttr(a, ui::Attr::Top) + 24, intPanelAttr(b, ui::Attr::Top));
+    EXPECT_FALSE(wb->geometry().intersects(wa->geometry())) << "the second covers the first";
     ui::discardPanel(a);
     ui::discardPanel(b);
 
