@@ -120,8 +120,22 @@ std::vector<ListHeading> listHeadingLayout(const std::vector<ColumnDef>& columns
 }
 
 std::vector<LabelColumn> listRowColumns(const Control& c, const std::string& label) {
-    if (label.find(kColumnEscape) != std::string::npos)
-        return parseLabelColumns(label);
+    if (label.find(kColumnEscape) != std::string::npos) {
+        std::vector<LabelColumn> columns = parseLabelColumns(label);
+        // The last column ends with the heading column it starts under: centred or right-aligned
+        // text then stands under its heading, not in the middle of the rest of the row.
+        if (!columns.empty() && columns.back().end < 0) {
+            int x = 0;
+            for (const ColumnDef& heading : c.def.columns) {
+                if (columns.back().pixel >= x && columns.back().pixel < x + heading.width) {
+                    columns.back().end = x + heading.width;
+                    break;
+                }
+                x += heading.width;
+            }
+        }
+        return columns;
+    }
     if (c.def.fieldSeparator == 0 || c.def.columns.size() < (c.checkMode ? 2u : 1u))
         return {};
     std::vector<int> edges;

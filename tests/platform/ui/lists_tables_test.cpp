@@ -1,6 +1,7 @@
 // List boxes with column escapes and check marks, and tables.
 #include "platform/ui/control_access.h"
 #include "platform/ui/list_label.h"
+#include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
 
@@ -43,6 +44,27 @@ TEST(ListLabelColumns, FieldsFillTheirColumnsAndTheLastTakesTheRest) {
               (std::vector<std::string>{"1.5@0-10", "2@10-25", "a, b@25-40"}));
     EXPECT_EQ(texts(ui::detail::fieldColumns("7", ',', {5, 10, 25})), (std::vector<std::string>{"7@5-10"}));
     EXPECT_TRUE(ui::detail::fieldColumns("7,8", ',', {5}).empty());
+}
+
+// A row's last escaped column ends with the heading column it starts under, so a number at the
+// last escape stands under its own heading rather than in the middle of the free space after it.
+TEST(ListLabelColumns, LastEscapedColumnEndsWithItsHeading) {
+    ui::detail::Control list;
+    list.def.columns = {{"", ui::ValueType::String, 18},
+                        {"Series", ui::ValueType::String, 35},
+                        {"Formula", ui::ValueType::String, 300}};
+    const auto ends = [&](const std::string& label) {
+        std::vector<int> out;
+        for (const auto& c : ui::detail::listRowColumns(list, label))
+            out.push_back(c.end);
+        return out;
+    };
+    EXPECT_EQ(ends("\033p5c1\033p18c7"), (std::vector<int>{-1, 53}));
+    EXPECT_EQ(ends("\033p18c7\033p60lC20H33O2"), (std::vector<int>{-1, 353}));
+    // Past the last heading, or without headings, the column runs to the row's end.
+    EXPECT_EQ(ends("\033p400c9"), (std::vector<int>{-1}));
+    list.def.columns.clear();
+    EXPECT_EQ(ends("\033p5c1\033p18c7"), (std::vector<int>{-1, -1}));
 }
 
 TEST_F(ListsTablesTest, ListRowRendersColumnsAndKeepsItsRawLabel) {
