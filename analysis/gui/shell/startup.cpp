@@ -135,11 +135,15 @@ int SetupAnalysisPanels() {
 
 void Initialize() {
     ApplyStartupDefaults();
-    // The search bounds and the Relative/Absolute switch start as the Peak Search Options panel
-    // shows them, so that a first Find Peaks searches what a user sees there.
+    // The search bounds, the Relative/Absolute switch and the decimals start as the Peak Search
+    // Options panel shows them, so that a first Find Peaks searches what a user sees there and
+    // lists its m/z with the decimals shown (not as whole numbers).
     ReadPeakSearchRange(AnalyzePanelHandle);
-    if (AnalyzePanelHandle > 0)
+    if (AnalyzePanelHandle > 0) {
         PeakSearch.RelativeThresholdFlag = ui::ctrlInt(AnalyzePanelHandle, ANALYZE_FPRELATIVE);
+        PeakSearch.PeakMzDecimals = ui::ctrlInt(AnalyzePanelHandle, ANALYZE_PRECISION);
+        PeakSearch.PeakAbundanceDecimals = ui::ctrlInt(AnalyzePanelHandle, ANALYZE_PRECISION2);
+    }
     int siteStatus = 0;
     if (!ui::readSettingsFile(text::joinPath(ProjectDirPath, kSiteSettingsFile), [&] {
             siteStatus = ReadSiteSettingsAskingTheUser(ProjectDirPath, programSettings, &hideTitle);

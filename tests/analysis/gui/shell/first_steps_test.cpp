@@ -3,10 +3,14 @@
 #include "shell_fixture.h"
 
 #include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/vuvarazi/analyze.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "platform/ui/control_access.h"
+#include "platform/ui/list_label.h"
+#include "platform/ui/panels.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -78,6 +82,17 @@ TEST_F(FirstSteps, FirstFindPeaksSearchesTheRangeTheOptionsPanelShows) {
     menu(PARENTMENU_ANALYZE_PEAKS);
     EXPECT_FALSE(popups->shown("Operator Error", "Incorrect Mass Range"));
     EXPECT_GE(panels[0].spectrum.peak_count, 2);
+    // The "Peaks Found" list shows the m/z with the decimals the options panel shows, not as
+    // whole numbers.
+    std::string row;
+    ASSERT_EQ(ui::getLabelFromIndex(Peaklist2PanelHandle, PEAKLIST2_NUMBER, 0, row), ui::UIE_OK);
+    const std::vector<std::string> columns = ui::listLabelColumns(row);
+    ASSERT_GE(columns.size(), 2u);
+    const std::string mz = columns[1];
+    const std::size_t point = mz.find('.');
+    ASSERT_NE(point, std::string::npos) << mz;
+    EXPECT_EQ(static_cast<int>(mz.size() - point - 1), ui::ctrlInt(AnalyzePanelHandle, ANALYZE_PRECISION))
+        << mz;
 }
 
 } // namespace
