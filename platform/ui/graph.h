@@ -71,6 +71,11 @@ struct TextOptions {
     bool bold = false, italic = false, underline = false, strikeout = false;
     int color = 0x000000;
     int backColor = kColorTransparent;
+    // A label of the data: the text stays readable wherever the axes are moved. At every
+    // redraw it is placed inside the plot area (moved down from the top edge, left from the
+    // right edge, up from the bottom edge) and clear of the other such labels (moved the least
+    // distance up or down); it is hidden while its anchor's x lies outside the shown x range.
+    bool keepInPlotArea = false;
 };
 
 enum class PlotKind { Trace, Text, Line, Point, Annotation, Intensity };
@@ -83,6 +88,9 @@ struct PlotInfo {
     double x = 0, y = 0; // where a text, point or annotation sits; a line's start
     int pointCount = 0;  // traces
     int color = 0;
+    // Text plots: whether the text is drawn, and the box it is drawn in, in axis values.
+    bool shown = true;
+    double boxLeft = 0, boxRight = 0, boxBottom = 0, boxTop = 0;
 };
 
 // --- plots -----------------------------------------------------------------------------

@@ -36,6 +36,7 @@ QCPItemText* GraphWidget::Impl::makeText(const std::string& text, const TextOpti
     t->setBrush(toBrush(o.backColor));
     t->setPen(Qt::NoPen);
     t->setSelectable(false);
+    t->setLayer(itemLayer);
     return t;
 }
 
@@ -53,6 +54,7 @@ int GraphWidget::plotText(double x, double y, const std::string& text, const Tex
     p.text = text;
     p.x = x;
     p.y = y;
+    p.keepInPlotArea = options.keepInPlotArea;
     return d->add(std::move(p));
 }
 
@@ -65,6 +67,7 @@ int GraphWidget::plotLine(double x1, double y1, double x2, double y2, int color,
     line->start->setCoords(x1, y1);
     line->end->setCoords(x2, y2);
     line->setSelectable(false);
+    line->setLayer(d->itemLayer);
     Plot p;
     p.kind = PlotKind::Line;
     p.items = {line};
@@ -157,6 +160,7 @@ int GraphWidget::addAnnotation(double x, double y, const std::string& text, cons
     arrow->end->setCoords(x, y);
     arrow->setHead(QCPLineEnding::esSpikeArrow);
     arrow->setSelectable(false);
+    arrow->setLayer(d->itemLayer);
     QCPItemText* t = d->makeText(text, options);
     t->position->setType(QCPItemPosition::ptAbsolute);
     t->position->setParentAnchor(arrow->end);

@@ -2,6 +2,8 @@
 // colour and style codes and QCustomPlot's pens, brushes and scatter styles.
 #include "platform/ui/graph_widget_private.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace graph_detail {
@@ -128,7 +130,7 @@ void GraphWidget::Impl::applyItemColor(Plot& p) {
         if (auto* t = qobject_cast<QCPItemText*>(item))
             t->setColor(color);
         else if (auto* l = qobject_cast<QCPItemLine*>(item))
-            l->setPen(QPen(color, 1, penStyle(p.options.lineStyle)));
+            l->setPen(QPen(color, std::max(1, p.options.thickness), penStyle(p.options.lineStyle)));
     }
 }
 

@@ -159,7 +159,11 @@ GraphWidget::GraphWidget(QWidget* parent, const ControlDef* def)
     plot->xAxis->grid()->setVisible(false);
     plot->yAxis->grid()->setVisible(false);
 
-    plot->addLayer("cursors", plot->layer("main"), QCustomPlot::limAbove);
+    // Texts and lines mark the data: they are drawn over the traces, which a redraw replaces.
+    plot->addLayer("items", plot->layer("main"), QCustomPlot::limAbove);
+    d->itemLayer = plot->layer("items");
+    QObject::connect(plot, &QCustomPlot::afterLayout, this, [this] { d->placeLabels(); });
+    plot->addLayer("cursors", d->itemLayer, QCustomPlot::limAbove);
     d->cursorLayer = plot->layer("cursors");
     d->cursorLayer->setMode(QCPLayer::lmBuffered);
     for (Cursor& c : d->cursors) {
@@ -266,6 +270,7 @@ bool GraphWidget::redrawPending() const {
 
 std::vector<PlotInfo> GraphWidget::plots() const {
     std::vector<PlotInfo> out;
+    d->plot->layoutNow(); // the labels where the next drawing puts them
     for (const auto& [handle, p] : d->plots) {
         PlotInfo info;
         info.handle = handle;
@@ -277,6 +282,15 @@ std::vector<PlotInfo> GraphWidget::plots() const {
         info.pointCount = p.graph      ? p.graph->data()->size()
                           : p.colorMap ? p.colorMap->data()->keySize() * p.colorMap->data()->valueSize()
                                        : 0;
+        if (p.kind == PlotKind::Text && !p.items.empty()) {
+            const auto* t = static_cast<const QCPItemText*>(p.items.front());
+            info.shown = t->visible();
+            const QRectF box(t->topLeft->pixelPosition(), t->bottomRight->pixelPosition());
+            info.boxLeft = d->plot->xAxis->pixelToCoord(box.left());
+            info.boxRight = d->plot->xAxis->pixelToCoord(box.right());
+            info.boxTop = d->plot->yAxis->pixelToCoord(box.top());
+            info.boxBottom = d->plot->yAxis->pixelToCoord(box.bottom());
+        }
         out.push_back(std::move(info));
     }
     return out;
@@ -330,7 +344,8 @@ int GraphWidget::setPlotAttr(int plot, PlotAttr attr, int value) {
     }
     if (!validOptions(o))
         return UIE_INVALID_ARGUMENT;
-    if (!p->graph && attr != PlotAttr::Color && attr != PlotAttr::LineStyle)
+    if (!p->graph && attr != PlotAttr::Color && attr != PlotAttr::LineStyle &&
+        !(attr == PlotAttr::Thickness && p->kind == PlotKind::Line))
         return UIE_INVALID_ARGUMENT;
     p->options = o;
     if (p->graph)

@@ -40,6 +40,8 @@ class PlotSurface : public QCustomPlot {
 public:
     explicit PlotSurface(QWidget* parent) : QCustomPlot(parent) {}
     MouseHooks* hooks = nullptr;
+    // Lays the axes and everything placed by pixel out now, as a redraw does before drawing.
+    void layoutNow() { updateLayout(); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -58,6 +60,7 @@ struct Plot {
     PlotOptions options;
     std::string text;
     double x = 0, y = 0;
+    bool keepInPlotArea = false; // texts: TextOptions::keepInPlotArea
     // Extent of the data, found once when it is plotted (the data never changes).
     bool hasKeys = false, hasValues = false;
     QCPRange keys, values;
@@ -89,6 +92,7 @@ struct GraphWidget::Impl : graph_detail::MouseHooks {
     GraphWidget* q = nullptr;
     graph_detail::PlotSurface* plot = nullptr;
     QCPLayer* cursorLayer = nullptr;
+    QCPLayer* itemLayer = nullptr; // texts, lines and annotations, above the traces
     std::map<int, Plot> plots;
     int nextHandle = 1;
     std::array<Cursor, graph_detail::kMaxCursors> cursors;
@@ -135,6 +139,8 @@ struct GraphWidget::Impl : graph_detail::MouseHooks {
 
     // --- items (graph_items.cpp) ---------------------------------------------------------
     QCPItemText* makeText(const std::string& text, const TextOptions& o);
+    // Places the texts kept in the plot area for the current axes (after each layout).
+    void placeLabels();
 
     // --- axes (graph_axes.cpp) -----------------------------------------------------------
     void applyFormat(Axis a);

@@ -1,5 +1,6 @@
 #include "tests/support/cluster_spectrum.h"
 
+#include "analysis/tools/averagine/averagine_generator.h"
 #include "analysis/workbench/calibration/conversions.h"
 
 #include <algorithm>
@@ -64,6 +65,20 @@ SpectrumRecord MakeClusterSpectrum(const ClusterSpectrumSpec& spec,
     }
     r.data.assign(data.begin(), data.end());
     return r;
+}
+
+std::vector<InjectedCluster> UbiquitinLikeIons(int firstCharge, int lastCharge) {
+    AveragineComposition ubiquitin;
+    ubiquitin.carbon = 378;
+    ubiquitin.hydrogen = 629;
+    ubiquitin.nitrogen = 105;
+    ubiquitin.oxygen = 118;
+    ubiquitin.sulfur = 1;
+    const std::vector<double> pattern = NominalIsotopePattern(ubiquitin, 30);
+    std::vector<InjectedCluster> ions;
+    for (int z = firstCharge; z <= lastCharge; ++z)
+        ions.push_back({kUbiquitinLikeMonoMass, z, 600.0 + 150 * (z % 3), pattern});
+    return ions;
 }
 
 AveragineTable ShippedAveragineTable() {

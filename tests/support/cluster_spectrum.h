@@ -31,5 +31,12 @@ struct ClusterSpectrumSpec {
 SpectrumRecord MakeClusterSpectrum(const ClusterSpectrumSpec& spec,
                                    const std::vector<InjectedCluster>& clusters, const AveragineTable& table);
 
+// A ubiquitin-like protein (C378 H629 N105 O118 S1) at charges firstCharge to lastCharge, each
+// with the isotope pattern of its own composition (which the averagine model only approximates)
+// and its own height (600, 750 or 900 by charge).
+inline constexpr double kUbiquitinLikeMonoMass =
+    378 * 12.0 + 629 * 1.00782503207 + 105 * 14.0030740048 + 118 * 15.99491461956 + 31.97207100;
+std::vector<InjectedCluster> UbiquitinLikeIons(int firstCharge, int lastCharge);
+
 // The shipped averagine table of the source tree.
 AveragineTable ShippedAveragineTable();

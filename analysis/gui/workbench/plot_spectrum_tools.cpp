@@ -79,10 +79,22 @@ int drawLine(const WindowPoints& w, double mz1, double y1, double mz2, double y2
     return ui::plotLine(w.panel, PLOTPANEL_GRAPH, plotX(w, mz1), y1, plotX(w, mz2), y2, color);
 }
 
+// The background level across the window: blue, dashed and two pixels wide over the trace, so
+// that it stands out from the trace's baseline noise it runs through.
+int drawBackgroundLine(const WindowPoints& w, double level) {
+    const int line = drawLine(w, w.points.x.front(), level, w.points.x.back(), level, kBlue);
+    if (line > 0) {
+        ui::setPlotAttr(w.panel, PLOTPANEL_GRAPH, line, ui::PlotAttr::LineStyle, ui::LINE_DASH);
+        ui::setPlotAttr(w.panel, PLOTPANEL_GRAPH, line, ui::PlotAttr::Thickness, 2);
+    }
+    return line;
+}
+
 void drawText(const WindowPoints& w, double mz, double y, const std::string& text) {
     ui::TextOptions o;
     o.color = kBlue;
     o.backColor = ui::kColorTransparent;
+    o.keepInPlotArea = true; // readable at the tallest peak, beside its neighbours, after zooms
     ui::plotText(w.panel, PLOTPANEL_GRAPH, plotX(w, mz), y, text, o);
 }
 
@@ -105,9 +117,9 @@ void setBackground(const WindowPoints& w, double lo, double hi) {
         ui::messagePopup(kRefusal, "No displayed point lies between the cursors.");
         return;
     }
-    const int line = drawLine(w, w.points.x.front(), *level, w.points.x.back(), *level, kBlue);
-    // The level the user is asked about, in the question's title: the blue line alone is hard
-    // to see at the foot of a tall spectrum.
+    const int line = drawBackgroundLine(w, *level);
+    // The level the user is asked about, in the question's title: near the foot of a tall
+    // spectrum the line lies a few pixels above the axis.
     if (ui::confirmPopup(text::printfString("Background level %.6g", *level), "Background Setting OK?")) {
         BackgroundLevel = *level;
     } else {
@@ -126,7 +138,7 @@ void report(const WindowPoints& w, double lo, double hi) {
                                                       b));
         return;
     }
-    drawLine(w, w.points.x.front(), b, w.points.x.back(), b, kBlue);
+    drawBackgroundLine(w, b);
     drawLine(w, r->centroid, 0, r->centroid, r->height, kBlue);
     drawText(w, r->centroid, 0.95 * r->height, CentroidText(r->centroid));
     drawText(w, r->centroid, 0.9 * r->height, AreaText(r->area));

@@ -40,6 +40,39 @@ TheoreticalCluster calc_distrib(double monoMz, int z, double noise, const Cluste
     const double H = B * 0.1 * harmonic;
     const double S = (L - noise) / B;
 
+    // The measured height of the theoretical peak at m/z x: the largest of the five values
+    // around its point (the value at p - 2 when none is positive). Where that largest value lies
+    // on an edge of the five and the peak still rises beyond it, the peak's top lies further out:
+    // a peak that spans many points (a spectrum zero-filled before its transform), on which the
+    // fit has placed the cluster a few points off the tops. Reading its flank instead would fit
+    // heights well short of the measured ones, and the subtraction of the cluster would leave a
+    // fraction of every isotope peak standing, to be fitted again one isotope lower. The climb
+    // stays within a quarter of an isotope spacing of the theoretical position, short of the
+    // next isotope peak.
+    const auto peakTop = [&](double x) {
+        const long long p = PointTrunc(ax.toPoint(x));
+        long long at = p - 2;
+        float v = sig.at(at);
+        for (long long pp = p - 1; pp <= p + 2; ++pp) {
+            if (sig.at(pp) > v) {
+                v = sig.at(pp);
+                at = pp;
+            }
+        }
+        if (!(v > 0))
+            return sig.at(p - 2);
+        const long long reach =
+            std::max(2LL, static_cast<long long>(std::fabs(ax.toPoint(x + kIsotopeSpacing / (4.0 * z)) - p)));
+        const long long step = at == p - 2 ? -1 : at == p + 2 ? 1 : 0;
+        if (step != 0) {
+            while (std::llabs(at + step - p) <= reach && sig.at(at + step) > v) {
+                at += step;
+                v = sig.at(at);
+            }
+        }
+        return v;
+    };
+
     // Eleven scales from 0.75 S to 1.25 S; the one with the largest count / residual wins.
     double bestScore = 0;
     int bestI = 0;
@@ -50,12 +83,7 @@ TheoreticalCluster calc_distrib(double monoMz, int z, double noise, const Cluste
         for (int j = 0; j < n; ++j) {
             if (!(q[j] > H))
                 continue;
-            const long long p = PointTrunc(ax.toPoint(monoMz + j * kLayoutSpacing / z));
-            float v = sig.at(p - 2);
-            for (long long pp = p - 1; pp <= p + 2; ++pp)
-                v = std::max(v, sig.at(pp));
-            if (!(v > 0))
-                v = sig.at(p - 2);
+            const float v = peakTop(monoMz + j * kLayoutSpacing / z);
             const double r = q[j] - (v - noise) / s;
             sum += r * r;
             ++count;

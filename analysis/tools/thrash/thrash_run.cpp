@@ -107,26 +107,6 @@ struct RunContext {
     }
 };
 
-// True when a cluster of charge z at monoisotopic m/z m lies on the isotope peaks of a cluster
-// of the same charge reported earlier in this run (from `first` on): its monoisotopic peak
-// within a tenth of a spacing of one of the reported cluster's first peaks or of the few below
-// it. A subtraction leaves part of each isotope peak standing wherever the fitted heights fall
-// short of the measured ones (an ion whose pattern differs from the averagine one, peaks that
-// span many points); what is left has the cluster's shape and fits again, on the same peaks,
-// often one isotope lower. It is the reported ion, not another one.
-bool onReportedPeaks(const std::vector<ThrashClusterRecord>& clusters, std::size_t first, double m, int z) {
-    for (std::size_t i = first; i < clusters.size(); ++i) {
-        const ThrashClusterRecord& c = clusters[i];
-        if (c.charge != z)
-            continue;
-        const double steps = (m - c.monoisotopicMz) * z / kIsotopeSpacing;
-        const double k = std::round(steps);
-        if (std::fabs(k) <= 3 && std::fabs(steps - k) < 0.1)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 std::string ReliabilityLine(double rl) {
@@ -245,7 +225,6 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
 
     double start = params.beginMz;
     int found = 0;
-    const std::size_t firstOfRun = clusters.size();
     while (start <= params.endMz && found <= kThrashCapacity - 1) {
         if (static_cast<int>(clusters.size()) >= capacity) {
             outcome.capReached = true;
@@ -379,7 +358,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         const int a = g;
         const double m = X - a * kIsotopeSpacing / z;
         const double rl = convert_FOM_to_RL(fom, z);
-        if (!(rl > params.minFit) || onReportedPeaks(clusters, firstOfRun, m, z)) {
+        if (!(rl > params.minFit)) {
             for (const ChargeFit& f : scan)
                 noteRead(f);
             remember();

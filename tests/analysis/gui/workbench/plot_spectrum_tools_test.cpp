@@ -254,6 +254,46 @@ TEST_F(PlotSpectrumTools, SaveDisplayedSpectrumWritesTheWindowsPoints) {
     EXPECT_EQ(popups_->ofKind("message").size(), 1u);
 }
 
+// Labels of a protein's charge states (the tallest peak's among them, which reaches the top of
+// the axis) lie inside the shown ranges and clear of one another, also after a zoom: the labels
+// whose peaks are out of view are hidden, the others placed anew.
+TEST_F(PlotSpectrumTools, LabelsStayInsideThePlotAndClearOfEachOther) {
+    ClusterSpectrumSpec spec;
+    spec.points = 1 << 17;
+    spec.lowMz = 600;
+    spec.highMz = 1400;
+    panels[0].spectrum = MakeClusterSpectrum(spec, UbiquitinLikeIons(7, 12), ShippedAveragineTable());
+    zoomTo(1300, 700);
+    menu(PLOTMENU_SPECTRUM_DECONV_LOWZ);
+    menu(PLOTMENU_SPECTRUM_ZDETERMINE);
+    const auto check = [&](const char* view, std::size_t atLeast) {
+        ui::AxisScaling scaling;
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        ui::getAxisRange(panel_, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, x0, x1);
+        ui::getAxisRange(panel_, PLOTPANEL_GRAPH, ui::Y_AXIS, scaling, y0, y1);
+        std::vector<ui::PlotInfo> shown;
+        for (const ui::PlotInfo& t : texts()) {
+            const bool inView = t.x >= x0 && t.x <= x1;
+            EXPECT_EQ(t.shown, inView) << view << ": " << t.text << " at " << t.x;
+            if (!t.shown)
+                continue;
+            EXPECT_GE(t.boxLeft, x0) << view << ": " << t.text;
+            EXPECT_LE(t.boxRight, x1) << view << ": " << t.text;
+            EXPECT_GE(t.boxBottom, y0) << view << ": " << t.text;
+            EXPECT_LE(t.boxTop, y1) << view << ": " << t.text;
+            for (const ui::PlotInfo& o : shown)
+                EXPECT_FALSE(t.boxLeft < o.boxRight && o.boxLeft < t.boxRight && t.boxBottom < o.boxTop &&
+                             o.boxBottom < t.boxTop)
+                    << view << ": " << t.text << " over " << o.text;
+            shown.push_back(t);
+        }
+        EXPECT_GE(shown.size(), atLeast) << view;
+    };
+    check("700-1300", 7); // six charge states and the Charge & Mass label
+    zoomTo(1080, 1065);   // the 8+ ion alone
+    check("1065-1080", 1);
+}
+
 TEST(SequenceFragments, UnknownLetterIsRefusedAndAssignmentsStayOff) {
     ui::ScopedScriptedResponder popups;
     // The fragment settings' defaults, not those of a sequence panel an earlier test loaded.

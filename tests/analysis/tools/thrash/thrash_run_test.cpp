@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -143,22 +144,12 @@ namespace {
 // 12 with the isotope pattern of its own composition, which the averagine model only
 // approximates: after a cluster is accepted and subtracted, what is left of its peaks must not
 // give a second cluster one isotope lower. Each charge state is reported once, with its
-// monoisotopic mass; narrow peaks and peaks spanning many points (as after zero fills), where
-// the fitted heights fall well short of the measured ones.
+// monoisotopic mass; narrow peaks and peaks spanning many points (as after zero fills), on
+// which the fit places the cluster a few points off the peaks' tops.
 TEST(ThrashRun, EachChargeStateOfAProteinIsReportedOnce) {
     const AveragineTable table = ShippedAveragineTable();
-    AveragineComposition ubiquitin;
-    ubiquitin.carbon = 378;
-    ubiquitin.hydrogen = 629;
-    ubiquitin.nitrogen = 105;
-    ubiquitin.oxygen = 118;
-    ubiquitin.sulfur = 1;
-    const std::vector<double> pattern = NominalIsotopePattern(ubiquitin, 30);
-    const double mono =
-        378 * 12.0 + 629 * 1.00782503207 + 105 * 14.0030740048 + 118 * 15.99491461956 + 31.97207100;
-    std::vector<InjectedCluster> ions;
-    for (int z = 7; z <= 12; ++z)
-        ions.push_back({mono, z, 600.0 + 150 * (z % 3), pattern});
+    const double mono = kUbiquitinLikeMonoMass;
+    const std::vector<InjectedCluster> ions = UbiquitinLikeIons(7, 12);
     struct Case {
         double widthPoints;
         double ppm; // the fit places wide peaks a few points off their tops
@@ -185,6 +176,55 @@ TEST(ThrashRun, EachChargeStateOfAProteinIsReportedOnce) {
             EXPECT_EQ(times, 1) << "width " << w.widthPoints << " charge " << z;
         }
         EXPECT_EQ(found.size(), 6u) << "width " << w.widthPoints;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The subtraction of an accepted charge state of the protein, at the place the run found it and
+// with the heights fitted there, leaves only a small part of its tallest peak: nothing from
+// which a second cluster could be fitted on the same peaks. Wide peaks (many points each, as
+// after zero fills) on which the fit places the cluster a few points off the peaks' tops too.
+TEST(ClusterSubtraction, AFoundChargeStateOfAProteinIsRemovedToTheNoise) {
+    const AveragineTable table = ShippedAveragineTable();
+    for (const double width : {1.5, 6.0}) {
+        ClusterSpectrumSpec spec;
+        spec.lowMz = 600;
+        spec.highMz = 1400;
+        spec.widthPoints = width;
+        const SpectrumRecord record = MakeClusterSpectrum(spec, UbiquitinLikeIons(7, 12), table);
+        ThrashParameters p;
+        p.beginMz = 650;
+        p.endMz = 1350;
+        std::vector<ThrashClusterRecord> found;
+        RunThrash(record, table, ClusterModelSettings{}, p, found);
+        ASSERT_FALSE(found.empty());
+        for (const ThrashClusterRecord& c : found) {
+            if (&c != &*std::find_if(found.begin(), found.end(),
+                                     [&](const ThrashClusterRecord& o) { return o.charge == c.charge; }))
+                continue; // the first cluster of each charge
+            std::vector<float> work(record.data.begin(), record.data.end());
+            const ClusterSignal sig(record, work.data(), record.point_count);
+            ThrashNoiseState state;
+            bool recomputed = false;
+            const double noise = CalculateThrashNoise(c.monoisotopicMz - 1, state, record, record.data.data(),
+                                                      work.data(), record.point_count, recomputed);
+            const TheoreticalCluster fitted =
+                calc_distrib(c.monoisotopicMz, c.charge, noise, sig, table, {}, kIsotopeSpacing);
+            SubtractMatchedPeaks(work, sig, c.monoisotopicMz, c.charge, fitted.pairs, fitted.pointCount,
+                                 noise, p.peakLevel, state.noiseWidth);
+            const long long first = PointTrunc(sig.axis.toPoint(c.monoisotopicMz + 16.0 / c.charge));
+            const long long last = PointTrunc(sig.axis.toPoint(c.monoisotopicMz - 0.5 / c.charge));
+            float tallest = 0, left = 0;
+            for (long long i = first; i <= last; ++i) {
+                tallest = std::max(tallest, record.data[static_cast<std::size_t>(i)]);
+                left = std::max(left, work[static_cast<std::size_t>(i)]);
+            }
+            EXPECT_LT(left - noise, 0.1 * (tallest - noise))
+                << "width " << width << " charge " << c.charge << " left " << left << " of " << tallest;
+        }
     }
 }
 
