@@ -15,4 +15,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTORIX_SANITIZE=ON
 cmake --build build/test
-ctest --test-dir build/test --output-on-failure -j "$(nproc)"
+# The tests get a home folder of their own: the unattended daemon makes its job folders and
+# writes its log under the user's home when it starts.
+mkdir -p "$tmp/home"
+HOME="$tmp/home" ctest --test-dir build/test --output-on-failure -j "$(nproc)"

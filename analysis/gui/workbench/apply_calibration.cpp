@@ -1,5 +1,7 @@
 #include "analysis/gui/workbench/apply_calibration.h"
 
+#include "analysis/gui/formula/kendrick_panel_commands.h"
+#include "analysis/gui/formula/kendrick_step_command.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/list_items.h"
 #include "analysis/gui/workbench/peak_list_commands.h"
@@ -79,6 +81,12 @@ int ApplyCalibration(int panel, int mode) {
     if (choice != CalibrationChoice::Nothing) {
         Update_Peaklist2(Peaklist2PanelHandle);
         Update_Display(static_cast<int>(slot - panels.data()));
+        // An open Kendrick step is built again from the recalibrated masses, with this panel's
+        // fit tolerance and abundance window: formulas are then assigned to the new masses.
+        if (KendrickPanelHandle > 0 && ui::isValidPanel(KendrickPanelHandle)) {
+            CloseKendrickWork();
+            RunKendrickStep(panel);
+        }
     }
     ui::displayPanel(panel);
     return 0;

@@ -182,6 +182,13 @@ int PeakIndexChangeCallback(int panel, int control, int event, void*, int, int) 
     return 0;
 }
 
+void RunKendrickStep(int callerPanel) {
+    MaxDBE = 0;
+    if (SpectrumSlot* slot = PeakListSlotOrRefuse())
+        KendrickCalculate(ListItemCount(Peaklist2PanelHandle, PEAKLIST2_NUMBER), slot->spectrum, 1,
+                          callerPanel);
+}
+
 int PeakList2Callback(int panel, int control, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
@@ -213,9 +220,7 @@ int PeakList2Callback(int panel, int control, int event, void*, int, int) {
         HDHelp(ListItemCount(panel, PEAKLIST2_NUMBER));
         break;
     case PEAKLIST2_KENDRICK:
-        MaxDBE = 0;
-        if (SpectrumSlot* slot = PeakListSlotOrRefuse())
-            KendrickCalculate(ListItemCount(panel, PEAKLIST2_NUMBER), slot->spectrum, 1, panel);
+        RunKendrickStep(panel);
         break;
     default:
         break;

@@ -14,6 +14,9 @@ int PeakList2Callback(int panel, int control, int event, void* callbackData, int
 // Refills PEAKLIST2's list from the hidden peak-search lists; `panel` is hidden meanwhile and
 // displayed afterwards. Returns 0.
 int Update_Peaklist2(int panel);
+// The Kendrick step over the peaks of PEAKLIST2's list, with the fit tolerance and abundance
+// window of `callerPanel` (PEAKLIST2 or the calibration panel).
+void RunKendrickStep(int callerPanel);
 // Labels the checked peaks among the first rowCount rows on the peak list's plot.
 void LabelPeaks(int rowCount);
 // Control callback of the hidden PEAKLIST panel's lists: keeps their current rows together.

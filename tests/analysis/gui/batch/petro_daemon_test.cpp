@@ -25,11 +25,13 @@
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/petro_job.h"
+#include "support/quarn_writer.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +288,41 @@ TEST_F(PetroDaemon, AbsorptionJobPhasesItsLinesUpAndAssignsAsInMagnitudeMode) {
     EXPECT_EQ(phased_data, -1);
     EXPECT_EQ(SedDataFlag, 0);
     ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_LOWFIL, 2000);
+}
+
+// A transient whose stored calibration puts every line 0.8 ppm high: the job's recalibration
+// on the O2 series must move the masses it assigns formulas to, not only the constants.
+TEST_F(PetroDaemon, RecalibrationMovesTheAssignedMassesOntoTheFormulas) {
+    testsupport::PetroTransient t;
+    t.points = 1 << 17;
+    testsupport::QuarnFileSpec spec;
+    spec.header = t.header();
+    for (std::string& line : spec.header)
+        if (line.rfind("Source Coeff0:", 0) == 0)
+            line = "Source Coeff0: 100000080";
+    const std::vector<float> samples = t.samples();
+    spec.samples.assign(samples.begin(), samples.end());
+    testsupport::writeQuarnFile(incoming() / "miscal.dat", spec);
+    std::ofstream(incoming() / "miscal.txt", std::ios::binary) << testsupport::petroJobParameters();
+    ASSERT_EQ(twoLooks(), 1);
+    ASSERT_TRUE(fs::exists(processed() / "miscal_processed.csv")) << fileBytes(failed() / "miscal_err0r.txt");
+
+    // The mean error of the O2 members against their [M+H]+ masses: 0.8 ppm before the
+    // recalibration, close to 0 after it.
+    constexpr double kC = 12.0, kH = 1.007825032, kO = 15.994914622, kElectron = 0.00054858;
+    double sum = 0;
+    int members = 0;
+    for (const auto& [mz, formula] : assignedFormulas(processed() / "miscal_processed.csv")) {
+        int c = 0, h = 0, o = 0;
+        char rest = 0;
+        if (std::sscanf(formula.c_str(), "C%dH%dO%d%c", &c, &h, &o, &rest) != 3 || o != 2)
+            continue;
+        const double theoretical = c * kC + h * kH + o * kO - kElectron;
+        sum += (mz - theoretical) / theoretical * 1e6;
+        ++members;
+    }
+    ASSERT_GE(members, 10);
+    EXPECT_LT(std::fabs(sum / members), 0.3) << "mean error of " << members << " O2 members";
 }
 
 TEST_F(PetroDaemon, SpectraOpenBeforeTheJobStayOpen) {
