@@ -333,9 +333,10 @@ TEST_F(BatchRun, NoFileStartsWhileTheStopQuestionIsOpenAndAStoppedRunNamesTheFil
             startedWhileAsked = started.load();
             question = false; // answered
         }
-        if (startedWhileAsked >= 0 && started.load() >= 2)
-            stop = true; // ... and Stop confirmed once a file is under way
     };
+    // ... and Stop confirmed when the first file is in: however fast the files then come in
+    // (the calling thread may never wait long enough to go idle again), the rest are not started.
+    hooks.fileDone = [&](const BatchFileOutcome&, const BatchProgress&) { stop = startedWhileAsked >= 0; };
     hooks.stopRequested = [&] { return stop; };
     const BatchReport report = RunBatch(many, settings(), hooks);
     EXPECT_EQ(startedWhileAsked, 0);
