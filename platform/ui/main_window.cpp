@@ -40,6 +40,9 @@ void placePanelWindow(Panel& panel) {
     if (parent->handle == mainHandle() && parent->mdiArea) {
         QMdiSubWindow* sub = parent->mdiArea->addSubWindow(panel.window);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Hidden until displayed: a child window loaded while the main window is hidden would
+        // otherwise appear with it when it is shown again.
+        sub->hide();
         panel.frame = sub;
         return;
     }

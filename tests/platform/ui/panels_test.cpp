@@ -341,6 +341,24 @@ TEST(MainWindow, ChildPanelsOfTheMainPanelBecomeChildWindows) {
     EXPECT_EQ(ui::mainPanel(), 0);
 }
 
+TEST(MainWindow, ChildWindowsLoadedWhileTheMainWindowIsHiddenStayHiddenWhenItComesBack) {
+    int main = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    ui::displayPanel(main);
+    const int shown = ui::loadPanel(main, kTestUir, TP_CHILD);
+    ui::displayPanel(shown);
+    ui::hidePanel(main);
+    // Loaded, never displayed, while the main window is away (as the daemon's jobs load theirs).
+    const int unshown = ui::loadPanel(main, kTestUir, TP_CHILD);
+    ui::displayPanel(main);
+    ui::Value visible = -1;
+    ui::getPanelAttr(unshown, ui::Attr::Visible, visible);
+    EXPECT_EQ(visible, ui::Value(0));
+    ui::getPanelAttr(shown, ui::Attr::Visible, visible);
+    EXPECT_EQ(visible, ui::Value(1));
+    ui::discardPanel(main);
+}
+
 } // namespace
 
 namespace {
