@@ -326,7 +326,8 @@ private:
     }
 
     // Steps [i0, i1) from the state x (x[m] = s_{i0-m}); the state after them goes to `end`.
-    // Writing: b_{i+10} := k s_i, originals at or past i1 + 10 read from `spill`.
+    // Writing: the mean k s_i of point i + 10 goes to the sink, originals at or past i1 + 10 are
+    // read from `spill` (RunningMean21's sink has replaced them).
     template <bool Write>
     void run(std::size_t i0, std::size_t i1, const double* x, double* end, const double* spill) {
         double ring[16];
@@ -365,10 +366,6 @@ private:
     Sink sink_;
     std::size_t n_, last_;
 };
-
-} // namespace
-
-namespace {
 
 bool solvedInBlocks(std::size_t n) {
     return n >= 21 && n - 20 >= passes::kParallelMinimum;
