@@ -1,5 +1,7 @@
 #include "platform/text/file_output.h"
 
+#include "support/quarn_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,9 +11,8 @@
 namespace fs = std::filesystem;
 
 TEST(FileOutput, ReplacesWholeOrLeavesTheTargetAlone) {
-    const fs::path dir = fs::temp_directory_path() / "vantorix_file_output_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch; // a folder of its own, removed at the end
+    const fs::path& dir = scratch.path();
     const std::string target = (dir / "list.pks").string();
     std::string error;
     ASSERT_EQ(text::writeTextFile(target, "old\n", error), 0);
@@ -26,5 +27,4 @@ TEST(FileOutput, ReplacesWholeOrLeavesTheTargetAlone) {
     fs::create_directories(dir / "taken.pks"); // a folder in the way: no file can replace it
     EXPECT_EQ(text::writeTextFile((dir / "taken.pks").string(), "a", error), -1);
     EXPECT_FALSE(fs::exists(dir / "taken.pks.part"));
-    fs::remove_all(dir);
 }

@@ -1,5 +1,7 @@
 #include "platform/text/whole_file.h"
 
+#include "support/quarn_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,9 +11,8 @@
 namespace fs = std::filesystem;
 
 TEST(WholeFile, ReadsEveryByteAndSaysWhyItCannot) {
-    const fs::path dir = fs::temp_directory_path() / "vantorix_whole_file_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch; // a folder of its own, removed at the end
+    const fs::path& dir = scratch.path();
     // Line ends and NUL bytes come back untouched, past the reader's buffer size.
     std::string written = std::string("a\r\nb\0c\n", 7);
     written += std::string(100000, 'x');
@@ -27,5 +28,4 @@ TEST(WholeFile, ReadsEveryByteAndSaysWhyItCannot) {
 
     EXPECT_EQ(text::readWholeFile(dir.string(), bytes), text::WholeFileRead::cannotRead);
     EXPECT_EQ(errno, EISDIR);
-    fs::remove_all(dir);
 }

@@ -51,14 +51,13 @@ std::string readFile(const fs::path& p) {
 class CalibrationCommands : public ::testing::Test {
 protected:
     ui::ScopedScriptedResponder popups;
-    fs::path dir = fs::temp_directory_path() / "vantorix_calibration_commands";
+    testsupport::ScratchDir scratch; // a folder of its own: test runs side by side never share it
+    fs::path dir = scratch.path();
 
     SpectrumSlot& slot() { return panels[0]; }
     SpectrumRecord& record() { return panels[0].spectrum; }
 
     void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         for (SpectrumSlot& s : panels)
             s = SpectrumSlot{};
         PeakSearch = PeakSearchSettings{};
@@ -105,7 +104,6 @@ protected:
         SetCurrentSlot(-1);
         for (SpectrumSlot& s : panels)
             s = SpectrumSlot{};
-        fs::remove_all(dir);
     }
 
     int press(int panel, int control) { return ui::callCtrlCallback(panel, control, ui::EVENT_COMMIT); }
