@@ -247,11 +247,7 @@ PhaseTaskResult SeekPhaseTasks(const float* re, const float* im, std::size_t cou
     const std::size_t first = static_cast<std::size_t>(s.centre - s.lower);
     const std::size_t n = static_cast<std::size_t>(s.lower + s.upper);
     const std::vector<std::pair<std::size_t, std::size_t>> ranges = PhaseSeekScoredRanges(s);
-    float peak = 0;
-    for (auto [b, e] : ranges)
-        for (std::size_t k = first + b; k < first + e; ++k)
-            peak = std::max(peak, re[k] * re[k] + im[k] * im[k]);
-    r.largest = std::sqrt(static_cast<double>(peak));
+    r.largest = PhaseSeekLargestMagnitude(re, im, s);
     if (t.threshold_of_largest) {
         r.threshold = s.fit * r.largest;
     } else if (s.regions.empty()) {

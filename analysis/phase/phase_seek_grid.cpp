@@ -280,6 +280,15 @@ std::vector<std::pair<std::size_t, std::size_t>> PhaseSeekScoredRanges(const Pha
     return merged;
 }
 
+double PhaseSeekLargestMagnitude(const float* re, const float* im, const PhaseSeekSettings& s) {
+    const std::size_t first = static_cast<std::size_t>(s.centre - s.lower);
+    float peak = 0;
+    for (auto [b, e] : PhaseSeekScoredRanges(s))
+        for (std::size_t k = first + b; k < first + e; ++k)
+            peak = std::max(peak, re[k] * re[k] + im[k] * im[k]);
+    return std::sqrt(static_cast<double>(peak));
+}
+
 ChirpModel PhaseSeekModel(const PhaseSeekSettings& s, double bandwidth, double sweep, double delaySeconds) {
     ChirpModel m;
     const double S = ForcedSweepRate(sweep, s.final_frequency, s.initial_frequency);
@@ -347,11 +356,7 @@ PhaseSeekResult SeekPhaseGrid(const float* re, const float* im, std::size_t coun
     for (auto [b, e] : PhaseSeekScoredRanges(s))
         for (std::size_t k = b; k < e; k += passes::kBlock)
             w.chunks.emplace_back(k, std::min(e, k + passes::kBlock));
-    float peak = 0;
-    for (auto [b, e] : w.chunks)
-        for (std::size_t k = w.first + b; k < w.first + e; ++k)
-            peak = std::max(peak, re[k] * re[k] + im[k] * im[k]);
-    w.threshold = s.fit * std::sqrt(static_cast<double>(peak));
+    w.threshold = s.fit * PhaseSeekLargestMagnitude(re, im, s);
     if (form == SeekForm::Literal || form == SeekForm::LiteralPool) {
         LiteralScorer sc(re, im, w, form == SeekForm::LiteralPool);
         runGrid(sc, w, s, hooks, r);

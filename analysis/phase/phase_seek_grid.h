@@ -88,6 +88,10 @@ struct PhaseSeekHooks {
 // the regions inside it, sorted, overlaps merged.
 std::vector<std::pair<std::size_t, std::size_t>> PhaseSeekScoredRanges(const PhaseSeekSettings& s);
 
+// The largest magnitude sqrt(re^2 + im^2) over the scored points of the window (the power in
+// single precision); 0 when none is scored.
+double PhaseSeekLargestMagnitude(const float* re, const float* im, const PhaseSeekSettings& s);
+
 // The chirp model at one grid point (CalculateFirstOrderDelayAlt5's phase):
 // phi(f) = pi (f - F)^2 / S / 1e6 - 2 pi f (delay - extra / bandwidth) + INIT_C (whole radians).
 ChirpModel PhaseSeekModel(const PhaseSeekSettings& s, double bandwidth, double sweep, double delaySeconds);

@@ -37,14 +37,14 @@ struct SeekQueueSettings {
 };
 
 // The point ranges of m/z regions on a spectrum: a centre c gives floor(pt(c + width)) ..
-// ceil(pt(c - width)), a pair floor(pt(high)) .. ceil(pt(low)) (higher m/z at lower points);
-// each range ordered.
-// The same for centres alone and for (low, high) pairs alone; a region whose points cannot be
-// taken under the record's calibration is left out.
+// ceil(pt(c - width)) (GetIndexArray), a (low, high) pair floor(pt(high)) .. ceil(pt(low))
+// (GetIndexArray2), higher m/z lying at lower points; each range ordered. A region whose points
+// cannot be taken under the record's calibration is left out.
 std::vector<std::pair<long long, long long>> GetIndexArray(const SpectrumRecord& record,
                                                            const std::vector<double>& centres, double width);
 std::vector<std::pair<long long, long long>>
 GetIndexArray2(const SpectrumRecord& record, const std::vector<std::pair<double, double>>& mzPairs);
+// The ranges of the settings' centres, then of their pairs.
 std::vector<std::pair<long long, long long>> RegionPointRanges(const SpectrumRecord& record,
                                                                const SeekQueueSettings& s);
 
