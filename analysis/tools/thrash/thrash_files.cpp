@@ -271,32 +271,26 @@ int ParseThrashSequence(const std::string& text, ThrashSequence& sequence, std::
     Fields f(text);
     std::string name, letters;
     long long n = 0;
-    if (!f.word(name)) {
-        error = std::string("The sequence file is empty.") + kSequenceLayout;
+    // A layout fault: what is wrong, then what the file must look like.
+    const auto layoutError = [&error](const std::string& what) {
+        error = what + kSequenceLayout;
         return -1;
-    }
-    if (name.front() == '>') {
-        error = std::string("This is a FASTA file, which Load Sequence does not read.") + kSequenceLayout;
-        return -1;
-    }
-    if (!f.integer(n) || n <= 0) {
-        error =
-            std::string("The sequence file has no valid sequence length after its name.") + kSequenceLayout;
-        return -1;
-    }
+    };
+    if (!f.word(name))
+        return layoutError("The sequence file is empty.");
+    if (name.front() == '>')
+        return layoutError("This is a FASTA file, which Load Sequence does not read.");
+    if (!f.integer(n) || n <= 0)
+        return layoutError("The sequence file has no valid sequence length after its name.");
     if (n > static_cast<long long>(text.size())) {
         error = "The sequence length " + std::to_string(n) + " is longer than the file.";
         return -1;
     }
-    if (!f.word(letters)) {
-        error = std::string("The sequence file has no sequence after its length.") + kSequenceLayout;
-        return -1;
-    }
-    if (static_cast<long long>(letters.size()) != n) {
-        error = "The sequence has " + std::to_string(letters.size()) +
-                " letters; the file gives its length as " + std::to_string(n) + "." + kSequenceLayout;
-        return -1;
-    }
+    if (!f.word(letters))
+        return layoutError("The sequence file has no sequence after its length.");
+    if (static_cast<long long>(letters.size()) != n)
+        return layoutError("The sequence has " + std::to_string(letters.size()) +
+                           " letters; the file gives its length as " + std::to_string(n) + ".");
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (!IsResidue(letters[i])) {
             error = std::string("The letter '") + letters[i] + "' at position " + std::to_string(i + 1) +
