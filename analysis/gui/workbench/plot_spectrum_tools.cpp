@@ -271,7 +271,9 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
     for (const ClusterLabel& label : result.labels)
         drawText(*w, label.mz, label.intensity, ChargeLabelText(label.mz, label.charge));
     if (result.masses.empty()) {
-        ui::messagePopup("Deconvolution", "No peak above the S/N threshold could be given a charge.");
+        ui::messagePopup("Deconvolution", result.error.empty()
+                                              ? "No peak above the S/N threshold could be given a charge."
+                                              : result.error);
         return;
     }
     display_mass_domain(std::move(result.masses), std::move(result.intensities));

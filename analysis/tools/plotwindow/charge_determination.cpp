@@ -369,7 +369,9 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
     int pos = i;
     for (int k = 1;; ++k) {
         const double target = x[i] - k * kIsotopePeakSpacing / z;
-        if (!(x[n - 1] <= target))
+        // The walk ends at the last point, though the next target may still lie above it (an
+        // axis whose last point lies far below its neighbour).
+        if (!(x[n - 1] <= target) || pos + 1 >= n)
             break;
         int j = pos + 1;
         while (j < n - 1 && x[j] > target)
@@ -384,8 +386,10 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
         score += std::log(v / T);
         pos = j;
     }
+    // At most one step per point above i: across a gap in the axis the targets would
+    // otherwise fall between the same two points isotope after isotope.
     pos = i;
-    for (int k = 1;; ++k) {
+    for (int k = 1; k <= i; ++k) {
         const double target = x[i] + k * kIsotopePeakSpacing / z;
         if (!(target <= x[0]))
             break;

@@ -303,6 +303,84 @@ TEST(Deconvolution, ScheduledRunMatchesTheRunInTurn) {
     }
 }
 
+TEST(Deconvolution, IsotopeWalkStopsAtTheLastDisplayedPoint) {
+    // A 2+ cluster at the low-m/z end of the display whose next isotope down lies on the rising
+    // flank of a peak below the display: the peak top found there is the last displayed point
+    // (504 .. 499.25 m/z), while the isotope after it still lies above that point's m/z.
+    Display d(96, 504.0, 0.05);
+    d.cluster(500.3017, 2, 5, 1000, 0.012);
+    d.peak(499.0, 850, 0.3);
+    ASSERT_GT(d.y.back(), d.y[d.y.size() - 2]) << "the display ends on a rising flank";
+    const auto r = DeconvolveDisplayed(d.x, d.y, {});
+    ASSERT_FALSE(r.labels.empty());
+    EXPECT_EQ(r.labels[0].charge, 2);
+}
+
+TEST(ChargeDetermination, IsotopeWalksStayWithinTheDisplay) {
+    // An axis whose last point lies far below its neighbour, and the tallest peak next to it:
+    // the walk toward lower m/z takes the last point and must stop there, though the next
+    // isotope's m/z still lies above it.
+    Display d(400, 1010, 0.005);
+    const int n = static_cast<int>(d.x.size());
+    d.x[n - 1] = d.x[n - 2] - 900; // ~108 m/z
+    d.y[n - 3] = 1000;
+    d.y[n - 2] = d.y[n - 1] = 900;
+    d.peak(d.x[n - 3] + 0.5, 800, 0.004); // a neighbour for the candidate charges
+    const auto cm = ChargeAndMass(d.x, d.y);
+    EXPECT_EQ(cm.peak, n - 3);
+    // From the last point toward higher m/z, across the gap: the walk takes at most one step
+    // per point above it, not one per isotope spacing across 900 m/z.
+    ChargeScan s(d.x, d.y);
+    const double T = 10;
+    for (int z : {1, 4}) {
+        const double score = score_low_charge(s, n - 1, z, T, 2);
+        EXPECT_LE(score, (n - 1) * std::log(1000 / T)) << z;
+    }
+}
+
+TEST(Deconvolution, GridStepComesFromTheSpacingOfTheLowEnd) {
+    // A 2+ cluster at 700.2 m/z, points 0.005 apart, the last point 1e-6 below its neighbour:
+    // the grid takes its step from the spacing of the points at the low end, not from that
+    // one pair (which would ask for grid points 1e-9 apart and fill the output with them).
+    Display d(2000, 704.0, 0.005); // 704 .. 694.005 m/z
+    d.cluster(700.2, 2, 6, 1000, 0.004);
+    const int n = static_cast<int>(d.x.size());
+    d.x[n - 1] = d.x[n - 2] - 1e-6;
+    const auto r = DeconvolveDisplayed(d.x, d.y, {});
+    ASSERT_FALSE(r.labels.empty());
+    EXPECT_EQ(r.labels[0].charge, 2);
+    ASSERT_GE(r.masses.size(), 2u);
+    EXPECT_LT(r.masses.size(), static_cast<std::size_t>(n));
+    const double step = 694.0 / 0.005; // m/dm of the point spacing
+    for (std::size_t k = 1; k < r.masses.size(); ++k)
+        ASSERT_GT(r.masses[k] - r.masses[k - 1], 0.5 * r.masses[k] / step) << k;
+    // The same display with its usual last point: the same grid, the same result.
+    Display plain(2000, 704.0, 0.005);
+    plain.cluster(700.2, 2, 6, 1000, 0.004);
+    plain.x[n - 1] = plain.x[n - 2] - 0.005;
+    const auto p = DeconvolveDisplayed(plain.x, plain.y, {});
+    EXPECT_EQ(p.masses.size(), r.masses.size());
+}
+
+TEST(Deconvolution, PointsBelowTheProtonMassAreLeftOut) {
+    // A cluster straddling one proton mass (1.00727647 m/z): the points above it go onto the
+    // grid and are marked; the ones below, which have no neutral mass, are left out.
+    const std::vector<double> x = {1.10, 1.08, 1.06, 1.04, 1.02, 1.00, 0.98};
+    const std::vector<float> y(x.size(), 100.0f);
+    ChargeScan scan(x, y);
+    MassGridOutput out;
+    out.m0 = 0.98;
+    out.R = 50;
+    out.capacity = 100;
+    EXPECT_GT(incorporate(scan, 0, 6, 1, 0, out), 0);
+    for (double m : out.masses)
+        EXPECT_TRUE(m > 0 && std::isfinite(m)) << m;
+    for (int t = 0; t < 7; ++t)
+        EXPECT_EQ(scan.marks[t], x[t] > kChargeProtonMass ? 1 : 0) << t;
+    // Wholly below: nothing.
+    EXPECT_EQ(incorporate(scan, 5, 6, 1, 0, out), 0);
+}
+
 TEST(MassDomain, ViewZoomAndSavedTable) {
     MassDomainView v;
     EXPECT_FALSE(v.Replace({5000}, {1})) << "one point is not drawn";
@@ -332,6 +410,11 @@ TEST(MassDomain, ViewZoomAndSavedTable) {
                                                    " 5001.00000         40.0000\n"
                                                    " 5002.00000         20.0000\n");
     EXPECT_EQ(MassDomainCoordinateText(5001.23456, 49.6), "m/z  5001.235,  50%");
+    // Intensities beyond the range of a float times 100: the percentages still come out.
+    ASSERT_TRUE(v.Replace({5000, 5001}, {3e38f, 1.5e38f}));
+    const auto big = v.Relative();
+    EXPECT_FLOAT_EQ(big[0], 100);
+    EXPECT_FLOAT_EQ(big[1], 50);
 }
 
 TEST(DisplayedPoints, ShownRangeAndCursorUnits) {
