@@ -133,9 +133,7 @@ void report(const WindowPoints& w, double lo, double hi) {
     const double b = BackgroundLevel;
     const auto r = CentroidAndArea(w.points.x, w.points.y, lo, hi, b);
     if (!r) {
-        ui::messagePopup(kRefusal, text::printfString("No peak area above the background (level %.6g) lies "
-                                                      "between the cursors.",
-                                                      b));
+        ui::messagePopup(kRefusal, NoCentroidAreaMessage(w.points.x, w.points.y, lo, hi, b));
         return;
     }
     drawBackgroundLine(w, b);

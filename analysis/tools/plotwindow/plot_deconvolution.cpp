@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -42,16 +43,22 @@ NoiseThreshold regionThreshold(std::span<const double> x, std::span<const float>
     return auto_find_threshold(static_cast<int>(x.size()), y, from, to, stats);
 }
 
-// The points of a display in descending order of intensity, handed out one at a time.
+// The points of a display in descending order of intensity, handed out one at a time. An
+// intensity that is not a number (a damaged sample) ranks below every other.
 class DescendingOrder {
 public:
     explicit DescendingOrder(std::span<const float> y) : y_(y) {
         const int n = static_cast<int>(y.size());
         if (n == 0)
             return;
-        const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
-        low_ = *lo;
-        const double range = static_cast<double>(*hi) - low_;
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        for (float v : y)
+            if (std::isfinite(v)) {
+                low = std::min<double>(low, v);
+                high = std::max<double>(high, v);
+            }
+        low_ = std::isfinite(low) ? low : 0;
+        const double range = high - low;
         scale_ = range > 0 ? (kBuckets - 1) / range : 0;
         start_.assign(kBuckets + 1, 0);
         for (float v : y)
@@ -71,16 +78,19 @@ public:
             pos_ = start_[bucket_];
             end_ = start_[bucket_ + 1];
             std::sort(order_.begin() + pos_, order_.begin() + end_,
-                      [&](int a, int b) { return y_[a] > y_[b]; });
+                      [&](int a, int b) { return rank(y_[a]) > rank(y_[b]); });
         }
         return order_[pos_++];
     }
 
 private:
     static constexpr int kBuckets = 1 << 16;
+    static float rank(float v) { return std::isnan(v) ? -std::numeric_limits<float>::infinity() : v; }
     int bucketOf(float v) const {
-        const int b = static_cast<int>((static_cast<double>(v) - low_) * scale_);
-        return std::clamp(b, 0, kBuckets - 1);
+        const double b = (static_cast<double>(v) - low_) * scale_;
+        if (!(b > 0))
+            return 0;
+        return b < kBuckets - 1 ? static_cast<int>(b) : kBuckets - 1;
     }
     std::span<const float> y_;
     double low_ = 0, scale_ = 0;

@@ -209,7 +209,9 @@ std::vector<DigestPeptide> ProteaseDigest::near(double M, double t, std::size_t 
         double mass;
         int k, l, end;
     };
-    auto later = [](const Next& a, const Next& b) { return a.mass > b.mass || (a.mass == b.mass && a.k > b.k); };
+    auto later = [](const Next& a, const Next& b) {
+        return a.mass > b.mass || (a.mass == b.mass && a.k > b.k);
+    };
     std::vector<Next> heap;
     const int P = products();
     for (int k = 0; k < P && limit > 0; ++k) {
@@ -313,17 +315,17 @@ std::vector<FragmentMatch> MatchFragments(const FragmentTable& table, const Sequ
     if (settings.type >= FRAG_LYSC && settings.type <= FRAG_PEPSIN)
         for (const DigestPeptide& p :
              table.digest.near(M, t, static_cast<std::size_t>(kMaxFragmentMatches) - out.size())) {
-                FragmentMatch f;
-                f.type = MATCH_DIGEST;
-                f.theoretical = p.mass;
-                f.measured = M;
-                f.difference = M - p.mass;
-                f.n = p.first + 1;
-                f.m = p.last + 1;
-                f.firstLetter = table.sequence[p.first];
-                f.lastLetter = table.sequence[p.last];
-                out.push_back(f);
-            }
+            FragmentMatch f;
+            f.type = MATCH_DIGEST;
+            f.theoretical = p.mass;
+            f.measured = M;
+            f.difference = M - p.mass;
+            f.n = p.first + 1;
+            f.m = p.last + 1;
+            f.firstLetter = table.sequence[p.first];
+            f.lastLetter = table.sequence[p.last];
+            out.push_back(f);
+        }
     return out;
 }
 

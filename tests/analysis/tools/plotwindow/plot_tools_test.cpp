@@ -72,6 +72,38 @@ TEST(PeakReport, ABackgroundAboveTheTraceReportsNoPeak) {
     EXPECT_TRUE(CentroidAndArea(x, y, 95, 105, 0.5));
 }
 
+TEST(PeakReport, WideRangeOverTheNoise) {
+    // Six narrow peaks over 600 m/z of noise (1.0 to 1.2), with the background at the noise:
+    // the report nets their areas and centres on them; with the background at the mean of the
+    // same points it has nothing to show, and says why.
+    Display d(60001, 1300, 0.01);
+    const double at[] = {714.2, 779.1, 856.9, 952.1, 1070.9, 1223.8},
+                 h[] = {9000, 25000, 18000, 14000, 22000, 16000};
+    double area = 0, moment = 0;
+    for (int k = 0; k < 6; ++k) {
+        d.peak(at[k], h[k], 0.01);
+        area += h[k] * 0.01 * std::sqrt(2 * M_PI);
+        moment += h[k] * 0.01 * std::sqrt(2 * M_PI) * at[k];
+    }
+    const double noise = *BackgroundBetween(d.x, d.y, 1250, 1290);
+    EXPECT_NEAR(noise, 1.1, 0.01);
+    const auto r = CentroidAndArea(d.x, d.y, 700, 1300, noise);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->area, area, 0.01 * area);
+    EXPECT_NEAR(r->centroid, moment / area, 1.0);
+    const double mean = *BackgroundBetween(d.x, d.y, 700, 1300);
+    EXPECT_FALSE(CentroidAndArea(d.x, d.y, 700, 1300, mean));
+    const std::string why = NoCentroidAreaMessage(d.x, d.y, 700, 1300, mean);
+    EXPECT_EQ(why.rfind("No peak area above the background (level ", 0), 0u) << why;
+    EXPECT_NE(why.find("The level is the mean of the points between these cursors"), std::string::npos);
+    // A level above the whole trace: the message has no such hint.
+    const std::string above = NoCentroidAreaMessage(d.x, d.y, 1250, 1290, 100);
+    EXPECT_NE(above.find("as far below that level as above it"), std::string::npos) << above;
+    EXPECT_EQ(above.find("mean of the points"), std::string::npos);
+    EXPECT_EQ(NoCentroidAreaMessage(d.x, d.y, 2000, 3000, 1),
+              "Fewer than two neighbouring displayed points lie between the cursors.");
+}
+
 TEST(PeakReport, BackgroundAndTexts) {
     std::vector<double> x = {104, 103, 102, 101, 100};
     std::vector<float> y = {1, 2, 3, 4, 5};
@@ -336,6 +368,17 @@ TEST(ChargeDetermination, IsotopeWalksStayWithinTheDisplay) {
         const double score = score_low_charge(s, n - 1, z, T, 2);
         EXPECT_LE(score, (n - 1) * std::log(1000 / T)) << z;
     }
+    // The charge ladder toward lower m/z ends at the last point too: from n - 3 it has two
+    // points to step onto, not one per charge state down to the last point's m/z.
+    EXPECT_LE(score_high_charge(s, n - 3, 4, T), 2 * std::log(1000 / T));
+}
+
+TEST(ChargeDetermination, HeightWithinTheAccuracyOnAnAxisThatTurnsUp) {
+    // Points past a turn of the axis lie far outside the 100 ppm around 999.98 m/z.
+    const std::vector<double> x = {1000.0, 999.99, 999.98, 1500, 1600};
+    const std::vector<float> y = {1, 5, 1, 100, 200};
+    ChargeScan s(x, y);
+    EXPECT_EQ(get_max_height(s, 2, 0), 5);
 }
 
 TEST(Deconvolution, GridStepComesFromTheSpacingOfTheLowEnd) {
