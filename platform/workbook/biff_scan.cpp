@@ -26,10 +26,10 @@ enum RecordType : std::uint16_t {
     kBof = 0x0809,
 };
 
-constexpr std::size_t kMaxRecord = 8224;          // the library's record buffer
-constexpr std::size_t kMaxCellFormats = 8192;     // the library's table of cell formats
+constexpr std::size_t kMaxRecord = 8224;      // the library's record buffer
+constexpr std::size_t kMaxCellFormats = 8192; // the library's table of cell formats
 constexpr std::uint32_t kMaxSharedStrings = 1u << 20;
-constexpr unsigned kMaxColumn = 255;              // IV, the widest ".xls" sheet
+constexpr unsigned kMaxColumn = 255; // IV, the widest ".xls" sheet
 
 std::uint16_t u16(std::string_view s, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
@@ -60,8 +60,8 @@ struct Sheet {
 // The header of a BIFF8 text: option flags, then the run count and the extension size when
 // the flags announce them.
 struct TextHeader {
-    std::size_t bytes = 0; // of the header
-    bool wide = false;     // two bytes a character
+    std::size_t bytes = 0;      // of the header
+    bool wide = false;          // two bytes a character
     std::uint32_t trailing = 0; // formatting runs and extension after the characters
 };
 
@@ -278,8 +278,8 @@ private:
 
     BiffScan cell(std::uint32_t row, std::size_t column, bool sizesSheet) {
         if (column > kMaxColumn)
-            return damaged("a cell (row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-                           ") lies beyond column IV");
+            return damaged("a cell (row " + std::to_string(row + 1) + ", column " +
+                           std::to_string(column + 1) + ") lies beyond column IV");
         if (active_ < 0)
             return damaged("a cell (row " + std::to_string(row + 1) + ") stands outside every worksheet");
         Sheet& s = sheets_[static_cast<std::size_t>(active_)];
@@ -291,8 +291,8 @@ private:
             }
             s.lastColumnOfAll = std::max(s.lastColumnOfAll, col);
         } else if (row >= s.rows || col >= s.columns) {
-            return damaged("a cell (row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1) +
-                           ") lies outside the size its worksheet declares");
+            return damaged("a cell (row " + std::to_string(row + 1) + ", column " +
+                           std::to_string(column + 1) + ") lies outside the size its worksheet declares");
         }
         if (static_cast<std::size_t>(active_) == wanted_)
             layout_.cells.push_back({row, col});
@@ -317,7 +317,8 @@ private:
             if (n < 1)
                 return shortRecord();
             const bool wide = record_[0] & 0x01;
-            const std::uint64_t rest = (wide ? 2u : 1u) * static_cast<std::uint64_t>(pendingChars_ - pendingDone_);
+            const std::uint64_t rest =
+                (wide ? 2u : 1u) * static_cast<std::uint64_t>(pendingChars_ - pendingDone_);
             if (1 + rest > n)
                 return damaged("a shared text runs past its CONTINUE record");
             p = 1 + rest + pendingTrailing_;
@@ -401,13 +402,14 @@ private:
     bool sstStarted_ = false;
     std::uint32_t count_ = 0, index_ = 0;
     std::uint32_t pendingChars_ = 0, pendingDone_ = 0; // a text cut at the end of a record
-    std::uint32_t pendingTrailing_ = 0; // runs and extension of the current text still to skip
-    std::uint32_t skip_ = 0;            // bytes to skip before the next text
+    std::uint32_t pendingTrailing_ = 0;                // runs and extension of the current text still to skip
+    std::uint32_t skip_ = 0;                           // bytes to skip before the next text
 };
 
 } // namespace
 
-BiffScan ScanBiffStream(std::string_view stream, std::size_t wantedSheet, BiffLayout& layout, std::string& why) {
+BiffScan ScanBiffStream(std::string_view stream, std::size_t wantedSheet, BiffLayout& layout,
+                        std::string& why) {
     return Scanner(stream, wantedSheet, layout, why).run();
 }
 

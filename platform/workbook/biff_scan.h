@@ -41,6 +41,7 @@ constexpr std::uint64_t kFreeLaidOutCells = std::uint64_t(1) << 20;
 constexpr std::uint64_t kLaidOutCellsPerByte = 8;
 
 // `wantedSheet` (0-based, in the workbook's order) selects the sheet whose cells are listed.
-BiffScan ScanBiffStream(std::string_view stream, std::size_t wantedSheet, BiffLayout& layout, std::string& why);
+BiffScan ScanBiffStream(std::string_view stream, std::size_t wantedSheet, BiffLayout& layout,
+                        std::string& why);
 
 } // namespace workbook

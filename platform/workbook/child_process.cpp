@@ -104,9 +104,9 @@ ChildRun RunInChild(const std::function<int(int fd)>& work, const ChildLimits& l
     bool killed = false;
     char buffer[1 << 16];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) {
             run.end = ChildRun::End::TimedOut;
             killed = true;

@@ -20,11 +20,11 @@ struct ChildLimits {
 
 struct ChildRun {
     enum class End {
-        Exited,     // ended by itself; exitCode holds its status
-        Signalled,  // ended by a signal it raised (a crash); signal holds it
-        TimedOut,   // killed at the time limit
+        Exited,        // ended by itself; exitCode holds its status
+        Signalled,     // ended by a signal it raised (a crash); signal holds it
+        TimedOut,      // killed at the time limit
         TooMuchOutput, // killed when its output passed outputBytes
-        NotStarted, // no child could be made
+        NotStarted,    // no child could be made
     };
     End end = End::NotStarted;
     int exitCode = -1;

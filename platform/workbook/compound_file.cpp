@@ -55,9 +55,9 @@ public:
             return CompoundRead::Damaged;
         std::string_view root, wanted;
         for (std::size_t i = 0; i < dirChain.size() * (sector_ / kDirEntryBytes); ++i) {
-            const std::string_view e = sectorOf(dirChain[i / (sector_ / kDirEntryBytes)])
-                                           .substr((i % (sector_ / kDirEntryBytes)) * kDirEntryBytes,
-                                                   kDirEntryBytes);
+            const std::string_view e =
+                sectorOf(dirChain[i / (sector_ / kDirEntryBytes)])
+                    .substr((i % (sector_ / kDirEntryBytes)) * kDirEntryBytes, kDirEntryBytes);
             if (i == 0)
                 root = e;
             if (e[0x42] != 2)
@@ -188,7 +188,8 @@ private:
         std::vector<std::uint32_t> chain;
         const std::size_t want = static_cast<std::size_t>((size + sector_ - 1) / sector_);
         return follow(fat_, start, sectors_, chain, why, want) &&
-               gather(chain, sector_, size, [&](std::uint32_t s) { return sectorOf(s); }, out, why);
+               gather(
+                   chain, sector_, size, [&](std::uint32_t s) { return sectorOf(s); }, out, why);
     }
 
     bool readMini(std::string_view root, std::uint32_t start, std::uint64_t size, std::string& out,
@@ -211,11 +212,12 @@ private:
         }
         const std::size_t want = static_cast<std::size_t>((size + kMiniSectorBytes - 1) / kMiniSectorBytes);
         return follow(miniFat, start, miniStream.size() / kMiniSectorBytes, chain, why, want) &&
-               gather(chain, kMiniSectorBytes, size,
-                      [&](std::uint32_t s) {
-                          return std::string_view(miniStream).substr(s * kMiniSectorBytes, kMiniSectorBytes);
-                      },
-                      out, why);
+               gather(
+                   chain, kMiniSectorBytes, size,
+                   [&](std::uint32_t s) {
+                       return std::string_view(miniStream).substr(s * kMiniSectorBytes, kMiniSectorBytes);
+                   },
+                   out, why);
     }
 
     std::string_view file_;

@@ -83,7 +83,8 @@ private:
     std::string message_;
 };
 
-template <class Handler> int parseWhole(std::string_view xml, ExpatPart<Handler>& part, std::string& message) {
+template <class Handler>
+int parseWhole(std::string_view xml, ExpatPart<Handler>& part, std::string& message) {
     if (part.feed(xml, true))
         return 0;
     message = part.message();

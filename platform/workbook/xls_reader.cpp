@@ -234,9 +234,9 @@ std::string childEnd(const ChildRun& run, const ChildLimits& limits) {
     case ChildRun::End::Exited:
         break;
     }
-    return run.exitCode == kChildOutOfMemory ? "there is not enough memory to read it."
-                                             : "it is damaged (reading it ended with status " +
-                                                   std::to_string(run.exitCode) + ").";
+    return run.exitCode == kChildOutOfMemory
+               ? "there is not enough memory to read it."
+               : "it is damaged (reading it ended with status " + std::to_string(run.exitCode) + ").";
 }
 
 // A file descriptor closed however the reading ends.
@@ -256,7 +256,8 @@ int readFile(const std::string& path, std::string& bytes, std::string& why) {
     }
     const std::streamoff size = in.tellg();
     if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileBytes) {
-        why = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, more than any .xls workbook.";
+        why =
+            "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB, more than any .xls workbook.";
         return -1;
     }
     bytes.resize(static_cast<std::size_t>(size));
@@ -310,8 +311,9 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
         return -1;
     }
     if (index >= layout.sheets) {
-        message = prefix(path) + (layout.sheets == 0 ? std::string("it holds no worksheet.")
-                                                     : "it has no worksheet " + std::to_string(index + 1) + ".");
+        message =
+            prefix(path) + (layout.sheets == 0 ? std::string("it holds no worksheet.")
+                                               : "it has no worksheet " + std::to_string(index + 1) + ".");
         return -1;
     }
 
@@ -324,8 +326,8 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
         return -1;
     }
     const std::string name = "/proc/self/fd/" + std::to_string(memory.fd);
-    const ChildRun run = RunInChild(
-        [&](int fd) { return readInChild(fd, name, index, layout.cells); }, limits);
+    const ChildRun run =
+        RunInChild([&](int fd) { return readInChild(fd, name, index, layout.cells); }, limits);
     if (run.end != ChildRun::End::Exited || run.exitCode != 0) {
         message = prefix(path) + childEnd(run, limits);
         return -1;

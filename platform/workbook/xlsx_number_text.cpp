@@ -45,7 +45,8 @@ long sheetOfPart(const char* name) {
 // order within them.
 class SheetEdit {
 public:
-    SheetEdit(const NumberText* first, const NumberText* end, zipFile out) : next_(first), end_(end), out_(out) {}
+    SheetEdit(const NumberText* first, const NumberText* end, zipFile out)
+        : next_(first), end_(end), out_(out) {}
 
     bool feed(std::string_view piece, bool last) {
         pending_.append(piece);
@@ -61,9 +62,9 @@ public:
                     break;
                 }
                 // Keep what may be the start of the cell until more arrives.
-                const std::size_t keep =
-                    at != std::string::npos ? pending_.size() - at
-                                            : std::min(pending_.size() - pos, needle.size() - 1);
+                const std::size_t keep = at != std::string::npos
+                                             ? pending_.size() - at
+                                             : std::min(pending_.size() - pos, needle.size() - 1);
                 if (!emit(std::string_view(pending_).substr(pos, pending_.size() - keep - pos)))
                     return false;
                 pos = pending_.size() - keep;
@@ -73,7 +74,8 @@ public:
             const std::size_t v = pending_.find("<v>", at);
             const std::size_t vEnd = v < close ? pending_.find("</v>", v) : std::string::npos;
             // A cell written as text since is left alone.
-            const bool text = std::string_view(pending_).substr(at, tagEnd - at).find(" t=\"") != std::string::npos;
+            const bool text =
+                std::string_view(pending_).substr(at, tagEnd - at).find(" t=\"") != std::string::npos;
             if (!text && vEnd < close) {
                 if (!emit(std::string_view(pending_).substr(pos, v + 3 - pos)) || !emit(next_->text))
                     return false;
@@ -172,9 +174,10 @@ int SetNumberTexts(const std::string& source, const std::string& edited, std::ve
         zi.internal_fa = info.internal_fa;
         zi.external_fa = info.external_fa;
         const long sheet = sheetOfPart(name);
-        const auto [first, end] = std::equal_range(
-            cells.begin(), cells.end(), NumberText{sheet < 0 ? SIZE_MAX : static_cast<std::size_t>(sheet), 0, 0, {}},
-            [](const NumberText& a, const NumberText& b) { return a.sheet < b.sheet; });
+        const auto [first, end] =
+            std::equal_range(cells.begin(), cells.end(),
+                             NumberText{sheet < 0 ? SIZE_MAX : static_cast<std::size_t>(sheet), 0, 0, {}},
+                             [](const NumberText& a, const NumberText& b) { return a.sheet < b.sheet; });
         ok = first == end ? copyRaw(in, out, name, zi, info)
                           : rewrite(in, out, name, zi, info, &*first, &*first + (end - first));
     }

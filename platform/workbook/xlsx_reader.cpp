@@ -184,7 +184,8 @@ int readSheet(const std::string& path, OpenWorkbook& wb, std::size_t index, Shee
         return -1;
     }
     if (r < 0) {
-        message = prefix(path) + (parser->message().empty() ? "" : "worksheet \"" + entry.name + "\": ") + why;
+        message =
+            prefix(path) + (parser->message().empty() ? "" : "worksheet \"" + entry.name + "\": ") + why;
         return -1;
     }
     sheet.name = entry.name;

@@ -143,7 +143,8 @@ void XlsxWriter::setExactNumbers() {
         return;
     }
     std::ifstream in(edited, std::ios::binary);
-    bool copied = in && ::ftruncate(file_->descriptor(), 0) == 0 && ::lseek(file_->descriptor(), 0, SEEK_SET) == 0;
+    bool copied =
+        in && ::ftruncate(file_->descriptor(), 0) == 0 && ::lseek(file_->descriptor(), 0, SEEK_SET) == 0;
     char buffer[1 << 16];
     while (copied && in.read(buffer, sizeof buffer).gcount() > 0)
         copied = file_->write(buffer, static_cast<std::size_t>(in.gcount()));

@@ -32,9 +32,7 @@ TEST(ChildProcess, HandsBackOutputAndStatus) {
 }
 
 TEST(ChildProcess, ACrashAHangOrTooMuchOutputEndOnlyTheChild) {
-    const ChildRun crash = workbook::RunInChild(
-        [](int) -> int { std::abort(); },
-        quick());
+    const ChildRun crash = workbook::RunInChild([](int) -> int { std::abort(); }, quick());
     EXPECT_EQ(crash.end, ChildRun::End::Signalled);
 
     workbook::ChildLimits shortTime = quick();

@@ -158,7 +158,8 @@ TEST(XlsReader, NumbersThatAreNotFiniteAndCellsBeyondColumnIVAreRefused) {
         std::uint16_t columns;
         const char* says;
     } cases[] = {
-        {numberRecord(2, 11, 400) + numberRecord(2, 12, -inf), 13, "Cell M3 holds \"-inf\", which is not a number."},
+        {numberRecord(2, 11, 400) + numberRecord(2, 12, -inf), 13,
+         "Cell M3 holds \"-inf\", which is not a number."},
         {numberRecord(2, 13, inf), 14, "Cell N3 holds \"inf\""},
         {numberRecord(1, 16640, 5), 16641, "a cell (row 2, column 16641) lies beyond column IV"},
         {numberRecord(4, 3, 5), 3, "a cell (row 5, column 4) lies outside the size its worksheet declares"},
@@ -180,8 +181,8 @@ TEST(XlsReader, SharedTextsCutAcrossContinueRecordsReadWhole) {
     const std::string longText(9000, 'A');
     const std::string head = le(2, 4) + le(2, 4) + le(3, 2) + le(0, 1) + "PEP" + le(9000, 2) + le(0, 1);
     const std::size_t first = 8224 - head.size();
-    const std::string narrow = record(0x00FC, head + longText.substr(0, first)) +
-                               record(0x003C, le(0, 1) + longText.substr(first));
+    const std::string narrow =
+        record(0x00FC, head + longText.substr(0, first)) + record(0x003C, le(0, 1) + longText.substr(first));
     std::string wide;
     for (int i = 0; i < 5000; ++i)
         wide += le(0x03B2, 2); // beta

@@ -275,7 +275,8 @@ TEST_F(XlsxReader, AWorksheetPartIsParsedAsItInflates) {
     if (!LargestAllocation::available())
         GTEST_SKIP() << "allocations are watched in sanitizer builds only";
     const std::string path = makeZip(
-        "wide.xlsx", R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row>' + ' ' * (48 << 20) + '<row r="2"><c r="B2"><v>2</v></c></row></sheetData></worksheet>)");
+        "wide.xlsx",
+        R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row>' + ' ' * (48 << 20) + '<row r="2"><c r="B2"><v>2</v></c></row></sheetData></worksheet>)");
     LargestAllocation watch;
     workbook::Sheet sheet;
     std::string message;

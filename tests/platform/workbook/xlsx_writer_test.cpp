@@ -109,8 +109,15 @@ TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
 TEST(XlsxWriterFile, NumbersReadBackExactly) {
     ScratchDir dir;
     const std::string path = (dir / "exact.xlsx").string();
-    const double values[] = {500.09999999999127, 0.1, 1.0 / 3, 2.0 / 3 * 1e-300, 5e-324, 1.7976931348623157e308,
-                             123456789012345678.0, -0.30000000000000004, 1e21};
+    const double values[] = {500.09999999999127,
+                             0.1,
+                             1.0 / 3,
+                             2.0 / 3 * 1e-300,
+                             5e-324,
+                             1.7976931348623157e308,
+                             123456789012345678.0,
+                             -0.30000000000000004,
+                             1e21};
     {
         workbook::XlsxWriter w(path);
         w.addSheet("first");
