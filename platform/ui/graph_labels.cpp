@@ -76,8 +76,8 @@ void GraphWidget::Impl::placeLabels() {
         if (!inView)
             continue;
         // The box as the text item measures it when it draws the text.
-        const QRect text =
-            QFontMetrics(t->font()).boundingRect(0, 0, 0, 0, Qt::TextDontClip | t->textAlignment(), t->text());
+        const QRect text = QFontMetrics(t->font()).boundingRect(
+            0, 0, 0, 0, Qt::TextDontClip | t->textAlignment(), t->text());
         const QMargins pad = t->padding();
         const double w = text.width() + pad.left() + pad.right();
         const double h = text.height() + pad.top() + pad.bottom();

@@ -153,7 +153,8 @@ int firePanel(int panel, int event, int eventData1, int eventData2, Origin origi
     PanelCallback callback = p->callback;
     void* data = p->callbackData;
     runCommandPrologue(panel, 0);
-    return runCallback(origin, [&] { return callback(panel, event, data, eventData1, eventData2); }, panel);
+    return runCallback(
+        origin, [&] { return callback(panel, event, data, eventData1, eventData2); }, panel);
 }
 
 int callbackDepth() {

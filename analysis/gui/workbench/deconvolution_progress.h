@@ -36,4 +36,5 @@ std::string DeconvolutionProgressText(const DeconvolutionProgress& progress);
 
 int DeconvolutionStopCallback(int panel, int control, int event, void* callbackData, int eventData1,
                               int eventData2);
-int DeconvolutionWorkingPanelCallback(int panel, int event, void* callbackData, int eventData1, int eventData2);
+int DeconvolutionWorkingPanelCallback(int panel, int event, void* callbackData, int eventData1,
+                                      int eventData2);

@@ -77,7 +77,8 @@ ui::PanelDef buildWorking() {
     status.value = std::string("Deconvolving...");
     status.width = 350;
     p.controls.push_back(status);
-    ui::ControlDef stop = ui::makeButton(WORKING_STOP, "WORKING_STOP", "Stop", 55, 150, DeconvolutionStopCallback);
+    ui::ControlDef stop =
+        ui::makeButton(WORKING_STOP, "WORKING_STOP", "Stop", 55, 150, DeconvolutionStopCallback);
     stop.width = 80;
     p.controls.push_back(stop);
     return p;

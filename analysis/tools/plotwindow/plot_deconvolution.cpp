@@ -316,7 +316,8 @@ enum class Schedule { Pipelined, InTurn };
 
 DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float> y,
                                const DeconvolutionSettings& settings,
-                               const std::function<bool(const DeconvolutionProgress&)>& poll, Schedule schedule) {
+                               const std::function<bool(const DeconvolutionProgress&)>& poll,
+                               Schedule schedule) {
     DeconvolutionResult result;
     const int n = static_cast<int>(std::min(x.size(), y.size()));
     if (n < 3)

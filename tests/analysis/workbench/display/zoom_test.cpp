@@ -225,7 +225,8 @@ TEST(ManualZoom, TypedBoundsAreCheckedAgainstTheData) {
             EXPECT_DOUBLE_EQ(t.left, c.wantLeft);
             EXPECT_DOUBLE_EQ(t.right, c.wantRight);
         } else {
-            EXPECT_EQ(t.message, "Left and Right must lie within the spectrum's range, 700.0000 to 1300.0000.");
+            EXPECT_EQ(t.message,
+                      "Left and Right must lie within the spectrum's range, 700.0000 to 1300.0000.");
         }
     }
 }
