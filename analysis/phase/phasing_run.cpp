@@ -176,9 +176,9 @@ std::pair<std::size_t, std::size_t> bandWindow(double lo, double hi, double hzpp
 }
 
 ZeroOrderResult searchWindow(const RotationWindow& window, bool fullScan) {
-    return SearchZeroOrder(
-        [&](const std::vector<int>& angles, std::vector<PhaseScores>& sc) { ScoreAngles(window, angles, sc); },
-        fullScan);
+    return SearchZeroOrder([&](const std::vector<int>& angles,
+                               std::vector<PhaseScores>& sc) { ScoreAngles(window, angles, sc); },
+                           fullScan);
 }
 
 } // namespace
@@ -198,8 +198,9 @@ std::string ProcessModeRefusal(const PhasingSettings& s, const SpectrumRecord& p
     if (phased.domain == DOMAIN_TRANSIENT && second->domain == DOMAIN_TRANSIENT &&
         phased.point_count != second->point_count)
         return std::string(division ? "The complex division" : "The transfer function") +
-               " needs two transients of the same length: the data have " + std::to_string(phased.point_count) +
-               " points and the second file " + std::to_string(second->point_count) + ".";
+               " needs two transients of the same length: the data have " +
+               std::to_string(phased.point_count) + " points and the second file " +
+               std::to_string(second->point_count) + ".";
     return {};
 }
 
@@ -525,9 +526,11 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             const SpectrumRecord& c = *searchCopy;
             const std::size_t nc = static_cast<std::size_t>(c.point_count);
             const double hzc = p.bandwidth / static_cast<double>(nc);
-            const auto [dc, ec] = fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
+            const auto [dc, ec] =
+                fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
             const double tc = fixed ? 0.0 : ScoreThreshold(c.phase_re.data(), c.phase_im.data(), dc, ec);
-            RotationWindow window = BuildRotationWindow(c.phase_re.data(), c.phase_im.data(), model, hzc, dc, ec, tc);
+            RotationWindow window =
+                BuildRotationWindow(c.phase_re.data(), c.phase_im.data(), model, hzc, dc, ec, tc);
             window.level = tc * tc;
             out.search = searchWindow(window, s.nspeedy);
             searchCopy.reset();

@@ -44,7 +44,8 @@ SingleWindowPhase RunSingleWindowPhase(SpectrumRecord& r, std::size_t start, std
 std::size_t LinePoint(const SpectrumRecord& r, double frequency) {
     const double hzppt = r.bandwidth / static_cast<double>(std::max(r.point_count, 1));
     const double point = frequency / hzppt;
-    return std::isfinite(point) && point > 0 ? static_cast<std::size_t>(std::llround(std::min(point, 1e15))) : 0;
+    return std::isfinite(point) && point > 0 ? static_cast<std::size_t>(std::llround(std::min(point, 1e15)))
+                                             : 0;
 }
 
 std::string LineOutsideWindow(const SpectrumRecord& r, std::size_t start, std::size_t end, double frequency) {

@@ -54,8 +54,7 @@ struct AngleSums {
 };
 
 WIDEST_VECTORS_AVX512 void scoreBlock(const float* A, const float* D, std::size_t len, const double* c,
-                                      const double* s, std::size_t m, double t, double level,
-                                      double* out) {
+                                      const double* s, std::size_t m, double t, double level, double* out) {
     const V8d tv = V8d{} + t, ntv = -tv, lv = V8d{} + level;
     const std::size_t whole = len / 8 * 8;
     auto load = [&](std::size_t k, V8d& a, V8d& d) {

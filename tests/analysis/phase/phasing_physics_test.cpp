@@ -96,8 +96,8 @@ TEST(PhasingPhysics, TheDefaultsFindTheConstantWhateverTheDecay) {
     ChirpExperiment x;
     const double T = x.points / (2 * x.bandwidth), hzppt = x.bandwidth / (x.points / 2);
     x.lines.clear();
-    for (const auto& [point, fraction] : {std::pair{3600, 0.2}, {5600, 0.35}, {8000, 0.5}, {10500, 0.65},
-                                          {13900, 0.8}})
+    for (const auto& [point, fraction] :
+         {std::pair{3600, 0.2}, {5600, 0.35}, {8000, 0.5}, {10500, 0.65}, {13900, 0.8}})
         x.lines.push_back((point + fraction) * hzppt);
     PhasingSettings s;
     s.baseline = true;

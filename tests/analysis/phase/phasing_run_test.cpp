@@ -81,7 +81,6 @@ TEST_F(PhasingRun, ComplexDivisionNeverFormsNonFiniteValues) {
     EXPECT_NEAR(phased.spectrum.data[k], 1.0f, 1e-5);
     EXPECT_NEAR(second.spectrum.data[k], 0.0f, 1e-5);
     EXPECT_TRUE(finite(phased.spectrum));
-
 }
 
 // The transfer function of a file over itself: magnitude 1 and phase 0 wherever the stimulus
@@ -124,8 +123,7 @@ TEST_F(PhasingRun, DivisionAndTransferRefuseWithoutASecondSpectrum) {
             s.dispersion = c != 0;
             s.apod_first = true;
             s.fills = 1;
-            const PhasingOutcome o =
-                c == 1 ? RunPhasing(s, {&phased}) : RunPhasing(s, {&phased, &second});
+            const PhasingOutcome o = c == 1 ? RunPhasing(s, {&phased}) : RunPhasing(s, {&phased, &second});
             EXPECT_EQ(o.status, -1);
             ASSERT_EQ(o.report.messages.size(), 1u);
             const std::string& text = o.report.messages[0].text;

@@ -225,13 +225,15 @@ TEST_F(PhasingPanel, DivisionAndTransferFunctionSayWhenTheyCannotRun) {
         const auto messages = popups->ofKind("message");
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].title, "Operator Error");
-        EXPECT_NE(messages[0].text.find(index == 5 ? "\"FFT - Transfer Function\"" : "\"FFT - Complex Division\""),
-                  std::string::npos)
+        EXPECT_NE(
+            messages[0].text.find(index == 5 ? "\"FFT - Transfer Function\"" : "\"FFT - Complex Division\""),
+            std::string::npos)
             << messages[0].text;
         EXPECT_NE(messages[0].text.find("\"Display Dispersion Data\""), std::string::npos);
         const SpectrumRecord& r = panels[p].spectrum;
         EXPECT_EQ(r.domain, DOMAIN_FREQUENCY);
-        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), r.data.begin(), r.data.end())) << "nothing new drawn";
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), r.data.begin(), r.data.end()))
+            << "nothing new drawn";
         EXPECT_NEAR(cTerm(p), 37, 1);
     }
 
