@@ -76,6 +76,7 @@ targets=(
   "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
   "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader|64|512"
   "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
+  "daemon_state_fuzz||fuzz/seeds/daemon_state"
 )
 
 failed() {
