@@ -31,7 +31,7 @@ bool MakeJobFolder(const std::string& folder, std::string& why, int* error = nul
 std::string JobNameOf(const std::string& dataFileName);
 
 // The text of the error file: "Error Code = <code>", for -44 and -2 the line the code stands for,
-// then the lines naming the fault.
+// then the lines naming the fault, their control characters escaped (a name may hold any).
 std::string ErrorFileText(int code, const std::vector<std::string>& fault);
 // Writes failBase + "_err0r.txt" through the replace-writer. False, with `why` and the error
 // number in `error`, on failure.

@@ -8,6 +8,7 @@
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/batch/jobs/leftover_temporaries.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/job_panel_scope.h"
 #include "analysis/gui/batch/job_popups.h"
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
@@ -17,6 +18,7 @@
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/remote/drovane.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
@@ -29,6 +31,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -67,31 +70,56 @@ std::string nowText() {
     return s;
 }
 
-// Appends the line to the log file in the output folder (named in `path`). 0, or the error
-// number that kept it from the file.
-int appendLogFile(const std::string& line, std::string& path) {
+// Why the log file was last refused; told once on the status window until it is written again.
+std::string logRefusal;
+
+// Appends a line to the log file in the processed folder. Only a regular file is written: a
+// link planted in its place would lead the daemon's writes onto another file, and a pipe or a
+// device could hold it up. Returns why the line was not written, empty when it was.
+std::string appendLogFile(const std::string& line) {
     if (!ui::isValidPanel(DrovanePanelHandle))
-        return 0;
+        return {};
     const std::string folder = ReadDrovaneFolders().output;
-    path = folder + "/petro_daemon.log";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/petro_daemon.log";
+    // A folder that cannot be made is the reason, not the file's "no such file" that follows.
     if (ec)
-        return ec.value(); // the folder's own reason, not the file's "no such file"
+        return "Cannot write the log " + path + ": " + std::strerror(ec.value()) +
+               "; its lines are shown here only.";
     // A log only grows: each line is appended whole.
     const int fd =
-        ::open((folder + "/petro_daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    const int openError = errno;
+    struct stat st {};
+    std::string refused;
     if (fd < 0)
-        return errno;
+        refused = openError == ELOOP   ? "it is a symbolic link"
+                  : openError == ENXIO ? "it is not a regular file"
+                                       : std::strerror(openError);
+    else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        refused = "it is not a regular file";
+    if (!refused.empty()) {
+        if (fd >= 0)
+            ::close(fd);
+        return "Cannot write the log " + path + ": " + refused + "; its lines are shown here only.";
+    }
     const std::string text = line + "\n";
     const ssize_t n = ::write(fd, text.data(), text.size());
     const int error = n < 0 ? errno : n < static_cast<ssize_t>(text.size()) ? ENOSPC : 0;
     ::close(fd);
-    return error;
+    if (error != 0)
+        return "Cannot write the log " + path + ": " + std::strerror(error) +
+               "; its lines are shown here only.";
+    return {};
 }
 
-// The log file that cannot be written, told once until it can be written again.
-std::string unwritableLog;
+// A line on the status window's log, the newest last.
+void showLogLine(const std::string& line) {
+    logLines.push_back(line);
+    while (logLines.size() > kLogLinesShown)
+        logLines.pop_front();
+}
 
 DaemonFolderSettings savedFolders;
 
@@ -288,6 +316,7 @@ void RunPetroDaemon() {
     watch = IncomingWatch();
     reportedLinks.clear();
     logLines.clear();
+    logRefusal.clear();
     recoverState();
     if (ui::isValidPanel(ParentPanelHandle))
         ui::hidePanel(ParentPanelHandle);
@@ -391,19 +420,13 @@ void UpdatePDaemonStatus(const std::string& text) {
 }
 
 void PetroDaemonLog(const std::string& line) {
-    const std::string stamped = nowText() + "  " + line;
-    std::string path;
-    const int error = appendLogFile(stamped, path);
-    logLines.push_back(stamped);
-    if (error == 0) {
-        unwritableLog.clear();
-    } else if (unwritableLog != path) {
-        unwritableLog = path;
-        logLines.push_back(nowText() + "  Cannot write the log " + path + ": " + std::strerror(error) +
-                           "; its lines are kept in this window only.");
-    }
-    while (logLines.size() > kLogLinesShown)
-        logLines.pop_front();
+    // Names in the line hold whatever bytes the job's files were given: none starts a line.
+    const std::string stamped = nowText() + "  " + text::escapeControls(line);
+    const std::string refused = appendLogFile(stamped);
+    if (!refused.empty() && refused != logRefusal)
+        showLogLine(nowText() + "  " + refused);
+    logRefusal = refused;
+    showLogLine(stamped);
     if (ui::isValidPanel(PDaemonPanelHandle)) {
         std::string all;
         for (const std::string& l : logLines)
@@ -434,8 +457,10 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
     LastJobHold() = {};
     const JobInputs inputs = taken ? *taken : TakeJobInputs(DrovanePathsFor(dataPath).inputBase);
     taken = &inputs;
+    // The job's parameters are the job's only: the daemon's own controls are put back at once,
+    // every other control the parameter file set when the job ends.
+    JobPanelScope jobPanel(panel);
     if (!bypass) {
-        // The job's parameters are the job's only: the daemon's own controls are put back.
         const std::vector<ui::Value> own = daemonControls(panel);
         std::string why;
         int status = 0;
@@ -451,6 +476,7 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
             status = LoadDrovanePanel2(parameterPath, why);
         }
         restoreDaemonControls(panel, own);
+        jobPanel.parametersLoaded();
         if (ui::isValidPanel(PDaemonPanelHandle))
             ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, jobName);
         UpdatePDaemonStatus("Open File");
