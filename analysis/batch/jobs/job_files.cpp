@@ -1,6 +1,7 @@
 #include "analysis/batch/jobs/job_files.h"
 
 #include "analysis/batch/jobs/job_results.h"
+#include "platform/text/control_escapes.h"
 #include "platform/text/replacing_file.h"
 #include "platform/text/whole_file.h"
 
@@ -87,9 +88,10 @@ std::string ErrorFileText(int code, const std::vector<std::string>& fault) {
     const std::string known = explained ? JobResultText(code) : "";
     if (!known.empty())
         text += known + "\n";
+    // Each fault stays on its line whatever the job's name holds.
     for (const std::string& line : fault)
         if (line != known)
-            text += line + "\n";
+            text += text::escapeControls(line) + "\n";
     return text;
 }
 

@@ -25,7 +25,7 @@ std::string JoinJobFolder(const std::string& drive, const std::string& folder);
 std::string JobNameOf(const std::string& dataFileName);
 
 // The text of the error file: "Error Code = <code>", for -44 and -2 the line the code stands for,
-// then the lines naming the fault.
+// then the lines naming the fault, their control characters escaped (a name may hold any).
 std::string ErrorFileText(int code, const std::vector<std::string>& fault);
 // Writes failBase + "_err0r.txt" through the replace-writer. False, with `why`, on failure.
 bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std::string>& fault,

@@ -6,6 +6,7 @@
 #include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/job_panel_scope.h"
 #include "analysis/gui/batch/job_popups.h"
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
@@ -15,16 +16,20 @@
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/remote/drovane.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -63,20 +68,47 @@ std::string nowText() {
     return s;
 }
 
-void appendLogFile(const std::string& line) {
+// Why the log file was last refused; told once on the status window until it is written again.
+std::string logRefusal;
+
+// Appends a line to the log file in the processed folder. Only a regular file is written: a
+// link planted in its place would lead the daemon's writes onto another file, and a pipe or a
+// device could hold it up. Returns why the line was not written, empty when it was.
+std::string appendLogFile(const std::string& line) {
     if (!ui::isValidPanel(DrovanePanelHandle))
-        return;
+        return {};
     const std::string folder = ReadDrovaneFolders().output;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/petro_daemon.log";
     // A log only grows: each line is appended whole.
     const int fd =
-        ::open((folder + "/petro_daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    const int openError = errno;
+    struct stat st {};
+    std::string refused;
     if (fd < 0)
-        return;
+        refused = openError == ELOOP   ? "it is a symbolic link"
+                  : openError == ENXIO ? "it is not a regular file"
+                                       : std::strerror(openError);
+    else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        refused = "it is not a regular file";
+    if (!refused.empty()) {
+        if (fd >= 0)
+            ::close(fd);
+        return "Cannot write the log " + path + ": " + refused + "; its lines are shown here only.";
+    }
     const std::string text = line + "\n";
     [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
     ::close(fd);
+    return {};
+}
+
+// A line on the status window's log, the newest last.
+void showLogLine(const std::string& line) {
+    logLines.push_back(line);
+    while (logLines.size() > kLogLinesShown)
+        logLines.pop_front();
 }
 
 DaemonFolderSettings savedFolders;
@@ -238,6 +270,7 @@ void RunPetroDaemon() {
     watch = IncomingWatch();
     reportedLinks.clear();
     logLines.clear();
+    logRefusal.clear();
     recoverState();
     if (ui::isValidPanel(ParentPanelHandle))
         ui::hidePanel(ParentPanelHandle);
@@ -333,11 +366,13 @@ void UpdatePDaemonStatus(const std::string& text) {
 }
 
 void PetroDaemonLog(const std::string& line) {
-    const std::string stamped = nowText() + "  " + line;
-    appendLogFile(stamped);
-    logLines.push_back(stamped);
-    while (logLines.size() > kLogLinesShown)
-        logLines.pop_front();
+    // Names in the line hold whatever bytes the job's files were given: none starts a line.
+    const std::string stamped = nowText() + "  " + text::escapeControls(line);
+    const std::string refused = appendLogFile(stamped);
+    if (!refused.empty() && refused != logRefusal)
+        showLogLine(nowText() + "  " + refused);
+    logRefusal = refused;
+    showLogLine(stamped);
     if (ui::isValidPanel(PDaemonPanelHandle)) {
         std::string all;
         for (const std::string& l : logLines)
@@ -365,8 +400,10 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
     ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
     const JobInputs inputs = taken ? *taken : TakeJobInputs(DrovanePathsFor(dataPath).inputBase);
     taken = &inputs;
+    // The job's parameters are the job's only: the daemon's own controls are put back at once,
+    // every other control the parameter file set when the job ends.
+    JobPanelScope jobPanel(panel);
     if (!bypass) {
-        // The job's parameters are the job's only: the daemon's own controls are put back.
         const std::vector<ui::Value> own = daemonControls(panel);
         std::string why;
         int status = 0;
@@ -382,6 +419,7 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
             status = LoadDrovanePanel2(parameterPath, why);
         }
         restoreDaemonControls(panel, own);
+        jobPanel.parametersLoaded();
         if (ui::isValidPanel(PDaemonPanelHandle))
             ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, jobName);
         UpdatePDaemonStatus("Open File");

@@ -37,6 +37,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -177,7 +178,6 @@ TEST_F(PetroDaemon, GoodJobEndsInTheProcessedFolder) {
     const std::string assigned = fileBytes(processed() / "run1_processed.csv");
     EXPECT_NE(assigned.find("O2"), std::string::npos);
     EXPECT_NE(fileBytes(processed() / "run1_class.csv").find("O2"), std::string::npos);
-    EXPECT_EQ(ui::ctrlInt(DrovanePanelHandle, DROVANE_STEPS), 180);
     EXPECT_EQ(DrovaneRunningFlag, 0);
     // Nothing is left open for the next job.
     for (const auto& slot : panels)
@@ -656,6 +656,149 @@ TEST_F(PetroDaemon, AJobFileCannotChangeTheDaemonsFoldersOrSwitches) {
     EXPECT_TRUE(fs::exists(failed() / "next_err0r.txt"));
     KillDaemon();
     EXPECT_EQ(fileBytes(dir / "petro_daemon.ini").find("other"), std::string::npos);
+}
+
+TEST_F(PetroDaemon, PicturesReachTheirFilesWhateverTheBytesOfTheJobsName) {
+    // Names copied in a single-byte encoding keep their raw bytes, which are no UTF-8; a
+    // UTF-8 name works as well. The third job fails: its picture goes to the fail folder.
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_SAVEMEP, 1);
+    const std::string raw = "bad\xff\xfeutf8", utf8 = "\xc3\x96l_Probe",
+                      failing = "no\xe9"
+                                "class";
+    dropJob(raw, testsupport::petroJobParameters());
+    dropJob(utf8, testsupport::petroJobParameters());
+    dropJob(failing, testsupport::petroJobParameters({"Recal O2=0", "Recal N1=1"}));
+    ASSERT_EQ(twoLooks(), 3);
+    const auto isJpeg = [](const fs::path& p) {
+        const std::string bytes = fileBytes(p);
+        return bytes.size() > 1000 && bytes.compare(0, 3, "\xff\xd8\xff") == 0;
+    };
+    for (const fs::path& picture :
+         {processed() / (raw + ".jpg"), processed() / (raw + "Mass.jpg"), processed() / (utf8 + ".jpg"),
+          processed() / (utf8 + "Mass.jpg"), failed() / (failing + ".jpg")})
+        EXPECT_TRUE(isJpeg(picture)) << picture;
+    EXPECT_TRUE(fs::exists(processed() / (raw + "_processed.csv")));
+    // Nothing else was left beside them.
+    for (const fs::path& folder : {processed(), failed()})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(PetroDaemon, TheLogIsNeverWrittenThroughALinkAndNamesAddNoLinesToIt) {
+    const fs::path log = home / "Processed Petro" / "petro_daemon.log";
+    // A job whose name breaks lines, failing on its cut data file.
+    const std::string name = "two\nINJECTED line\r\x1b[2J";
+    const std::string escaped = "two\\nINJECTED line\\r\\x1b[2J";
+    dropJob(name, testsupport::petroJobParameters());
+    fs::resize_file(incoming() / (name + ".dat"), 600);
+    ASSERT_EQ(twoLooks(), 1);
+    const std::string error = fileBytes(failed() / (name + "_err0r.txt"));
+    const std::string written = fileBytes(log);
+    for (const std::string& text : {written, error}) {
+        EXPECT_EQ(text.find("\nINJECTED"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    }
+    EXPECT_NE(written.find("Job " + escaped + ".dat failed"), std::string::npos) << written;
+    EXPECT_NE(error.find("INJECTED line \\x1b[2J.dat"), std::string::npos) << error;
+
+    // A link or a pipe planted where the log goes is not written to; the status window says so.
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "keep\n";
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& log, const fs::path& victim);
+    } cases[] = {
+        {"is a symbolic link", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
+        {"is not a regular file",
+         [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(log);
+        c.plant(log, victim);
+        PetroDaemonLog("after the plant");
+        PetroDaemonLog("and again");
+        EXPECT_EQ(fileBytes(victim), "keep\n");
+        const std::string shown = ui::ctrlString(PDaemonPanelHandle, PDAEMON_LOG);
+        const std::string refusal = "Cannot write the log " + log.string() + ": it " + c.what;
+        EXPECT_NE(shown.find(refusal), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(refusal), shown.rfind(refusal)); // said once
+        EXPECT_NE(shown.find("and again"), std::string::npos);
+    }
+    // With the plant gone the log is written again.
+    fs::remove(log);
+    PetroDaemonLog("back");
+    EXPECT_NE(fileBytes(log).find("back"), std::string::npos);
+}
+
+// The panel's settings as a job's steps see them, noted as its peak picking begins.
+struct SeenSettings {
+    double threshold;
+    int steps;
+};
+std::vector<SeenSettings> seenByJobs;
+
+void noteJobSettings(const std::string& status) {
+    if (status == "Begin PeakPicking")
+        seenByJobs.push_back({ui::ctrlDouble(DrovanePanelHandle, DROVANE_THRESH),
+                              ui::ctrlInt(DrovanePanelHandle, DROVANE_STEPS)});
+}
+
+TEST_F(PetroDaemon, AJobsParameterFileAppliesToThatJobOnly) {
+    struct Reset {
+        ~Reset() {
+            PetroJobStepHook = nullptr;
+            seenByJobs.clear();
+        }
+    } reset;
+    // A saved panel state from a panel set up otherwise: the assigned list off, the peak list
+    // and the error plot on, three times the threshold.
+    const int d = DrovanePanelHandle;
+    const auto setOutputs = [d](int assigned, int others, double threshold) {
+        ui::setCtrlVal(d, DROVANE_SAVEASSIGNED, assigned);
+        ui::setCtrlVal(d, DROVANE_PLISTSAVE, others);
+        ui::setCtrlVal(d, DROVANE_SAVEMEP, others);
+        ui::setCtrlVal(d, DROVANE_THRESH, threshold);
+    };
+    setOutputs(0, 1, 3 * kThreshold);
+    ui::setCtrlIndex(d, DROVANE_MODE, 1);
+    const fs::path state = dir / "state.txt";
+    ASSERT_EQ(ui::savePanelState(d, state.string(), 0), 0);
+    setOutputs(1, 0, kThreshold);
+    ui::setCtrlIndex(d, DROVANE_MODE, 0);
+    const int operatorSteps = ui::ctrlInt(d, DROVANE_STEPS);
+
+    // The panel-state job runs first, then a key-list job, then a plain one.
+    dropJob("state", "");
+    fs::copy_file(state, incoming() / "state.txt", fs::copy_options::overwrite_existing);
+    dropJob("keys", testsupport::petroJobParameters({"Steps=170"}));
+    dropJob("plain", testsupport::petroJobParameters());
+    const auto age = [&](const std::string& name, int minutes) {
+        for (const char* ext : {".dat", ".txt"})
+            fs::last_write_time(incoming() / (name + ext),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+    };
+    age("state", 10);
+    age("keys", 5);
+    PetroJobStepHook = noteJobSettings;
+    ASSERT_EQ(twoLooks(), 3);
+
+    for (const char* name : {"state.pks", "stateMass.jpg", "keys_processed.csv", "plain_processed.csv",
+                             "plain_class.csv", "plain_dbe.csv", "plain.jpg"})
+        EXPECT_TRUE(fs::exists(processed() / name)) << name;
+    for (const char* name : {"state_processed.csv", "keys.pks", "plain.pks", "plainMass.jpg"})
+        EXPECT_FALSE(fs::exists(processed() / name)) << name;
+    ASSERT_EQ(seenByJobs.size(), 3u);
+    EXPECT_EQ(seenByJobs[0].threshold, 3 * kThreshold);
+    EXPECT_EQ(seenByJobs[1].steps, 170);
+    EXPECT_EQ(seenByJobs[2].threshold, kThreshold);
+    EXPECT_EQ(seenByJobs[2].steps, operatorSteps);
+    // The operator's panel is as it was.
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_SAVEASSIGNED), 1);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_PLISTSAVE), 0);
+    EXPECT_EQ(ui::ctrlDouble(d, DROVANE_THRESH), kThreshold);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_STEPS), operatorSteps);
+    EXPECT_EQ(ui::ctrlIndex(d, DROVANE_MODE), 0);
 }
 
 TEST_F(PetroDaemon, LinksInTheIncomingFolderAreNamedAndLeftAlone) {
