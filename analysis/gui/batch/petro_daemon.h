@@ -43,12 +43,14 @@ void UpdatePDaemonStatus(const std::string& text);
 // job at a chosen step.
 extern void (*PetroJobStepHook)(const std::string& status);
 // Adds a line to the daemon's log: the status window's log box and the file
-// "petro_daemon.log" in the output folder.
+// "petro_daemon.log" in the output folder. Control characters in the line are escaped; a link
+// or another non-regular file where the log file belongs is not written to, and the log box
+// says so.
 void PetroDaemonLog(const std::string& line);
 
 // Runs one job: its settings into DROVANE (the job parameter file, or a saved panel state;
-// neither changes the daemon's folders, profile or switches), its output and fail folders made,
-// then the pipeline. 0 success; -3 the job failed; -4 its parameter file could not be read (the
+// neither changes the daemon's folders, profile or switches, and what they set is put back
+// when the job ends), its output and fail folders made, then the pipeline. 0 success; -3 the job failed; -4 its parameter file could not be read (the
 // job is then failed with its error file, as any other). `taken`: the job's files as the
 // daemon took them (taken now when null).
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,

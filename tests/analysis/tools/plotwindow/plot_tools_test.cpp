@@ -332,8 +332,11 @@ TEST(Deconvolution, PollSeesTheProgressAndStopsTheRunWithTheClustersSoFar) {
         EXPECT_EQ(p.clusters, seen[0].clusters);
         return false;
     });
+    // The brightest clusters are assigned before the first poll, so the stopped run may hold
+    // them all; what it must hold is exactly the clusters counted at that poll.
     EXPECT_EQ(polls, 1);
-    ASSERT_LT(stopped.labels.size(), whole.labels.size());
+    EXPECT_LT(seen[0].examined, seen[0].points);
+    ASSERT_EQ(stopped.labels.size(), static_cast<std::size_t>(seen[0].clusters));
     for (std::size_t k = 0; k < stopped.labels.size(); ++k)
         EXPECT_EQ(stopped.labels[k].mz, whole.labels[k].mz) << k;
 }
