@@ -77,6 +77,7 @@ targets=(
   "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader|64|512"
   "xls_reader_fuzz||tests/fixtures/crafted_xls fuzz/seeds/xls_reader|64|512"
   "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
+  "daemon_state_fuzz||fuzz/seeds/daemon_state"
 )
 
 failed() {

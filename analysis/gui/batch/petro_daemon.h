@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/move_journal.h"
 
 #include <string>
 
@@ -13,12 +14,13 @@
 // its files unchanged.
 inline constexpr double kPetroJobLookSeconds = 2.0;
 
-// The daemon's state beside its "petro_daemon.ini": the journal of the move under way and the
-// jobs set aside because their files could not be moved away.
+// The daemon's state beside its "petro_daemon.ini": the journal of the job and the move under
+// way and the jobs held because their files could not be moved away.
 inline constexpr const char* kMoveJournalFile = "petro_daemon_move.journal";
 inline constexpr const char* kSetAsideFile = "petro_daemon_aside.txt";
-// The move journal's path; empty when the program has no settings folder.
-std::string PetroDaemonMoveJournal();
+// The journal of the daemon's settings folder (without a path when the program has none). A
+// journal that cannot be written is told once in the log and the work goes on without it.
+MoveJournalFile& PetroDaemonJournal();
 
 extern int PDaemonPanelHandle; // -1 not loaded
 

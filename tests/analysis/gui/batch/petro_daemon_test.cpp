@@ -1,6 +1,8 @@
 // The unattended petroleum daemon as the lab uses it: jobs dropped into the incoming folder are
 // found by the status window's timer, run one at a time, and leave their results in the
 // processed folder or their files and an error file in the fail folder.
+#include "analysis/batch/jobs/held_jobs.h"
+#include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/formula/kendrick_state.h"
@@ -35,9 +37,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -460,17 +465,47 @@ TEST_F(PetroDaemon, AJobThatFaultsFailsAloneAndTheNextOneRuns) {
     EXPECT_EQ(DrovaneRunningFlag, 0);
 }
 
-TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainBesideItsPartialOutputs) {
-    // What a killed run leaves: some outputs written, the inputs still in the incoming folder.
+TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainBesideItsPartialOutputsWhichTheLogNames) {
+    KillDaemon();
+    // What a killed run leaves: some outputs written, one cut short in its temporary, the
+    // journal's own temporary, and the inputs still in the incoming folder.
     fs::create_directories(processed());
+    dropJob("again", testsupport::petroJobParameters());
+    std::vector<std::string> lines;
+    MoveJournalFile journal((dir / "petro_daemon_move.journal").string());
+    NoteJobRun(journal, (incoming() / "again").string(), (processed() / "again").string(),
+               (failed() / "again").string(), lines);
     std::ofstream(processed() / "again_processed.csv") << "partial";
     std::ofstream(processed() / "again.jpg") << "partial";
-    dropJob("again", testsupport::petroJobParameters());
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%010d", static_cast<int>(gone));
+    const fs::path cutShort = processed() / ("again_class.csv.part" + std::string(pid) + "-4");
+    const fs::path journalPart = dir / ("petro_daemon_move.journal.part" + std::string(pid) + "-5");
+    std::ofstream(cutShort) << "par";
+    std::ofstream(journalPart) << "run";
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, home.string());
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    EXPECT_FALSE(fs::exists(cutShort));
+    EXPECT_FALSE(fs::exists(journalPart));
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(log.find("Outputs of an interrupted run of " + (incoming() / "again.dat").string() + ": " +
+                       (processed() / "again.jpg").string() + ", " +
+                       (processed() / "again_processed.csv").string()),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Removed " + cutShort.string()), std::string::npos) << log;
     ASSERT_EQ(twoLooks(), 1);
     EXPECT_EQ(fileBytes(processed() / "again_processed.csv"), "partial");
     EXPECT_EQ(fileBytes(processed() / "again.jpg"), "partial");
     EXPECT_TRUE(fs::exists(processed() / "again_1.dat"));
     EXPECT_TRUE(fs::exists(processed() / "again_1_processed.csv"));
+    EXPECT_FALSE(fs::exists(dir / "petro_daemon_move.journal"));
 }
 
 TEST_F(PetroDaemon, AJobNeverWritesOverAnotherJobsOutputs) {
@@ -502,6 +537,8 @@ TEST_F(PetroDaemon, AFinishedJobOfTheSameNameIsNeverOverwritten) {
 }
 
 fs::path movedAway;
+std::unique_ptr<testsupport::FileSizeLimit> fullDisk;
+std::size_t fullDiskBytes = 0;
 
 TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSoAfterARestartToo) {
     // The outputs are written; then the processed folder gives way to a file.
@@ -530,6 +567,51 @@ TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSoAfterARes
     EXPECT_EQ(ReadDrovaneFolders().input, incoming().string());
     EXPECT_EQ(twoLooks(), 0);
     EXPECT_FALSE(fs::exists(processed().string() + " written/stuck_1_processed.csv"));
+    // Each start names the job held, and why.
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(log.find("Job stuck.dat is held in " + incoming().string() +
+                       " until its files change: Cannot move " + (incoming() / "stuck.dat").string()),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(PetroDaemon, AJobHeldForAFullDiskIsTriedAgainAtTheNextStart) {
+    struct Reset {
+        ~Reset() {
+            PetroJobStepHook = nullptr;
+            fullDisk.reset();
+        }
+    } reset;
+    // The disk fills up as the outputs are written and stays full for the error file, which
+    // names them all; the daemon's short list of held jobs still fits.
+    const std::string reason =
+        "Cannot write " + (failed() / "full_err0r.txt").string() + ": " + std::strerror(EFBIG);
+    const std::int64_t wide = std::numeric_limits<std::int64_t>::min();
+    HeldJob widest{~0ull, ~0ull, wide, wide, wide, wide, true, wide, reason};
+    fullDiskBytes = HeldJobsText({{(incoming() / "full.dat").string(), widest}}).size();
+    PetroJobStepHook = [](const std::string& status) {
+        if (status == "Begin PrintMolAssigns")
+            fullDisk = std::make_unique<testsupport::FileSizeLimit>(fullDiskBytes);
+    };
+    dropJob("full", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    PetroJobStepHook = nullptr;
+    fullDisk.reset();
+    EXPECT_TRUE(fs::exists(incoming() / "full.dat"));
+    EXPECT_EQ(twoLooks(), 0);
+    KillDaemon();
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(
+        log.find("Job full.dat was held in " + incoming().string() + " (" + reason + "); it is tried again."),
+        std::string::npos)
+        << log;
+    ASSERT_EQ(twoLooks(), 1);
+    // A table the first run wrote before the disk filled up keeps its name.
+    EXPECT_TRUE(fs::exists(processed() / "full_1.dat")) << fileBytes(failed() / "full_1_err0r.txt");
+    EXPECT_TRUE(fs::is_empty(incoming()));
 }
 
 TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
@@ -547,8 +629,6 @@ TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
     EXPECT_FALSE(fs::exists(processed() / "manual.jpg"));
     EXPECT_TRUE(fs::exists(processed() / "manual_processed.csv"));
 }
-
-std::unique_ptr<testsupport::FileSizeLimit> fullDisk;
 
 TEST_F(PetroDaemon, AJobWhoseOutputsCannotBeWrittenFailsWithTheFileAndTheReason) {
     struct Reset {
@@ -593,6 +673,57 @@ TEST_F(PetroDaemon, AJobWhoseOutputsCannotBeWrittenFailsWithTheFileAndTheReason)
         EXPECT_NE(log.find("Job " + c.job + ".dat failed"), std::string::npos);
         EXPECT_EQ(log.find("Job " + c.job + ".dat processed"), std::string::npos);
     }
+}
+
+TEST_F(PetroDaemon, AJobWhoseErrorFileNameWouldBeTooLongFailsUnderAShorterName) {
+    // 250 bytes: the picture fits, the error file would not.
+    const std::string name(250, 'L');
+    dropJob(name, testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    const std::string stem = name.substr(0, 245);
+    const std::string error = fileBytes(failed() / (stem + "_err0r.txt"));
+    EXPECT_EQ(error.rfind("Error Code = -9\n", 0), 0u) << error;
+    EXPECT_NE(error.find(std::strerror(ENAMETOOLONG)), std::string::npos) << error;
+    for (const char* ext : {".dat", ".txt"})
+        EXPECT_TRUE(fs::exists(failed() / (stem + ext))) << ext;
+}
+
+TEST_F(PetroDaemon, AnOutputFolderThatCannotBeMadeIsTheReasonGiven) {
+    // A file stands where the output folder would be made.
+    std::ofstream(home / "blocker") << "not a folder";
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_OUTPUTDIR, "blocker/Processed Petro");
+    const fs::path output = home / "blocker" / "Processed Petro";
+    dropJob("ro", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    const std::string error = fileBytes(failed() / "ro_err0r.txt");
+    EXPECT_NE(error.find("Cannot write " + (output / "General" / "ro_processed.csv").string() +
+                         ": Cannot make the folder " + (output / "General").string() + ": " +
+                         std::strerror(ENOTDIR)),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(failed() / "ro.dat"));
+    // The log cannot be written there either: the window says so, once, with the reason.
+    const std::string shown = ui::ctrlString(PDaemonPanelHandle, PDAEMON_LOG);
+    const std::string told =
+        "Cannot write the log " + (output / "petro_daemon.log").string() + ": " + std::strerror(ENOTDIR);
+    EXPECT_NE(shown.find(told), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(told), shown.rfind(told));
+}
+
+TEST_F(PetroDaemon, JobsMoveWithoutAJournalThatCannotBeWrittenAndTheLogSaysSoOnce) {
+    fs::create_directory(dir / "petro_daemon_move.journal"); // the settings folder takes no journal
+    dropJob("cfg", testsupport::petroJobParameters());
+    dropJob("cfg2", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 2);
+    for (const char* name : {"cfg.dat", "cfg.txt", "cfg2.dat", "cfg2.txt"})
+        EXPECT_TRUE(fs::exists(processed() / name)) << name;
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    const std::string told = "Cannot write the move journal " + (dir / "petro_daemon_move.journal").string();
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+    EXPECT_EQ(log.find(told), log.rfind(told)) << log;
 }
 
 std::string resubmitted;
@@ -828,12 +959,17 @@ TEST_F(PetroDaemon, AMoveCutShortByACrashIsCompletedBeforeTheNextLook) {
     // Killed between the two removals: the parameter file is left in the incoming folder.
     fs::create_directories(processed());
     dropJob("half", testsupport::petroJobParameters());
-    fs::copy_file(incoming() / "half.txt", processed() / "half.txt");
+    MoveJournal journal;
+    journal.phase = "remove";
+    for (const char* ext : {".dat", ".txt"}) {
+        const std::string from = (incoming() / "half").string() + ext;
+        journal.entries.push_back(
+            {from, (processed() / "half").string() + ext, IdentityOf(from), std::nullopt});
+    }
+    fs::copy_file(incoming() / "half.txt", processed() / "half.txt"); // a copy across file systems
+    journal.entries[1].placed = IdentityOf((processed() / "half.txt").string());
     fs::rename(incoming() / "half.dat", processed() / "half.dat");
-    std::string journal = "remove\n";
-    for (const char* ext : {".dat", ".txt"})
-        journal += (incoming() / "half").string() + ext + '\0' + (processed() / "half").string() + ext + '\0';
-    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << journal;
+    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << MoveJournalText(journal);
     menu(PARENTMENU_RUN_PETRODAE_2);
     EXPECT_FALSE(fs::exists(incoming() / "half.txt"));
     EXPECT_TRUE(fs::exists(processed() / "half.txt"));
