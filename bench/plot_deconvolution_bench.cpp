@@ -2,7 +2,9 @@
 // states 5-15 of an 8.6 kDa protein and 300 other clusters over noise), against one pass over
 // the same points in the same process: the rebuild of the displayed points, which takes every
 // point through the calibration, and a plain pass that reads every intensity once. The ratios
-// to both are reported; the goal is a ratio under 20 to the rebuild.
+// to both are reported; the goal is a ratio under 20 to the rebuild. The charge-ladder modes
+// (poorly resolved, mixed) on the same region are timed on their own: each ranked point scores
+// its charges along the ladder of charge states, whose steps are found by bisection.
 #include "analysis/tools/plotwindow/displayed_points.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 #include "bench/bench_support.h"
@@ -77,5 +79,24 @@ void BM_PlotDeconvolutionAgainstOnePass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlotDeconvolutionAgainstOnePass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlotDeconvolutionLadderModes(benchmark::State& state) {
+    const DisplayedPoints d = BuildDisplayedPoints(fixture().record, 0, (1 << 20) - 1);
+    DeconvolutionSettings settings;
+    settings.mode = static_cast<DeconvolutionMode>(state.range(0));
+    std::size_t clusters = 0;
+    for (auto _ : state) {
+        const DeconvolutionResult out = DeconvolveDisplayed(d.x, d.y, settings);
+        benchmark::DoNotOptimize(out.masses.data());
+        clusters = out.labels.size();
+    }
+    state.counters["clusters"] = static_cast<double>(clusters);
+}
+
+BENCHMARK(BM_PlotDeconvolutionLadderModes)
+    ->Arg(static_cast<int>(DeconvolutionMode::PoorlyResolved))
+    ->Arg(static_cast<int>(DeconvolutionMode::Mixed))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

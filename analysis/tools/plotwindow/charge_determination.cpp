@@ -27,6 +27,42 @@ int chargeFromSpacing(double dx) {
 
 } // namespace
 
+bool ChargeScan::NeverRising(std::span<const double> xs) {
+    for (std::size_t k = 1; k < xs.size(); ++k)
+        if (!(xs[k] <= xs[k - 1]))
+            return false;
+    return true;
+}
+
+int FirstNotAbove(const ChargeScan& s, int from, double target) {
+    const auto& x = s.x;
+    const int last = s.n() - 1;
+    if (!s.falling || from >= last) {
+        int a = from;
+        while (a < last && x[a] > target)
+            ++a;
+        return a;
+    }
+    return static_cast<int>(
+        std::partition_point(x.begin() + from, x.begin() + last, [&](double v) { return v > target; }) -
+        x.begin());
+}
+
+int LastNotBelow(const ChargeScan& s, int from, double target) {
+    const auto& x = s.x;
+    if (!s.falling || from <= 0) {
+        int a = from;
+        while (a > 0 && x[a] < target)
+            --a;
+        return a;
+    }
+    // The points 1 .. from at or above the target come first; the walk never tests point 0.
+    const int end = static_cast<int>(
+        std::partition_point(x.begin() + 1, x.begin() + from + 1, [&](double v) { return v >= target; }) -
+        x.begin());
+    return end - 1;
+}
+
 std::pair<int, int> find_peak(int n, std::span<const float> y, int start, int range, int w, float threshold) {
     const int h = static_cast<int>((w - 1) * 0.5 + 0.51);
     int left = start - range;
@@ -373,9 +409,7 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
         // axis whose last point lies far below its neighbour).
         if (!(x[n - 1] <= target) || pos + 1 >= n)
             break;
-        int j = pos + 1;
-        while (j < n - 1 && x[j] > target)
-            ++j;
+        const int j = FirstNotAbove(s, pos + 1, target);
         double v;
         if (flag == 0 && (s.marked(j) || s.marked(j - 1)))
             v = T / 2;
@@ -393,9 +427,7 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
         const double target = x[i] + k * kIsotopePeakSpacing / z;
         if (!(target <= x[0]))
             break;
-        int a = pos;
-        while (a > 0 && x[a] < target)
-            --a;
+        const int a = LastNotBelow(s, pos, target);
         if (a + 1 >= n)
             break;
         double v;
@@ -441,10 +473,7 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T) {
         const double target = (z * x[i] - (z - c) * kChargeProtonMass) / c;
         if (target >= x[0] || pos == 0)
             break;
-        int q = pos;
-        while (q > 0 && x[q - 1] < target)
-            --q;
-        const int a = std::max(q - 1, 0);
+        const int a = LastNotBelow(s, pos - 1, target); // the first point at or above the target
         const double h = get_max_height(s, a, T);
         if (h < T && previous < 0) {
             score -= previous;
@@ -461,9 +490,7 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T) {
         const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
         if (target <= x[n - 1])
             break;
-        int a = pos + 1;
-        while (a < n - 1 && x[a] > target)
-            ++a;
+        const int a = FirstNotAbove(s, pos + 1, target);
         const double h = get_max_height(s, a, T);
         if (h < T && previous < 0) {
             score -= previous;

@@ -20,10 +20,22 @@ struct ChargeScan {
     std::vector<int16_t> marks;
     double accuracyPpm = 100.0; // mass accuracy of the charge-ladder height search
 
-    ChargeScan(std::span<const double> xs, std::span<const float> ys) : x(xs), y(ys), marks(xs.size(), 0) {}
+    bool falling; // the m/z never rise with the index: the searches below may bisect
+
+    ChargeScan(std::span<const double> xs, std::span<const float> ys)
+        : x(xs), y(ys), marks(xs.size(), 0), falling(NeverRising(xs)) {}
     int n() const { return static_cast<int>(x.size()); }
     bool marked(int i) const { return marks[i] != 0; }
+    static bool NeverRising(std::span<const double> xs);
 };
+
+// The walks of the ladders over the m/z, as index searches: by bisection on a falling axis,
+// point by point on any other, with the same index either way.
+// Walking up from `from` (at most n - 1) while the m/z lies above `target`: where it stops.
+int FirstNotAbove(const ChargeScan& s, int from, double target);
+// Walking down from `from` toward 0 while the m/z lies below `target`: where it stops (the last
+// point at or above the target, or 0).
+int LastNotBelow(const ChargeScan& s, int from, double target);
 
 // Extent (left, right) of the peak around `start`, searched at most `range` points each way
 // with sums of `w` points on the left side.

@@ -296,10 +296,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
         // it: the walk ends there.
         if (target <= x[n - 1] || pos + 1 >= n)
             break;
-        int a = pos + 1;
-        while (a < n - 1 && x[a] > target)
-            ++a;
-        const PeakTop t = PeakTopFrom(y, a);
+        const PeakTop t = PeakTopFrom(y, FirstNotAbove(scan, pos + 1, target));
         if (!(t.best > level))
             break;
         if (scan.marked(t.top))
@@ -313,9 +310,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
         const double target = x[p] + k * kIsotopePeakSpacing / z;
         if (x[0] <= target)
             break;
-        int a = pos;
-        while (a > 0 && x[a] < target)
-            --a;
+        const int a = LastNotBelow(scan, pos, target);
         const PeakTop t = PeakTopFrom(y, a);
         if (!(t.best > level))
             break;

@@ -373,6 +373,35 @@ TEST(ChargeDetermination, IsotopeWalksStayWithinTheDisplay) {
     EXPECT_LE(score_high_charge(s, n - 3, 4, T), 2 * std::log(1000 / T));
 }
 
+TEST(ChargeDetermination, IndexSearchesStopWhereTheWalksStop) {
+    // Falling axes with runs of equal m/z, and axes that turn: from every start and for targets
+    // on, between and beyond the points, the searches stop where a point-by-point walk stops.
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> step(0, 3);
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<double> x(1 + trial % 13);
+        double v = 100;
+        for (double& e : x) {
+            e = v;
+            v -= trial % 4 == 3 ? step(rng) - 1.5 : step(rng); // every fourth axis turns
+        }
+        const std::vector<float> y(x.size(), 1.0f);
+        const ChargeScan s(x, y);
+        EXPECT_EQ(s.falling, trial % 4 != 3 || ChargeScan::NeverRising(x));
+        const int n = s.n();
+        for (int from = 0; from < n; ++from)
+            for (double target = v - 2; target <= 102; target += 0.5) {
+                int up = from, down = from;
+                while (up < n - 1 && x[up] > target)
+                    ++up;
+                while (down > 0 && x[down] < target)
+                    --down;
+                ASSERT_EQ(FirstNotAbove(s, from, target), up) << trial << " " << from << " " << target;
+                ASSERT_EQ(LastNotBelow(s, from, target), down) << trial << " " << from << " " << target;
+            }
+    }
+}
+
 TEST(ChargeDetermination, HeightWithinTheAccuracyOnAnAxisThatTurnsUp) {
     // Points past a turn of the axis lie far outside the 100 ppm around 999.98 m/z.
     const std::vector<double> x = {1000.0, 999.99, 999.98, 1500, 1600};
