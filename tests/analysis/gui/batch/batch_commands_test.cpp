@@ -147,7 +147,8 @@ TEST_F(BatchCommands, SilentRunShowsTheQuietPanelAndEndsVisible) {
 
 // Stop pressed while files run side by side: while the question is on the screen (a dialog
 // whose own event loop runs), the files under way end and write their lists, and the panel's
-// progress counts them as they end, not only once the run takes their rows after the answer.
+// progress counts them as they end, not only once the run takes their rows after the answer;
+// the status says that the run is paused.
 TEST_F(BatchCommands, TheProgressCountsTheFilesEndedWhileTheStopQuestionIsOpen) {
     std::vector<std::string> many;
     for (int k = 0; k < 12; ++k)
@@ -171,6 +172,7 @@ TEST_F(BatchCommands, TheProgressCountsTheFilesEndedWhileTheStopQuestionIsOpen) 
         int panel = 0;
         int listsWritten = -1;
         double shown = -1;
+        std::string status;
         bool confirm(const std::string& title, const std::string& text) override {
             int last = -1;
             auto steady = std::chrono::steady_clock::now();
@@ -188,6 +190,7 @@ TEST_F(BatchCommands, TheProgressCountsTheFilesEndedWhileTheStopQuestionIsOpen) 
             QCoreApplication::processEvents();
             listsWritten = lists();
             shown = ui::ctrlDouble(panel, BATCH_FINISHED);
+            ui::getCtrlString(panel, BATCH_MESSAGE, status);
             confirmAnswers.push_back(true);
             return ScriptedResponder::confirm(title, text);
         }
@@ -201,8 +204,10 @@ TEST_F(BatchCommands, TheProgressCountsTheFilesEndedWhileTheStopQuestionIsOpen) 
     commit(BATCH_OK);
     const int written = question->listsWritten;
     const double shown = question->shown;
+    const std::string status = question->status;
     ui::setPopupResponder(std::move(previous));
     EXPECT_GT(written, 0);
     EXPECT_EQ(shown, written) << "the progress while the question is open";
+    EXPECT_EQ(status, "Paused: no further file is started; the files under way finish.");
     EXPECT_LT(lists(), 12) << "the run stopped";
 }
