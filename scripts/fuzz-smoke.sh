@@ -48,7 +48,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # target | dictionary | seed folders | largest allocation (MB) | memory (MB)
-# The workbook reader runs under a tight cap: what a file claims (part sizes, row numbers) must
+# The workbook readers run under a tight cap: what a file claims (part sizes, row numbers) must
 # never decide an allocation.
 targets=(
   "quarn_reader_fuzz|quarn|tests/fixtures"
@@ -75,7 +75,9 @@ targets=(
   "lcms_series_fuzz|peak_list|fuzz/seeds/lcms_series"
   "standing_tof_fuzz|peak_list|fuzz/seeds/standing_tof"
   "worksheet_reader_fuzz|worksheet|fuzz/seeds/worksheet_reader|64|512"
+  "xls_reader_fuzz||tests/fixtures/crafted_xls fuzz/seeds/xls_reader|64|512"
   "job_parameter_fuzz|job_parameter|fuzz/seeds/job_parameter"
+  "daemon_state_fuzz||fuzz/seeds/daemon_state"
 )
 
 failed() {

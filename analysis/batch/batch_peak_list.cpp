@@ -76,6 +76,10 @@ std::vector<int> BatchStemClashes(const std::vector<std::string>& files) {
     return clashes;
 }
 
+std::string BatchStemClashReason(const std::string& earlier) {
+    return "Its outputs would take the names of the outputs of " + earlier + "; the file is skipped.";
+}
+
 std::optional<std::string> BatchPeakListPath(const std::string& path, int sourceKind, int scanIndex) {
     const std::string stem = BatchOutputStem(path);
     switch (sourceKind) {

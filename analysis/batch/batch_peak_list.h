@@ -16,6 +16,8 @@ std::string BatchOutputStem(const std::string& path);
 // For each file of a run, the index of an earlier file of the run whose outputs would take the
 // same names ("e.dat" and "e_dat" both give "e_dat.pks"), or -1 when its names are its own.
 std::vector<int> BatchStemClashes(const std::vector<std::string>& files);
+// Why a file whose outputs would take the names of the outputs of `earlier` is skipped.
+std::string BatchStemClashReason(const std::string& earlier);
 
 // The name of the peak list of a batch file: the stem, for an Xcalibur scan "_" and the scan
 // number (scan index + 1) in four digits (none above 9999), then ".pks". Quarn, Wox and

@@ -265,8 +265,7 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
         if (const int other = clashes[static_cast<std::size_t>(i)]; other >= 0) {
             // Its peak list would replace the list of the earlier file.
             r.outcome.skipped = true;
-            r.outcome.reason = "Its outputs would take the names of the outputs of " +
-                               files[static_cast<std::size_t>(other)] + "; the file is skipped.";
+            r.outcome.reason = BatchStemClashReason(files[static_cast<std::size_t>(other)]);
             return r;
         }
         if (s.kind == BATCH_KIND_XCALIBUR) {

@@ -94,3 +94,17 @@ HdxStepResult ProcessHDFile(const std::string& path, const HdxStepSettings& sett
     out.peakListPath = listPath;
     return out;
 }
+
+HdxRunFiles::HdxRunFiles(std::vector<std::string> files)
+    : files_(std::move(files)), clashes_(BatchStemClashes(files_)) {}
+
+HdxStepResult HdxRunFiles::process(std::size_t i, const HdxStepSettings& settings) const {
+    if (const int earlier = clashes_[i]; earlier >= 0) {
+        HdxStepResult out;
+        out.status = -1;
+        out.message =
+            "\"" + files_[i] + "\": " + BatchStemClashReason(files_[static_cast<std::size_t>(earlier)]);
+        return out;
+    }
+    return ProcessHDFile(files_[i], settings);
+}

@@ -8,6 +8,7 @@
 #include "analysis/workbench/peaks/peak_search_settings.h"
 
 #include <string>
+#include <vector>
 
 struct HdxStepSettings {
     int sourceKind = 0;       // 0 Quarn files, 4 Xcalibur raw files
@@ -31,3 +32,18 @@ struct HdxStepResult {
 std::string HdxPeakListPath(const std::string& dataPath);
 
 HdxStepResult ProcessHDFile(const std::string& path, const HdxStepSettings& settings);
+
+// The files of one HDX run, each handed to ProcessHDFile, except a file whose peak list would
+// take the name of the list of an earlier file of the run ("e.dat" and "e_dat" both give
+// "e_dat.pks"): it is skipped with the reason, as the batch run does, and the earlier list stays.
+class HdxRunFiles {
+public:
+    explicit HdxRunFiles(std::vector<std::string> files);
+    std::size_t size() const { return files_.size(); }
+    const std::string& path(std::size_t i) const { return files_[i]; }
+    HdxStepResult process(std::size_t i, const HdxStepSettings& settings) const;
+
+private:
+    std::vector<std::string> files_;
+    std::vector<int> clashes_;
+};

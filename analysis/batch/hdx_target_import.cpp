@@ -86,6 +86,8 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
     if (!leftOut.empty())
         out.message =
             "Rows without a number in column N (tolerance) or O (charge) were left out: " + leftOut + ".";
+    if (out.rows.empty())
+        out.status = -1; // every row was left out: nothing was imported
     return out;
 }
 

@@ -20,7 +20,7 @@ struct HdxImportRow {
 };
 
 struct HdxImport {
-    int status = 0;      // 0, or -1 when nothing could be imported
+    int status = 0;      // 0, or -1 when nothing was imported
     std::string message; // the failure, or a note on rows left out
     std::vector<HdxImportRow> rows;
 };

@@ -1,5 +1,5 @@
-// Panels of "deconv.uir": the mass-domain window and the two option panels of the plot
-// window's deconvolution.
+// Panels of "deconv.uir": the mass-domain window, the two option panels of the plot window's
+// deconvolution and the panel that shows a long deconvolution at work.
 #pragma once
 
 inline constexpr const char* kDeconvUir = "deconv.uir";
@@ -8,6 +8,7 @@ enum DeconvPanel {
     DECONV_MAIN = 1,      // the mass-domain window
     DECONV_OPTIONS = 2,   // "Deconvolute Options"
     DECONV_TRANSFORM = 3, // "Transform Options"
+    DECONV_WORKING = 4,   // "Deconvolute": how far a long run has come, and its Stop button
 };
 
 enum DeconvMainControl {
@@ -24,6 +25,11 @@ enum DeconvTransformControl {
     TRANSFORM_MAXMASS = 2,
     TRANSFORM_ACCURACY = 3,
     TRANSFORM_OKAY = 4,
+};
+
+enum DeconvWorkingControl {
+    WORKING_STATUS = 2,
+    WORKING_STOP = 3,
 };
 
 enum DeconvMenuBar {

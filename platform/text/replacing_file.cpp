@@ -57,22 +57,6 @@ std::optional<std::string> followLinks(std::string path) {
     return std::nullopt;
 }
 
-// The temporary name beside `destination`: its file name with a suffix unique to this process
-// and save. A name near the file system's 255-byte limit is shortened to make room.
-std::string temporaryBeside(const std::string& destination) {
-    const auto slash = destination.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
-    // The process id at a fixed width: the name's length does not depend on the process.
-    char pid[16];
-    std::snprintf(pid, sizeof pid, "%010d", static_cast<int>(::getpid()));
-    const std::string suffix = std::string(".part") + pid + "-" + std::to_string(serial++);
-    constexpr std::size_t kNameMax = 255;
-    if (name.size() + suffix.size() > kNameMax)
-        name.resize(kNameMax - suffix.size());
-    return folder + name + suffix;
-}
-
 // Gives the new file the owner, group and mode of the file it replaces. The owner can only be
 // kept by a privileged process and the group only by a member of it; otherwise the new file
 // is the user's own, as any new file would be. The mode is set last: changing the owner
@@ -88,6 +72,41 @@ void takeOwnerAndMode(int fd, const struct stat& old) {
 } // namespace
 
 namespace text {
+
+std::string temporaryNameBeside(const std::string& destination) {
+    const auto slash = destination.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
+    // The process id at a fixed width: the name's length does not depend on the process.
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%010d", static_cast<int>(::getpid()));
+    const std::string suffix = std::string(".part") + pid + "-" + std::to_string(serial++);
+    constexpr std::size_t kNameMax = 255;
+    if (name.size() + suffix.size() > kNameMax)
+        name.resize(kNameMax - suffix.size());
+    return folder + name + suffix;
+}
+
+std::optional<int> temporaryWriterOf(std::string_view fileName) {
+    const std::size_t part = fileName.rfind(".part");
+    if (part == std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = fileName.substr(part + 5);
+    constexpr std::size_t kPidDigits = 10;
+    if (rest.size() < kPidDigits + 2 || rest[kPidDigits] != '-')
+        return std::nullopt;
+    auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(rest.substr(0, kPidDigits)) || !digits(rest.substr(kPidDigits + 1)))
+        return std::nullopt;
+    long pid = 0;
+    for (char c : rest.substr(0, kPidDigits))
+        pid = pid * 10 + (c - '0');
+    if (pid <= 0 || pid > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(pid);
+}
 
 void ignoreFileSizeSignal() {
     static std::once_flag once;
@@ -132,7 +151,7 @@ ReplacingFile::ReplacingFile(std::string target, bool durable)
     // systems. A new file's mode is left to the umask; a replacement starts private and takes
     // the old file's mode before anything is written.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = temporaryBeside(destination_);
+        temporary_ = temporaryNameBeside(destination_);
         fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                      replacing ? 0600 : 0666);
         if (fd_ < 0 && errno != EEXIST)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,14 @@ private:
 // ignored, the write fails with EFBIG and is reported like a full disk. Programs call this at
 // start-up (every ReplacingFile calls it too).
 void ignoreFileSizeSignal();
+
+// The temporary name beside `destination` under which a save of this process writes: the
+// file name followed by ".part", the process id in ten digits, "-" and a number unique in
+// the process (a name near the 255-byte limit is shortened to make room).
+std::string temporaryNameBeside(const std::string& destination);
+// The process id in a temporary name of that shape; nothing for any other name. A temporary
+// whose process is gone was left by a save that was cut short.
+std::optional<int> temporaryWriterOf(std::string_view fileName);
 
 // Syncs the folder holding `path` so that a rename or removal in it is on the disk; false
 // when the sync failed (file systems that cannot sync a folder count as success).

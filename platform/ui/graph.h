@@ -74,7 +74,8 @@ struct TextOptions {
     // A label of the data: the text stays readable wherever the axes are moved. At every
     // redraw it is placed inside the plot area (moved down from the top edge, left from the
     // right edge, up from the bottom edge) and clear of the other such labels (moved the least
-    // distance up or down); it is hidden while its anchor's x lies outside the shown x range.
+    // distance up or down); it is hidden while its anchor's x lies outside the shown x range,
+    // and while the labels drawn before it leave it no room in its column.
     bool keepInPlotArea = false;
 };
 

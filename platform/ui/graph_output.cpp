@@ -2,29 +2,31 @@
 #include "platform/ui/graph_widget.h"
 #include "platform/ui/graph_widget_private.h"
 
-#include <QFileInfo>
+#include "platform/ui/picture_file.h"
+
 #include <QPrinter>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace ui {
 
 int GraphWidget::savePicture(const std::string& path, const std::string& format) {
-    QString name = QString::fromStdString(path);
-    QString kind = QString::fromStdString(format).toLower();
-    if (kind.isEmpty())
-        kind = QFileInfo(name).suffix().toLower();
-    int w = d->plot->width(), h = d->plot->height();
-    bool ok = false;
-    if (kind == "bmp")
-        ok = d->plot->saveBmp(name, w, h, 1.0);
-    else if (kind == "jpg" || kind == "jpeg")
-        ok = d->plot->saveJpg(name, w, h, 1.0);
-    else if (kind == "png")
-        ok = d->plot->savePng(name, w, h, 1.0);
-    else
+    const std::string kind = detail::pictureFormat(path, format);
+    if (kind.empty())
         return UIE_INVALID_ARGUMENT;
-    return ok ? int(UIE_OK) : int(UIE_FILE_ERROR);
+    // As the plot saves itself: its current size at screen resolution (96 dots per inch), but
+    // encoded in memory and written by our own file code, so that a name of any bytes is kept.
+    QImage image = d->plot->toPixmap(d->plot->width(), d->plot->height(), 1.0).toImage();
+    const int dotsPerMeter = static_cast<int>(96 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    std::string bytes;
+    if (!detail::encodePicture(image, kind, bytes)) {
+        errno = 0; // no file fault: the picture could not be made
+        return UIE_FILE_ERROR;
+    }
+    return detail::writePictureFile(path, bytes);
 }
 
 bool GraphWidget::print(QPrinter& printer) {

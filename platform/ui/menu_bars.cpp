@@ -88,10 +88,13 @@ int runItem(int bar, int id, int panel, Origin origin) {
     std::optional<CommandCursor> waiting;
     if (origin == Origin::User)
         waiting.emplace();
-    return runCallback(origin, [&] {
-        callback(bar, id, data, panel);
-        return UIE_OK;
-    });
+    return runCallback(
+        origin,
+        [&] {
+            callback(bar, id, data, panel);
+            return UIE_OK;
+        },
+        panel);
 }
 
 void applyState(QAction* action, const MenuNode& node) {

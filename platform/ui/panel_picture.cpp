@@ -3,9 +3,11 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
+#include "platform/ui/picture_file.h"
 
-#include <QFileInfo>
 #include <QPixmap>
+
+#include <cerrno>
 
 namespace ui {
 
@@ -13,15 +15,15 @@ int savePanelPicture(int panel, const std::string& path) {
     detail::Panel* p = detail::findPanel(panel);
     if (!p || !p->window)
         return UIE_INVALID_PANEL;
-    const QString file = QString::fromStdString(path);
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    const char* format = "BMP";
-    if (suffix == "jpg" || suffix == "jpeg")
-        format = "JPG";
-    else if (suffix == "png")
-        format = "PNG";
-    const QPixmap image = p->window->grab();
-    return image.save(file, format) ? UIE_OK : UIE_FILE_ERROR;
+    std::string format = detail::pictureFormat(path, "");
+    if (format.empty())
+        format = "BMP";
+    std::string bytes;
+    if (!detail::encodePicture(p->window->grab().toImage(), format, bytes)) {
+        errno = 0; // no file fault: the picture could not be made
+        return UIE_FILE_ERROR;
+    }
+    return detail::writePictureFile(path, bytes);
 }
 
 } // namespace ui

@@ -1,9 +1,9 @@
 // Where a top-level panel opens the first time it is shown: at its resource place, unless that
-// would put it over a plot window of the main window, the main window's menu bar or a panel
-// already open; then at the nearest place beside the main window, beside the plot windows inside
-// it, against an edge of the screen or beside a panel already open that covers none of them (or
-// the least of them, plots and menu bar first), so that panels opened one after another all stay
-// in sight. Always on the screen.
+// would put it over a plot window of the main window, the main window's menu bar, the panel it
+// is opened from or a panel already open; then at the nearest place beside the main window,
+// beside the plot windows inside it, against an edge of the screen or beside a panel already
+// open that covers none of them (or the least of them, plots, menu bar and the panel it came
+// from first), so that panels opened one after another all stay in sight. Always on the screen.
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
@@ -60,7 +60,7 @@ QPoint keptOn(const QRect& desk, const QRect& r) {
 
 } // namespace
 
-QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at) {
+QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related) {
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return at;
     QScreen* screen = main->window->screen();
@@ -71,12 +71,14 @@ QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at) {
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     const QSize size = panel.window->size();
     const auto withFrame = [&](QPoint p) { return QRect(p, size).marginsAdded(frame); };
-    // What a panel must not cover: the plot windows and the main window's title and menu bar.
+    // What a panel must not cover: the plot windows, the main window's title and menu bar, and
+    // the panel it is opened from (with the ones opened with it).
     std::vector<QRect> keepClear = shownChildWindows(*main);
     const QRect plots = std::accumulate(keepClear.begin(), keepClear.end(), QRect(), std::bit_or<QRect>());
     const int clientTop = panelOrigin(panel).y();
     if (clientTop > outer.top())
         keepClear.emplace_back(QPoint(outer.left(), outer.top()), QPoint(outer.right(), clientTop - 1));
+    keepClear.insert(keepClear.end(), related.begin(), related.end());
     const QRect onDesk = desk.marginsRemoved(frame);
     const std::vector<QRect> others = shownToolPanelFrames(panel);
     // How bad a place is: first what it covers of the plots and the menu bar, then what it covers

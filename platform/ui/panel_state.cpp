@@ -1,4 +1,5 @@
 // Saving every control value of a panel under a state index in a file, and restoring it.
+#include "platform/ui/panel_snapshot.h"
 #include "platform/ui/panel_state_format.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
@@ -123,6 +124,21 @@ void recallLine(detail::Panel& panel, const std::vector<std::string>& f, const s
     }
 }
 
+// Applies saved lines to the panel's controls and shows what they now hold.
+void recallLines(detail::Panel& panel, const std::vector<std::string>& saved) {
+    std::vector<std::vector<std::string>> lines;
+    lines.reserve(saved.size());
+    for (const std::string& line : saved)
+        lines.push_back(detail::splitStateLine(line));
+    const std::map<int, int> rowLimit = rowLimits(lines);
+    for (const auto& fields : lines)
+        recallLine(panel, fields, rowLimit);
+    for (auto& [id, control] : panel.controls) {
+        detail::showControlItems(*control);
+        detail::showControlValue(*control);
+    }
+}
+
 } // namespace
 
 int savePanelState(int panel, const std::string& path, int stateIndex) {
@@ -151,17 +167,26 @@ int recallPanelState(int panel, const std::string& path, int stateIndex) {
     auto it = blocks->find(stateIndex);
     if (it == blocks->end())
         return UIE_INDEX_OUT_OF_RANGE;
-    std::vector<std::vector<std::string>> lines;
-    lines.reserve(it->second.size());
-    for (const std::string& line : it->second)
-        lines.push_back(detail::splitStateLine(line));
-    const std::map<int, int> rowLimit = rowLimits(lines);
-    for (const auto& fields : lines)
-        recallLine(*p, fields, rowLimit);
-    for (auto& [id, control] : p->controls) {
-        detail::showControlItems(*control);
-        detail::showControlValue(*control);
-    }
+    recallLines(*p, it->second);
+    return UIE_OK;
+}
+
+PanelState capturePanelState(int panel) {
+    PanelState state;
+    if (detail::Panel* p = detail::findPanel(panel))
+        for (const auto& [id, control] : p->controls)
+            saveControl(*control, state[id]);
+    return state;
+}
+
+int restorePanelState(int panel, const PanelState& state) {
+    detail::Panel* p = detail::findPanel(panel);
+    if (!p)
+        return UIE_INVALID_PANEL;
+    std::vector<std::string> lines;
+    for (const auto& [id, saved] : state)
+        lines.insert(lines.end(), saved.begin(), saved.end());
+    recallLines(*p, lines);
     return UIE_OK;
 }
 

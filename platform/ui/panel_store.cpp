@@ -17,6 +17,7 @@ struct Store {
     std::map<int, std::unique_ptr<Panel>> panels;
     int nextHandle = 1;
     int depth = 0;
+    std::vector<int> commandPanels; // see commandPanels()
 };
 
 Store& store() {
@@ -103,8 +104,21 @@ void runCommandPrologue(int panel, int control) {
         runCommand(CatchAt::Outermost, [&] { prologue(panel, control); });
 }
 
-int runCallback(Origin origin, const std::function<int()>& callback) {
+int runCallback(Origin origin, const std::function<int()>& callback, int panel) {
     int result = UIE_CALLBACK_FAILED;
+    // The outermost callback starts a command: the panel it answers is the one the panels the
+    // command opens are placed beside.
+    struct CommandPanels {
+        bool outermost = store().depth == 0;
+        explicit CommandPanels(int panel) {
+            if (outermost)
+                store().commandPanels.assign(panel > 0 ? 1 : 0, panel);
+        }
+        ~CommandPanels() {
+            if (outermost)
+                store().commandPanels.clear();
+        }
+    } command(panel);
     DepthGuard guard;
     const CatchAt where = origin == Origin::User ? CatchAt::EventLoop : CatchAt::Outermost;
     if (!runCommand(where, [&] { result = callback(); })) {
@@ -126,7 +140,8 @@ int fireCtrl(int panel, int control, int event, int eventData1, int eventData2, 
     std::optional<CommandCursor> waiting;
     if (origin == Origin::User && event == EVENT_COMMIT)
         waiting.emplace();
-    return runCallback(origin, [&] { return callback(panel, control, event, data, eventData1, eventData2); });
+    return runCallback(
+        origin, [&] { return callback(panel, control, event, data, eventData1, eventData2); }, panel);
 }
 
 int firePanel(int panel, int event, int eventData1, int eventData2, Origin origin) {
@@ -138,11 +153,21 @@ int firePanel(int panel, int event, int eventData1, int eventData2, Origin origi
     PanelCallback callback = p->callback;
     void* data = p->callbackData;
     runCommandPrologue(panel, 0);
-    return runCallback(origin, [&] { return callback(panel, event, data, eventData1, eventData2); });
+    return runCallback(
+        origin, [&] { return callback(panel, event, data, eventData1, eventData2); }, panel);
 }
 
 int callbackDepth() {
     return store().depth;
+}
+
+const std::vector<int>& commandPanels() {
+    return store().commandPanels;
+}
+
+void noteShownByCommand(int panel) {
+    if (store().depth > 0)
+        store().commandPanels.push_back(panel);
 }
 
 QString mnemonicText(const std::string& label) {

@@ -114,7 +114,13 @@ int firePanel(int panel, int event, int eventData1 = 0, int eventData2 = 0, Orig
 // Whether a user event for (panel, control) may act now; beeps when it may not.
 bool userMayAct(int panel, int control, int event);
 // Runs a callback of the given origin behind the command barrier (menu items use it too).
-int runCallback(Origin origin, const std::function<int()>& callback);
+// `panel` is the panel whose control, menu or own event the callback answers (0 none).
+int runCallback(Origin origin, const std::function<int()>& callback, int panel = 0);
+// The panels of the command under way: the panel whose control, menu or event started the
+// outermost callback, and the panels that command has shown for the first time since. A panel
+// the command opens is placed clear of them, so that it opens beside the panel it came from.
+const std::vector<int>& commandPanels();
+void noteShownByCommand(int panel);
 // Runs the program's command prologue (see setCommandPrologue), if one is set.
 void runCommandPrologue(int panel, int control);
 // > 0 while a callback runs (widgets are then deleted later, not at once).
@@ -175,9 +181,11 @@ QPoint cascadedPosition(const Panel& panel, QPoint at);
 // than `panel` and the main panel.
 std::vector<QRect> shownToolPanelFrames(const Panel& panel);
 // Where a top-level panel first opens, from `at` (screen coordinates): where it covers neither
-// the main window's shown child windows nor its menu bar nor another open panel when there is
-// such a place, and on the screen (panel_placement.cpp).
-QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at);
+// the main window's shown child windows nor its menu bar nor the panel it was opened from nor
+// another open panel when there is such a place, and on the screen (panel_placement.cpp).
+// `related` are the frames (screen coordinates) of the panels of the command under way, kept
+// clear as the plot windows are.
+QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {});
 // The main panel, or null.
 const Panel* mainPanelRecord();
 

@@ -117,11 +117,21 @@ int displayPanel(int panel) {
     detail::attachToMainWindow(*p);
     if (!p->shownOnce && !p->frame && p->window->isWindow()) {
         const QPoint placed = detail::panelOrigin(*p) + p->place;
+        // The panel the command came from, and the ones it has opened already, stay in sight.
+        std::vector<QRect> related;
+        for (int handle : detail::commandPanels()) {
+            const Panel* r = detail::findPanel(handle);
+            if (r && r != p && r->window && !r->frame && r->window->isWindow() && !r->window->isHidden() &&
+                r->handle != mainPanel())
+                related.push_back(r->window->frameGeometry());
+        }
         const QPoint beside = p->parent == 0 && !p->tabPage
-                                  ? detail::placeInSight(*p, detail::mainPanelRecord(), placed)
+                                  ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related)
                                   : placed;
         const QPoint at = detail::cascadedPosition(*p, beside);
         p->window->setGeometry(QRect(at, p->window->size()));
+        if (p->parent == 0 && !p->tabPage)
+            detail::noteShownByCommand(panel);
     }
     p->shownOnce = true;
     p->window->show();

@@ -26,43 +26,69 @@ const char* attribute(const XML_Char** attrs, std::string_view wanted) {
     return nullptr;
 }
 
-// One expat parse over a whole part; the handler object receives start, end and text events
-// and may stop the parse with a message of its own.
-template <class Handler> int runParser(std::string_view xml, Handler& h, std::string& message) {
-    XML_Parser p = XML_ParserCreate(nullptr);
-    if (!p) {
-        message = "Out of memory while reading the workbook.";
-        return -1;
+// An expat parse of one part, fed as the part arrives; the handler object receives start, end
+// and text events and may stop the parse with a message of its own.
+template <class Handler> class ExpatPart : public PartParser {
+public:
+    ExpatPart() : parser_(XML_ParserCreate(nullptr)) {
+        if (!parser_) {
+            message_ = "Out of memory while reading the workbook.";
+            return;
+        }
+        handler.parser = parser_;
+        XML_SetUserData(parser_, &handler);
+        XML_SetElementHandler(
+            parser_,
+            [](void* u, const XML_Char* name, const XML_Char** attrs) {
+                static_cast<Handler*>(u)->start(localName(name), attrs);
+            },
+            [](void* u, const XML_Char* name) { static_cast<Handler*>(u)->end(localName(name)); });
+        XML_SetCharacterDataHandler(parser_, [](void* u, const XML_Char* s, int len) {
+            static_cast<Handler*>(u)->text(std::string_view(s, static_cast<std::size_t>(len)));
+        });
     }
-    h.parser = p;
-    XML_SetUserData(p, &h);
-    XML_SetElementHandler(
-        p,
-        [](void* u, const XML_Char* name, const XML_Char** attrs) {
-            static_cast<Handler*>(u)->start(localName(name), attrs);
-        },
-        [](void* u, const XML_Char* name) { static_cast<Handler*>(u)->end(localName(name)); });
-    XML_SetCharacterDataHandler(p, [](void* u, const XML_Char* s, int len) {
-        static_cast<Handler*>(u)->text(std::string_view(s, static_cast<std::size_t>(len)));
-    });
-    // Parts are fed in slices so that sizes beyond int never reach expat's length argument.
-    constexpr std::size_t kSlice = 1 << 24;
-    bool ok = true;
-    std::size_t offset = 0;
-    do {
-        const std::size_t n = std::min(kSlice, xml.size() - offset);
-        const bool last = offset + n == xml.size();
-        ok = XML_Parse(p, xml.data() + offset, static_cast<int>(n), last) == XML_STATUS_OK;
-        offset += n;
-    } while (ok && offset < xml.size());
-    if (!h.error.empty()) {
-        message = h.error;
-    } else if (!ok) {
-        message = std::string("Malformed XML at line ") + std::to_string(XML_GetCurrentLineNumber(p)) + ": " +
-                  XML_ErrorString(XML_GetErrorCode(p)) + ".";
+    ~ExpatPart() override {
+        if (parser_)
+            XML_ParserFree(parser_);
     }
-    XML_ParserFree(p);
-    return message.empty() ? 0 : -1;
+    ExpatPart(const ExpatPart&) = delete;
+    ExpatPart& operator=(const ExpatPart&) = delete;
+
+    bool feed(std::string_view piece, bool last) override {
+        if (!message_.empty())
+            return false;
+        // Pieces go to expat in slices so that sizes beyond int never reach its length argument.
+        constexpr std::size_t kSlice = 1 << 24;
+        do {
+            const std::size_t n = std::min(kSlice, piece.size());
+            const bool final = last && n == piece.size();
+            if (XML_Parse(parser_, piece.data(), static_cast<int>(n), final) != XML_STATUS_OK) {
+                message_ = !handler.error.empty()
+                               ? handler.error
+                               : std::string("Malformed XML at line ") +
+                                     std::to_string(XML_GetCurrentLineNumber(parser_)) + ": " +
+                                     XML_ErrorString(XML_GetErrorCode(parser_)) + ".";
+                return false;
+            }
+            piece.remove_prefix(n);
+        } while (!piece.empty());
+        return true;
+    }
+    const std::string& message() const override { return message_; }
+
+    Handler handler;
+
+private:
+    XML_Parser parser_;
+    std::string message_;
+};
+
+template <class Handler>
+int parseWhole(std::string_view xml, ExpatPart<Handler>& part, std::string& message) {
+    if (part.feed(xml, true))
+        return 0;
+    message = part.message();
+    return -1;
 }
 
 void appendUtf8(std::string& out, unsigned cp) {
@@ -348,34 +374,50 @@ struct RelationshipsHandler : HandlerBase {
 
 } // namespace
 
-int ParseSharedStrings(std::string_view xml, std::vector<std::string>& strings, std::string& message) {
-    SharedStringsHandler h;
-    h.out = &strings;
+std::unique_ptr<PartParser> SharedStringsParser(std::vector<std::string>& strings) {
+    auto part = std::make_unique<ExpatPart<SharedStringsHandler>>();
+    part->handler.out = &strings;
     strings.clear();
-    return runParser(xml, h, message);
+    return part;
+}
+
+std::unique_ptr<PartParser> WorksheetParser(const std::vector<std::string>& shared, Sheet& sheet) {
+    auto part = std::make_unique<ExpatPart<WorksheetHandler>>();
+    part->handler.shared = &shared;
+    part->handler.sheet = &sheet;
+    sheet.rows.clear();
+    return part;
+}
+
+int ParseSharedStrings(std::string_view xml, std::vector<std::string>& strings, std::string& message) {
+    const auto part = SharedStringsParser(strings);
+    if (part->feed(xml, true))
+        return 0;
+    message = part->message();
+    return -1;
 }
 
 int ParseWorksheet(std::string_view xml, const std::vector<std::string>& shared, Sheet& sheet,
                    std::string& message) {
-    WorksheetHandler h;
-    h.shared = &shared;
-    h.sheet = &sheet;
-    sheet.rows.clear();
-    return runParser(xml, h, message);
+    const auto part = WorksheetParser(shared, sheet);
+    if (part->feed(xml, true))
+        return 0;
+    message = part->message();
+    return -1;
 }
 
 int ParseWorkbookSheets(std::string_view xml, std::vector<SheetEntry>& sheets, std::string& message) {
-    WorkbookHandler h;
-    h.out = &sheets;
+    ExpatPart<WorkbookHandler> part;
+    part.handler.out = &sheets;
     sheets.clear();
-    return runParser(xml, h, message);
+    return parseWhole(xml, part, message);
 }
 
 int ParseRelationships(std::string_view xml, std::vector<Relationship>& relations, std::string& message) {
-    RelationshipsHandler h;
-    h.out = &relations;
+    ExpatPart<RelationshipsHandler> part;
+    part.handler.out = &relations;
     relations.clear();
-    return runParser(xml, h, message);
+    return parseWhole(xml, part, message);
 }
 
 } // namespace workbook

@@ -5,6 +5,7 @@
 
 #include "platform/workbook/worksheet.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,18 @@ int ParseSharedStrings(std::string_view xml, std::vector<std::string>& strings, 
 // Cells of type "s" index `shared`; an index outside it is an error.
 int ParseWorksheet(std::string_view xml, const std::vector<std::string>& shared, Sheet& sheet,
                    std::string& message);
+
+// The same parses fed piece by piece as a part inflates, so that a part is never held whole.
+class PartParser {
+public:
+    virtual ~PartParser() = default;
+    // The next piece of the part, `last` with the final one (which may be empty). False once
+    // the part is found malformed or wrong; message() says why.
+    virtual bool feed(std::string_view piece, bool last) = 0;
+    virtual const std::string& message() const = 0;
+};
+std::unique_ptr<PartParser> SharedStringsParser(std::vector<std::string>& strings);
+std::unique_ptr<PartParser> WorksheetParser(const std::vector<std::string>& shared, Sheet& sheet);
 
 // The workbook part ("xl/workbook.xml"): sheet names and relationship ids in workbook order.
 struct SheetEntry {

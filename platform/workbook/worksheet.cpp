@@ -55,8 +55,11 @@ const Cell& Sheet::at(std::size_t row, int column) const {
 Cell& Sheet::put(std::size_t row, int column) {
     auto [at, added] = rows.try_emplace(row);
     SheetRow& r = at->second;
-    if (added && at != rows.begin())
-        r.reserve(std::prev(at)->second.size()); // rows of a table are mostly alike
+    // Rows of a table are mostly alike: a new last row takes the width of the row just above
+    // it. Only then, so that rows written in any other order under one wide row do not each
+    // reserve its width.
+    if (added && at != rows.begin() && std::next(at) == rows.end() && std::prev(at)->first + 1 == row)
+        r.reserve(std::prev(at)->second.size());
     if (r.empty() || r.back().column < column) {
         r.push_back({column, {}});
         return r.back().cell;

@@ -27,25 +27,56 @@ public:
 
     // 1: read; 0: no such part; -1: damaged (message set).
     int read(const std::string& part, std::string& out, std::string& message) {
+        out.clear();
+        return stream(
+            part,
+            [&](std::string_view piece, bool) {
+                out.append(piece);
+                return true;
+            },
+            message);
+    }
+
+    // Hands the part to `parser` piece by piece as it inflates, never holding it whole.
+    // 1: parsed; 0: no such part; -1: damaged or malformed (message set).
+    int parse(const std::string& part, PartParser& parser, std::string& message) {
+        bool malformed = false;
+        const int r = stream(
+            part,
+            [&](std::string_view piece, bool last) {
+                malformed = !parser.feed(piece, last);
+                return !malformed;
+            },
+            message);
+        if (malformed)
+            message = parser.message();
+        return r;
+    }
+
+private:
+    // The part's bytes as they inflate, then an empty last piece once the whole part has been
+    // read and its CRC checked. The size the archive states decides nothing.
+    template <class Consumer> int stream(const std::string& part, Consumer&& consume, std::string& message) {
         if (unzLocateFile(zip_.get(), part.c_str(), 2) != UNZ_OK)
             return 0;
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(zip_.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-            unzOpenCurrentFile(zip_.get()) != UNZ_OK) {
+        if (unzOpenCurrentFile(zip_.get()) != UNZ_OK) {
             message = "its part \"" + part + "\" cannot be opened.";
             return -1;
         }
-        // The size the archive states decides nothing: the text grows as the data arrive.
-        out.clear();
         char buffer[1 << 16];
+        std::size_t total = 0;
         int n = 0;
         while ((n = unzReadCurrentFile(zip_.get(), buffer, sizeof buffer)) > 0) {
-            if (out.size() + static_cast<std::size_t>(n) > kMaxPartBytes) {
+            total += static_cast<std::size_t>(n);
+            if (total > kMaxPartBytes) {
                 unzCloseCurrentFile(zip_.get());
                 message = "its part \"" + part + "\" is larger than 1 GiB.";
                 return -1;
             }
-            out.append(buffer, static_cast<std::size_t>(n));
+            if (!consume(std::string_view(buffer, static_cast<std::size_t>(n)), false)) {
+                unzCloseCurrentFile(zip_.get());
+                return -1;
+            }
         }
         // Closing checks the CRC once the whole part has been read.
         const int closed = unzCloseCurrentFile(zip_.get());
@@ -53,10 +84,9 @@ public:
             message = "its part \"" + part + "\" is damaged (the archive is truncated or corrupt).";
             return -1;
         }
-        return 1;
+        return consume(std::string_view(), true) ? 1 : -1;
     }
 
-private:
     std::string path_;
     std::unique_ptr<void, ZipCloser> zip_;
 };
@@ -138,25 +168,24 @@ int readSheet(const std::string& path, OpenWorkbook& wb, std::size_t index, Shee
               std::string& message) {
     std::string why;
     if (!wb.sharedRead) {
-        std::string xml;
-        const int r = wb.zip.read("xl/sharedStrings.xml", xml, why);
-        if (r < 0 || (r > 0 && ParseSharedStrings(xml, wb.shared, why) != 0)) {
-            message = prefix(path) + (r > 0 ? "xl/sharedStrings.xml: " : "") + why;
+        const auto parser = SharedStringsParser(wb.shared);
+        const int r = wb.zip.parse("xl/sharedStrings.xml", *parser, why);
+        if (r < 0) {
+            message = prefix(path) + (parser->message().empty() ? "" : "xl/sharedStrings.xml: ") + why;
             return -1;
         }
         wb.sharedRead = true;
     }
     const SheetEntry& entry = wb.sheets[index];
-    std::string xml;
-    const int r = wb.zip.read(entry.part, xml, why);
-    if (r == 0)
-        why = "its worksheet \"" + entry.name + "\" (" + entry.part + ") is missing.";
-    if (r <= 0) {
-        message = prefix(path) + why;
+    const auto parser = WorksheetParser(wb.shared, sheet);
+    const int r = wb.zip.parse(entry.part, *parser, why);
+    if (r == 0) {
+        message = prefix(path) + "its worksheet \"" + entry.name + "\" (" + entry.part + ") is missing.";
         return -1;
     }
-    if (ParseWorksheet(xml, wb.shared, sheet, why) != 0) {
-        message = prefix(path) + "worksheet \"" + entry.name + "\": " + why;
+    if (r < 0) {
+        message =
+            prefix(path) + (parser->message().empty() ? "" : "worksheet \"" + entry.name + "\": ") + why;
         return -1;
     }
     sheet.name = entry.name;

@@ -2,12 +2,17 @@
 
 #include "platform/text/replacing_file.h"
 #include "platform/workbook/sheet_names.h"
+#include "platform/workbook/xlsx_number_text.h"
 
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+
+#include <unistd.h>
 
 namespace workbook {
 
@@ -39,6 +44,7 @@ struct XlsxWriter::Impl {
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
     std::string sheetName;
+    std::vector<NumberText> exactTexts; // numbers the library writes a little off
 };
 
 XlsxWriter::XlsxWriter(std::string target) : target_(std::move(target)), impl_(std::make_unique<Impl>()) {
@@ -106,6 +112,8 @@ void XlsxWriter::number(std::size_t row, int column, double value) {
                                                static_cast<lxw_col_t>(column), value, nullptr);
     if (e != LXW_NO_ERROR)
         fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
+    else if (std::string exact = ExactNumberText(value); !exact.empty())
+        impl_->exactTexts.push_back({names_.size() - 1, row, column, std::move(exact)});
 }
 
 void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
@@ -125,6 +133,28 @@ void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
         fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
 }
 
+// The workbook as the library wrote it, edited so that its numbers read back exactly, in place
+// of the temporary file's contents (the file itself, with the mode it took, stays).
+void XlsxWriter::setExactNumbers() {
+    const std::string edited = file_->temporary() + ".numbers";
+    std::string why;
+    if (SetNumberTexts(file_->temporary(), edited, std::move(impl_->exactTexts), why) != 0) {
+        fail("\"" + target_ + "\" cannot be written: " + why);
+        return;
+    }
+    std::ifstream in(edited, std::ios::binary);
+    bool copied =
+        in && ::ftruncate(file_->descriptor(), 0) == 0 && ::lseek(file_->descriptor(), 0, SEEK_SET) == 0;
+    char buffer[1 << 16];
+    while (copied && in.read(buffer, sizeof buffer).gcount() > 0)
+        copied = file_->write(buffer, static_cast<std::size_t>(in.gcount()));
+    copied = copied && in.eof();
+    in.close();
+    std::remove(edited.c_str());
+    if (!copied)
+        fail("\"" + target_ + "\" cannot be written: " + std::strerror(errno) + ".");
+}
+
 int XlsxWriter::commit() {
     if (ok() && names_.empty())
         addSheet("Sheet1"); // a workbook needs one worksheet
@@ -136,6 +166,8 @@ int XlsxWriter::commit() {
         if (e != LXW_NO_ERROR)
             fail("\"" + target_ + "\" cannot be written: " + lxw_strerror(e) + ".");
     }
+    if (ok() && !impl_->exactTexts.empty())
+        setExactNumbers();
     if (!ok())
         return -1;
     if (!file_->commit()) {

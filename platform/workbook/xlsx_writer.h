@@ -42,6 +42,7 @@ public:
 
 private:
     bool cellInRange(std::size_t row, int column);
+    void setExactNumbers();
     void fail(std::string why);
 
     std::string target_;

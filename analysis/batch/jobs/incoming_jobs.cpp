@@ -8,21 +8,40 @@
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
+#include <limits>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A regular file itself; a link (even to a regular file) is not one.
-bool statFile(const std::string& path, std::uintmax_t& size, std::int64_t& nanoseconds) {
+// A regular file itself; a link (even to a regular file) is not one. Its size, modification
+// and change times (a file moved out and back keeps the first two, not the third).
+bool statFile(const std::string& path, std::uint64_t& size, std::int64_t& modified, std::int64_t& changed) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    size = static_cast<std::uintmax_t>(st.st_size);
-    nanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    size = static_cast<std::uint64_t>(st.st_size);
+    modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return true;
+}
+
+// The state of a job's two files; false when either is not a regular file.
+bool statJob(const std::string& dataPath, const std::string& paramPath, HeldJob& l) {
+    return statFile(dataPath, l.dataSize, l.dataTime, l.dataChanged) &&
+           statFile(paramPath, l.paramSize, l.paramTime, l.paramChanged);
+}
+
+// The parameter file beside a data file (CheckforDat's pairing).
+std::string paramPathOf(const std::string& dataPath) {
+    std::string param;
+    CheckforDat(dataPath, param);
+    return param;
+}
+
+std::int64_t wallClock() {
+    return static_cast<std::int64_t>(std::time(nullptr));
 }
 
 void localTime(std::int64_t nanoseconds, int out[6]) {
@@ -41,7 +60,33 @@ void localTime(std::int64_t nanoseconds, int out[6]) {
 
 std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
                                              const std::vector<std::string>& profiles) {
-    std::map<std::string, Look> now;
+    return look(incoming, profiles, wallClock());
+}
+
+void IncomingWatch::forgetGoneOrDue(std::int64_t now) {
+    bool changed = false;
+    for (auto it = setAside_.begin(); it != setAside_.end();) {
+        HeldJob l;
+        if (!statJob(it->first, paramPathOf(it->first), l)) {
+            it = setAside_.erase(it); // moved away or removed: nothing is held any more
+            changed = true;
+        } else if (it->second.passing && now - it->second.since >= kHeldJobRetrySeconds) {
+            released_.insert(*it);
+            it = setAside_.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (changed)
+        saveSetAside();
+}
+
+std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
+                                             const std::vector<std::string>& profiles, std::int64_t clock) {
+    released_.clear();
+    forgetGoneOrDue(clock);
+    HeldJobs now;
     std::vector<std::pair<IncomingJob, std::int64_t>> ready;
     links_.clear();
     auto isLink = [this](const std::string& path) {
@@ -82,9 +127,8 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
             const bool dataLinked = isLink(job.dataPath());
             if (isLink(job.paramPath()) || dataLinked)
                 continue;
-            Look l;
-            if (!statFile(job.dataPath(), l.dataSize, l.dataTime) ||
-                !statFile(job.paramPath(), l.paramSize, l.paramTime))
+            HeldJob l;
+            if (!statJob(job.dataPath(), job.paramPath(), l))
                 continue;
             const std::string key = job.dataPath();
             now[key] = l;
@@ -93,7 +137,7 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
                 continue; // new or still growing: look again next time
             const auto aside = setAside_.find(key);
             if (aside != setAside_.end()) {
-                if (aside->second == l)
+                if (HeldFilesUnchanged(aside->second, l))
                     continue;
                 setAside_.erase(aside);
                 saveSetAside();
@@ -122,41 +166,43 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
     return jobs;
 }
 
-bool IncomingWatch::setAside(const IncomingJob& job) {
-    Look l;
-    if (!statFile(job.dataPath(), l.dataSize, l.dataTime) ||
-        !statFile(job.paramPath(), l.paramSize, l.paramTime))
+bool IncomingWatch::setAside(const IncomingJob& job, const std::string& reason, bool passing) {
+    return setAside(job, reason, passing, wallClock());
+}
+
+bool IncomingWatch::setAside(const IncomingJob& job, const std::string& reason, bool passing,
+                             std::int64_t now) {
+    HeldJob l;
+    if (!statJob(job.dataPath(), job.paramPath(), l))
         return true;
+    l.reason = reason;
+    l.passing = passing;
+    l.since = now;
     setAside_[job.dataPath()] = l;
     return saveSetAside();
 }
 
 bool IncomingWatch::keepSetAsideIn(const std::string& path) {
     setAsideFile_ = path;
+    released_.clear();
     std::string text;
     const text::WholeFileRead read = text::readWholeFile(path, text);
     if (read != text::WholeFileRead::ok)
         return read == text::WholeFileRead::cannotOpen && errno == ENOENT;
-    // One line a job: the data file's size and time, the parameter file's, then the path.
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        Look l;
-        std::string job;
-        if (in >> l.dataSize >> l.dataTime >> l.paramSize >> l.paramTime && in.get() == '\t' &&
-            std::getline(in, job) && !job.empty())
-            setAside_[job] = l;
+    for (auto& [job, held] : ParseHeldJobs(text)) {
+        // A cause that passes may have passed while the daemon was down: such jobs are tried
+        // again at once.
+        if (held.passing)
+            held.since = std::numeric_limits<std::int64_t>::min() / 2;
+        setAside_[job] = held;
     }
+    forgetGoneOrDue(wallClock());
     return true;
 }
 
 bool IncomingWatch::saveSetAside() const {
     if (setAsideFile_.empty())
         return true;
-    std::string text;
-    for (const auto& [job, l] : setAside_)
-        text += std::to_string(l.dataSize) + " " + std::to_string(l.dataTime) + " " +
-                std::to_string(l.paramSize) + " " + std::to_string(l.paramTime) + "\t" + job + "\n";
     text::ReplacingFile file(setAsideFile_);
-    return file.ok() && file.write(text) && file.commit();
+    return file.ok() && file.write(HeldJobsText(setAside_)) && file.commit();
 }

@@ -6,8 +6,9 @@
 // parameter file is left where it is and named in links().
 #pragma once
 
+#include "analysis/batch/jobs/held_jobs.h"
+
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,33 +22,44 @@ struct IncomingJob {
     std::string paramPath() const { return folder + "/" + paramName; }
 };
 
+// A held job waiting for a cause that passes is tried again after this many seconds.
+inline constexpr std::int64_t kHeldJobRetrySeconds = 600;
+
 class IncomingWatch {
 public:
     // Looks in `incoming` (the first profile's jobs) and in its sub-folders named after
     // `profiles`. Returns the complete jobs, oldest first (by the files' times, then by name).
+    // `now` (seconds since the epoch) decides which held jobs are tried again.
     std::vector<IncomingJob> look(const std::string& incoming, const std::vector<std::string>& profiles);
+    std::vector<IncomingJob> look(const std::string& incoming, const std::vector<std::string>& profiles,
+                                  std::int64_t now);
     // Number of jobs seen in the last look, complete or not.
     int seen() const { return seen_; }
     // The symbolic links the last look found where a profile folder or a job file would be.
     const std::vector<std::string>& links() const { return links_; }
-    // A job handled whose files are still there (its move failed) is not taken again until
-    // one of its files changes. False when the daemon's state file could not be written.
-    bool setAside(const IncomingJob& job);
-    // Keeps the set-aside jobs in the file at `path` (the daemon's state), so that they stay
-    // set aside after a restart; reads the ones kept there before. False when the file exists
+    // A job handled whose files are still there (its move failed) is held: not taken again
+    // until one of its files changes or, when `passing` (the cause passes: a full disk, an
+    // I/O error), until kHeldJobRetrySeconds have gone by. A held job whose files are gone is
+    // forgotten. False when the daemon's state file could not be written.
+    bool setAside(const IncomingJob& job, const std::string& reason = "", bool passing = false);
+    bool setAside(const IncomingJob& job, const std::string& reason, bool passing, std::int64_t now);
+    // Keeps the held jobs in the file at `path` (the daemon's state), so that they stay held
+    // after a restart; reads the ones kept there before, forgetting those whose files are gone
+    // and letting those held for a passing cause be tried again. False when the file exists
     // but cannot be read.
     bool keepSetAsideIn(const std::string& path);
+    // The jobs held now, by their data file's path.
+    const HeldJobs& held() const { return setAside_; }
+    // The held jobs let go to be tried again by the last look or by keepSetAsideIn.
+    const HeldJobs& released() const { return released_; }
 
 private:
-    struct Look {
-        std::uintmax_t dataSize = 0, paramSize = 0;
-        std::int64_t dataTime = 0, paramTime = 0;
-        bool operator==(const Look&) const = default;
-    };
-    std::map<std::string, Look> previous_;
-    std::map<std::string, Look> setAside_;
+    HeldJobs previous_;
+    HeldJobs setAside_;
+    HeldJobs released_;
     std::string setAsideFile_;
     bool saveSetAside() const;
+    void forgetGoneOrDue(std::int64_t now);
     std::vector<std::string> links_;
     int seen_ = 0;
 };

@@ -1,9 +1,10 @@
 // The files of an unattended petroleum job: pairing a data file with its parameter file,
-// the output, input and fail bases of a job, the error file, and moving a job's two files into
-// the processed or fail folder without ever overwriting or half-moving them.
+// the output, input and fail bases of a job, the error file, and the job's two input files as
+// it took them (moving them: job_moves.h).
 #pragma once
 
-#include <cstdint>
+#include "analysis/batch/jobs/file_identity.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,39 +22,21 @@ int CompareFileTimes(int a[6], const int b[6]);
 // A folder path joined from the drive text and a folder text (an absolute folder stands alone).
 std::string JoinJobFolder(const std::string& drive, const std::string& folder);
 
+// Makes a job folder and the folders above it (one that exists is no error). False with `why`,
+// "Cannot make the folder <folder>: <reason>", and the error number in `error`, when it
+// cannot be made.
+bool MakeJobFolder(const std::string& folder, std::string& why, int* error = nullptr);
+
 // The job name: the data-file name without its last four characters (its extension).
 std::string JobNameOf(const std::string& dataFileName);
 
 // The text of the error file: "Error Code = <code>", for -44 and -2 the line the code stands for,
-// then the lines naming the fault.
+// then the lines naming the fault, their control characters escaped (a name may hold any).
 std::string ErrorFileText(int code, const std::vector<std::string>& fault);
-// Writes failBase + "_err0r.txt" through the replace-writer. False, with `why`, on failure.
+// Writes failBase + "_err0r.txt" through the replace-writer. False, with `why` and the error
+// number in `error`, on failure.
 bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std::string>& fault,
-                    std::string& why);
-
-// Moves sourceBase + ".dat" and ".txt" to destBase + the same extension. A missing source is
-// skipped. No destination file is ever replaced: a destination that exists stops the move.
-// When one file cannot be moved, any file already moved goes back, so the job's files stay
-// together where they were. Returns true when every present file moved; `log` receives one
-// line per file moved or per failure. With a `journal` file the move is written down before
-// each of its two phases (placing the files, removing the sources), so that RecoverJobMove can
-// finish or undo it after a crash.
-bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
-                  const std::string& journal = "");
-// Finishes a move that the journal says was interrupted: a move whose files were all in place
-// is completed (the sources still there are removed), one that was still placing them is
-// undone (the placed files are removed, the sources stay). The journal is removed. False when
-// there was none.
-bool RecoverJobMove(const std::string& journal, std::vector<std::string>& log);
-
-// Which file a path names, and its size and time: a file replaced or rewritten under the same
-// name differs.
-struct FileIdentity {
-    std::uint64_t device = 0, inode = 0;
-    std::int64_t size = 0, modified = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-std::optional<FileIdentity> IdentityOf(const std::string& path);
+                    std::string& why, int* error = nullptr);
 
 // A job's two input files as they were when the job was taken.
 struct JobInputs {
@@ -63,7 +46,3 @@ struct JobInputs {
 JobInputs TakeJobInputs(const std::string& inputBase);
 // True while the files at the job's input base are the ones it took (not a resubmission).
 bool SameJobInputs(const JobInputs& taken);
-
-// Moves one file without replacing anything at `to` (a link then an unlink on one file
-// system; an exclusive copy then a removal across file systems). False with `why`.
-bool MoveFileNoReplace(const std::string& from, const std::string& to, std::string& why);

@@ -49,8 +49,42 @@ std::string FreeStemFor(const std::string& folder, const std::string& name,
     return (dir / stem).string();
 }
 
+namespace {
+
+constexpr std::size_t kNameMax = 255; // bytes of one file name
+
+// `name` cut to at most `bytes`, never inside a UTF-8 character.
+std::string cutName(const std::string& name, std::size_t bytes) {
+    if (name.size() <= bytes)
+        return name;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
+} // namespace
+
 std::string FreeFailStem(const std::string& failFolder, const std::string& name) {
-    return FreeStemFor(failFolder, name, {".dat", ".txt", "_err0r.txt", ".jpg"});
+    // A failed job must always find its place: the name is shortened so that every file of
+    // the fail folder (the longest is the error file), with a "_<n>" that tells clashes
+    // apart, stays within the file system's limit.
+    const std::vector<std::string> suffixes = {".dat", ".txt", "_err0r.txt", ".jpg"};
+    std::size_t longest = 0;
+    for (const std::string& s : suffixes)
+        longest = std::max(longest, s.size());
+    const fs::path dir(failFolder);
+    for (int n = 0;; ++n) {
+        const std::string clash = n == 0 ? std::string() : "_" + std::to_string(n);
+        const std::string stem = cutName(name, kNameMax - longest - clash.size()) + clash;
+        bool taken = false;
+        for (const std::string& suffix : suffixes) {
+            std::error_code ec;
+            taken = taken || fs::exists(fs::symlink_status(dir / (stem + suffix), ec));
+        }
+        if (!taken)
+            return (dir / stem).string();
+    }
 }
 
 JobOutputsOwner::JobOutputsOwner(const std::string& outputFolder, const std::string& failFolder,
@@ -83,7 +117,7 @@ JobOutputsOwner::JobOutputsOwner(const std::string& outputFolder, const std::str
 }
 
 void JobOutputsOwner::record(JobOutput output, bool written, const std::string& why) {
-    results_.push_back({output, written, why});
+    results_.push_back({output, written, written || folderFault_.empty() ? why : folderFault_});
 }
 
 bool JobOutputsOwner::complete() const {

@@ -30,6 +30,12 @@ enum class JobOutput {
     SnErrorPlot,
 };
 
+inline constexpr JobOutput kAllJobOutputs[] = {
+    JobOutput::Spectrum,  JobOutput::PeakList,      JobOutput::Preprocessed,
+    JobOutput::Processed, JobOutput::ClassTable,    JobOutput::DbeTable,
+    JobOutput::Save3,     JobOutput::MassErrorPlot, JobOutput::SnErrorPlot,
+};
+
 // What the output's file name adds to the stem (".jpg", "_dbe.csv", "Mass.jpg" ...).
 const char* JobOutputSuffix(JobOutput output);
 
@@ -55,6 +61,9 @@ public:
     // Where an output goes in the output folder.
     std::string path(JobOutput output) const { return outputBase_ + JobOutputSuffix(output); }
 
+    // The output folder could not be made: `why` says why, and is the reason of every output
+    // that then cannot be written (the writers themselves only find the folder missing).
+    void outputFolderFailed(const std::string& why) { folderFault_ = why; }
     // The result of writing an output: `why` empty when it was written.
     void record(JobOutput output, bool written, const std::string& why = "");
     // True when every output asked for was recorded as written.
@@ -70,6 +79,7 @@ private:
     JobOutputSwitches switches_;
     std::vector<JobOutput> asked_;
     std::string outputBase_, failBase_;
+    std::string folderFault_;
     struct Written {
         JobOutput output;
         bool written;

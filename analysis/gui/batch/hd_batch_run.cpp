@@ -172,6 +172,7 @@ int RunBatchHD(int p) {
     setMessage(p, "Peak Picking Started.");
     const HdxStepSettings settings = stepSettings(p, kind);
 
+    const HdxRunFiles run(HdFileList);
     ui::BusyGuard busy;
     busy.allowStop(p, BATCH_HD_STOP);
     const bool silent = ui::ctrlInt(p, BATCH_HD_SILENT) != 0;
@@ -186,10 +187,10 @@ int RunBatchHD(int p) {
         ui::WaitCursor wait;
         for (int i = 0; i < fileCount; ++i) {
             ui::processSystemEvents();
-            const std::string& path = HdFileList[i];
+            const std::string& path = run.path(static_cast<std::size_t>(i));
             ui::setCtrlVal(p, BATCH_HD_FILENAME, path);
             setMessage(p, "Get Data ... ...");
-            const HdxStepResult r = ProcessHDFile(path, settings);
+            const HdxStepResult r = run.process(static_cast<std::size_t>(i), settings);
             if (r.status != 0) {
                 skipped.push_back(r.message);
                 appendMessage(p, "Skipped: " + r.message);

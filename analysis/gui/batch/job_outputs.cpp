@@ -47,7 +47,8 @@ std::string reason() {
     return std::strerror(errno ? errno : EIO);
 }
 
-// A graph's picture through a temporary file beside the target, renamed into place. False
+// A graph's picture, written through a temporary file beside the target that is renamed into
+// place; the file holds every byte of the picture whatever bytes its name is made of. False
 // with the reason.
 bool savePicture(int panel, int control, const std::string& path, std::string& why) {
     if (!loaded(panel)) {
@@ -55,17 +56,8 @@ bool savePicture(int panel, int control, const std::string& path, std::string& w
         return false;
     }
     errno = 0;
-    text::ReplacingFile file(path);
-    if (!file.ok()) {
-        why = reason();
-        return false;
-    }
-    if (ui::saveGraphPicture(panel, control, file.temporary(), "JPG") != 0) {
+    if (ui::saveGraphPicture(panel, control, path, "JPG") != 0) {
         why = errno ? reason() : "the picture could not be made";
-        return false;
-    }
-    if (!file.commit()) {
-        why = reason();
         return false;
     }
     return true;

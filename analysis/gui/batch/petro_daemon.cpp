@@ -3,9 +3,12 @@
 #include "analysis/batch/jobs/daemon_folders.h"
 #include "analysis/batch/jobs/incoming_jobs.h"
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/job_results.h"
+#include "analysis/batch/jobs/leftover_temporaries.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/job_panel_scope.h"
 #include "analysis/gui/batch/job_popups.h"
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
@@ -15,16 +18,20 @@
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/remote/drovane.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -63,20 +70,55 @@ std::string nowText() {
     return s;
 }
 
-void appendLogFile(const std::string& line) {
+// Why the log file was last refused; told once on the status window until it is written again.
+std::string logRefusal;
+
+// Appends a line to the log file in the processed folder. Only a regular file is written: a
+// link planted in its place would lead the daemon's writes onto another file, and a pipe or a
+// device could hold it up. Returns why the line was not written, empty when it was.
+std::string appendLogFile(const std::string& line) {
     if (!ui::isValidPanel(DrovanePanelHandle))
-        return;
+        return {};
     const std::string folder = ReadDrovaneFolders().output;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + "/petro_daemon.log";
+    // A folder that cannot be made is the reason, not the file's "no such file" that follows.
+    if (ec)
+        return "Cannot write the log " + path + ": " + std::strerror(ec.value()) +
+               "; its lines are shown here only.";
     // A log only grows: each line is appended whole.
     const int fd =
-        ::open((folder + "/petro_daemon.log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    const int openError = errno;
+    struct stat st {};
+    std::string refused;
     if (fd < 0)
-        return;
+        refused = openError == ELOOP   ? "it is a symbolic link"
+                  : openError == ENXIO ? "it is not a regular file"
+                                       : std::strerror(openError);
+    else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        refused = "it is not a regular file";
+    if (!refused.empty()) {
+        if (fd >= 0)
+            ::close(fd);
+        return "Cannot write the log " + path + ": " + refused + "; its lines are shown here only.";
+    }
     const std::string text = line + "\n";
-    [[maybe_unused]] const ssize_t n = ::write(fd, text.data(), text.size());
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    const int error = n < 0 ? errno : n < static_cast<ssize_t>(text.size()) ? ENOSPC : 0;
     ::close(fd);
+    if (error != 0)
+        return "Cannot write the log " + path + ": " + std::strerror(error) +
+               "; its lines are shown here only.";
+    return {};
+}
+
+// A line on the status window's log, the newest last.
+void showLogLine(const std::string& line) {
+    logLines.push_back(line);
+    while (logLines.size() > kLogLinesShown)
+        logLines.pop_front();
 }
 
 DaemonFolderSettings savedFolders;
@@ -119,16 +161,52 @@ void reportLinks() {
             PetroDaemonLog(link + " is a symbolic link; it is not followed and stays where it is.");
 }
 
-// What a crash left half done is settled before any new job is taken: an interrupted move of a
-// job's files is completed or undone, and the jobs set aside stay set aside.
+std::string heldFolder(const std::string& dataPath) {
+    return std::filesystem::path(dataPath).parent_path().string();
+}
+
+std::string heldName(const std::string& dataPath) {
+    return std::filesystem::path(dataPath).filename().string();
+}
+
+// Held jobs let go to be tried again are named with the reason they were held for.
+void reportReleased() {
+    for (const auto& [path, held] : watch.released())
+        PetroDaemonLog("Job " + heldName(path) + " was held in " + heldFolder(path) +
+                       (held.reason.empty() ? "" : " (" + held.reason + ")") + "; it is tried again.");
+}
+
+// Temporaries of saves that a crash cut short, in the folders the daemon writes to.
+void removeLeftoverTemporaries() {
+    const DrovaneFolders f = ReadDrovaneFolders();
+    std::vector<std::pair<std::string, std::string>> folders = {{f.output, ""}, {f.fail, ""}};
+    for (const std::string& profile : DrovaneProfiles())
+        if (!profile.empty())
+            for (const std::string& root : {f.output, f.fail})
+                folders.emplace_back((std::filesystem::path(root) / profile).string(), "");
+    if (!ProjectDirPath.empty())
+        folders.emplace_back(ProjectDirPath, "petro_daemon");
+    for (const auto& [folder, prefix] : folders)
+        for (const std::string& path : RemoveLeftoverTemporaries(folder, prefix))
+            PetroDaemonLog("Removed " + path + ", left by a write that a crash cut short.");
+}
+
+// What a crash left half done is settled before any new job is taken: the temporaries of cut
+// short writes go, an interrupted move of a job's files is completed or undone, a run cut short
+// is named with its outputs, and the held jobs are listed with the reason they are held.
 void recoverState() {
+    removeLeftoverTemporaries();
     std::vector<std::string> log;
-    RecoverJobMove(PetroDaemonMoveJournal(), log);
+    RecoverJobMove(PetroDaemonJournal().path(), log);
     for (const std::string& line : log)
         PetroDaemonLog(line);
     const std::string aside = stateFile(kSetAsideFile);
     if (!aside.empty() && !watch.keepSetAsideIn(aside))
-        PetroDaemonLog("Cannot read " + aside + ": jobs set aside before may run again.");
+        PetroDaemonLog("Cannot read " + aside + ": jobs held before may run again.");
+    reportReleased();
+    for (const auto& [path, held] : watch.held())
+        PetroDaemonLog("Job " + heldName(path) + " is held in " + heldFolder(path) +
+                       " until its files change" + (held.reason.empty() ? "." : ": " + held.reason));
 }
 
 DaemonFolderSettings panelFolders() {
@@ -238,6 +316,7 @@ void RunPetroDaemon() {
     watch = IncomingWatch();
     reportedLinks.clear();
     logLines.clear();
+    logRefusal.clear();
     recoverState();
     if (ui::isValidPanel(ParentPanelHandle))
         ui::hidePanel(ParentPanelHandle);
@@ -279,6 +358,7 @@ int LookForPetroJobs() {
     const DrovaneFolders folders = ReadDrovaneFolders();
     const std::vector<IncomingJob> jobs = watch.look(folders.input, DrovaneProfiles());
     reportLinks();
+    reportReleased();
     if (ui::isValidPanel(PDaemonPanelHandle))
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILES, watch.seen());
     int ran = 0;
@@ -305,12 +385,19 @@ int LookForPetroJobs() {
         jobRunning = false;
         ++ran;
         PetroDaemonLog("Job " + job.dataName + (result == 0 ? " processed" : " failed"));
-        // Files dropped under the job's name while it ran are a new job and are not set aside.
+        // Files dropped under the job's name while it ran are a new job and are not held.
         if (std::filesystem::exists(job.dataPath(), ec) && SameJobInputs(taken)) {
-            if (!watch.setAside(job))
-                PetroDaemonLog("Cannot keep the jobs set aside in " + stateFile(kSetAsideFile) +
+            const JobHold& hold = LastJobHold();
+            const std::string reason = hold.reason.empty() ? "its files were not moved away" : hold.reason;
+            const bool passing = IsPassingError(hold.error);
+            if (!watch.setAside(job, reason, passing))
+                PetroDaemonLog("Cannot keep the held jobs in " + stateFile(kSetAsideFile) +
                                ": the job runs again after a restart.");
-            PetroDaemonLog("Job " + job.dataName + " stays in " + job.folder + " until its files change.");
+            PetroDaemonLog(
+                "Job " + job.dataName + " stays in " + job.folder + " until its files change" +
+                (passing ? " or for another try in " + std::to_string(kHeldJobRetrySeconds / 60) + " minutes"
+                         : "") +
+                ".");
         }
     }
     if (ran > 0 && ui::isValidPanel(PDaemonPanelHandle)) {
@@ -333,11 +420,13 @@ void UpdatePDaemonStatus(const std::string& text) {
 }
 
 void PetroDaemonLog(const std::string& line) {
-    const std::string stamped = nowText() + "  " + line;
-    appendLogFile(stamped);
-    logLines.push_back(stamped);
-    while (logLines.size() > kLogLinesShown)
-        logLines.pop_front();
+    // Names in the line hold whatever bytes the job's files were given: none starts a line.
+    const std::string stamped = nowText() + "  " + text::escapeControls(line);
+    const std::string refused = appendLogFile(stamped);
+    if (!refused.empty() && refused != logRefusal)
+        showLogLine(nowText() + "  " + refused);
+    logRefusal = refused;
+    showLogLine(stamped);
     if (ui::isValidPanel(PDaemonPanelHandle)) {
         std::string all;
         for (const std::string& l : logLines)
@@ -346,8 +435,10 @@ void PetroDaemonLog(const std::string& line) {
     }
 }
 
-std::string PetroDaemonMoveJournal() {
-    return stateFile(kMoveJournalFile);
+MoveJournalFile& PetroDaemonJournal() {
+    static MoveJournalFile journal;
+    journal.setPath(stateFile(kMoveJournalFile));
+    return journal;
 }
 
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,
@@ -363,10 +454,13 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
         DrovaneBypassFlag = 1;
     const int bypass = DrovaneBypassFlag;
     ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
+    LastJobHold() = {};
     const JobInputs inputs = taken ? *taken : TakeJobInputs(DrovanePathsFor(dataPath).inputBase);
     taken = &inputs;
+    // The job's parameters are the job's only: the daemon's own controls are put back at once,
+    // every other control the parameter file set when the job ends.
+    JobPanelScope jobPanel(panel);
     if (!bypass) {
-        // The job's parameters are the job's only: the daemon's own controls are put back.
         const std::vector<ui::Value> own = daemonControls(panel);
         std::string why;
         int status = 0;
@@ -382,6 +476,7 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
             status = LoadDrovanePanel2(parameterPath, why);
         }
         restoreDaemonControls(panel, own);
+        jobPanel.parametersLoaded();
         if (ui::isValidPanel(PDaemonPanelHandle))
             ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, jobName);
         UpdatePDaemonStatus("Open File");

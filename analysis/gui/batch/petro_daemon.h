@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/move_journal.h"
 
 #include <string>
 
@@ -13,12 +14,13 @@
 // its files unchanged.
 inline constexpr double kPetroJobLookSeconds = 2.0;
 
-// The daemon's state beside its "petro_daemon.ini": the journal of the move under way and the
-// jobs set aside because their files could not be moved away.
+// The daemon's state beside its "petro_daemon.ini": the journal of the job and the move under
+// way and the jobs held because their files could not be moved away.
 inline constexpr const char* kMoveJournalFile = "petro_daemon_move.journal";
 inline constexpr const char* kSetAsideFile = "petro_daemon_aside.txt";
-// The move journal's path; empty when the program has no settings folder.
-std::string PetroDaemonMoveJournal();
+// The journal of the daemon's settings folder (without a path when the program has none). A
+// journal that cannot be written is told once in the log and the work goes on without it.
+MoveJournalFile& PetroDaemonJournal();
 
 extern int PDaemonPanelHandle; // -1 not loaded
 
@@ -43,12 +45,14 @@ void UpdatePDaemonStatus(const std::string& text);
 // job at a chosen step.
 extern void (*PetroJobStepHook)(const std::string& status);
 // Adds a line to the daemon's log: the status window's log box and the file
-// "petro_daemon.log" in the output folder.
+// "petro_daemon.log" in the output folder. Control characters in the line are escaped; a link
+// or another non-regular file where the log file belongs is not written to, and the log box
+// says so.
 void PetroDaemonLog(const std::string& line);
 
 // Runs one job: its settings into DROVANE (the job parameter file, or a saved panel state;
-// neither changes the daemon's folders, profile or switches), its output and fail folders made,
-// then the pipeline. 0 success; -3 the job failed; -4 its parameter file could not be read (the
+// neither changes the daemon's folders, profile or switches, and what they set is put back
+// when the job ends), its output and fail folders made, then the pipeline. 0 success; -3 the job failed; -4 its parameter file could not be read (the
 // job is then failed with its error file, as any other). `taken`: the job's files as the
 // daemon took them (taken now when null).
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,

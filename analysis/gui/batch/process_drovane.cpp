@@ -1,6 +1,7 @@
 #include "analysis/gui/batch/process_drovane.h"
 
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/data/slot_table.h"
@@ -26,6 +27,17 @@ int DrovaneRunningFlag = 0;
 std::string JobClassText;
 
 namespace {
+
+JobHold lastHold;
+
+void hold(const std::string& reason, int error) {
+    lastHold = {reason, error};
+}
+
+void logLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        PetroDaemonLog(line);
+}
 
 // The job's state while it runs: its flag and class text, undone however the job ends.
 struct JobRun {
@@ -229,21 +241,29 @@ bool MoveDrovaneInputs(const DrovaneJobPaths& paths, const JobInputs& taken, con
         return false;
     }
     std::vector<std::string> log;
-    const bool moved = MoveJobFiles(destBase, paths.inputBase, log, PetroDaemonMoveJournal());
-    for (const std::string& line : log)
-        PetroDaemonLog(line);
+    MoveFault fault;
+    const bool moved = MoveJobFiles(destBase, paths.inputBase, log, PetroDaemonJournal(), &fault);
+    logLines(log);
+    if (!moved)
+        hold(fault.why, fault.error);
     return moved;
 }
 
 bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& failBase,
                     int code, const std::vector<std::string>& fault) {
-    std::error_code ec;
-    std::filesystem::create_directories(paths.failFolder, ec);
     std::string why;
+    int error = 0;
+    if (!MakeJobFolder(paths.failFolder, why, &error)) {
+        // Neither the picture nor the error file can be written: the folder is the reason.
+        PetroDaemonLog(why + "; the job's files stay where they are.");
+        hold(why, error);
+        return false;
+    }
     if (!SaveImageFile(failBase + ".jpg", why) && phased_data >= 0)
         PetroDaemonLog("Cannot save the picture " + failBase + ".jpg: " + why);
-    if (!PrintErrorFile(failBase, code, fault, why)) {
+    if (!PrintErrorFile(failBase, code, fault, why, &error)) {
         PetroDaemonLog(why + "; the job's files stay where they are.");
+        hold(why, error);
         return false;
     }
     ui::consoleWrite("move to failed outputfilebase = " + failBase + " inpufilebase = " + paths.inputBase +
@@ -251,9 +271,14 @@ bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const 
     return MoveDrovaneInputs(paths, taken, failBase);
 }
 
+JobHold& LastJobHold() {
+    return lastHold;
+}
+
 int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode,
                    int bypass, const JobInputs* taken) {
     JobRun run;
+    lastHold = {};
     if (LoadDrovane() < 0)
         return kJobFault;
     const int panel = DrovanePanelHandle;
@@ -267,6 +292,15 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
     ui::consoleWrite("outputfilebase = " + outputs.outputBase() + "\n");
     ui::consoleWrite("inputfilebase = " + paths.inputBase + "\n");
     ui::consoleWrite("failfilebase = " + outputs.failBase() + "\n");
+    std::string folderWhy;
+    if (!bypass && !MakeJobFolder(paths.outputFolder, folderWhy))
+        outputs.outputFolderFailed(folderWhy);
+    if (!bypass) {
+        // A run cut short by a crash is named, with what it left, at the next start.
+        std::vector<std::string> log;
+        NoteJobRun(PetroDaemonJournal(), paths.inputBase, outputs.outputBase(), outputs.failBase(), log);
+        logLines(log);
+    }
 
     int result = kJobFault;
     std::vector<std::string> fault;
@@ -321,6 +355,8 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
             FailDrovaneJob(paths, inputs, outputs.failBase(), result, fault);
         }
     }
+    if (!bypass)
+        PetroDaemonJournal().end(); // the job is over, whether its files moved or not
     HideAllPanels();
     if (sw.kill)
         KillDaemon();

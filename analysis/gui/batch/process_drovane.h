@@ -36,6 +36,14 @@ bool MoveDrovaneInputs(const DrovaneJobPaths& paths, const JobInputs& taken, con
 bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& failBase,
                     int code, const std::vector<std::string>& fault);
 
+// Why the last job's files stayed in the incoming folder: the reason told in the log and the
+// system's error number. Empty when its files moved (or it ran in bypass); each job starts it anew.
+struct JobHold {
+    std::string reason;
+    int error = 0;
+};
+JobHold& LastJobHold();
+
 // Runs one job. 0 success; -2 no allowed calibration class; the peak search's failures (-10,
 // -44, no peaks); -1 the data file could not be read; -6 a step stopped; -7 an internal fault;
 // -9 an output the job's switches ask for could not be written. `bypass`: no picture, no

@@ -102,7 +102,7 @@ void zoomSegment(double min, double max) {
     LoadPlotPanels(ui::mainPanel());
     ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR, min);
     ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR, max);
-    ManualZoomCallback(ManualZoomPanelHandle, MANUALZOOM_ZOOM, ui::EVENT_COMMIT, nullptr, 0, 0);
+    ApplyManualZoom(ManualZoomPanelHandle, MANUALZOOM_ZOOM, nullptr, OutsideBounds::Clamp);
 }
 
 std::vector<double> indices(std::size_t n) {

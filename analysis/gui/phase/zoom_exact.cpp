@@ -19,7 +19,7 @@ int Zoomexact(double high, double low, SpectrumSlot& slot, int index) {
     LoadPlotPanels(ui::mainPanel());
     ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR, bounds.left);
     ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR, bounds.right);
-    ManualZoomCallback(ManualZoomPanelHandle, MANUALZOOM_ZOOM, ui::EVENT_COMMIT, nullptr, 0, 0);
+    ApplyManualZoom(ManualZoomPanelHandle, MANUALZOOM_ZOOM, nullptr, OutsideBounds::Clamp);
     FloatMenuCallback(FloatMenuHandle, FLOAT_MENU_FULL_SET, nullptr, 0);
     return 0;
 }

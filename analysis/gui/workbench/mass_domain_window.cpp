@@ -18,9 +18,24 @@ namespace {
 
 constexpr int kRed = 0xFF0000;
 
-void showCursor(int panel) {
+// The read-out of cursor 1. A cursor outside the range in view (at 0 before the first move)
+// is first put on the tallest point in view, so that the read-out names a mass of the spectrum.
+void showCursor(int panel, const std::vector<float>& relative) {
     double x = 0, y = 0;
     ui::getGraphCursor(panel, MAIN_SPECTRUM, 1, x, y);
+    if (!(x >= MassDomain.low && x <= MassDomain.high)) {
+        int top = -1;
+        for (int k = 0; k < MassDomain.count(); ++k)
+            if (MassDomain.masses[k] >= MassDomain.low && MassDomain.masses[k] <= MassDomain.high &&
+                (top < 0 || relative[k] > relative[top]))
+                top = k;
+        if (top >= 0) {
+            x = MassDomain.masses[top];
+            y = relative[top];
+            ui::setGraphCursor(panel, MAIN_SPECTRUM, 1, x, y);
+            ui::getGraphCursor(panel, MAIN_SPECTRUM, 1, x, y);
+        }
+    }
     ui::setCtrlVal(panel, MAIN_COORDINATE, MassDomainCoordinateText(x, y));
 }
 
@@ -49,7 +64,7 @@ void display_spectrum() {
     std::snprintf(title, sizeof title, "Mass Domain: %d points, %.2f to %.2f", MassDomain.count(),
                   MassDomain.low, MassDomain.high);
     ui::setPanelAttr(panel, ui::Attr::Title, std::string(title));
-    showCursor(panel);
+    showCursor(panel, relative);
 }
 
 void display_mass_domain(std::vector<double> masses, std::vector<float> intensities) {

@@ -254,23 +254,40 @@ int ManualZoomCallback(int panel, int control, int event, void* callbackData, in
         ui::hidePanel(panel);
         return 0;
     }
-    if (control != MANUALZOOM_OK && control != MANUALZOOM_ZOOM)
-        return 0;
+    if (control == MANUALZOOM_OK || control == MANUALZOOM_ZOOM)
+        ApplyManualZoom(panel, control, callbackData, OutsideBounds::Refuse);
+    return 0;
+}
+
+void ApplyManualZoom(int panel, int control, void* callbackData, OutsideBounds outside) {
     const int plot = PlotPanelOf(CurrentSlotIndex);
     if (!plot)
-        return 0; // no spectrum: the dialog stays and nothing changes
-    if (control == MANUALZOOM_ZOOM) {
-        ZoomFullDisplay(panels[CurrentSlotIndex]);
-        Update_Display(CurrentSlotIndex);
+        return; // no spectrum: the dialog stays and nothing changes
+    SpectrumSlot& slot = panels[CurrentSlotIndex];
+    const double left = ui::ctrlDouble(panel, MANUALZOOM_LEFT_CURSOR);
+    const double right = ui::ctrlDouble(panel, MANUALZOOM_RIGHT_CURSOR);
+    // The typed bounds are measured against the whole data: a zoomed view must not narrow
+    // what may be typed.
+    const AxisSpan data = DataAxisSpan(slot);
+    ManualZoomBounds b;
+    if (outside == OutsideBounds::Refuse) {
+        const TypedZoom typed = CheckTypedZoom(left, right, data);
+        if (!typed.ok) {
+            ui::messagePopup("Zoom Error", typed.message);
+            return;
+        }
+        b = {typed.left, typed.right};
+    } else {
+        b = ClampManualZoom(left, right, data.lo, data.hi);
     }
-    double left = ui::ctrlDouble(panel, MANUALZOOM_LEFT_CURSOR);
-    double right = ui::ctrlDouble(panel, MANUALZOOM_RIGHT_CURSOR);
-    const AxisRange r = xRange(plot);
-    const ManualZoomBounds b = ClampManualZoom(left, right, r.min, r.max);
     if (b.left != left)
         ui::setCtrlVal(panel, MANUALZOOM_LEFT_CURSOR, b.left);
     if (b.right != right)
         ui::setCtrlVal(panel, MANUALZOOM_RIGHT_CURSOR, b.right);
+    if (control == MANUALZOOM_ZOOM) {
+        ZoomFullDisplay(slot);
+        Update_Display(CurrentSlotIndex);
+    }
     double x = 0, y1 = 0, y2 = 0;
     ui::getGraphCursor(plot, PLOTPANEL_GRAPH, 1, x, y1);
     ui::getGraphCursor(plot, PLOTPANEL_GRAPH, 2, x, y2);
@@ -279,7 +296,6 @@ int ManualZoomCallback(int panel, int control, int event, void* callbackData, in
     RefreshCursorReadouts();
     if (control == MANUALZOOM_ZOOM)
         zoomIn(plot, callbackData);
-    return 0;
 }
 
 int CurrentZoom_callback(int panel, int, int event, void* callbackData, int, int) {
@@ -296,7 +312,7 @@ int CurrentZoom_callback(int panel, int, int event, void* callbackData, int, int
         if (!panels[i].in_use || !PlotPanelOf(i))
             continue;
         SetCurrentSlot(i);
-        ManualZoomCallback(panel, MANUALZOOM_ZOOM, ui::EVENT_COMMIT, callbackData, 0, 0);
+        ApplyManualZoom(panel, MANUALZOOM_ZOOM, callbackData, OutsideBounds::Clamp);
     }
     SetCurrentSlot(current);
     return 0;

@@ -11,6 +11,12 @@ void PlotMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
 void FloatMenuCallback(int menuBar, int menuItem, void* callbackData, int panel);
 int ManualZoomRange(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int ManualZoomCallback(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+// What the dialog's OK and Zoom do with bounds outside the data: refuse them with a message (the
+// user's typing), or take the nearest bounds inside (a zoom the program sets up itself).
+enum class OutsideBounds { Refuse, Clamp };
+// OK (cursors to the typed bounds) or Zoom (and zoom to them) of the "Zoom Range" dialog on the
+// current slot. The bounds are measured against the whole data, not the current view.
+void ApplyManualZoom(int panel, int control, void* callbackData, OutsideBounds outside);
 int CurrentZoom_callback(int panel, int control, int event, void* callbackData, int eventData1,
                          int eventData2);
 int MoveGraph(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

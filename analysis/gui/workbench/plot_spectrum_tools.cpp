@@ -1,6 +1,7 @@
 #include "analysis/gui/workbench/plot_spectrum_tools.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/workbench/deconvolution_progress.h"
 #include "analysis/gui/workbench/mass_domain_window.h"
 #include "analysis/gui/workbench/plot_window.h"
 #include "analysis/panels/deconv_panels.h"
@@ -261,10 +262,9 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
     DeconvolutionResult result;
     {
         ui::BusyGuard busy;
-        result = DeconvolveDisplayed(w->points.x, w->points.y, settings, [] {
-            ui::processSystemEvents();
-            return true;
-        });
+        DeconvolutionProgressPanel progress(busy);
+        result = DeconvolveDisplayed(w->points.x, w->points.y, settings,
+                                     [&](const DeconvolutionProgress& p) { return progress.update(p); });
     }
     if (!ui::isValidPanel(panel))
         return;

@@ -1,5 +1,6 @@
-// The mass-domain window MAIN, its menu bar, and the Deconvolute Options and Transform Options
-// panels of "deconv.uir".
+// The mass-domain window MAIN, its menu bar, the Deconvolute Options and Transform Options
+// panels and the panel of a deconvolution at work, of "deconv.uir".
+#include "analysis/gui/workbench/deconvolution_progress.h"
 #include "analysis/gui/workbench/mass_domain_window.h"
 #include "analysis/panels/deconv_panels.h"
 #include "platform/ui/resource_builders.h"
@@ -19,7 +20,7 @@ ui::PanelDef buildMain() {
     ui::ControlDef coord =
         ui::makeControl(MAIN_COORDINATE, "MAIN_COORDINATE", ui::CtrlKind::TextMessage, "", 440, 20);
     coord.type = ui::ValueType::String;
-    coord.value = std::string("m/z 50.000,  50%");
+    coord.value = std::string("Mass 50.000,  50%");
     coord.width = 300;
     p.controls.push_back(coord);
     return p;
@@ -64,9 +65,29 @@ ui::PanelDef buildTransform() {
     return p;
 }
 
+// A deconvolution of a whole spectrum takes seconds: this panel says how far it has come, and
+// its Stop button (or close box) ends the run with the clusters found so far.
+ui::PanelDef buildWorking() {
+    ui::PanelDef p = ui::makePanel(DECONV_WORKING, "WORKING", "Deconvolute", 380, 100);
+    p.sizable = false;
+    p.callback = DeconvolutionWorkingPanelCallback;
+    ui::ControlDef status =
+        ui::makeControl(WORKING_STATUS, "WORKING_STATUS", ui::CtrlKind::TextMessage, "", 15, 15);
+    status.type = ui::ValueType::String;
+    status.value = std::string("Deconvolving...");
+    status.width = 350;
+    p.controls.push_back(status);
+    ui::ControlDef stop =
+        ui::makeButton(WORKING_STOP, "WORKING_STOP", "Stop", 55, 150, DeconvolutionStopCallback);
+    stop.width = 80;
+    p.controls.push_back(stop);
+    return p;
+}
+
 ui::PanelRegistrar regMain(kDeconvUir, &buildMain);
 ui::PanelRegistrar regOptions(kDeconvUir, &buildOptions);
 ui::PanelRegistrar regTransform(kDeconvUir, &buildTransform);
+ui::PanelRegistrar regWorking(kDeconvUir, &buildWorking);
 ui::MenuBarRegistrar regMenu(kDeconvUir, &buildMainMenu);
 
 } // namespace

@@ -56,7 +56,7 @@ bool MassDomainView::RightClick(double x) {
 
 std::string MassDomainCoordinateText(double x, double y) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "m/z %9.3f,  %d%%", x, static_cast<int>(y + 0.5));
+    std::snprintf(buf, sizeof buf, "Mass %9.3f,  %d%%", x, static_cast<int>(y + 0.5));
     return buf;
 }
 

@@ -28,7 +28,7 @@ struct MassDomainView {
     bool RightClick(double x);
 };
 
-// "m/z %9.3f,  %d%%" with x and the whole part of y + 0.5.
+// "Mass %9.3f,  %d%%" with x and the whole part of y + 0.5: the window's axis is neutral mass.
 std::string MassDomainCoordinateText(double x, double y);
 // The saved peak table: range line, path, title, heading and one row per point strictly
 // inside the range in view, with its absolute intensity.

@@ -315,7 +315,8 @@ private:
 enum class Schedule { Pipelined, InTurn };
 
 DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float> y,
-                               const DeconvolutionSettings& settings, const std::function<bool()>& poll,
+                               const DeconvolutionSettings& settings,
+                               const std::function<bool(const DeconvolutionProgress&)>& poll,
                                Schedule schedule) {
     DeconvolutionResult result;
     const int n = static_cast<int>(std::min(x.size(), y.size()));
@@ -342,7 +343,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         if (!poll || candidates.taken() - polled < 4096)
             return false;
         polled = candidates.taken();
-        return !poll();
+        return !poll({candidates.taken(), n, static_cast<int>(result.labels.size())});
     };
 
     if (schedule == Schedule::InTurn) {
@@ -455,7 +456,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
 
 DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
                                         const DeconvolutionSettings& settings,
-                                        const std::function<bool()>& poll) {
+                                        const std::function<bool(const DeconvolutionProgress&)>& poll) {
     return deconvolve(x, y, settings, poll, Schedule::Pipelined);
 }
 

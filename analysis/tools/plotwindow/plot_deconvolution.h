@@ -45,11 +45,18 @@ struct DeconvolutionResult {
     std::vector<ClusterLabel> labels;
 };
 
+// How far a run has come.
+struct DeconvolutionProgress {
+    int examined = 0; // points taken so far, from the most intense down
+    int points = 0;   // displayed points
+    int clusters = 0; // clusters assigned so far
+};
 // `poll` (may be empty) runs once every few thousand ranked points so a window can keep
-// painting; it returns false to stop the run early.
+// painting and show how far the run has come; it returns false to stop the run early, with
+// the clusters assigned until then.
 DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
                                         const DeconvolutionSettings& settings,
-                                        const std::function<bool()>& poll = {});
+                                        const std::function<bool(const DeconvolutionProgress&)>& poll = {});
 // The same run with each point's noise threshold worked out when its turn comes, on the
 // calling thread: the plain form the scheduled one must agree with.
 DeconvolutionResult DeconvolveDisplayedInTurn(std::span<const double> x, std::span<const float> y,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -176,6 +177,67 @@ ManualZoomBounds ClampManualZoom(double left, double right, double xmin, double 
     if (right > xmax)
         right = xmax;
     return {left, right};
+}
+
+AxisSpan DataAxisSpan(const SpectrumSlot& s) {
+    const SpectrumRecord& r = s.spectrum;
+    const bool fromZero =
+        r.detect_mode != DETECT_DIRECT || r.domain == DOMAIN_EXPLICIT_X || r.domain == DOMAIN_CHROMATOGRAM;
+    const double first = fromZero ? 0 : 1;
+    const double last = std::max(first, static_cast<double>(r.point_count - 1));
+    double a = first, b = last;
+    switch (s.x_unit) {
+    case XUNIT_TIME_MS:
+        a = first * 1000 / (2 * r.bandwidth);
+        b = last * 1000 / (2 * r.bandwidth);
+        break;
+    case XUNIT_MZ:
+        a = PointToMass(first, r);
+        b = PointToMass(last, r);
+        break;
+    case XUNIT_FREQUENCY_KHZ:
+        a = PointToFrequency(first, r) / 1000;
+        b = PointToFrequency(last, r) / 1000;
+        break;
+    case XUNIT_CHROMATOGRAM:
+    case XUNIT_PEAK_LIST:
+    case XUNIT_MASS_LIST_MZ:
+        if (!r.x_data.empty()) {
+            const auto [lo, hi] = std::minmax_element(r.x_data.begin(), r.x_data.end());
+            a = *lo;
+            b = *hi;
+        }
+        break;
+    default:
+        break;
+    }
+    return {std::min(a, b), std::max(a, b)};
+}
+
+TypedZoom CheckTypedZoom(double left, double right, const AxisSpan& data) {
+    TypedZoom t;
+    if (left > right)
+        std::swap(left, right);
+    // The dialog shows four decimals: an end typed as it is shown stands for that end.
+    constexpr double kShownDecimal = 0.5e-4;
+    const auto near = [&](double v, double end) {
+        return std::fabs(v - end) <= kShownDecimal + 1e-12 * std::fabs(end);
+    };
+    if (near(left, data.lo))
+        left = std::max(left, data.lo);
+    if (near(right, data.hi))
+        right = std::min(right, data.hi);
+    if (!(left >= data.lo && right <= data.hi)) {
+        char text[200];
+        std::snprintf(text, sizeof text, "Left and Right must lie within the spectrum's range, %.4f to %.4f.",
+                      data.lo, data.hi);
+        t.message = text;
+        return t;
+    }
+    t.ok = true;
+    t.left = left;
+    t.right = right;
+    return t;
 }
 
 ManualZoomBounds ExactZoomBounds(const SpectrumSlot& s, double high, double low) {

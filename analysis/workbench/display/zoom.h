@@ -43,6 +43,24 @@ struct ManualZoomBounds {
 };
 ManualZoomBounds ClampManualZoom(double left, double right, double xmin, double xmax);
 
+// The whole data's extent on the slot's x axis, lo < hi: from the first point Zoom Full > Reset
+// shows to the last point, in the slot's x unit (the explicit x values' extent for peak lists,
+// chromatograms and mass lists).
+struct AxisSpan {
+    double lo = 0, hi = 0;
+};
+AxisSpan DataAxisSpan(const SpectrumSlot& slot);
+
+// Bounds typed into the Zoom Range dialog, ordered. Bounds inside the data's extent are taken
+// whatever the window shows now (a bound within half the dialog's last decimal of an end is that
+// end); a bound outside it refuses the zoom with a message that names the extent.
+struct TypedZoom {
+    bool ok = false;
+    double left = 0, right = 0;
+    std::string message; // title "Zoom Error" when refused
+};
+TypedZoom CheckTypedZoom(double left, double right, const AxisSpan& data);
+
 // The m/z range [low, high] in the slot's x unit, as the zoom to an excited range uses it.
 // Units without an m/z meaning give 1 .. 2.
 ManualZoomBounds ExactZoomBounds(const SpectrumSlot& slot, double high, double low);

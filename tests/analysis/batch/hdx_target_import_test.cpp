@@ -100,6 +100,21 @@ TEST(HdxTargetImport, MissingColumnsAndRowsAreNamed) {
     ASSERT_EQ(imp.rows.size(), 1u);
     EXPECT_DOUBLE_EQ(imp.rows[0].minMz, 500);
     EXPECT_NE(imp.message.find("left out: 3."), std::string::npos) << imp.message;
+
+    // Each column has a number somewhere, but no row has both: nothing is imported, and that
+    // is a failure naming the rows.
+    workbook::Sheet t;
+    t.name = "T";
+    number(t, "L3", 400);
+    number(t, "M3", 401);
+    number(t, "N3", 1);
+    number(t, "L4", 500);
+    number(t, "M4", 501);
+    number(t, "O4", 2);
+    imp = ReadHdxTargetRows(t);
+    EXPECT_EQ(imp.status, -1);
+    EXPECT_TRUE(imp.rows.empty());
+    EXPECT_NE(imp.message.find("were left out: 3, 4."), std::string::npos) << imp.message;
 }
 
 TEST(HdxTargetImport, WorkbookWrittenByAnotherProgram) {

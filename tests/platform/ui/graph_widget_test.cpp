@@ -239,6 +239,42 @@ TEST_F(GraphWidgetTest, TextLinePointAndAnnotationPlotsAreListed) {
     EXPECT_EQ(graph.plots().size(), 4u);
 }
 
+// Labels of the data crowded into a few pixels of a wide axis (the peaks of a whole spectrum):
+// the ones that find room stand inside the plot area and clear of each other, the first drawn
+// first; the others are hidden until a zoom spreads their anchors out.
+TEST_F(GraphWidgetTest, CrowdedLabelsFindRoomOrAreHidden) {
+    graph.setAxisRange(ui::X_AXIS, ui::AXIS_MANUAL, 0, 100000);
+    graph.setAxisRange(ui::Y_AXIS, ui::AXIS_MANUAL, 0, 100);
+    std::vector<int> labels;
+    for (int k = 0; k < 60; ++k)
+        labels.push_back(graph.plotText(500 + 10 * k, 90 - k % 7, "label " + std::to_string(k),
+                                        {.color = 0x0000FF, .keepInPlotArea = true}));
+    const auto check = [&](const char* view, double x0, double x1) {
+        std::vector<ui::PlotInfo> shown;
+        for (const ui::PlotInfo& t : graph.plots()) {
+            if (!t.shown)
+                continue;
+            EXPECT_GE(t.boxLeft, x0) << view << ": " << t.text;
+            EXPECT_LE(t.boxRight, x1) << view << ": " << t.text;
+            EXPECT_GE(t.boxBottom, 0) << view << ": " << t.text;
+            EXPECT_LE(t.boxTop, 100) << view << ": " << t.text;
+            for (const ui::PlotInfo& o : shown)
+                EXPECT_FALSE(t.boxLeft < o.boxRight && o.boxLeft < t.boxRight && t.boxBottom < o.boxTop &&
+                             o.boxBottom < t.boxTop)
+                    << view << ": " << t.text << " over " << o.text;
+            shown.push_back(t);
+        }
+        return shown;
+    };
+    const auto crowded = check("whole axis", 0, 100000);
+    ASSERT_FALSE(crowded.empty());
+    EXPECT_LT(crowded.size(), labels.size()) << "a 480-pixel column cannot hold 60 labels";
+    EXPECT_EQ(crowded.front().text, "label 0") << "the first drawn keeps its place";
+
+    graph.setAxisRange(ui::X_AXIS, ui::AXIS_MANUAL, 490, 1100);
+    EXPECT_GT(check("zoomed", 490, 1100).size(), crowded.size());
+}
+
 TEST_F(GraphWidgetTest, AxesAndGraphAttributes) {
     squares(11);
     ui::AxisScaling scaling;

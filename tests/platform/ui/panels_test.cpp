@@ -1,6 +1,7 @@
 // Loading and discarding panels, control values and attributes, callbacks and events.
 #include "platform/ui/control_access.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
 
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -498,6 +500,45 @@ TEST(MainWindow, PanelsOpenedOneAfterAnotherAllStayInSight) {
     }
     for (int p : pile)
         ui::discardPanel(p);
+    ui::discardPanel(main);
+}
+
+// A panel opened by a command of another panel (a button on it) opens beside that panel, not
+// over it, even where every place beside it covers some of the plot: the main window and its
+// plot fill the screen's left, the first panel the column beside them.
+int g_openedByCommand = 0;
+int openThePanelOfTheCommand(int, int, void*, int, int) {
+    ui::displayPanel(g_openedByCommand);
+    return 0;
+}
+
+TEST(MainWindow, APanelOpenedFromAnotherOpensBesideIt) {
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto [main, plot, cornerPlot] = showMainWithPlot(450, desk.height() - 60);
+    // The plot fills the main window's client area.
+    ui::setPanelAttr(plot, ui::Attr::Width, 420);
+    ui::setPanelAttr(plot, ui::Attr::Height, desk.height() - 160);
+    QWidget* plotFrame = ui::detail::panelWidget(plot)->parentWidget();
+    const QRect plotOnScreen(plotFrame->mapToGlobal(QPoint(0, 0)), plotFrame->size());
+    const int width = desk.right() - ui::detail::panelWidget(main)->frameGeometry().right() - 24;
+    ASSERT_GT(width, 150) << "room beside the main window";
+    const int opener = showPanelAt(QSize(width, desk.height() - 120), 40, 40);
+    const QRect openerAt = ui::detail::panelWidget(opener)->frameGeometry();
+    ASSERT_FALSE(openerAt.intersects(plotOnScreen));
+
+    g_openedByCommand = ui::loadPanel(0, kTestUir, TP_CHILD);
+    ui::setPanelAttr(g_openedByCommand, ui::Attr::Width, width - 40);
+    ui::setPanelAttr(g_openedByCommand, ui::Attr::Height, 150);
+    ui::setPanelAttr(g_openedByCommand, ui::Attr::Top, 40);
+    ui::setPanelAttr(g_openedByCommand, ui::Attr::Left, 40);
+    ui::detail::findPanel(opener)->callback = openThePanelOfTheCommand;
+    ui::detail::firePanel(opener, ui::EVENT_COMMIT, 0, 0, ui::detail::Origin::Code);
+    const QRect openedAt = ui::detail::panelWidget(g_openedByCommand)->frameGeometry();
+    EXPECT_FALSE(openedAt.intersects(openerAt)) << "opens over the panel it came from";
+    EXPECT_TRUE(desk.contains(openedAt)) << "off the screen";
+    ui::discardPanel(g_openedByCommand);
+    ui::discardPanel(opener);
+    ui::discardPanel(plot);
     ui::discardPanel(main);
 }
 

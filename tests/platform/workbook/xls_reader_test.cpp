@@ -1,10 +1,15 @@
+#include "platform/workbook/compound_file.h"
 #include "platform/workbook/workbook_file.h"
+#include "platform/workbook/xls_reader.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 using namespace testsupport;
 using workbook::Cell;
@@ -13,6 +18,49 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kTargets = std::string(VANTORIX_FIXTURES) + "/hdx_targets.xls";
+const std::string kCrafted = std::string(VANTORIX_FIXTURES) + "/crafted_xls/";
+
+// BIFF8 records by hand, for workbooks no spreadsheet program writes.
+std::string le(std::uint64_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+std::string record(std::uint16_t type, const std::string& body) {
+    return le(type, 2) + le(body.size(), 2) + body;
+}
+
+std::string numberRecord(std::uint16_t row, std::uint16_t column, double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof v);
+    return record(0x0203, le(row, 2) + le(column, 2) + le(0, 2) + le(bits, 8));
+}
+
+std::string labelSstRecord(std::uint16_t row, std::uint16_t column, std::uint32_t index) {
+    return record(0x00FD, le(row, 2) + le(column, 2) + le(0, 2) + le(index, 4));
+}
+
+// A workbook stream of one worksheet "S": `globals` go before the sheet list (a shared-string
+// table), `cells` into the sheet after a DIMENSION record of `rows` x `columns`.
+std::string workbookStream(const std::string& globals, std::uint32_t rows, std::uint16_t columns,
+                           const std::string& cells) {
+    const std::string bof = le(0x0600, 2) + le(0x0005, 2) + std::string(12, '\0');
+    const std::string head = record(0x0809, bof) + globals;
+    const std::size_t sheetAt = head.size() + 13 + 4; // after the sheet record and EOF
+    const std::string sheetRecord = record(0x0085, le(sheetAt, 4) + le(0, 2) + le(1, 1) + le(0, 1) + "S");
+    const std::string eof = record(0x000A, "");
+    const std::string sheetBof = le(0x0600, 2) + le(0x0010, 2) + std::string(12, '\0');
+    return head + sheetRecord + eof + record(0x0809, sheetBof) +
+           record(0x0200, le(0, 4) + le(rows, 4) + le(0, 2) + le(columns, 2) + le(0, 2)) + cells + eof;
+}
+
+std::string writeWorkbook(const ScratchDir& dir, const std::string& name, const std::string& stream) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << workbook::CompoundFileWithWorkbook(stream);
+    return path;
+}
 
 double numberAt(const workbook::Sheet& s, const char* ref) {
     std::size_t row = 0;
@@ -74,6 +122,89 @@ TEST(XlsReader, FilesThatAreNotReadableWorkbooksAreNamedInTheMessage) {
         EXPECT_EQ(workbook::ReadWorkbookWorksheet(c.path, c.index, s, message), -1) << c.path;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_TRUE(s.rows.empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(XlsReader, DamagedOrCraftedWorkbooksEndInARefusal) {
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"crash-sst.xls", "it is damaged: the workbook stream stops inside the records of a sheet"},
+        {"over-read-sst.xls", "it is damaged: the shared-string table runs past its record"},
+        // 65536 x 256 cells declared in a few hundred bytes: refused before anything is laid out.
+        {"declared-full-sheet.xls", "there is not enough memory to read it: its worksheets lay out 16777216"},
+        {"four-declared-full-sheets.xls", "there is not enough memory to read it"},
+        {"nan-inf-cells.xls", "worksheet \"N\": Cell L3 holds \"nan\", which is not a number."},
+    };
+    for (const auto& c : cases) {
+        workbook::Sheet s;
+        std::string message;
+        EXPECT_EQ(workbook::ReadWorkbookWorksheet(kCrafted + c.file, 0, s, message), -1) << c.file;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_NE(message.find(c.file), std::string::npos) << message;
+    }
+}
+
+TEST(XlsReader, NumbersThatAreNotFiniteAndCellsBeyondColumnIVAreRefused) {
+    ScratchDir dir;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::string cells;
+        std::uint16_t columns;
+        const char* says;
+    } cases[] = {
+        {numberRecord(2, 11, 400) + numberRecord(2, 12, -inf), 13,
+         "Cell M3 holds \"-inf\", which is not a number."},
+        {numberRecord(2, 13, inf), 14, "Cell N3 holds \"inf\""},
+        {numberRecord(1, 16640, 5), 16641, "a cell (row 2, column 16641) lies beyond column IV"},
+        {numberRecord(4, 3, 5), 3, "a cell (row 5, column 4) lies outside the size its worksheet declares"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeWorkbook(dir, "cells.xls", workbookStream("", 10, c.columns, c.cells));
+        workbook::Sheet s;
+        std::string message;
+        EXPECT_EQ(workbook::ReadWorkbookWorksheet(path, 0, s, message), -1) << c.says;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+}
+
+TEST(XlsReader, SharedTextsCutAcrossContinueRecordsReadWhole) {
+    ScratchDir dir;
+    // A table of two texts; the second, 9000 characters, is cut at the end of the SST record
+    // and goes on in a CONTINUE record after a flags byte. Then the same with two-byte
+    // characters cut on a character boundary.
+    const std::string longText(9000, 'A');
+    const std::string head = le(2, 4) + le(2, 4) + le(3, 2) + le(0, 1) + "PEP" + le(9000, 2) + le(0, 1);
+    const std::size_t first = 8224 - head.size();
+    const std::string narrow =
+        record(0x00FC, head + longText.substr(0, first)) + record(0x003C, le(0, 1) + longText.substr(first));
+    std::string wide;
+    for (int i = 0; i < 5000; ++i)
+        wide += le(0x03B2, 2); // beta
+    const std::string wideHead = le(2, 4) + le(2, 4) + le(3, 2) + le(0, 1) + "PEP" + le(5000, 2) + le(1, 1);
+    const std::size_t wideFirst = (8224 - wideHead.size()) / 2 * 2;
+    const std::string wideSst = record(0x00FC, wideHead + wide.substr(0, wideFirst)) +
+                                record(0x003C, le(1, 1) + wide.substr(wideFirst));
+    std::string beta;
+    for (int i = 0; i < 5000; ++i)
+        beta += "\u03b2";
+    const struct {
+        std::string sst;
+        std::string second;
+    } cases[] = {{narrow, longText}, {wideSst, beta}};
+    for (const auto& c : cases) {
+        const std::string path = writeWorkbook(
+            dir, "texts.xls", workbookStream(c.sst, 3, 7, labelSstRecord(2, 6, 1) + labelSstRecord(1, 6, 0)));
+        workbook::Sheet s;
+        std::string message;
+        ASSERT_EQ(workbook::ReadWorkbookWorksheet(path, 0, s, message), 0) << message;
+        EXPECT_EQ(cellAt(s, "G2").text, "PEP");
+        EXPECT_EQ(cellAt(s, "G3").text, c.second);
     }
 }
 

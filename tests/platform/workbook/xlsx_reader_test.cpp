@@ -203,6 +203,21 @@ TEST(WorkbookCells, ColumnLettersAndReferences) {
     EXPECT_FALSE(workbook::ParseCellReference("A1x", row, col));
 }
 
+// Rows written in falling order under a wide row reserve only what they hold.
+TEST(WorkbookCells, RowsUnderAWideRowReserveOnlyWhatTheyHold) {
+    workbook::Sheet s;
+    for (int c = 0; c < 16384; ++c)
+        s.put(1, c);
+    for (std::size_t r = 1048576; r > 1047576; --r)
+        s.put(r, 3);
+    std::size_t reserved = 0;
+    for (const auto& [number, row] : s.rows)
+        if (number != 1)
+            reserved += row.capacity();
+    EXPECT_LE(reserved, 2000u);
+    EXPECT_EQ(s.rows.size(), 1001u);
+}
+
 // Allocations follow what a workbook holds, never what it claims: a part that states 1 GB but
 // holds a few bytes, and a lone cell in the last row of forty sheets that all name one part.
 TEST_F(XlsxReader, AllocationsFollowTheDataNotTheDeclaredSizes) {
@@ -252,6 +267,22 @@ z.close()
     EXPECT_EQ(sheets[39].rowCount(), 1048576u);
     EXPECT_DOUBLE_EQ(sheets[39].at(1048576, 1).number, 1);
     EXPECT_TRUE(sheets[39].at(1048575, 1).empty());
+}
+
+// A worksheet part is parsed as it inflates: 48 MB of it (blanks between two rows) is never
+// held whole.
+TEST_F(XlsxReader, AWorksheetPartIsParsedAsItInflates) {
+    if (!LargestAllocation::available())
+        GTEST_SKIP() << "allocations are watched in sanitizer builds only";
+    const std::string path = makeZip(
+        "wide.xlsx",
+        R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c></row>' + ' ' * (48 << 20) + '<row r="2"><c r="B2"><v>2</v></c></row></sheetData></worksheet>)");
+    LargestAllocation watch;
+    workbook::Sheet sheet;
+    std::string message;
+    ASSERT_EQ(workbook::ReadWorksheet(path, 0, sheet, message), 0) << message;
+    EXPECT_LT(watch.bytes(), 4u << 20);
+    EXPECT_DOUBLE_EQ(sheet.at(2, 1).number, 2);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace testsupport;
 using workbook::Cell;
@@ -101,6 +102,43 @@ TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
     EXPECT_FALSE(w.ok());
     EXPECT_EQ(w.commit(), -1);
     EXPECT_NE(w.message().find("cannot be created"), std::string::npos);
+}
+
+// Numbers read back as the same double, also those whose 16 significant digits name a
+// neighbour; with a text and a number written over one cell, in two sheets.
+TEST(XlsxWriterFile, NumbersReadBackExactly) {
+    ScratchDir dir;
+    const std::string path = (dir / "exact.xlsx").string();
+    const double values[] = {500.09999999999127,
+                             0.1,
+                             1.0 / 3,
+                             2.0 / 3 * 1e-300,
+                             5e-324,
+                             1.7976931348623157e308,
+                             123456789012345678.0,
+                             -0.30000000000000004,
+                             1e21};
+    {
+        workbook::XlsxWriter w(path);
+        w.addSheet("first");
+        w.text(0, 0, "head");
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            w.number(i + 1, 2, values[i]);
+        w.addSheet("second");
+        for (std::size_t i = 0; i < std::size(values); ++i)
+            w.number(0, static_cast<int>(i), -values[i]);
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(path, sheets, message), 0) << message;
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].at(1, 0).text, "head");
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_EQ(sheets[0].at(i + 2, 2).number, values[i]) << i;
+        EXPECT_EQ(sheets[1].at(1, static_cast<int>(i)).number, -values[i]) << i;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 } // namespace

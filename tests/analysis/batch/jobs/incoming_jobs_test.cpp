@@ -138,4 +138,70 @@ TEST_F(Incoming, JobsSetAsideStayAsideAfterARestart) {
     EXPECT_EQ(third.look(in.string(), profiles).size(), 1u);
 }
 
+TEST_F(Incoming, HeldJobsAreTriedAgainWhenTheirCausePassesAndForgottenWhenTheirFilesGo) {
+    const std::string state = (dir / "aside.txt").string();
+    ASSERT_TRUE(watch.keepSetAsideIn(state));
+    for (const char* name : {"full", "clash", "gone", "moved"}) {
+        put(in / (std::string(name) + ".dat"), "data");
+        put(in / (std::string(name) + ".txt"), "p");
+    }
+    watch.look(in.string(), profiles, 1000);
+    for (const IncomingJob& job : watch.look(in.string(), profiles, 1000)) {
+        const bool full = job.dataName == "full.dat";
+        ASSERT_TRUE(watch.setAside(
+            job, full ? "No space left on device" : "a file of that name is already there", full, 1000));
+    }
+    ASSERT_EQ(watch.held().size(), 4u);
+    // A job's files moved away and back unchanged, another's removed.
+    fs::rename(in / "moved.dat", dir / "moved.dat");
+    fs::remove(in / "gone.dat");
+    EXPECT_TRUE(watch.look(in.string(), profiles, 1000).empty());
+    EXPECT_EQ(watch.held().size(), 2u);
+    fs::rename(dir / "moved.dat", in / "moved.dat");
+    watch.look(in.string(), profiles, 1000);
+    EXPECT_EQ(names(watch.look(in.string(), profiles, 1000)), std::vector<std::string>{"moved.dat"});
+    fs::remove(in / "moved.dat"); // it ran
+    // The full disk's job is tried again after a while, the clash's waits for a change.
+    EXPECT_TRUE(watch.look(in.string(), profiles, 1000 + kHeldJobRetrySeconds - 1).empty());
+    const auto again = watch.look(in.string(), profiles, 1000 + kHeldJobRetrySeconds);
+    EXPECT_EQ(names(again), std::vector<std::string>{"full.dat"});
+    ASSERT_EQ(watch.released().size(), 1u);
+    EXPECT_EQ(watch.released().begin()->second.reason, "No space left on device");
+
+    // After a restart the full disk's job, held again, is tried at once; the clash's stays
+    // held with its reason.
+    ASSERT_TRUE(watch.setAside(again[0], "No space left on device", true, 5000));
+    IncomingWatch restarted;
+    ASSERT_TRUE(restarted.keepSetAsideIn(state));
+    EXPECT_EQ(restarted.released().count((in / "full.dat").string()), 1u);
+    ASSERT_EQ(restarted.held().size(), 1u);
+    EXPECT_EQ(restarted.held().begin()->first, (in / "clash.dat").string());
+    EXPECT_EQ(restarted.held().begin()->second.reason, "a file of that name is already there");
+    restarted.look(in.string(), profiles);
+    EXPECT_EQ(names(restarted.look(in.string(), profiles)), std::vector<std::string>{"full.dat"});
+}
+
+TEST(HeldJobList, ReadsBothFormsAndSkipsRecordsItCannotRead) {
+    HeldJobs jobs;
+    jobs["in/a\tb.dat"] = HeldJob{4, 5, 1, 2, 3, 6, true, 1700000000, "No space left on device"};
+    jobs["in/c\nd.dat"] = HeldJob{0, 0, -1, -1, -1, -1, false, 0, ""};
+    const std::string text = HeldJobsText(jobs);
+    EXPECT_EQ(ParseHeldJobs(text), jobs);
+    std::string damaged = text;
+    damaged.replace(damaged.find("1700000000"), 1, "x");
+    EXPECT_EQ(ParseHeldJobs(damaged).size(), 1u);
+
+    // The earlier form: sizes and modification times, a tab and the path, a line a job.
+    const HeldJobs earlier = ParseHeldJobs("4 2 5 3\tin/a.dat\nbad line\n7 8 9\tin/b.dat\n");
+    ASSERT_EQ(earlier.size(), 1u);
+    const HeldJob& a = earlier.at("in/a.dat");
+    EXPECT_EQ(a.dataSize, 4u);
+    EXPECT_EQ(a.paramTime, 3);
+    EXPECT_FALSE(a.passing);
+    // Its change times are not known, so only sizes and modification times are compared.
+    HeldJob now = a;
+    now.dataChanged = now.paramChanged = 99;
+    EXPECT_TRUE(HeldFilesUnchanged(a, now));
+}
+
 } // namespace

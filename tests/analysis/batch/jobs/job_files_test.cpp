@@ -1,4 +1,5 @@
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_results.h"
 
 #include "support/file_bytes.h"
@@ -111,7 +112,9 @@ TEST_F(JobMoves, AClashNeverOverwritesAndLeavesBothFilesWhereTheyWere) {
     EXPECT_NE(log.back().find("already there"), std::string::npos) << log.back();
 }
 
-TEST_F(JobMoves, AMoveInterruptedByACrashIsCompletedOrUndoneFromItsJournal) {
+TEST_F(JobMoves, AJournalOfTheEarlierFormRemovesNothing) {
+    // Such a journal names the files' paths only: whatever is there now may have come after
+    // the move, so it is left, and named.
     const std::string journal = (dir / "move.journal").string();
     auto writeJournal = [&](const char* phase) {
         std::string text = std::string(phase) + "\n";
@@ -122,37 +125,24 @@ TEST_F(JobMoves, AMoveInterruptedByACrashIsCompletedOrUndoneFromItsJournal) {
     std::vector<std::string> log;
     EXPECT_FALSE(RecoverJobMove(journal, log)); // nothing was under way
 
-    // Killed between the two removals: both files are in place, the parameter file is still
-    // in the incoming folder, where a later "j.dat" would be paired with it.
+    // Killed between the two removals, and while placing.
     put(in / "j.dat", "data");
     put(in / "j.txt", "params");
-    fs::create_hard_link(in / "j.dat", out / "j.dat");
     fs::create_hard_link(in / "j.txt", out / "j.txt");
-    fs::remove(in / "j.dat");
-    writeJournal("remove");
-    EXPECT_TRUE(RecoverJobMove(journal, log));
-    EXPECT_FALSE(fs::exists(in / "j.txt"));
-    EXPECT_EQ(fileBytes(out / "j.txt"), "params");
-    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
-    EXPECT_FALSE(fs::exists(journal));
-
-    // Killed while placing: the data file was placed, the parameter file not yet; the move
-    // is undone and the job stays whole where it was.
-    fs::remove(out / "j.dat");
-    fs::remove(out / "j.txt");
-    put(in / "j.dat", "data");
-    put(in / "j.txt", "params");
-    fs::create_hard_link(in / "j.dat", out / "j.dat");
-    writeJournal("place");
-    log.clear();
-    EXPECT_TRUE(RecoverJobMove(journal, log));
-    EXPECT_FALSE(fs::exists(out / "j.dat"));
-    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
-    EXPECT_EQ(fileBytes(in / "j.txt"), "params");
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("Undid"), std::string::npos) << log[0];
+    for (const char* phase : {"remove", "place"}) {
+        writeJournal(phase);
+        log.clear();
+        EXPECT_TRUE(RecoverJobMove(journal, log));
+        EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+        EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+        EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+        EXPECT_FALSE(fs::exists(journal));
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("as they are"), std::string::npos) << log[0];
+    }
 
     // A move that ends leaves no journal behind.
+    fs::remove(out / "j.txt");
     EXPECT_TRUE(MoveJobFiles((out / "j").string(), (in / "j").string(), log, journal));
     EXPECT_FALSE(fs::exists(journal));
     EXPECT_TRUE(fs::exists(out / "j.txt"));

@@ -21,6 +21,7 @@ protected:
         fs::create_directories(fail);
     }
     void put(const fs::path& p) { std::ofstream(p) << "there"; }
+    void put(const std::string& p) { put(fs::path(p)); }
     JobOutputsOwner owner(const std::string& name, JobOutputSwitches sw = {}) {
         return JobOutputsOwner(out.string(), fail.string(), name, sw);
     }
@@ -84,6 +85,50 @@ TEST_F(JobOutputsOwnerTest, AJobIsProcessedOnlyWhenEveryOutputAskedForWasWritten
     EXPECT_EQ(faults[0], "Cannot write " + (out / "k_processed.csv").string() + ": No space left on device");
     EXPECT_EQ(faults[1], (out / "k_dbe.csv").string() + " was not written.");
     EXPECT_EQ(faults[2], "Cannot write " + (out / "k.jpg").string() + ": File name too long");
+}
+
+TEST_F(JobOutputsOwnerTest, EveryFailFolderNameOfALongJobNameFits) {
+    // The error file adds ten bytes: names of 246 bytes and more would pass the limit of 255.
+    const std::string accented = "\xc3\xa9"; // two bytes
+    struct Case {
+        std::string name;
+        bool clash; // an earlier failed job of the same stem is there
+    } cases[] = {
+        {std::string(245, 'n'), false},
+        {std::string(250, 'n'), false},
+        {std::string(251, 'n'), true},
+        {std::string(244, 'n') + accented + "tail", false}, // cut at the character's start
+        {std::string(255, 'n'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        fs::remove_all(fail);
+        fs::create_directories(fail);
+        std::string first = FreeFailStem(fail.string(), c.name);
+        if (c.clash) {
+            put(first + "_err0r.txt");
+            first = FreeFailStem(fail.string(), c.name);
+            EXPECT_EQ(first.substr(first.size() - 2), "_1");
+        }
+        const std::string stem = fs::path(first).filename().string();
+        EXPECT_LE(stem.size() + std::string("_err0r.txt").size(), 255u);
+        EXPECT_EQ(c.name.rfind(stem.substr(0, stem.size() - (c.clash ? 2 : 0)), 0), 0u); // a prefix
+        EXPECT_LT(static_cast<unsigned char>(stem.back()), 0xC0); // no character cut in two
+        if (c.name.size() <= 245 && !c.clash) {
+            EXPECT_EQ(stem, c.name); // a name that fits is kept whole
+        }
+        std::ofstream error(first + "_err0r.txt");
+        EXPECT_TRUE(error.good());
+    }
+}
+
+TEST_F(JobOutputsOwnerTest, AnOutputFolderThatCannotBeMadeIsEveryOutputsReason) {
+    JobOutputsOwner o = owner("j");
+    o.outputFolderFailed("Cannot make the folder /out: Permission denied");
+    o.record(JobOutput::Spectrum, false, "No such file or directory");
+    ASSERT_EQ(o.faults().size(), 1u);
+    EXPECT_EQ(o.faults()[0], "Cannot write " + (out / "j.jpg").string() +
+                                 ": Cannot make the folder /out: Permission denied");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The unattended petroleum daemon as the lab uses it: jobs dropped into the incoming folder are
 // found by the status window's timer, run one at a time, and leave their results in the
 // processed folder or their files and an error file in the fail folder.
+#include "analysis/batch/jobs/held_jobs.h"
+#include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/formula/kendrick_state.h"
@@ -37,8 +39,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -179,7 +185,6 @@ TEST_F(PetroDaemon, GoodJobEndsInTheProcessedFolder) {
     const std::string assigned = fileBytes(processed() / "run1_processed.csv");
     EXPECT_NE(assigned.find("O2"), std::string::npos);
     EXPECT_NE(fileBytes(processed() / "run1_class.csv").find("O2"), std::string::npos);
-    EXPECT_EQ(ui::ctrlInt(DrovanePanelHandle, DROVANE_STEPS), 180);
     EXPECT_EQ(DrovaneRunningFlag, 0);
     // Nothing is left open for the next job.
     for (const auto& slot : panels)
@@ -478,17 +483,47 @@ TEST_F(PetroDaemon, AJobThatFaultsFailsAloneAndTheNextOneRuns) {
     EXPECT_EQ(DrovaneRunningFlag, 0);
 }
 
-TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainBesideItsPartialOutputs) {
-    // What a killed run leaves: some outputs written, the inputs still in the incoming folder.
+TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainBesideItsPartialOutputsWhichTheLogNames) {
+    KillDaemon();
+    // What a killed run leaves: some outputs written, one cut short in its temporary, the
+    // journal's own temporary, and the inputs still in the incoming folder.
     fs::create_directories(processed());
+    dropJob("again", testsupport::petroJobParameters());
+    std::vector<std::string> lines;
+    MoveJournalFile journal((dir / "petro_daemon_move.journal").string());
+    NoteJobRun(journal, (incoming() / "again").string(), (processed() / "again").string(),
+               (failed() / "again").string(), lines);
     std::ofstream(processed() / "again_processed.csv") << "partial";
     std::ofstream(processed() / "again.jpg") << "partial";
-    dropJob("again", testsupport::petroJobParameters());
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%010d", static_cast<int>(gone));
+    const fs::path cutShort = processed() / ("again_class.csv.part" + std::string(pid) + "-4");
+    const fs::path journalPart = dir / ("petro_daemon_move.journal.part" + std::string(pid) + "-5");
+    std::ofstream(cutShort) << "par";
+    std::ofstream(journalPart) << "run";
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, home.string());
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    EXPECT_FALSE(fs::exists(cutShort));
+    EXPECT_FALSE(fs::exists(journalPart));
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(log.find("Outputs of an interrupted run of " + (incoming() / "again.dat").string() + ": " +
+                       (processed() / "again.jpg").string() + ", " +
+                       (processed() / "again_processed.csv").string()),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Removed " + cutShort.string()), std::string::npos) << log;
     ASSERT_EQ(twoLooks(), 1);
     EXPECT_EQ(fileBytes(processed() / "again_processed.csv"), "partial");
     EXPECT_EQ(fileBytes(processed() / "again.jpg"), "partial");
     EXPECT_TRUE(fs::exists(processed() / "again_1.dat"));
     EXPECT_TRUE(fs::exists(processed() / "again_1_processed.csv"));
+    EXPECT_FALSE(fs::exists(dir / "petro_daemon_move.journal"));
 }
 
 TEST_F(PetroDaemon, AJobNeverWritesOverAnotherJobsOutputs) {
@@ -520,6 +555,8 @@ TEST_F(PetroDaemon, AFinishedJobOfTheSameNameIsNeverOverwritten) {
 }
 
 fs::path movedAway;
+std::unique_ptr<testsupport::FileSizeLimit> fullDisk;
+std::size_t fullDiskBytes = 0;
 
 TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSoAfterARestartToo) {
     // The outputs are written; then the processed folder gives way to a file.
@@ -548,6 +585,51 @@ TEST_F(PetroDaemon, AMoveThatCannotCompleteLeavesTheJobInPlaceAndSaysSoAfterARes
     EXPECT_EQ(ReadDrovaneFolders().input, incoming().string());
     EXPECT_EQ(twoLooks(), 0);
     EXPECT_FALSE(fs::exists(processed().string() + " written/stuck_1_processed.csv"));
+    // Each start names the job held, and why.
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(log.find("Job stuck.dat is held in " + incoming().string() +
+                       " until its files change: Cannot move " + (incoming() / "stuck.dat").string()),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(PetroDaemon, AJobHeldForAFullDiskIsTriedAgainAtTheNextStart) {
+    struct Reset {
+        ~Reset() {
+            PetroJobStepHook = nullptr;
+            fullDisk.reset();
+        }
+    } reset;
+    // The disk fills up as the outputs are written and stays full for the error file, which
+    // names them all; the daemon's short list of held jobs still fits.
+    const std::string reason =
+        "Cannot write " + (failed() / "full_err0r.txt").string() + ": " + std::strerror(EFBIG);
+    const std::int64_t wide = std::numeric_limits<std::int64_t>::min();
+    HeldJob widest{~0ull, ~0ull, wide, wide, wide, wide, true, wide, reason};
+    fullDiskBytes = HeldJobsText({{(incoming() / "full.dat").string(), widest}}).size();
+    PetroJobStepHook = [](const std::string& status) {
+        if (status == "Begin PrintMolAssigns")
+            fullDisk = std::make_unique<testsupport::FileSizeLimit>(fullDiskBytes);
+    };
+    dropJob("full", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    PetroJobStepHook = nullptr;
+    fullDisk.reset();
+    EXPECT_TRUE(fs::exists(incoming() / "full.dat"));
+    EXPECT_EQ(twoLooks(), 0);
+    KillDaemon();
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(
+        log.find("Job full.dat was held in " + incoming().string() + " (" + reason + "); it is tried again."),
+        std::string::npos)
+        << log;
+    ASSERT_EQ(twoLooks(), 1);
+    // A table the first run wrote before the disk filled up keeps its name.
+    EXPECT_TRUE(fs::exists(processed() / "full_1.dat")) << fileBytes(failed() / "full_1_err0r.txt");
+    EXPECT_TRUE(fs::is_empty(incoming()));
 }
 
 TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
@@ -565,8 +647,6 @@ TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
     EXPECT_FALSE(fs::exists(processed() / "manual.jpg"));
     EXPECT_TRUE(fs::exists(processed() / "manual_processed.csv"));
 }
-
-std::unique_ptr<testsupport::FileSizeLimit> fullDisk;
 
 TEST_F(PetroDaemon, AJobWhoseOutputsCannotBeWrittenFailsWithTheFileAndTheReason) {
     struct Reset {
@@ -611,6 +691,57 @@ TEST_F(PetroDaemon, AJobWhoseOutputsCannotBeWrittenFailsWithTheFileAndTheReason)
         EXPECT_NE(log.find("Job " + c.job + ".dat failed"), std::string::npos);
         EXPECT_EQ(log.find("Job " + c.job + ".dat processed"), std::string::npos);
     }
+}
+
+TEST_F(PetroDaemon, AJobWhoseErrorFileNameWouldBeTooLongFailsUnderAShorterName) {
+    // 250 bytes: the picture fits, the error file would not.
+    const std::string name(250, 'L');
+    dropJob(name, testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    const std::string stem = name.substr(0, 245);
+    const std::string error = fileBytes(failed() / (stem + "_err0r.txt"));
+    EXPECT_EQ(error.rfind("Error Code = -9\n", 0), 0u) << error;
+    EXPECT_NE(error.find(std::strerror(ENAMETOOLONG)), std::string::npos) << error;
+    for (const char* ext : {".dat", ".txt"})
+        EXPECT_TRUE(fs::exists(failed() / (stem + ext))) << ext;
+}
+
+TEST_F(PetroDaemon, AnOutputFolderThatCannotBeMadeIsTheReasonGiven) {
+    // A file stands where the output folder would be made.
+    std::ofstream(home / "blocker") << "not a folder";
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_OUTPUTDIR, "blocker/Processed Petro");
+    const fs::path output = home / "blocker" / "Processed Petro";
+    dropJob("ro", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    const std::string error = fileBytes(failed() / "ro_err0r.txt");
+    EXPECT_NE(error.find("Cannot write " + (output / "General" / "ro_processed.csv").string() +
+                         ": Cannot make the folder " + (output / "General").string() + ": " +
+                         std::strerror(ENOTDIR)),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find(std::strerror(ENOENT)), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(failed() / "ro.dat"));
+    // The log cannot be written there either: the window says so, once, with the reason.
+    const std::string shown = ui::ctrlString(PDaemonPanelHandle, PDAEMON_LOG);
+    const std::string told =
+        "Cannot write the log " + (output / "petro_daemon.log").string() + ": " + std::strerror(ENOTDIR);
+    EXPECT_NE(shown.find(told), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(told), shown.rfind(told));
+}
+
+TEST_F(PetroDaemon, JobsMoveWithoutAJournalThatCannotBeWrittenAndTheLogSaysSoOnce) {
+    fs::create_directory(dir / "petro_daemon_move.journal"); // the settings folder takes no journal
+    dropJob("cfg", testsupport::petroJobParameters());
+    dropJob("cfg2", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 2);
+    for (const char* name : {"cfg.dat", "cfg.txt", "cfg2.dat", "cfg2.txt"})
+        EXPECT_TRUE(fs::exists(processed() / name)) << name;
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    const std::string told = "Cannot write the move journal " + (dir / "petro_daemon_move.journal").string();
+    EXPECT_NE(log.find(told), std::string::npos) << log;
+    EXPECT_EQ(log.find(told), log.rfind(told)) << log;
 }
 
 std::string resubmitted;
@@ -676,6 +807,149 @@ TEST_F(PetroDaemon, AJobFileCannotChangeTheDaemonsFoldersOrSwitches) {
     EXPECT_EQ(fileBytes(dir / "petro_daemon.ini").find("other"), std::string::npos);
 }
 
+TEST_F(PetroDaemon, PicturesReachTheirFilesWhateverTheBytesOfTheJobsName) {
+    // Names copied in a single-byte encoding keep their raw bytes, which are no UTF-8; a
+    // UTF-8 name works as well. The third job fails: its picture goes to the fail folder.
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_SAVEMEP, 1);
+    const std::string raw = "bad\xff\xfeutf8", utf8 = "\xc3\x96l_Probe",
+                      failing = "no\xe9"
+                                "class";
+    dropJob(raw, testsupport::petroJobParameters());
+    dropJob(utf8, testsupport::petroJobParameters());
+    dropJob(failing, testsupport::petroJobParameters({"Recal O2=0", "Recal N1=1"}));
+    ASSERT_EQ(twoLooks(), 3);
+    const auto isJpeg = [](const fs::path& p) {
+        const std::string bytes = fileBytes(p);
+        return bytes.size() > 1000 && bytes.compare(0, 3, "\xff\xd8\xff") == 0;
+    };
+    for (const fs::path& picture :
+         {processed() / (raw + ".jpg"), processed() / (raw + "Mass.jpg"), processed() / (utf8 + ".jpg"),
+          processed() / (utf8 + "Mass.jpg"), failed() / (failing + ".jpg")})
+        EXPECT_TRUE(isJpeg(picture)) << picture;
+    EXPECT_TRUE(fs::exists(processed() / (raw + "_processed.csv")));
+    // Nothing else was left beside them.
+    for (const fs::path& folder : {processed(), failed()})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(PetroDaemon, TheLogIsNeverWrittenThroughALinkAndNamesAddNoLinesToIt) {
+    const fs::path log = home / "Processed Petro" / "petro_daemon.log";
+    // A job whose name breaks lines, failing on its cut data file.
+    const std::string name = "two\nINJECTED line\r\x1b[2J";
+    const std::string escaped = "two\\nINJECTED line\\r\\x1b[2J";
+    dropJob(name, testsupport::petroJobParameters());
+    fs::resize_file(incoming() / (name + ".dat"), 600);
+    ASSERT_EQ(twoLooks(), 1);
+    const std::string error = fileBytes(failed() / (name + "_err0r.txt"));
+    const std::string written = fileBytes(log);
+    for (const std::string& text : {written, error}) {
+        EXPECT_EQ(text.find("\nINJECTED"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    }
+    EXPECT_NE(written.find("Job " + escaped + ".dat failed"), std::string::npos) << written;
+    EXPECT_NE(error.find("INJECTED line \\x1b[2J.dat"), std::string::npos) << error;
+
+    // A link or a pipe planted where the log goes is not written to; the status window says so.
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "keep\n";
+    struct Case {
+        const char* what;
+        void (*plant)(const fs::path& log, const fs::path& victim);
+    } cases[] = {
+        {"is a symbolic link", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
+        {"is not a regular file",
+         [](const fs::path& l, const fs::path&) { ASSERT_EQ(::mkfifo(l.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(log);
+        c.plant(log, victim);
+        PetroDaemonLog("after the plant");
+        PetroDaemonLog("and again");
+        EXPECT_EQ(fileBytes(victim), "keep\n");
+        const std::string shown = ui::ctrlString(PDaemonPanelHandle, PDAEMON_LOG);
+        const std::string refusal = "Cannot write the log " + log.string() + ": it " + c.what;
+        EXPECT_NE(shown.find(refusal), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(refusal), shown.rfind(refusal)); // said once
+        EXPECT_NE(shown.find("and again"), std::string::npos);
+    }
+    // With the plant gone the log is written again.
+    fs::remove(log);
+    PetroDaemonLog("back");
+    EXPECT_NE(fileBytes(log).find("back"), std::string::npos);
+}
+
+// The panel's settings as a job's steps see them, noted as its peak picking begins.
+struct SeenSettings {
+    double threshold;
+    int steps;
+};
+std::vector<SeenSettings> seenByJobs;
+
+void noteJobSettings(const std::string& status) {
+    if (status == "Begin PeakPicking")
+        seenByJobs.push_back({ui::ctrlDouble(DrovanePanelHandle, DROVANE_THRESH),
+                              ui::ctrlInt(DrovanePanelHandle, DROVANE_STEPS)});
+}
+
+TEST_F(PetroDaemon, AJobsParameterFileAppliesToThatJobOnly) {
+    struct Reset {
+        ~Reset() {
+            PetroJobStepHook = nullptr;
+            seenByJobs.clear();
+        }
+    } reset;
+    // A saved panel state from a panel set up otherwise: the assigned list off, the peak list
+    // and the error plot on, three times the threshold.
+    const int d = DrovanePanelHandle;
+    const auto setOutputs = [d](int assigned, int others, double threshold) {
+        ui::setCtrlVal(d, DROVANE_SAVEASSIGNED, assigned);
+        ui::setCtrlVal(d, DROVANE_PLISTSAVE, others);
+        ui::setCtrlVal(d, DROVANE_SAVEMEP, others);
+        ui::setCtrlVal(d, DROVANE_THRESH, threshold);
+    };
+    setOutputs(0, 1, 3 * kThreshold);
+    ui::setCtrlIndex(d, DROVANE_MODE, 1);
+    const fs::path state = dir / "state.txt";
+    ASSERT_EQ(ui::savePanelState(d, state.string(), 0), 0);
+    setOutputs(1, 0, kThreshold);
+    ui::setCtrlIndex(d, DROVANE_MODE, 0);
+    const int operatorSteps = ui::ctrlInt(d, DROVANE_STEPS);
+
+    // The panel-state job runs first, then a key-list job, then a plain one.
+    dropJob("state", "");
+    fs::copy_file(state, incoming() / "state.txt", fs::copy_options::overwrite_existing);
+    dropJob("keys", testsupport::petroJobParameters({"Steps=170"}));
+    dropJob("plain", testsupport::petroJobParameters());
+    const auto age = [&](const std::string& name, int minutes) {
+        for (const char* ext : {".dat", ".txt"})
+            fs::last_write_time(incoming() / (name + ext),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+    };
+    age("state", 10);
+    age("keys", 5);
+    PetroJobStepHook = noteJobSettings;
+    ASSERT_EQ(twoLooks(), 3);
+
+    for (const char* name : {"state.pks", "stateMass.jpg", "keys_processed.csv", "plain_processed.csv",
+                             "plain_class.csv", "plain_dbe.csv", "plain.jpg"})
+        EXPECT_TRUE(fs::exists(processed() / name)) << name;
+    for (const char* name : {"state_processed.csv", "keys.pks", "plain.pks", "plainMass.jpg"})
+        EXPECT_FALSE(fs::exists(processed() / name)) << name;
+    ASSERT_EQ(seenByJobs.size(), 3u);
+    EXPECT_EQ(seenByJobs[0].threshold, 3 * kThreshold);
+    EXPECT_EQ(seenByJobs[1].steps, 170);
+    EXPECT_EQ(seenByJobs[2].threshold, kThreshold);
+    EXPECT_EQ(seenByJobs[2].steps, operatorSteps);
+    // The operator's panel is as it was.
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_SAVEASSIGNED), 1);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_PLISTSAVE), 0);
+    EXPECT_EQ(ui::ctrlDouble(d, DROVANE_THRESH), kThreshold);
+    EXPECT_EQ(ui::ctrlInt(d, DROVANE_STEPS), operatorSteps);
+    EXPECT_EQ(ui::ctrlIndex(d, DROVANE_MODE), 0);
+}
+
 TEST_F(PetroDaemon, LinksInTheIncomingFolderAreNamedAndLeftAlone) {
     const fs::path elsewhere = dir / "elsewhere";
     fs::create_directories(elsewhere);
@@ -703,12 +977,17 @@ TEST_F(PetroDaemon, AMoveCutShortByACrashIsCompletedBeforeTheNextLook) {
     // Killed between the two removals: the parameter file is left in the incoming folder.
     fs::create_directories(processed());
     dropJob("half", testsupport::petroJobParameters());
-    fs::copy_file(incoming() / "half.txt", processed() / "half.txt");
+    MoveJournal journal;
+    journal.phase = "remove";
+    for (const char* ext : {".dat", ".txt"}) {
+        const std::string from = (incoming() / "half").string() + ext;
+        journal.entries.push_back(
+            {from, (processed() / "half").string() + ext, IdentityOf(from), std::nullopt});
+    }
+    fs::copy_file(incoming() / "half.txt", processed() / "half.txt"); // a copy across file systems
+    journal.entries[1].placed = IdentityOf((processed() / "half.txt").string());
     fs::rename(incoming() / "half.dat", processed() / "half.dat");
-    std::string journal = "remove\n";
-    for (const char* ext : {".dat", ".txt"})
-        journal += (incoming() / "half").string() + ext + '\0' + (processed() / "half").string() + ext + '\0';
-    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << journal;
+    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << MoveJournalText(journal);
     menu(PARENTMENU_RUN_PETRODAE_2);
     EXPECT_FALSE(fs::exists(incoming() / "half.txt"));
     EXPECT_TRUE(fs::exists(processed() / "half.txt"));

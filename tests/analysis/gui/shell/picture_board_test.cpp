@@ -12,6 +12,7 @@
 #include "analysis/panels/ttb_panels.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "shell_fixture.h"
+#include "support/file_bytes.h"
 
 #include <QImage>
 
@@ -82,6 +83,16 @@ TEST_F(PictureBoard, HiddenLongLivedWindowsSaveAndAbsentOnesDoNot) {
     EXPECT_TRUE(std::filesystem::exists(press(PRINT_PREFERENCE, "pref.bmp")));
     // The silent-running panel exists only during a silent THRASH run.
     EXPECT_FALSE(std::filesystem::exists(press(PRINT_STEALTH, "stealth.bmp")));
+}
+
+TEST_F(PictureBoard, APictureReachesAFileWhoseNameIsNotUtf8) {
+    // Names copied in a single-byte encoding keep their raw bytes.
+    const auto file = press(PRINT_CAL, "cal\xe9\xff.bmp");
+    EXPECT_EQ(testsupport::fileBytes(file).substr(0, 2), "BM");
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        pictures += entry.path().filename().string().rfind("cal", 0) == 0;
+    EXPECT_EQ(pictures, 1);
 }
 
 } // namespace

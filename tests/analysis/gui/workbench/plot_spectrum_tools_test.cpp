@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -198,6 +199,12 @@ TEST_F(PlotSpectrumTools, DeconvolutionOpensTheMassDomainAtTheNeutralMass) {
     for (const ui::PlotInfo& t : texts())
         EXPECT_NE(t.text.find("(4+)"), std::string::npos) << t.text;
     EXPECT_FALSE(texts().empty());
+    // The cursor read-out names a mass in view (the tallest point's), not the cursor's start at 0.
+    std::string readout;
+    ui::getCtrlString(MassDomainPanelHandle, MAIN_COORDINATE, readout);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "Mass %9.3f,  100%%", best);
+    EXPECT_EQ(readout, buf);
 
     // Saving the view: absolute intensities of the points inside the range.
     const std::string path = (dir_ / "mass.txt").string();

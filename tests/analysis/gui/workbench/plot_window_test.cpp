@@ -330,17 +330,33 @@ TEST_F(PlotWindow, HeterodyneResetAndReadoutsInFrequency) {
               0u);
 }
 
-TEST_F(PlotWindow, ZoomRangeDialogClampsAndZoomInAllUsesEachUnit) {
+TEST_F(PlotWindow, ZoomRangeDialogTakesBoundsInsideTheDataAndZoomInAllUsesEachUnit) {
     const int a = open(0, 50000, DOMAIN_TRANSIENT);
     const int b = open(1, 50000, DOMAIN_TRANSIENT);
     PlotMenuCallback(menuBar(b), PLOTMENU_ATTRIB_XUNITS_POINT, nullptr, b);
     SetCurrentSlot(1);
     LoadPlotPanels(0);
-    ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR, 4000.0);
-    ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR, 1e9);
-    ManualZoomCallback(ManualZoomPanelHandle, MANUALZOOM_ZOOM, ui::EVENT_COMMIT, nullptr, 0, 0);
+    const auto typeAndZoom = [&](double left, double right) {
+        ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR, left);
+        ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR, right);
+        ManualZoomCallback(ManualZoomPanelHandle, MANUALZOOM_ZOOM, ui::EVENT_COMMIT, nullptr, 0, 0);
+    };
+    // Zoomed in to 20000-20100, bounds far wider than the view but inside the data are taken.
+    typeAndZoom(20000, 20100);
+    EXPECT_EQ(panels[1].shown_first, 20000);
+    typeAndZoom(4000, 45000);
     EXPECT_EQ(panels[1].shown_first, 4000);
-    EXPECT_LT(ui::ctrlDouble(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR), 1e9); // written back clamped
+    EXPECT_EQ(panels[1].shown_last, 45000);
+    EXPECT_EQ(ui::ctrlDouble(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR), 4000);
+    EXPECT_EQ(ui::ctrlDouble(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR), 45000);
+    EXPECT_TRUE(popups_->ofKind("message").empty());
+    // A bound outside the data is refused with the data's range named, and nothing changes.
+    typeAndZoom(4000, 1e9);
+    EXPECT_TRUE(popups_->shown("Zoom Error",
+                               "Left and Right must lie within the spectrum's range, 1.0000 to 49999.0000."));
+    EXPECT_EQ(panels[1].shown_first, 4000);
+    EXPECT_EQ(panels[1].shown_last, 45000);
+    EXPECT_EQ(ui::ctrlDouble(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR), 1e9); // as typed
 
     // Zoom In All: slot 0 shows time (ms), slot 1 points; both read the same numbers.
     setCursors(b, 2, 5);
@@ -349,6 +365,36 @@ TEST_F(PlotWindow, ZoomRangeDialogClampsAndZoomInAllUsesEachUnit) {
     EXPECT_DOUBLE_EQ(panels[0].shown_first, 2 * 2 * 2e6 / 1000);
     EXPECT_DOUBLE_EQ(panels[1].shown_first, 2);
     (void)a;
+}
+
+// Zoom > Exact... on a window zoomed in to a few m/z: typed bounds wider than the view (but
+// inside the spectrum) stand in the dialog and the Zoom button shows them.
+TEST_F(PlotWindow, ZoomRangeDialogWidensAZoomedMassView) {
+    const int panel = open(0, 65536, DOMAIN_FREQUENCY);
+    ShowSlotInMz(0);
+    const SpectrumRecord& r = panels[0].spectrum;
+    const double narrowHigh = SPt_tomass(30000, r), narrowLow = SPt_tomass(30100, r);
+    const double wideHigh = SPt_tomass(20000, r), wideLow = SPt_tomass(40000, r);
+    LoadPlotPanels(0);
+    ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR, narrowLow);
+    ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR, narrowHigh);
+    ManualZoomCallback(ManualZoomPanelHandle, MANUALZOOM_ZOOM, ui::EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_NEAR(panels[0].shown_first, 30000, 1);
+
+    ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR, wideLow);
+    ui::setCtrlVal(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR, wideHigh);
+    ManualZoomCallback(ManualZoomPanelHandle, MANUALZOOM_OK, ui::EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(ManualZoomPanelHandle, MANUALZOOM_LEFT_CURSOR), wideLow);
+    EXPECT_DOUBLE_EQ(ui::ctrlDouble(ManualZoomPanelHandle, MANUALZOOM_RIGHT_CURSOR), wideHigh);
+    ManualZoomCallback(ManualZoomPanelHandle, MANUALZOOM_ZOOM, ui::EVENT_COMMIT, nullptr, 0, 0);
+    EXPECT_NEAR(panels[0].shown_first, 20000, 1);
+    EXPECT_NEAR(panels[0].shown_last, 40000, 1);
+    ui::AxisScaling scaling;
+    double x0 = 0, x1 = 0;
+    ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, x0, x1);
+    EXPECT_NEAR(std::min(x0, x1), wideLow, 0.01);
+    EXPECT_NEAR(std::max(x0, x1), wideHigh, 0.01);
+    EXPECT_TRUE(popups_->ofKind("message").empty());
 }
 
 TEST_F(PlotWindow, ExactZoomMakesTheRangeHome) {

@@ -303,6 +303,44 @@ TEST(Deconvolution, ScheduledRunMatchesTheRunInTurn) {
     }
 }
 
+TEST(Deconvolution, PollSeesTheProgressAndStopsTheRunWithTheClustersSoFar) {
+    // A factor of 0 takes every point above the noise mean: a long run that polls often.
+    Display d(20000, 1100, 0.005, 1.0f, 17);
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> at(1005, 1095), h(5, 800);
+    for (int k = 0; k < 60; ++k)
+        d.cluster(at(rng), 1 + k % 4, 7, h(rng), 0.0035);
+    DeconvolutionSettings st;
+    st.snFactor = 0;
+    std::vector<DeconvolutionProgress> seen;
+    const auto whole = DeconvolveDisplayed(d.x, d.y, st, [&](const DeconvolutionProgress& p) {
+        seen.push_back(p);
+        return true;
+    });
+    ASSERT_GE(seen.size(), 2u);
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_EQ(seen[k].points, 20000);
+        EXPECT_LE(seen[k].clusters, static_cast<int>(whole.labels.size()));
+        if (k > 0) {
+            EXPECT_GT(seen[k].examined, seen[k - 1].examined);
+        }
+    }
+    // Stopped at the first poll: the clusters assigned until then, the first of the whole run's.
+    int polls = 0;
+    const auto stopped = DeconvolveDisplayed(d.x, d.y, st, [&](const DeconvolutionProgress& p) {
+        ++polls;
+        EXPECT_EQ(p.clusters, seen[0].clusters);
+        return false;
+    });
+    // The brightest clusters are assigned before the first poll, so the stopped run may hold
+    // them all; what it must hold is exactly the clusters counted at that poll.
+    EXPECT_EQ(polls, 1);
+    EXPECT_LT(seen[0].examined, seen[0].points);
+    ASSERT_EQ(stopped.labels.size(), static_cast<std::size_t>(seen[0].clusters));
+    for (std::size_t k = 0; k < stopped.labels.size(); ++k)
+        EXPECT_EQ(stopped.labels[k].mz, whole.labels[k].mz) << k;
+}
+
 TEST(MassDomain, ViewZoomAndSavedTable) {
     MassDomainView v;
     EXPECT_FALSE(v.Replace({5000}, {1})) << "one point is not drawn";
@@ -331,7 +369,7 @@ TEST(MassDomain, ViewZoomAndSavedTable) {
                                                    " Peak Location    Peak Height\n\n"
                                                    " 5001.00000         40.0000\n"
                                                    " 5002.00000         20.0000\n");
-    EXPECT_EQ(MassDomainCoordinateText(5001.23456, 49.6), "m/z  5001.235,  50%");
+    EXPECT_EQ(MassDomainCoordinateText(5001.23456, 49.6), "Mass  5001.235,  50%");
 }
 
 TEST(DisplayedPoints, ShownRangeAndCursorUnits) {

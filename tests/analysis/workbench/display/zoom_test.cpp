@@ -202,6 +202,35 @@ TEST(Zoom, ExactBoundsAndManualClamp) {
     EXPECT_EQ(b.left, 39);
 }
 
+// Typed bounds against the data's extent: ordered, an end typed as the dialog shows it (four
+// decimals) stands for that end, anything else outside is refused.
+TEST(ManualZoom, TypedBoundsAreCheckedAgainstTheData) {
+    const AxisSpan data{700.00004, 1300.00002};
+    struct Case {
+        double left, right;
+        bool ok;
+        double wantLeft, wantRight;
+    };
+    const Case cases[] = {
+        {1300, 800, true, 800, 1300},                 // swapped
+        {700.0000, 1300.0000, true, 700.00004, 1300}, // the ends as shown
+        {699.9, 1000, false, 0, 0},
+        {800, 1300.1, false, 0, 0},
+        {NAN, 1000, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const TypedZoom t = CheckTypedZoom(c.left, c.right, data);
+        EXPECT_EQ(t.ok, c.ok) << c.left << " " << c.right;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(t.left, c.wantLeft);
+            EXPECT_DOUBLE_EQ(t.right, c.wantRight);
+        } else {
+            EXPECT_EQ(t.message,
+                      "Left and Right must lie within the spectrum's range, 700.0000 to 1300.0000.");
+        }
+    }
+}
+
 TEST(CursorReadouts, IntervalWidthAndResolvingPower) {
     CursorReadouts r = FormatCursorReadouts(501.0, 499.0, 500.25, 12.5, -3);
     EXPECT_EQ(r.zoom, "499.000000 - 501.000000");

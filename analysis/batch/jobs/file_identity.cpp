@@ -1,0 +1,45 @@
+#include "analysis/batch/jobs/file_identity.h"
+
+#include <charconv>
+#include <sys/stat.h>
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                        static_cast<std::int64_t>(st.st_size),
+                        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::string IdentityText(const FileIdentity& id) {
+    return std::to_string(id.device) + " " + std::to_string(id.inode) + " " + std::to_string(id.size) + " " +
+           std::to_string(id.modified);
+}
+
+namespace {
+
+// One decimal number and the single space after it (none after the last).
+template <class T> bool takeNumber(std::string_view& text, T& value, bool last) {
+    const char* end = text.data() + text.size();
+    const auto [next, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || next == text.data())
+        return false;
+    text.remove_prefix(static_cast<std::size_t>(next - text.data()));
+    if (last)
+        return text.empty();
+    if (text.empty() || text.front() != ' ')
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+} // namespace
+
+std::optional<FileIdentity> ParseIdentity(std::string_view text) {
+    FileIdentity id;
+    if (takeNumber(text, id.device, false) && takeNumber(text, id.inode, false) &&
+        takeNumber(text, id.size, false) && takeNumber(text, id.modified, true))
+        return id;
+    return std::nullopt;
+}

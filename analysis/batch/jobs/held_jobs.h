@@ -1,0 +1,40 @@
+// The jobs the daemon holds in the incoming folder because their files could not be moved
+// away, kept in its state file "petro_daemon_aside.txt" so that they stay held after a
+// restart: for each, the two files as they were when it was held and why it was held.
+//
+// The text: the line "held jobs 2", then for each job three fields each ended by a NUL: eight
+// numbers (the data file's size, modification and change times, the parameter file's, 1 when
+// the cause passes, and the time it was held), the data file's path and the reason. A list of
+// the earlier form has a line a job: the two files' sizes and modification times, a tab and
+// the path.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct HeldJob {
+    std::uint64_t dataSize = 0, paramSize = 0;
+    std::int64_t dataTime = 0, paramTime = 0;         // modification times, nanoseconds
+    std::int64_t dataChanged = -1, paramChanged = -1; // change times, nanoseconds; -1 not known
+    bool passing = false;                             // held for a cause that passes
+    std::int64_t since = 0;                           // when it was held, seconds since the epoch
+    std::string reason;
+    bool operator==(const HeldJob&) const = default;
+};
+
+// Held jobs by the path of their data file.
+using HeldJobs = std::map<std::string, HeldJob>;
+
+std::string HeldJobsText(const HeldJobs& jobs);
+// The jobs of the list in `text`; a record that cannot be read is skipped.
+HeldJobs ParseHeldJobs(std::string_view text);
+
+// True when the job's two files are as they were when it was held (the change times count
+// only when both are known).
+bool HeldFilesUnchanged(const HeldJob& held, const HeldJob& now);
+
+// An error that passes with time: no space left, a quota reached, an I/O error, a file too
+// large for the moment's limits, a busy or interrupted call.
+bool IsPassingError(int error);

@@ -1,0 +1,358 @@
+// Settling a job's move after a crash: only the files the move itself took or placed are ever
+// removed, whatever the journal names and whatever came after it.
+#include "analysis/batch/jobs/job_moves.h"
+#include "analysis/batch/jobs/leftover_temporaries.h"
+
+#include "support/file_bytes.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::fileBytes;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    return all;
+}
+
+class MoveRecovery : public ::testing::Test {
+protected:
+    testsupport::ScratchDir dir;
+    fs::path in = dir / "in", out = dir / "out";
+    std::string journal = (dir / "move.journal").string();
+    std::vector<std::string> log;
+    void SetUp() override {
+        fs::create_directories(in);
+        fs::create_directories(out);
+    }
+    void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    // A new file under the name, as a submitter's copy makes it.
+    void replace(const fs::path& p, const std::string& text) {
+        fs::remove(p);
+        put(p, text);
+    }
+    // The journal a move of in/j to out/j writes, taken from the files as they are now.
+    MoveJournal journalOf(const char* phase, bool identified = true) {
+        MoveJournal j;
+        j.phase = phase;
+        j.identified = identified;
+        for (const char* ext : {".dat", ".txt"}) {
+            MoveJournalEntry e{(in / "j").string() + ext, (out / "j").string() + ext, std::nullopt,
+                               std::nullopt};
+            if (identified)
+                e.source = IdentityOf(e.from);
+            j.entries.push_back(e);
+        }
+        return j;
+    }
+    void write(const MoveJournal& j) {
+        std::string text = MoveJournalText(j);
+        if (!j.identified) { // the earlier form: the phase alone, two fields a file
+            text = j.phase + "\n";
+            for (const MoveJournalEntry& e : j.entries)
+                text += e.from + '\0' + e.to + '\0';
+        }
+        std::ofstream(journal, std::ios::binary) << text;
+    }
+    bool recover() { return RecoverJobMove(journal, log); }
+    void job() {
+        put(in / "j.dat", "data");
+        put(in / "j.txt", "params");
+    }
+    void link(const char* ext) {
+        fs::create_hard_link(in / ("j" + std::string(ext)), out / ("j" + std::string(ext)));
+    }
+};
+
+TEST_F(MoveRecovery, AJobResubmittedWhileTheDaemonWasDownIsNeverRemoved) {
+    for (bool identified : {true, false}) {
+        SCOPED_TRACE(identified);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        // Killed while the sources were removed: the data file is gone already.
+        job();
+        link(".dat");
+        link(".txt");
+        const MoveJournal j = journalOf("remove", identified);
+        write(j);
+        fs::remove(in / "j.dat");
+        // The submitter drops a corrected job under the same name: a new data file, and the
+        // parameter file written over in place.
+        replace(in / "j.dat", "corrected data");
+        std::ofstream(in / "j.txt", std::ios::binary | std::ios::trunc) << "corrected params";
+        log.clear();
+        EXPECT_TRUE(recover());
+        EXPECT_EQ(fileBytes(in / "j.dat"), "corrected data");
+        EXPECT_EQ(fileBytes(in / "j.txt"), "corrected params");
+        EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(joined(log).find("Completed"), std::string::npos) << joined(log);
+        EXPECT_NE(joined(log).find(identified ? "stays there as a new job" : "as they are"),
+                  std::string::npos)
+            << joined(log);
+    }
+}
+
+TEST_F(MoveRecovery, ARemovalCutShortIsCompletedOnlyForTheFilesItTookAndPlaced) {
+    // The parameter file is still in the incoming folder; its copy is in place.
+    job();
+    link(".dat");
+    link(".txt");
+    write(journalOf("remove"));
+    fs::remove(in / "j.dat");
+    EXPECT_TRUE(recover());
+    EXPECT_FALSE(fs::exists(in / "j.txt"));
+    EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+    EXPECT_NE(joined(log).find("Completed the interrupted move of " + (in / "j.txt").string()),
+              std::string::npos);
+
+    // A journal whose pair names two unrelated files: the source is not removed, its
+    // "copy" is another file.
+    for (bool identified : {true, false}) {
+        SCOPED_TRACE(identified);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        job();
+        put(out / "j.dat", "an earlier job");
+        put(out / "j.txt", "an earlier job");
+        write(journalOf("remove", identified));
+        EXPECT_TRUE(recover());
+        EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+        EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+        EXPECT_EQ(fileBytes(out / "j.dat"), "an earlier job");
+    }
+}
+
+TEST_F(MoveRecovery, APlacementCutShortIsCompletedWhenItsSourcesAreTheFilesItTook) {
+    // Every output was written before the move began: the move is carried to its end rather
+    // than the job run a second time.
+    job();
+    MoveJournal j = journalOf("place");
+    write(j);
+    link(".dat");
+    EXPECT_TRUE(recover());
+    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+    EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+    EXPECT_TRUE(fs::is_empty(in));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_NE(joined(log).find("Completed the interrupted move of " + (in / "j.txt").string()),
+              std::string::npos);
+
+    // The parameter file was replaced while the daemon was down: the move cannot take it.
+    // The data file's copy stays where the move put it (its source is gone), the new
+    // parameter file stays as a new job.
+    fs::remove_all(out);
+    fs::create_directories(out);
+    log.clear();
+    job();
+    j = journalOf("place");
+    write(j);
+    link(".dat");
+    fs::remove(in / "j.dat");
+    replace(in / "j.txt", "corrected params");
+    EXPECT_TRUE(recover());
+    EXPECT_EQ(fileBytes(in / "j.txt"), "corrected params");
+    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+    EXPECT_FALSE(fs::exists(out / "j.txt"));
+    EXPECT_NE(joined(log).find("stays there as a new job"), std::string::npos) << joined(log);
+}
+
+TEST_F(MoveRecovery, APlacementIntoAFolderHoldingAnEarlierJobRemovesNothingOfThatJob) {
+    // The destination holds an earlier job's data file (placing failed on it); the journal was
+    // written before the cleanup.
+    job();
+    put(out / "j.dat", "an earlier job");
+    write(journalOf("place"));
+    EXPECT_TRUE(recover());
+    EXPECT_EQ(fileBytes(out / "j.dat"), "an earlier job");
+    EXPECT_FALSE(fs::exists(out / "j.txt"));
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+    EXPECT_NE(joined(log).find("is another file"), std::string::npos) << joined(log);
+
+    // The data file's copy was placed by the move, the parameter file's name is taken: the
+    // move is undone, removing only its own copy.
+    log.clear();
+    fs::remove(out / "j.dat");
+    put(out / "j.txt", "an earlier job");
+    write(journalOf("place"));
+    link(".dat");
+    EXPECT_TRUE(recover());
+    EXPECT_FALSE(fs::exists(out / "j.dat"));
+    EXPECT_EQ(fileBytes(out / "j.txt"), "an earlier job");
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_NE(joined(log).find("Undid the interrupted move of " + (in / "j.dat").string()),
+              std::string::npos);
+}
+
+TEST_F(MoveRecovery, AnOlderJournalAcrossFileSystemsRemovesNoFileItCannotTellApart) {
+    const fs::path other = "/dev/shm";
+    struct stat a {
+    }, b{};
+    if (::stat(dir.path().c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    out = other / ("vantorix-recovery-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    job();
+    put(out / "j.dat", "an earlier job");
+    write(journalOf("place", false));
+    const bool recovered = recover();
+    const std::string earlier = fileBytes(out / "j.dat");
+    fs::remove_all(out);
+    EXPECT_TRUE(recovered);
+    EXPECT_EQ(earlier, "an earlier job");
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+}
+
+TEST_F(MoveRecovery, AMoveAcrossFileSystemsIsRecoveredByTheIdentityOfItsCopy) {
+    const fs::path other = "/dev/shm";
+    struct stat a {
+    }, b{};
+    if (::stat(dir.path().c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    out = other / ("vantorix-recovery-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() { fs::remove_all(p); }
+    } cleanup{out};
+    // A whole move: the journal is gone, no temporary is left beside the copies.
+    job();
+    EXPECT_TRUE(MoveJobFiles((out / "j").string(), (in / "j").string(), log, journal));
+    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+
+    // Killed between the copies and the removals: the copies are known by their identity, and
+    // the move is completed.
+    auto copied = [&] {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        job();
+        MoveJournal j = journalOf("remove");
+        fs::copy_file(in / "j.dat", out / "j.dat");
+        fs::copy_file(in / "j.txt", out / "j.txt");
+        j.entries[0].placed = IdentityOf((out / "j.dat").string());
+        j.entries[1].placed = IdentityOf((out / "j.txt").string());
+        return j;
+    };
+    write(copied());
+    EXPECT_TRUE(recover());
+    EXPECT_TRUE(fs::is_empty(in));
+    EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+
+    // The parameter file's copy was replaced by another file of the same contents meanwhile:
+    // it is not the move's, so the move is undone, removing only the data file's copy.
+    const MoveJournal j = copied();
+    replace(out / "j.txt", "params");
+    write(j);
+    EXPECT_TRUE(recover());
+    EXPECT_FALSE(fs::exists(out / "j.dat"));
+    EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+}
+
+TEST_F(MoveRecovery, ARunCutShortIsNamedWithTheOutputsItLeft) {
+    job();
+    MoveJournalFile file(journal);
+    NoteJobRun(file, (in / "j").string(), (out / "j").string(), (dir / "failed" / "j").string(), log);
+    ASSERT_TRUE(fs::exists(journal));
+    put(out / "j.jpg", "picture");
+    put(out / "j_processed.csv", "list");
+    put(out / "j_1_processed.csv", "another job's list");
+    EXPECT_TRUE(recover());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "Outputs of an interrupted run of " + (in / "j.dat").string() + ": " +
+                          (out / "j.jpg").string() + ", " + (out / "j_processed.csv").string());
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_FALSE(fs::exists(journal));
+}
+
+TEST_F(MoveRecovery, AJournalThatCannotBeWrittenIsToldOnceAndTheMoveGoesAhead) {
+    fs::create_directory(journal); // no file can take its name
+    MoveJournalFile file(journal);
+    for (const char* name : {"a", "b"}) {
+        put(in / (std::string(name) + ".dat"), "data");
+        EXPECT_TRUE(MoveJobFiles((out / name).string(), (in / name).string(), log, file));
+        EXPECT_TRUE(fs::exists(out / (std::string(name) + ".dat")));
+    }
+    const std::string all = joined(log);
+    EXPECT_NE(all.find("Cannot write the move journal"), std::string::npos) << all;
+    EXPECT_EQ(all.find("Cannot write the move journal"), all.rfind("Cannot write the move journal"));
+}
+
+TEST_F(MoveRecovery, ABadJournalMovesNothing) {
+    job();
+    link(".dat");
+    for (const std::string& text : {std::string("place 2\n") + (in / "j.dat").string() + '\0' +
+                                        (out / "j.dat").string() + '\0' + "1 2 x 4" + '\0' + "-" + '\0',
+                                    std::string("undo\n"), std::string("remove")}) {
+        std::ofstream(journal, std::ios::binary) << text;
+        EXPECT_TRUE(recover());
+        EXPECT_TRUE(fs::exists(in / "j.dat"));
+        EXPECT_TRUE(fs::exists(out / "j.dat"));
+        EXPECT_FALSE(fs::exists(journal));
+    }
+}
+
+TEST(MoveJournalText, ReadsBothFormsAndRefusesWhatIsCutShort) {
+    MoveJournal j;
+    j.phase = "remove";
+    j.entries.push_back({"in/a b.dat", "out/a b.dat", FileIdentity{1, 2, 3, -4}, std::nullopt});
+    j.entries.push_back({"in/a\nb.txt", "out/a\nb.txt", std::nullopt, FileIdentity{5, 6, 0, 7}});
+    const std::string text = MoveJournalText(j);
+    EXPECT_EQ(ParseMoveJournal(text), j);
+    const std::size_t lastField = text.rfind('\0', text.size() - 2) + 1; // a file's fields cut short
+    for (std::size_t cut : {std::size_t{0}, text.find('\n'), text.size() - 1, lastField})
+        EXPECT_FALSE(ParseMoveJournal(text.substr(0, cut))) << cut;
+
+    const auto earlier = ParseMoveJournal(std::string("place\nin/a.dat\0out/a.dat\0", 25));
+    ASSERT_TRUE(earlier);
+    EXPECT_FALSE(earlier->identified);
+    ASSERT_EQ(earlier->entries.size(), 1u);
+    EXPECT_EQ(earlier->entries[0].to, "out/a.dat");
+    EXPECT_FALSE(earlier->entries[0].source);
+}
+
+TEST(LeftoverTemporaries, OnlyThoseOfAProcessThatIsGoneAreRemoved) {
+    testsupport::ScratchDir dir;
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    auto partOf = [](int pid) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%010d", pid);
+        return std::string(".part") + digits + "-3";
+    };
+    const std::vector<std::string> names = {
+        "j_processed.csv" + partOf(child),        // cut short: removed
+        "petro_daemon_aside.txt" + partOf(child), // removed only where its prefix is asked for
+        "j.jpg" + partOf(::getpid()),             // this process still writes it
+        "j.part1",                                // not a temporary's name
+    };
+    for (const std::string& n : names)
+        std::ofstream(dir / n) << "x";
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir.path().string(), "j"),
+              std::vector<std::string>{(dir / names[0]).string()});
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir.path().string()),
+              std::vector<std::string>{(dir / names[1]).string()});
+    EXPECT_TRUE(fs::exists(dir / names[2]));
+    EXPECT_TRUE(fs::exists(dir / names[3]));
+}
+
+} // namespace
