@@ -67,6 +67,8 @@ targets=(
   "bruker_reader_fuzz|bruker|fuzz/seeds/bruker_reader"
   "thrash_peak_list_fuzz||fuzz/seeds/thrash_peak_list"
   "thrash_sequence_fuzz||fuzz/seeds/thrash_sequence"
+  "plot_deconvolution_fuzz||fuzz/seeds/plot_deconvolution"
+  "sequence_digest_fuzz||fuzz/seeds/sequence_digest"
   "search_profile_fuzz||fuzz/seeds/search_profile"
   "recent_files_fuzz|settings|fuzz/seeds/recent_files"
   "site_settings_fuzz|settings|fuzz/seeds/site_settings"

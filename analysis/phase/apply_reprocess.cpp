@@ -77,7 +77,7 @@ ReprocessOutcome ReprocessAppliedPhase(SpectrumRecord& r, SpectrumRecord* second
                   "\"FFT - Complex Division\" first."
                 : "The transfer function needs the stimulus spectrum in the second slot: open the "
                   "data and the stimulus with File > Phase Vantorix Data > SED and phase with "
-                  "\"FFT - Complex Division\" first.");
+                  "\"FFT - Complex Division\" or \"FFT - Transfer Function\" first.");
 
     SpectrumRecord t = r; // the phased transient, taken into the record only at the end
     t.phase_re.assign(absorption.begin(), absorption.begin() + static_cast<std::ptrdiff_t>(n));

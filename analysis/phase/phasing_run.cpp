@@ -5,6 +5,8 @@
 #include "analysis/phase/chirp_model.h"
 #include "analysis/phase/half_apodisation.h"
 #include "analysis/phase/phased_transform.h"
+#include "analysis/phase/search_copy.h"
+#include "analysis/phase/transfer_function.h"
 #include "analysis/workbench/processing/apodisation.h"
 #include "analysis/workbench/processing/fourier_transform.h"
 #include "analysis/workbench/processing/processing_chain.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -100,25 +103,27 @@ void replaceData(SpectrumRecord& r, std::size_t n) {
     r.domain = DOMAIN_FREQUENCY;
 }
 
+// The phased transforms of both transients, which keep their samples; false (with the reason)
+// when either cannot be transformed.
+bool transformBoth(SpectrumRecord& p, SpectrumRecord& q, bool unscaled, PhasingOutcome& out) {
+    if (Fourier_Transform_Phased(p, unscaled) == 0 && Fourier_Transform_Phased(q, unscaled) == 0)
+        return true;
+    out.report.fail("Operator Error", "The transient's point count is not a power of two.");
+    out.status = -1;
+    return false;
+}
+
 // The complex-division path: the phased spectrum divided by the second's, point by point; a
 // zero divisor gives 0.
-void divisionPath(const PhasingSettings& s, const PhasingSlots& slots, PhasingOutcome& out) {
-    SpectrumRecord& p = slots.phased->spectrum;
-    SpectrumRecord* q = s.dispersion && slots.second ? &slots.second->spectrum : nullptr;
-    if (Fourier_Transform_Phased(p, s.inverse) != 0) {
-        out.report.fail("Operator Error", "The transient's point count is not a power of two.");
-        out.status = -1;
+void divisionPath(const PhasingSettings& s, SpectrumRecord& p, SpectrumRecord& q, PhasingOutcome& out) {
+    if (!transformBoth(p, q, s.inverse, out))
         return;
-    }
-    if (q && Fourier_Transform_Phased(*q, s.inverse) != 0)
-        q = nullptr;
     const std::size_t n = static_cast<std::size_t>(p.point_count);
-    const bool divisor = q && q->phase_re.size() >= n;
     replaceData(p, n);
     std::vector<float> imag(n);
     for (std::size_t k = 0; k < n; ++k) {
         const double xr = p.phase_re[k], xi = p.phase_im[k];
-        const double yr = divisor ? q->phase_re[k] : 0.0, yi = divisor ? q->phase_im[k] : 0.0;
+        const double yr = q.phase_re[k], yi = q.phase_im[k];
         const double den = yr * yr + yi * yi;
         if (den == 0) {
             p.data[k] = 0;
@@ -128,10 +133,8 @@ void divisionPath(const PhasingSettings& s, const PhasingSlots& slots, PhasingOu
         p.data[k] = static_cast<float>((xr * yr + xi * yi) / den);
         imag[k] = static_cast<float>((xi * yr - xr * yi) / den);
     }
-    if (q) {
-        replaceData(*q, n);
-        std::copy(imag.begin(), imag.end(), q->data.begin());
-    }
+    replaceData(q, n);
+    std::copy(imag.begin(), imag.end(), q.data.begin());
     const double limit = 2 * p.bandwidth / static_cast<double>(n) < 0.25 ? 0.06 : 0.45;
     if (s.rollcorrect)
         console("correctroll for phased data.\n");
@@ -139,7 +142,67 @@ void divisionPath(const PhasingSettings& s, const PhasingSlots& slots, PhasingOu
     out.transformed = true;
 }
 
+// The transfer-function path: the magnitude of the response's spectrum over the stimulus's into
+// the phased slot, its phase into the second, shown against frequency like a magnitude spectrum.
+// Both keep their complex spectra, so that the optimisation panel's Apply can re-process them.
+void transferPath(SpectrumRecord& p, SpectrumRecord& q, PhasingOutcome& out) {
+    const std::size_t N = count(p);
+    if (!transformBoth(p, q, false, out))
+        return;
+    if (TryNIAA(p, q, N, 1 / (2 * p.bandwidth)) != 0) {
+        out.report.fail("Operator Error", "The transfer function could not be computed.");
+        out.status = -1;
+        return;
+    }
+    p.domain = q.domain = DOMAIN_FREQUENCY;
+    out.transformed = out.magnitude = true;
+}
+
+// Whether the run with these settings searches the zero-order constant: an absorption run that
+// neither stops after the transform, nor goes the inverse or the manual way, nor takes the
+// record's stored block, nor (on a transient not already corrected) the analytical model.
+bool searchesConstant(const PhasingSettings& s, const SpectrumRecord& p) {
+    const bool block = p.has_phase_block != 0 && !s.test && !s.test2;
+    return s.process == PHASE_PROCESS_ABSORPTION && !s.batch && !s.inverse && !s.manual && !block &&
+           (p.storage_mode == 1 || !s.analytical);
+}
+
+// The points [d, e) of the band [lo, hi] Hz on a spectrum of n points, hzppt apart.
+std::pair<std::size_t, std::size_t> bandWindow(double lo, double hi, double hzppt, std::size_t n) {
+    const double first = std::floor(lo / hzppt), last = std::ceil(hi / hzppt);
+    const std::size_t d = first > 0 ? std::min(static_cast<std::size_t>(std::min(first, 1e15)), n) : 0;
+    const std::size_t e = last > 0 ? std::min(static_cast<std::size_t>(std::min(last, 1e15)), n) : 0;
+    return {d, std::max(e, d)};
+}
+
+ZeroOrderResult searchWindow(const RotationWindow& window, bool fullScan) {
+    return SearchZeroOrder([&](const std::vector<int>& angles,
+                               std::vector<PhaseScores>& sc) { ScoreAngles(window, angles, sc); },
+                           fullScan);
+}
+
 } // namespace
+
+std::string ProcessModeRefusal(const PhasingSettings& s, const SpectrumRecord& phased,
+                               const SpectrumRecord* second) {
+    if (s.process != PHASE_PROCESS_DIVISION && s.process != PHASE_PROCESS_TRANSFER)
+        return {};
+    const bool division = s.process == PHASE_PROCESS_DIVISION;
+    if (!second || !s.dispersion)
+        return division ? "\"FFT - Complex Division\" divides the spectrum by that of a second file (the "
+                          "blank), and none takes part: open the data and the blank with File > Phase "
+                          "Vantorix Data > SED, tick \"Display Dispersion Data\" and press Go again."
+                        : "\"FFT - Transfer Function\" divides the spectrum by that of a second file (the "
+                          "stimulus), and none takes part: open the response and the stimulus with File > "
+                          "Phase Vantorix Data > SED, tick \"Display Dispersion Data\" and press Go again.";
+    if (phased.domain == DOMAIN_TRANSIENT && second->domain == DOMAIN_TRANSIENT &&
+        phased.point_count != second->point_count)
+        return std::string(division ? "The complex division" : "The transfer function") +
+               " needs two transients of the same length: the data have " +
+               std::to_string(phased.point_count) + " points and the second file " +
+               std::to_string(second->point_count) + ".";
+    return {};
+}
 
 int SubtractFile(SpectrumSlot& phased, SpectrumSlot& background, ReadReport& report,
                  const ManualExcite* manual) {
@@ -189,6 +252,11 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     }
     if (p.domain != DOMAIN_TRANSIENT) {
         out.report.fail("Operator Error", "Transform of Frequency Domain\n Spectrum Not Allowed");
+        out.status = -1;
+        return out;
+    }
+    if (const std::string why = ProcessModeRefusal(s, p, ss ? &ss->spectrum : nullptr); !why.empty()) {
+        out.report.fail("Operator Error", why);
         out.status = -1;
         return out;
     }
@@ -265,8 +333,23 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         return out;
     }
     if (s.process == PHASE_PROCESS_DIVISION) {
-        divisionPath(s, slots, out);
+        divisionPath(s, p, ss->spectrum, out);
         return out;
+    }
+    if (s.process == PHASE_PROCESS_TRANSFER) {
+        transferPath(p, ss->spectrum, out);
+        return out;
+    }
+    // The copy the zero-order search scores, transformed before the transient (whose memory is
+    // the transform's working space) and without its samples from then on.
+    std::optional<SpectrumRecord> searchCopy;
+    if (searchesConstant(s, p)) {
+        const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
+        searchCopy = SearchCopy(p, s.apod_first && !s.inverse ? s.fills : 0, apodised);
+        if (searchCopy && Fourier_Transform_Phased_InPlace(*searchCopy, false) != 0)
+            searchCopy.reset();
+        if (searchCopy)
+            SampleArray().swap(searchCopy->data);
     }
     // The transient's memory is the transform's working space: the data are replaced below.
     if (Fourier_Transform_Phased_InPlace(p, s.inverse) != 0) {
@@ -341,17 +424,14 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             return out;
         }
     }
+    double lo = I, hi = F;
     if (!fixed) {
-        double lo = I, hi = F;
         if (!(F > I)) {
             SR = -SR;
             lo = F;
             hi = I;
         }
-        const double first = std::floor(lo / hzppt), last = std::ceil(hi / hzppt);
-        d = first > 0 ? std::min(static_cast<std::size_t>(first), n) : 0;
-        e = last > 0 ? std::min(static_cast<std::size_t>(last), n) : 0;
-        e = std::max(e, d);
+        std::tie(d, e) = bandWindow(lo, hi, hzppt, n);
     }
     if (s.manual) {
         d = 0;
@@ -439,24 +519,44 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         model = MakeChirpModel(terms, fixed ? ChirpVariant::Fixed
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
-        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
-        const AngleBatchScorer scorer = [&](const std::vector<int>& angles, std::vector<PhaseScores>& sc) {
-            ScoreAngles(window, angles, sc);
-        };
-        out.search = SearchZeroOrder(scorer, s.nspeedy);
+        if (searchCopy) {
+            // The constant from the copy's spectrum, scored by the energy above the threshold
+            // level (smooth in the angle: the few values near the threshold do not pull the best
+            // angle a degree or two aside); the spectrum shown takes it with the model.
+            const SpectrumRecord& c = *searchCopy;
+            const std::size_t nc = static_cast<std::size_t>(c.point_count);
+            const double hzc = p.bandwidth / static_cast<double>(nc);
+            const auto [dc, ec] =
+                fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
+            const double tc = fixed ? 0.0 : ScoreThreshold(c.phase_re.data(), c.phase_im.data(), dc, ec);
+            RotationWindow window =
+                BuildRotationWindow(c.phase_re.data(), c.phase_im.data(), model, hzc, dc, ec, tc);
+            window.level = tc * tc;
+            out.search = searchWindow(window, s.nspeedy);
+            searchCopy.reset();
+            M = out.search.best_degrees * kPi / 180;
+            ApplyChirpPhase(re, im, 0, n, model, hzppt, M, p.data.data(), disp);
+            const PhaseScores sc = ScoreValues(p.data.data(), std::min(d + 1, e), e, t);
+            Pos = sc.positive;
+            Neg = sc.negative;
+        } else {
+            const RotationWindow window =
+                BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
+            out.search = searchWindow(window, s.nspeedy);
+            M = out.search.best_degrees * kPi / 180;
+            Pos = out.search.best.positive;
+            Neg = out.search.best.negative;
+            // The window's points from the trial identity, the others from the model.
+            ApplyWindowAngle(window, M, p.data.data(), disp);
+            const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
+            ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
+            if (w1 < n && window.count != 0)
+                ApplyChirpPhase(re, im, w1, n - w1, model, hzppt, M, p.data.data() + w1,
+                                disp ? disp + w1 : nullptr);
+        }
         if (s.nspeedy && !csvPath.empty() && !WritePhaseScores(csvPath, out.search.scan))
             out.report.warn("File Output Error", "Could not write " + csvPath);
         shownDegrees = out.search.best_degrees;
-        M = shownDegrees * kPi / 180;
-        Pos = out.search.best.positive;
-        Neg = out.search.best.negative;
-        // The window's points from the trial identity, the others from the model.
-        ApplyWindowAngle(window, M, p.data.data(), disp);
-        const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
-        ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
-        if (w1 < n && window.count != 0)
-            ApplyChirpPhase(re, im, w1, n - w1, model, hzppt, M, p.data.data() + w1,
-                            disp ? disp + w1 : nullptr);
     }
 
     if (!fixed) {

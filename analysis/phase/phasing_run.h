@@ -21,8 +21,8 @@ enum PhaseProcessMode {
     PHASE_PROCESS_MAGNITUDE = 1,
     PHASE_PROCESS_ABSORPTION = 2,
     PHASE_PROCESS_DIVISION = 3,
-    // The run transforms as for the absorption; the optimisation panel's Apply then takes the
-    // transfer function from the second slot's transient to the phased one.
+    // The transfer function from the second slot's transient (the stimulus) to the phased one
+    // (the response): its magnitude in the phased slot, its phase in the second.
     PHASE_PROCESS_TRANSFER = 4,
 };
 
@@ -77,6 +77,13 @@ struct PromptedChirp {
     double start_khz = 0, end_khz = 0, sweep_rate = 0, delay_ms = 0;
     int extra_point = 1;
 };
+
+// Why the process mode cannot run on these slots, or empty when it can: the complex division
+// and the transfer function need the second slot taking part ("Display Dispersion Data"), and,
+// when both hold transients, one of the same length. `second` is the second slot's record when
+// one is loaded, else null. The run checks this before it touches either transient.
+std::string ProcessModeRefusal(const PhasingSettings& settings, const SpectrumRecord& phased,
+                               const SpectrumRecord* second);
 
 // Runs the phasing. `csvPath` (NSPEEDY) receives the phase-scores table when not empty;
 // `manual` replaces the script's excitation conditions when given.

@@ -2,8 +2,11 @@
 
 #include "analysis/phase/absorption.h"
 #include "analysis/phase/simple_phase.h"
+#include "analysis/workbench/calibration/conversions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -36,6 +39,25 @@ SingleWindowPhase RunSingleWindowPhase(SpectrumRecord& r, std::size_t start, std
     for (std::size_t k = start; k < end; ++k)
         r.phase[k] = phi[k] + out.theta;
     return out;
+}
+
+std::size_t LinePoint(const SpectrumRecord& r, double frequency) {
+    const double hzppt = r.bandwidth / static_cast<double>(std::max(r.point_count, 1));
+    const double point = frequency / hzppt;
+    return std::isfinite(point) && point > 0 ? static_cast<std::size_t>(std::llround(std::min(point, 1e15)))
+                                             : 0;
+}
+
+std::string LineOutsideWindow(const SpectrumRecord& r, std::size_t start, std::size_t end, double frequency) {
+    const std::size_t centre = LinePoint(r, frequency);
+    if (start <= centre && centre < end)
+        return {};
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "The line of interest (%.3f Hz, m/z %.3f) lies outside the m/z window (Begin m/z .. End "
+                  "m/z): choose a line inside the window, or widen it, and Calculate again.",
+                  frequency, SPt_tomass(static_cast<double>(centre), r));
+    return text;
 }
 
 SingleWindowPhase AnchorWindowPhase(SpectrumRecord& r, std::size_t start, std::size_t end, std::size_t centre,

@@ -23,6 +23,15 @@ struct SingleWindowPhase {
 SingleWindowPhase RunSingleWindowPhase(SpectrumRecord& record, std::size_t start, std::size_t end,
                                        DelayIntegral delay, double fit);
 
+// The point a line at `frequency` (Hz) takes on the record: the nearest one (0 for a frequency
+// below the spectrum).
+std::size_t LinePoint(const SpectrumRecord& record, double frequency);
+
+// Why the line at `frequency` cannot carry its angle over the window [start, end) (the window
+// of EveryPointWindowOf): empty when its point lies inside, else the reason, with the line's m/z.
+std::string LineOutsideWindow(const SpectrumRecord& record, std::size_t start, std::size_t end,
+                              double frequency);
+
 // The phase of one line's zero-order angle carried over the window: the first-order delay phase
 // over [start, end) split at `centre`, shifted so that `centre` takes `theta` (the angle the
 // single-line search found there). record.phase becomes point_count values, zeros outside the

@@ -27,15 +27,16 @@ struct AngleSums {
 
     // By reference: a vector of eight doubles passes in other registers with AVX-512 than
     // without, and this helper is not one of the copies.
-    void add(const V8d& a, const V8d& d, const V8d& tv, const V8d& ntv) {
+    void add(const V8d& a, const V8d& d, const V8d& tv, const V8d& ntv, const V8d& lv) {
         const V8d x = cv * a - sv * d, q = x * x;
-        pos += x > tv ? q : V8d{};
+        pos += x > tv ? q - lv : V8d{};
         neg += x < ntv ? q : V8d{};
     }
 
     // The sums of the points [k, len) after the vector part added to their lanes, then the lanes
     // pairwise.
-    void finish(const float* A, const float* D, std::size_t k, std::size_t len, double t, double* out) const {
+    void finish(const float* A, const float* D, std::size_t k, std::size_t len, double t, double level,
+                double* out) const {
         double p[8], n[8];
         for (int l = 0; l < 8; ++l) {
             p[l] = pos[l];
@@ -44,7 +45,7 @@ struct AngleSums {
         const double c = cv[0], s = sv[0];
         for (std::size_t l = 0; k < len; ++k, ++l) {
             const double v = c * static_cast<double>(A[k]) - s * static_cast<double>(D[k]);
-            p[l] += v > t ? v * v : 0.0;
+            p[l] += v > t ? v * v - level : 0.0;
             n[l] += v < -t ? v * v : 0.0;
         }
         out[0] = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
@@ -53,8 +54,8 @@ struct AngleSums {
 };
 
 WIDEST_VECTORS_AVX512 void scoreBlock(const float* A, const float* D, std::size_t len, const double* c,
-                                      const double* s, std::size_t m, double t, double* out) {
-    const V8d tv = V8d{} + t, ntv = -tv;
+                                      const double* s, std::size_t m, double t, double level, double* out) {
+    const V8d tv = V8d{} + t, ntv = -tv, lv = V8d{} + level;
     const std::size_t whole = len / 8 * 8;
     auto load = [&](std::size_t k, V8d& a, V8d& d) {
         V8f af, df;
@@ -69,20 +70,20 @@ WIDEST_VECTORS_AVX512 void scoreBlock(const float* A, const float* D, std::size_
         for (std::size_t k = 0; k < whole; k += 8) {
             V8d a, d;
             load(k, a, d);
-            u.add(a, d, tv, ntv);
-            v.add(a, d, tv, ntv);
+            u.add(a, d, tv, ntv, lv);
+            v.add(a, d, tv, ntv, lv);
         }
-        u.finish(A, D, whole, len, t, out + 2 * j);
-        v.finish(A, D, whole, len, t, out + 2 * j + 2);
+        u.finish(A, D, whole, len, t, level, out + 2 * j);
+        v.finish(A, D, whole, len, t, level, out + 2 * j + 2);
     }
     if (j < m) {
         AngleSums u(c[j], s[j]);
         for (std::size_t k = 0; k < whole; k += 8) {
             V8d a, d;
             load(k, a, d);
-            u.add(a, d, tv, ntv);
+            u.add(a, d, tv, ntv, lv);
         }
-        u.finish(A, D, whole, len, t, out + 2 * j);
+        u.finish(A, D, whole, len, t, level, out + 2 * j);
     }
 }
 
@@ -214,7 +215,8 @@ void ScoreAngles(const RotationWindow& window, const std::vector<int>& angles,
     std::vector<double> partial(blocks * 2 * m, 0.0);
     auto block = [&](std::size_t b) {
         const std::size_t first = b * passes::kBlock, last = std::min(count, first + passes::kBlock);
-        scoreBlock(A + first, D + first, last - first, c.data(), s.data(), m, t, partial.data() + b * 2 * m);
+        scoreBlock(A + first, D + first, last - first, c.data(), s.data(), m, t, window.level,
+                   partial.data() + b * 2 * m);
     };
     if (count < passes::kParallelMinimum / 4)
         for (std::size_t b = 0; b < blocks; ++b)

@@ -22,6 +22,11 @@ struct RotationWindow {
     float* a0 = nullptr;
     float* d0 = nullptr;
     double threshold = 0;
+    // Taken off the square of every value counted in the positive score: with threshold^2 the
+    // score is the energy above the threshold level, to which a value crossing the threshold
+    // adds nothing at once, so the score changes smoothly with the angle; 0 counts the whole
+    // square.
+    double level = 0;
     SampleArray ownA, ownD; // used when the caller gives no arrays
     // The points that can score: those whose magnitude exceeds the threshold (a rotation never
     // makes a value larger than its magnitude, so the others add 0 at every angle), in order.

@@ -148,9 +148,8 @@ bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
     EveryPointRun w;
     if (!windowAndConditions(panel, r, q, w))
         return false;
-    const double hzppt = r.bandwidth / r.point_count;
-    const auto centre = static_cast<std::size_t>(std::max(0.0, std::round(lineAngle.frequency / hzppt)));
-    const SingleWindowPhase o = AnchorWindowPhase(r, w.start, w.end, centre, q.delay, lineAngle.theta);
+    const SingleWindowPhase o =
+        AnchorWindowPhase(r, w.start, w.end, LinePoint(r, lineAngle.frequency), q.delay, lineAngle.theta);
     if (o.status != 0) {
         ui::messagePopup("Phase Optimization", o.message);
         return false;
@@ -183,6 +182,19 @@ void showAppliedTexts(const SpectrumRecord& r, long long lo, long long hi) {
     t.sweep_rate = preparedPhase.delay.sweep_rate;
     t.delay = preparedPhase.delay.total_delay;
     ShowPhaseResultTexts(phased_data, t);
+}
+
+// Whether the line at `frequency` lies inside the panel's m/z window, telling the user why not.
+bool lineInsideWindow(int panel, const SpectrumRecord& r, double frequency) {
+    EveryPointRequest q;
+    q.mz_begin = ui::ctrlInt(panel, PHASEOPT_BEGINMZ);
+    q.mz_end = ui::ctrlInt(panel, PHASEOPT_ENDMZ);
+    const EveryPointRun w = EveryPointWindowOf(r, q);
+    const std::string why = w.status != 0 ? w.message : LineOutsideWindow(r, w.start, w.end, frequency);
+    if (why.empty())
+        return true;
+    ui::messagePopup("Phase Optimization", why);
+    return false;
 }
 
 // The PHASE panel's processing, re-run on the transient of the rotated spectrum: "Check Phasing"
@@ -405,6 +417,10 @@ double CalculatePhaseOptimizationFreq(int panel, int useArg, double frequency) {
         return 0;
     }
     const double f = useArg ? frequency : dbl(panel, PHASEOPT_FREQ);
+    // The line's angle is applied over the m/z window from this line: a line outside the window
+    // is refused now, not at Apply.
+    if (!useArg && !lineInsideWindow(panel, *r, f))
+        return 0;
     const auto angles =
         TrialAngles(dbl(panel, PHASEOPT_INITIALPHASE_R), dbl(panel, PHASEOPT_DELTAPHASE), steps);
     const auto res =

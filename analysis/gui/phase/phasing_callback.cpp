@@ -180,6 +180,14 @@ int runFromPanel(bool extraPoint) {
                                            "Untick it or open the file with \"Single with Dispersion\".");
         return 0;
     }
+    // A mode that cannot run says so before the slots are touched, so the plots keep what they
+    // show.
+    if (const std::string why = ProcessModeRefusal(s, panels[phased_data].spectrum,
+                                                   inUse(second) ? &panels[second].spectrum : nullptr);
+        !why.empty()) {
+        ui::messagePopup("Operator Error", why);
+        return 0;
+    }
     // The batch seekers load every file afresh: nothing to keep for them.
     transientsForRun(second, !s.batch);
     ui::hidePanel(panel);

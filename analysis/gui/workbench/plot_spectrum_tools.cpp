@@ -134,9 +134,7 @@ void report(const WindowPoints& w, double lo, double hi) {
     const double b = BackgroundLevel;
     const auto r = CentroidAndArea(w.points.x, w.points.y, lo, hi, b);
     if (!r) {
-        ui::messagePopup(kRefusal, text::printfString("No peak area above the background (level %.6g) lies "
-                                                      "between the cursors.",
-                                                      b));
+        ui::messagePopup(kRefusal, NoCentroidAreaMessage(w.points.x, w.points.y, lo, hi, b));
         return;
     }
     drawBackgroundLine(w, b);
@@ -271,7 +269,9 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
     for (const ClusterLabel& label : result.labels)
         drawText(*w, label.mz, label.intensity, ChargeLabelText(label.mz, label.charge));
     if (result.masses.empty()) {
-        ui::messagePopup("Deconvolution", "No peak above the S/N threshold could be given a charge.");
+        ui::messagePopup("Deconvolution", result.error.empty()
+                                              ? "No peak above the S/N threshold could be given a charge."
+                                              : result.error);
         return;
     }
     display_mass_domain(std::move(result.masses), std::move(result.intensities));

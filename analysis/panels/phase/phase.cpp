@@ -26,7 +26,7 @@ int ManualPanelButton(int, int, int event, void*, int, int) {
 }
 
 ui::PanelDef buildPhasePanel() {
-    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 580, 550);
+    ui::PanelDef p = ui::makePanel(PHASE, "PHASE", "Phasing the Data", 580, 510);
     p.sizable = false;
     p.callback = PhasePanelCallback;
     p.controls.push_back(ring(PHASE_PROCESS, "PHASE_PROCESS", "Process Control",
@@ -113,17 +113,6 @@ ui::PanelDef buildPhasePanel() {
     p.controls.push_back(go2);
     p.controls.push_back(go);
     p.defaultButton = PHASE_GO;
-    top += 32;
-    // The search maximises the positive absorption, which finds the constant from lines that
-    // decay within the transient; the cut-off lines of an undecayed transient do not define it.
-    ui::ControlDef note =
-        ui::makeControl(PHASE_SEARCHNOTE, "PHASE_SEARCHNOTE", ui::CtrlKind::TextMessage, "", top, c1);
-    note.type = ui::ValueType::String;
-    note.value = std::string("The search finds the constant from lines that decay within the transient;\n"
-                             "on lines that do not decay it can be tens of degrees off.");
-    note.width = 540;
-    note.height = 34;
-    p.controls.push_back(note);
     return p;
 }
 

@@ -37,5 +37,4 @@ enum PhaseControl {
     PHASE_ZEROSPEC = 38,    // zero the phased slot between the cursors
     PHASE_ZEROEXCITE = 39,  // zero the second slot between the cursors
     PHASE_MANUALPANEL = 40, // show the manual phasing panel
-    PHASE_SEARCHNOTE = 41,  // text: what the zero-order search needs of the lines
 };

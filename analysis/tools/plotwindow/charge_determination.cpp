@@ -369,7 +369,9 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
     int pos = i;
     for (int k = 1;; ++k) {
         const double target = x[i] - k * kIsotopePeakSpacing / z;
-        if (!(x[n - 1] <= target))
+        // The walk ends at the last point, though the next target may still lie above it (an
+        // axis whose last point lies far below its neighbour).
+        if (!(x[n - 1] <= target) || pos + 1 >= n)
             break;
         int j = pos + 1;
         while (j < n - 1 && x[j] > target)
@@ -384,8 +386,10 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
         score += std::log(v / T);
         pos = j;
     }
+    // At most one step per point above i: across a gap in the axis the targets would
+    // otherwise fall between the same two points isotope after isotope.
     pos = i;
-    for (int k = 1;; ++k) {
+    for (int k = 1; k <= i; ++k) {
         const double target = x[i] + k * kIsotopePeakSpacing / z;
         if (!(target <= x[0]))
             break;
@@ -413,10 +417,13 @@ double get_max_height(const ChargeScan& s, int i, double fallback) {
     const int n = s.n();
     const double tol = s.accuracyPpm / 1000000 * x[i];
     double h = s.marked(i) ? fallback : y[i];
-    for (int j = i + 1; j < n && x[j] > x[i] - tol; ++j)
+    // Each side ends at the first point outside the accuracy either way: on a falling axis the
+    // far side is never reached, and an axis that turns back up cannot keep the walk going.
+    auto within = [&](int j) { return x[j] > x[i] - tol && x[j] < x[i] + tol; };
+    for (int j = i + 1; j < n && within(j); ++j)
         if (!s.marked(j) && y[j] > h)
             h = y[j];
-    for (int j = i - 1; j >= 0 && x[j] < x[i] + tol; --j)
+    for (int j = i - 1; j >= 0 && within(j); --j)
         if (!s.marked(j) && y[j] > h)
             h = y[j];
     return h;
@@ -426,12 +433,13 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T) {
     const auto& x = s.x;
     const int n = s.n();
     double score = 0;
-    // Lower charges sit at higher m/z (toward index 0).
+    // Lower charges sit at higher m/z (toward index 0). Each ladder takes at least one point
+    // a step and ends at the end of the display, though the next target may lie beyond it.
     double previous = 0.1;
     int pos = i;
     for (int c = z - 1; c >= 1; --c) {
         const double target = (z * x[i] - (z - c) * kChargeProtonMass) / c;
-        if (target >= x[0])
+        if (target >= x[0] || pos == 0)
             break;
         int q = pos;
         while (q > 0 && x[q - 1] < target)
@@ -446,18 +454,16 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T) {
         score += previous;
         pos = a;
     }
-    // Higher charges sit at lower m/z. The ladder ends at the lowest m/z shown; the bound on c
-    // only guards displays that reach below one proton mass.
+    // Higher charges sit at lower m/z. The ladder ends at the lowest m/z shown.
     previous = 0.1;
     pos = i;
-    for (int c = z + 1; c < z + 100000; ++c) {
+    for (int c = z + 1; pos + 1 < n; ++c) {
         const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
         if (target <= x[n - 1])
             break;
         int a = pos + 1;
         while (a < n - 1 && x[a] > target)
             ++a;
-        a = std::min(a, n - 1);
         const double h = get_max_height(s, a, T);
         if (h < T && previous < 0) {
             score -= previous;
@@ -532,7 +538,8 @@ int determine_mixed_charge(const ChargeScan& s, int i, double T) {
 int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKDa) {
     if (T > s.y[i])
         return -1;
-    const int zmax = static_cast<int>(maxMassKDa * 1000 / s.x[i] + 1);
+    const double limit = maxMassKDa * 1000 / s.x[i] + 1;
+    const int zmax = limit > 0 ? static_cast<int>(std::min(limit, 1e9)) : 0;
     return bestCharge(zmax, [&](int z) { return score_high_charge(s, i, z, T); });
 }
 

@@ -23,7 +23,7 @@ std::vector<float> MassDomainView::Relative() {
     std::vector<float> rel(intensities.size(), 0.0f);
     if (max > 0)
         for (std::size_t k = 0; k < rel.size(); ++k)
-            rel[k] = static_cast<float>(intensities[k] * 100.0f / static_cast<float>(max));
+            rel[k] = static_cast<float>(intensities[k] * 100.0 / max); // in double: no overflow near FLT_MAX
     anchor.reset();
     return rel;
 }

@@ -24,6 +24,13 @@ struct CentroidAreaReport {
 std::optional<CentroidAreaReport> CentroidAndArea(const std::vector<double>& x, const std::vector<float>& y,
                                                   double lo, double hi, double background);
 
+// Why CentroidAndArea has no report for these cursors, as the message tells the user: fewer
+// than two points between them, or the area above the background less the area below it not
+// positive or centred outside them; with a hint when the background is the mean of the points
+// between these very cursors.
+std::string NoCentroidAreaMessage(const std::vector<double>& x, const std::vector<float>& y, double lo,
+                                  double hi, double background);
+
 // " centroid =%11.4f"
 std::string CentroidText(double centroid);
 // " area =%6.3e" above 10000 or below 0.001, else " area =%9.3f".

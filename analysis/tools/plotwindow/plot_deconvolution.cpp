@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -42,16 +43,22 @@ NoiseThreshold regionThreshold(std::span<const double> x, std::span<const float>
     return auto_find_threshold(static_cast<int>(x.size()), y, from, to, stats);
 }
 
-// The points of a display in descending order of intensity, handed out one at a time.
+// The points of a display in descending order of intensity, handed out one at a time. An
+// intensity that is not a number (a damaged sample) ranks below every other.
 class DescendingOrder {
 public:
     explicit DescendingOrder(std::span<const float> y) : y_(y) {
         const int n = static_cast<int>(y.size());
         if (n == 0)
             return;
-        const auto [lo, hi] = std::minmax_element(y.begin(), y.end());
-        low_ = *lo;
-        const double range = static_cast<double>(*hi) - low_;
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        for (float v : y)
+            if (std::isfinite(v)) {
+                low = std::min<double>(low, v);
+                high = std::max<double>(high, v);
+            }
+        low_ = std::isfinite(low) ? low : 0;
+        const double range = high - low;
         scale_ = range > 0 ? (kBuckets - 1) / range : 0;
         start_.assign(kBuckets + 1, 0);
         for (float v : y)
@@ -71,16 +78,19 @@ public:
             pos_ = start_[bucket_];
             end_ = start_[bucket_ + 1];
             std::sort(order_.begin() + pos_, order_.begin() + end_,
-                      [&](int a, int b) { return y_[a] > y_[b]; });
+                      [&](int a, int b) { return rank(y_[a]) > rank(y_[b]); });
         }
         return order_[pos_++];
     }
 
 private:
     static constexpr int kBuckets = 1 << 16;
+    static float rank(float v) { return std::isnan(v) ? -std::numeric_limits<float>::infinity() : v; }
     int bucketOf(float v) const {
-        const int b = static_cast<int>((static_cast<double>(v) - low_) * scale_);
-        return std::clamp(b, 0, kBuckets - 1);
+        const double b = (static_cast<double>(v) - low_) * scale_;
+        if (!(b > 0))
+            return 0;
+        return b < kBuckets - 1 ? static_cast<int>(b) : kBuckets - 1;
     }
     std::span<const float> y_;
     double low_ = 0, scale_ = 0;
@@ -123,26 +133,41 @@ void MassGridOutput::truncate(std::size_t keep) {
 int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridOutput& out) {
     const auto& x = scan.x;
     const auto& y = scan.y;
-    const int len = to - from + 1;
-    if (len <= 0)
+    if (to < from)
         return 0;
-    std::vector<double> mass(len);
-    std::vector<float> intensity(len);
+    std::vector<double> mass;
+    std::vector<float> intensity;
+    mass.reserve(to - from + 1);
+    intensity.reserve(to - from + 1);
     for (int t = from; t <= to; ++t) {
-        mass[t - from] = (x[t] - kChargeProtonMass) * z;
+        // A point at or below one proton mass has no neutral mass: it is left out, unmarked.
+        const double m = (x[t] - kChargeProtonMass) * z;
+        if (!(m > 0) || !std::isfinite(m))
+            continue;
+        mass.push_back(m);
         if (!scan.marked(t)) {
-            intensity[t - from] = y[t] - base;
+            intensity.push_back(y[t] - base);
             // Atomic: the workers working out thresholds ahead read the marks meanwhile.
             std::atomic_ref<int16_t>(scan.marks[t]).store(static_cast<int16_t>(z), std::memory_order_relaxed);
         } else {
-            intensity[t - from] = 0;
+            intensity.push_back(0);
         }
     }
+    const int len = static_cast<int>(mass.size());
+    if (len == 0)
+        return 0;
     const double high = mass.front(), low = mass.back();
     const double R = out.R;
-    const long long N = static_cast<long long>((high - low) * R / low + 5);
     const double q = 1 + 1 / R;
-    const long long e = static_cast<long long>(std::log(low / out.m0) / std::log(q) - 1.5);
+    // The grid points from 1.5 steps below the cluster to a few steps above it, counted in
+    // double: an axis with a gap inside a cluster asks for more than any integer holds (the
+    // walk then ends when the output is full).
+    const double steps = (high - low) * R / low + 5;
+    const double start = std::log(low / out.m0) / std::log(q) - 1.5;
+    if (!(steps >= 1) || !(std::fabs(start) < 1e15))
+        return 0;
+    const long long N = steps < 1e15 ? static_cast<long long>(steps) : static_cast<long long>(1e15);
+    const long long e = static_cast<long long>(start);
     double g = std::pow(q, static_cast<double>(e)) * out.m0;
     int appended = 0;
     int seg = len - 1; // mass[seg] <= g <= mass[seg - 1] once g lies within the cluster
@@ -171,9 +196,28 @@ int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridO
             out.gridIndex.push_back(index);
             out.intensities.push_back(value);
             ++appended;
+        } else {
+            break; // the output is full
         }
     }
     return appended;
+}
+
+double GridResolution(std::span<const double> x) {
+    const int n = static_cast<int>(x.size());
+    if (n < 2)
+        return 0;
+    const double m0 = x[n - 1];
+    constexpr int kGaps = 16;
+    std::vector<double> gaps;
+    for (int k = std::max(1, n - kGaps); k < n; ++k)
+        gaps.push_back(x[k - 1] - x[k]);
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    const double median = gaps[gaps.size() / 2];
+    const double last = x[n - 2] - x[n - 1];
+    const double spacing = last > 0.5 * median && last < 2 * median ? last : median;
+    const double R = m0 / spacing;
+    return spacing > 0 && m0 > 0 && R <= kMaxGridResolution ? R : 0;
 }
 
 namespace {
@@ -213,7 +257,8 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     const int n = n_;
     auto& scan = scan_;
     auto& out = out_;
-    if (scan.marked(p))
+    // A peak at or below one proton mass has no neutral mass.
+    if (scan.marked(p) || !(x[p] > kChargeProtonMass))
         return true;
     const double T = noise.threshold;
     if (settings_.snFactor * noise.sd > y[p] - noise.mean)
@@ -247,7 +292,9 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     int pos = p;
     for (int k = 1; k <= 63; ++k) {
         const double target = x[p] - k * kIsotopePeakSpacing / z;
-        if (target <= x[n - 1])
+        // The peak top of the last isotope may be the last point, with this target still above
+        // it: the walk ends there.
+        if (target <= x[n - 1] || pos + 1 >= n)
             break;
         int a = pos + 1;
         while (a < n - 1 && x[a] > target)
@@ -327,9 +374,12 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
 
     MassGridOutput out;
     out.m0 = x[n - 1];
-    out.R = x[n - 1] / (x[n - 2] - x[n - 1]);
-    if (!(out.R > 0) || !std::isfinite(out.R) || !(out.m0 > 0))
+    out.R = GridResolution(x);
+    if (!(out.R > 0)) {
+        result.error = "The m/z of the displayed points do not fall evenly enough at the low end of the "
+                       "display to set the resolution of the mass axis.";
         return result;
+    }
     out.capacity = static_cast<std::size_t>(n) + 4096;
     const RangeStatistics stats(y);
     DeconvolutionRun run(x, y, settings, result, out);

@@ -43,6 +43,7 @@ struct DeconvolutionResult {
     std::vector<double> masses;     // neutral masses, ascending
     std::vector<float> intensities; // above the local noise mean
     std::vector<ClusterLabel> labels;
+    std::string error; // why the display could not be deconvolved at all (empty otherwise)
 };
 
 // How far a run has come.
@@ -62,6 +63,15 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
 DeconvolutionResult DeconvolveDisplayedInTurn(std::span<const double> x, std::span<const float> y,
                                               const DeconvolutionSettings& settings);
 
+// The finest point spacing a display may have, as m/dm; above it the grid's steps would be
+// lost in the rounding of the masses.
+inline constexpr double kMaxGridResolution = 1e9;
+// The grid's resolution m/dm from the point spacing at the low-m/z end of the display: the
+// spacing of the last two points, or, where that one pair lies far closer or farther apart
+// than its neighbours (a repeated point, a calibration that turns over), the median spacing of
+// the last 16. 0 when that spacing is not positive or finer than kMaxGridResolution.
+double GridResolution(std::span<const double> x);
+
 // The mass grid of one run: points m0·q^k with q = 1 + 1/R, and the output merged on it.
 struct MassGridOutput {
     double m0 = 0, R = 0;
@@ -77,5 +87,6 @@ struct MassGridOutput {
 // Moves the points from..to (m/z falling) of a cluster of charge z onto the grid: each point's
 // mass (x - 1.00727647)·z, its intensity y - base while free (then it is marked z), 0 when
 // marked; interpolated onto the grid points between the cluster's lowest and highest mass and
-// merged with the entry of the same grid point. Returns the number of entries appended.
+// merged with the entry of the same grid point; points at or below one proton mass are left
+// out. Stops when the output is full. Returns the number of entries appended.
 int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridOutput& out);

@@ -164,49 +164,90 @@ std::optional<FragmentTable> BuildFragmentTable(const std::string& sequence, con
     return t;
 }
 
-std::vector<DigestPeptide> DigestSequence(const std::string& sequence, int protease) {
-    struct Piece {
-        double sum = 0;
-        int first = 0, last = 0;
-    };
-    std::vector<Piece> pieces;
+ProteaseDigest DigestSequence(const std::string& sequence, int protease) {
+    ProteaseDigest d;
+    d.runningMass.push_back(0);
     const int L = static_cast<int>(sequence.size());
-    double previous = 0;
-    Piece cur;
+    double previous = 0, sum = 0;
     bool open = false;
+    auto close = [&] {
+        d.runningMass.push_back(d.runningMass.back() + sum);
+        open = false;
+    };
     for (int j = 0; j < L; ++j) {
         const char c = sequence[j];
-        if (cleavesBefore(protease) && open && cleavesAt(c, protease)) {
-            pieces.push_back(cur);
-            open = false;
-        }
+        if (cleavesBefore(protease) && open && cleavesAt(c, protease))
+            close();
         if (!open) {
-            cur = {0, j, j};
+            d.first.push_back(j);
+            d.last.push_back(j);
+            sum = 0;
             open = true;
         }
         const auto m = ResidueMass(c);
-        const double d = m ? *m : previous; // an unknown letter repeats the previous residue
-        previous = d;
-        cur.sum += d;
-        cur.last = j;
-        if (!cleavesBefore(protease) && cleavesAt(c, protease)) {
-            pieces.push_back(cur);
-            open = false;
-        }
+        const double r = m ? *m : previous; // an unknown letter repeats the previous residue
+        previous = r;
+        sum += r;
+        d.last.back() = j;
+        if (!cleavesBefore(protease) && cleavesAt(c, protease))
+            close();
     }
     if (open)
-        pieces.push_back(cur);
+        close();
+    return d;
+}
+
+double ProteaseDigest::peptideMass(int k, int l) const {
+    return runningMass[l + 1] - runningMass[k] + (2 * kHydrogen + kOxygen);
+}
+
+std::vector<DigestPeptide> ProteaseDigest::near(double M, double t, std::size_t limit) const {
+    // Row k holds the runs k .. l, l = k .. P - 1, whose masses never fall as l grows: the
+    // runs within the tolerance are one stretch of each row. The stretches are merged by mass
+    // through a heap of each row's next run.
+    struct Next {
+        double mass;
+        int k, l, end;
+    };
+    auto later = [](const Next& a, const Next& b) {
+        return a.mass > b.mass || (a.mass == b.mass && a.k > b.k);
+    };
+    std::vector<Next> heap;
+    const int P = products();
+    for (int k = 0; k < P && limit > 0; ++k) {
+        int lo = k, hi = P; // first run not below M - t, then first run not below M + t
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (peptideMass(k, mid) - M > -t)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        int end = lo;
+        hi = P;
+        while (end < hi) {
+            const int mid = end + (hi - end) / 2;
+            if (peptideMass(k, mid) - M < t)
+                end = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < end)
+            heap.push_back({peptideMass(k, lo), k, lo, end});
+    }
+    std::make_heap(heap.begin(), heap.end(), later);
     std::vector<DigestPeptide> out;
-    const double water = 2 * kHydrogen + kOxygen;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        double sum = 0;
-        for (std::size_t l = k; l < pieces.size(); ++l) {
-            sum += pieces[l].sum;
-            out.push_back({sum + water, pieces[k].first, pieces[l].last});
+    while (!heap.empty() && out.size() < limit) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Next n = heap.back();
+        heap.pop_back();
+        out.push_back({n.mass, first[n.k], last[n.l]});
+        if (++n.l < n.end) {
+            n.mass = peptideMass(n.k, n.l);
+            heap.push_back(n);
+            std::push_heap(heap.begin(), heap.end(), later);
         }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const DigestPeptide& a, const DigestPeptide& b) { return a.mass < b.mass; });
     return out;
 }
 
@@ -272,19 +313,19 @@ std::vector<FragmentMatch> MatchFragments(const FragmentTable& table, const Sequ
         }
     }
     if (settings.type >= FRAG_LYSC && settings.type <= FRAG_PEPSIN)
-        for (const DigestPeptide& p : table.digest)
-            if (std::fabs(p.mass - M) < t && out.size() < static_cast<std::size_t>(kMaxFragmentMatches)) {
-                FragmentMatch f;
-                f.type = MATCH_DIGEST;
-                f.theoretical = p.mass;
-                f.measured = M;
-                f.difference = M - p.mass;
-                f.n = p.first + 1;
-                f.m = p.last + 1;
-                f.firstLetter = table.sequence[p.first];
-                f.lastLetter = table.sequence[p.last];
-                out.push_back(f);
-            }
+        for (const DigestPeptide& p :
+             table.digest.near(M, t, static_cast<std::size_t>(kMaxFragmentMatches) - out.size())) {
+            FragmentMatch f;
+            f.type = MATCH_DIGEST;
+            f.theoretical = p.mass;
+            f.measured = M;
+            f.difference = M - p.mass;
+            f.n = p.first + 1;
+            f.m = p.last + 1;
+            f.firstLetter = table.sequence[p.first];
+            f.lastLetter = table.sequence[p.last];
+            out.push_back(f);
+        }
     return out;
 }
 

@@ -37,21 +37,38 @@ struct DigestPeptide {
     int first = 0, last = 0; // 0-based residue indices
 };
 
+// The cleavage products of a protease digest. Its peptides are every run of consecutive
+// products (missed cleavages included), each with the water of its termini. Their number grows
+// with the square of the products' (a pepsin digest of 4000 residues has 8 million), so they
+// are not listed: a run's mass is the difference of two running sums, and the runs near a
+// measured mass are found by bisection in each product's row.
+struct ProteaseDigest {
+    std::vector<int> first, last;    // residue range of each product
+    std::vector<double> runningMass; // [k]: the residue masses of the products before k
+
+    int products() const { return static_cast<int>(first.size()); }
+    long long peptideCount() const { return static_cast<long long>(products()) * (products() + 1) / 2; }
+    double peptideMass(int k, int l) const; // the run of products k .. l
+    // The peptides with |mass - neutralMass| < tolerance, ascending in mass (equal masses in
+    // the order of their first, then their last product), at most `limit` of them.
+    std::vector<DigestPeptide> near(double neutralMass, double tolerance, std::size_t limit) const;
+};
+
 struct FragmentTable {
     std::string sequence;
     double proteinMass = 0; // neutral molecular ion with its terminal groups
     // Index k is fragment number k + 1; a 0 marks a fragment that cannot form (proline).
     std::vector<double> a, b, c, y, z;
-    std::vector<DigestPeptide> digest; // ascending mass
+    ProteaseDigest digest;
 };
 
 // The fragment arrays for every type; the digest for the protease types. nullopt with `error`
 // naming the first letter that is not a residue and its 1-based position.
 std::optional<FragmentTable> BuildFragmentTable(const std::string& sequence, const SequenceSettings& settings,
                                                 std::string& error);
-// The peptides of every run of consecutive cleavage products (missed cleavages included),
-// each with the water of its termini, in ascending mass.
-std::vector<DigestPeptide> DigestSequence(const std::string& sequence, int protease);
+// The cleavage products of a protease (a letter outside the residue table repeats the
+// previous residue's mass).
+ProteaseDigest DigestSequence(const std::string& sequence, int protease);
 
 enum MatchType {
     MATCH_B = 0,

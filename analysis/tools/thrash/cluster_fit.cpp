@@ -99,21 +99,27 @@ double convert_FOM_to_RL(double F, int z) {
     }
 }
 
+double QuarterPointMz(const ClusterSignal& sig, double mz) {
+    const long long p = PointTrunc(sig.axis.toPoint(mz));
+    return 0.25 * (sig.axis.toMz(static_cast<double>(p - 1)) - sig.axis.toMz(static_cast<double>(p)));
+}
+
 void match(double noise, double noiseWidth, double peakLevel, int z, double startMz, double endMz, int count,
-           int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast) {
+           int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast,
+           const MatchLayout& layout) {
     const bool summed = fast, parallel = fast;
     std::fill(results, results + std::max(count, 0), 0.0);
     if (count <= 0 || z == 0)
         return;
     const ClusterAxis& ax = sig.axis;
-    const long long ptEnd = PointTrunc(ax.toPoint(endMz));
-    const long long ptS = PointTrunc(ax.toPoint(startMz));
-    const float Z = static_cast<float>(
-        0.25 * (ax.toMz(static_cast<double>(ptS - 1)) - ax.toMz(static_cast<double>(ptS))));
+    const long long ptEnd = PointTrunc(ax.toPoint(layout.creditTopMz ? *layout.creditTopMz : endMz));
+    const float Z = static_cast<float>(QuarterPointMz(sig, startMz));
     float stepF = Z <= 0.01f ? Z : 0.01f;
     if (stepF < 0.002f)
         stepF = 0.002f;
-    const double step = stepF;
+    const double step = layout.stepMz ? *layout.stepMz : stepF;
+    if (!(step > 0))
+        return;
 
     // Most abundant entry g (first of equal maxima), its value B, last kept entry h.
     const int n = DistributionLength(theory);

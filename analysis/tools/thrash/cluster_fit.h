@@ -6,14 +6,32 @@
 
 #include "analysis/tools/thrash/cluster_model.h"
 
+#include <optional>
+
+// Where `match` credits its positions and how finely it steps them, when the caller lays them
+// out itself.
+struct MatchLayout {
+    // The m/z whose point is results index 0 (endMz when not given). A position is credited at
+    // the point of its most abundant peak, which lies that peak's offset above the position: a
+    // caller that wants every position credited where it fits passes the m/z of the last
+    // position's most abundant peak. Positions credited above it are put on its point.
+    std::optional<double> creditTopMz;
+    // The m/z step between trial positions (a quarter of a data point at startMz, held to
+    // 0.002 to 0.01 m/z, when not given).
+    std::optional<double> stepMz;
+};
+
 // results holds 2 x count doubles: [0, count) the FOM credited to each data point counted from
-// the point of endMz, [count, 2 count) the height scale that produced it. Only the FOM half is
-// zeroed here. `theory` is a distribution list (with its -1 terminator) for this charge.
-// `simple` non-zero scores the peak residuals only. `fast` scores the trial positions on the
-// worker pool and forms each scale's residual sums from four running sums instead of one pass
-// per scale (the same figures up to rounding).
+// the point of the layout's creditTopMz, [count, 2 count) the height scale that produced it.
+// Only the FOM half is zeroed here. `theory` is a distribution list (with its -1 terminator)
+// for this charge. `simple` non-zero scores the peak residuals only. `fast` scores the trial
+// positions on the worker pool and forms each scale's residual sums from four running sums
+// instead of one pass per scale (the same figures up to rounding).
 void match(double noise, double noiseWidth, double peakLevel, int charge, double startMz, double endMz,
            int count, int simple, const double* theory, const ClusterSignal& signal, double* results,
-           bool fast = false);
+           bool fast = false, const MatchLayout& layout = {});
+
+// A quarter of the m/z width of one data point at mz.
+double QuarterPointMz(const ClusterSignal& signal, double mz);
 
 double convert_FOM_to_RL(double fom, int charge);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -49,27 +50,56 @@ struct RunContext {
         return any ? m : 0.0f;
     }
 
+    // The fit of charge z over monoisotopic positions [rangeStart, rangeEnd): the best FOM and
+    // the m/z of the point it was credited to, the point of that position's most abundant peak.
+    ChargeFit fitOver(double rangeStart, double rangeEnd, int z, ChargeFit out,
+                      std::optional<double> step = std::nullopt) const {
+        const double sp = kIsotopeSpacing / z;
+        double list[kDistributionSize];
+        distrib_calculation(rangeStart, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
+        const int kept = DistributionLength(list);
+        out.readHigh = std::max(out.readHigh, rangeEnd + (kept + 2) * sp);
+        out.mostAbundant = 0;
+        for (int j = 1; j < kept; ++j) {
+            if (list[j] > list[out.mostAbundant])
+                out.mostAbundant = j;
+        }
+        // The results span the points of the positions' most abundant peaks, from the last
+        // position's down to the first's, so that every position is credited where its peak
+        // lies. (Counted from the range's end, every position whose most abundant peak lies
+        // above the end would be put on the end's point with the best figure among them: a
+        // cluster whose most abundant peak lies above the window's apex would be reported at the
+        // apex's isotope, a few isotopes low.)
+        const double creditTop = rangeEnd + out.mostAbundant * sp;
+        const long long pTop = PointTrunc(signal.axis.toPoint(creditTop));
+        const long long pBottom = PointTrunc(signal.axis.toPoint(rangeStart + out.mostAbundant * sp));
+        const int Q = static_cast<int>(std::llabs(pBottom - pTop) + 1);
+        std::vector<double> results(static_cast<std::size_t>(3 * Q), 0.0);
+        match(noise.noise, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, Q, 0, list, signal,
+              results.data(), false, MatchLayout{creditTop, step});
+        int r0 = 0;
+        for (int r = 1; r < Q; ++r) {
+            if (results[static_cast<std::size_t>(r)] > results[static_cast<std::size_t>(r0)])
+                r0 = r;
+        }
+        out.fom = results[static_cast<std::size_t>(r0)];
+        out.mz = signal.axis.toMz(static_cast<double>(pTop + r0));
+        return out;
+    }
+
     // Steps 4 and 5 of a window for charge z around the apex m/z H.
     ChargeFit fitCharge(double H, int z) const {
         ChargeFit out;
-        out.mz = H;
         double list[kDistributionSize];
         const int a = static_cast<int>(
             distrib_calculation(H, z, list, DISTRIB_MOST_ABUNDANT, table, settings, signal.polarity));
         const double sp = kIsotopeSpacing / z;
-        double rangeStart, rangeEnd;
-        if (a == 0) {
-            rangeStart = H - sp;
-            rangeEnd = H + sp;
-        } else {
-            // The window's apex H may be a neighbour of the model's most abundant peak (two
-            // nearly equal isotopes, one sampled nearer its top). The range of credited points
-            // reaches one spacing above H, so a fit whose most abundant peak lies there is
-            // credited where it is instead of being clamped onto H (which reported the mass
-            // one isotope low).
-            rangeStart = H - 2 * a * sp;
-            rangeEnd = H + sp;
-        }
+        // The monoisotopic peak lies at or below the apex H, at most 2a spacings below it (H may
+        // be any of the cluster's peaks on the rising side of a window); the range reaches one
+        // spacing above H, as the apex of a narrow window may lie a point or so below the top of
+        // the peak it samples.
+        const double rangeStart = a == 0 ? H - sp : H - 2 * a * sp;
+        const double rangeEnd = H + sp;
         out.mz = rangeStart;
         out.readLow = rangeStart - 2 * sp;
         out.readHigh = rangeEnd + (a + 2) * sp;
@@ -77,33 +107,36 @@ struct RunContext {
         const long long p1 = PointTrunc(signal.axis.toPoint(H + a1 * sp + (a == 0 ? 0 : sp)));
         const long long p2 = PointTrunc(signal.axis.toPoint(H - a1 * sp));
         const long long first = std::min(p1, p2), last = std::max(p1, p2);
-        const int Q = static_cast<int>(last - first + 1);
-        if (Q <= 0)
-            return out;
-        distrib_calculation(rangeStart, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
-        const int kept = DistributionLength(list);
-        out.readHigh = std::max(out.readHigh, rangeEnd + (kept + 2) * sp);
-        for (int j = 1; j < kept; ++j) {
-            if (list[j] > list[out.mostAbundant])
-                out.mostAbundant = j;
-        }
         long long at = 0;
         const double maxSample = maxAt(samples, first, last, at);
         const double maxWorking = maxAt(working.data(), first, last, at);
         const double n = noise.noise;
         if (!((maxSample - n) / (maxWorking - n) < 20))
             return out;
-        std::vector<double> results(static_cast<std::size_t>(3 * Q), 0.0);
-        match(n, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, Q, 0, list, signal,
-              results.data());
-        int r0 = 0;
-        for (int r = 1; r < Q; ++r) {
-            if (results[static_cast<std::size_t>(r)] > results[static_cast<std::size_t>(r0)])
-                r0 = r;
-        }
-        out.fom = results[static_cast<std::size_t>(r0)];
-        out.mz = signal.axis.toMz(static_cast<double>(PointTrunc(signal.axis.toPoint(rangeEnd)) + r0));
-        return out;
+        return fitOver(rangeStart, rangeEnd, z, out);
+    }
+
+    // The fit of an accepted cluster of charge z again, over monoisotopic positions a few
+    // isotopes either side of the one found (m), a quarter of a data point apart. The window's
+    // fit can name a position an isotope or two off that still passes the reliability
+    // threshold: its trial positions are at least 0.002 m/z apart, wider than the peaks of a
+    // spectrum of many points (a position an isotope off may land nearer the tops than the right
+    // one), and its range is laid out around the window's apex, which need not be a peak of
+    // this cluster (an overlapping cluster of another charge), so the cluster's own position may
+    // lie just outside it. Reported there, the cluster's subtraction leaves its other end
+    // standing, which is reported again on the far side of the truth.
+    ChargeFit refitAround(double m, int z, const ChargeFit& found) const {
+        constexpr int kIsotopesEachSide = 3;
+        const double sp = kIsotopeSpacing / z;
+        const double from = m - kIsotopesEachSide * sp;
+        const double step = std::min(0.01, QuarterPointMz(signal, from));
+        const ChargeFit out = fitOver(from, m + (kIsotopesEachSide + 0.5) * sp, z, found, step);
+        if (!(out.fom > found.fom))
+            return found;
+        // Only another isotope replaces the position found: within the same isotope the finer
+        // positions trade a point or two of position for height on wide peaks.
+        const double moved = (out.mz - out.mostAbundant * sp) - m;
+        return std::fabs(moved) < sp / 2 ? found : out;
     }
 };
 
@@ -354,17 +387,27 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         // monoisotopic peak lies g spacings below it. (Looking the index up again at X, as if X
         // were monoisotopic, takes a distribution heavier by g isotopes and, where two
         // neighbouring isotopes are nearly equal, names the other one: a mass 1 Da off.)
-        double list[kDistributionSize];
-        const int a = g;
-        const double m = X - a * kIsotopeSpacing / z;
-        const double rl = convert_FOM_to_RL(fom, z);
-        if (!(rl > params.minFit)) {
+        if (!(convert_FOM_to_RL(fom, z) > params.minFit)) {
             for (const ChargeFit& f : scan)
                 noteRead(f);
             remember();
             start += 1;
             continue;
         }
+        {
+            ChargeFit chosen;
+            chosen.fom = fom;
+            chosen.mz = X;
+            chosen.mostAbundant = g;
+            const ChargeFit best = ctx.refitAround(X - g * kIsotopeSpacing / z, z, chosen);
+            X = best.mz;
+            fom = best.fom;
+            g = best.mostAbundant;
+        }
+        double list[kDistributionSize];
+        const int a = g;
+        const double m = X - a * kIsotopeSpacing / z;
+        const double rl = convert_FOM_to_RL(fom, z);
 
         ThrashClusterRecord r;
         r.charge = z;

@@ -88,9 +88,49 @@ TEST(PhasingPhysics, DecayedLinesAreNarrowerBySqrt3AndTheConstantIsFound) {
     expectRatio(r, x, std::sqrt(3.0), 0.05);
 }
 
-// An undecayed line is a sinc: its largest positive energy lies a few degrees either side of the
-// true phase (the dispersion's lobes add to it), while the negative energy is least exactly
-// there. Phased with its true model, as from a stored phase block, it is half as wide.
+// At the PHASE panel's defaults (zero DC offset, no window, no zero fill) the constant is found
+// whether or not the lines die away within the record, on lines that fall between two points of
+// the spectrum; the spectrum shown keeps the points of the transient.
+TEST(PhasingPhysics, TheDefaultsFindTheConstantWhateverTheDecay) {
+    ui::ScopedScriptedResponder popups;
+    ChirpExperiment x;
+    const double T = x.points / (2 * x.bandwidth), hzppt = x.bandwidth / (x.points / 2);
+    x.lines.clear();
+    for (const auto& [point, fraction] :
+         {std::pair{3600, 0.2}, {5600, 0.35}, {8000, 0.5}, {10500, 0.65}, {13900, 0.8}})
+        x.lines.push_back((point + fraction) * hzppt);
+    PhasingSettings s;
+    s.baseline = true;
+    s.apod_first = true;
+    const struct {
+        const char* name;
+        double decay; // s; 0 none
+    } decays[] = {{"undecayed", 0}, {"13 % left at the end", T / std::log(1 / 0.13)}, {"decayed", T / 12}};
+    for (const auto& d : decays)
+        for (double constant : {0.0, 37.0, 40.0, -60.0}) {
+            SCOPED_TRACE(::testing::Message() << d.name << ", " << constant << " degrees");
+            x.decay = d.decay;
+            x.constant_deg = constant;
+            ScratchDir dir;
+            SpectrumSlot slot;
+            slot.in_use = 1;
+            const auto path = writeChirpFile(dir / "chirp.dat", x);
+            ASSERT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
+            slot.spectrum.path = path.string();
+            const PhasingOutcome o = RunPhasing(s, {&slot, nullptr, nullptr});
+            ASSERT_EQ(o.status, 0);
+            EXPECT_NEAR(o.c_degrees, constant, 2);
+            EXPECT_EQ(slot.spectrum.point_count, x.points / 2) << "the zero fills the user chose";
+            EXPECT_EQ(slot.spectrum.zero_fills, 0);
+            EXPECT_GT(o.score, 0);
+        }
+}
+
+// An undecayed line is a sinc, whose cut-off lobes pull the largest positive energy a few degrees
+// off the true phase; the search scores a copy tapered to zero at the end of the record, where
+// the largest positive energy lies at the true phase and the negative energy is least within a
+// few degrees of it. Phased with its true model, as from a stored phase block, the line is half
+// as wide.
 TEST(PhasingPhysics, UndecayedLinesAreNarrowerByTwo) {
     ui::ScopedScriptedResponder popups;
     ChirpExperiment x;
@@ -105,8 +145,8 @@ TEST(PhasingPhysics, UndecayedLinesAreNarrowerByTwo) {
     const auto least = std::min_element(
         scan.outcome.search.scan.begin(), scan.outcome.search.scan.end(),
         [](const ScanRow& a, const ScanRow& b) { return a.scores.negative < b.scores.negative; });
-    EXPECT_EQ(least->degrees, -112);
-    EXPECT_NEAR(scan.outcome.search.best_degrees, -112, 4);
+    EXPECT_NEAR(least->degrees, -112, 3);
+    EXPECT_NEAR(scan.outcome.search.best_degrees, -112, 1);
 
     const Phased r = phaseExperiment(x, 4, false, true);
     ASSERT_EQ(r.outcome.status, 0);

@@ -81,12 +81,63 @@ TEST_F(PhasingRun, ComplexDivisionNeverFormsNonFiniteValues) {
     EXPECT_NEAR(phased.spectrum.data[k], 1.0f, 1e-5);
     EXPECT_NEAR(second.spectrum.data[k], 0.0f, 1e-5);
     EXPECT_TRUE(finite(phased.spectrum));
+}
 
-    open(phased); // no second slot: every divisor is zero
-    s.dispersion = false;
-    o = RunPhasing(s, {&phased});
+// The transfer function of a file over itself: magnitude 1 and phase 0 wherever the stimulus
+// has energy, shown against frequency; both slots keep their complex spectra for Apply.
+TEST_F(PhasingRun, TransferFunctionDrawsItsMagnitudeAndPhase) {
+    open(phased);
+    open(second);
+    PhasingSettings s;
+    s.process = PHASE_PROCESS_TRANSFER;
+    s.dispersion = true;
+    const PhasingOutcome o = RunPhasing(s, {&phased, &second});
     ASSERT_EQ(o.status, 0);
-    EXPECT_TRUE(finite(phased.spectrum));
+    EXPECT_TRUE(o.transformed && o.magnitude);
+    EXPECT_FALSE(o.texts);
+    const SpectrumRecord& r = phased.spectrum;
+    EXPECT_EQ(r.point_count, x.points / 2);
+    EXPECT_EQ(second.spectrum.point_count, x.points / 2);
+    EXPECT_EQ(r.domain, DOMAIN_FREQUENCY);
+    EXPECT_EQ(r.phase_re.size(), static_cast<std::size_t>(x.points / 2));
+    EXPECT_EQ(second.spectrum.phase_re.size(), static_cast<std::size_t>(x.points / 2));
+    const std::size_t k = static_cast<std::size_t>(30000 / (x.bandwidth / r.point_count));
+    EXPECT_NEAR(r.data[k], 1.0f, 1e-5);
+    EXPECT_NEAR(second.spectrum.data[k], 0.0f, 1e-5);
+}
+
+// Division and transfer function divide by the second slot's spectrum: without it taking part,
+// or with a transient of another length, the run says why and leaves the transients untouched.
+TEST_F(PhasingRun, DivisionAndTransferRefuseWithoutASecondSpectrum) {
+    for (int process : {PHASE_PROCESS_DIVISION, PHASE_PROCESS_TRANSFER}) {
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(::testing::Message() << "PROCESS " << process << ", case " << c);
+            x.points = 1 << 12;
+            open(phased);
+            if (c == 2)
+                x.points = 1 << 11;
+            open(second);
+            const SpectrumRecord before = phased.spectrum;
+            PhasingSettings s;
+            s.process = process;
+            s.dispersion = c != 0;
+            s.apod_first = true;
+            s.fills = 1;
+            const PhasingOutcome o = c == 1 ? RunPhasing(s, {&phased}) : RunPhasing(s, {&phased, &second});
+            EXPECT_EQ(o.status, -1);
+            ASSERT_EQ(o.report.messages.size(), 1u);
+            const std::string& text = o.report.messages[0].text;
+            const char* reason = c == 0 ? "none takes part" : c == 1 ? "needs a second slot" : "same length";
+            EXPECT_NE(text.find(reason), std::string::npos) << text;
+            EXPECT_FALSE(o.transformed);
+            EXPECT_EQ(phased.spectrum.domain, DOMAIN_TRANSIENT);
+            EXPECT_EQ(phased.spectrum.point_count, before.point_count);
+            EXPECT_TRUE(phased.spectrum.data == before.data) << "nothing processed";
+            if (c != 1) { // (a ticked box without a second slot has its own message)
+                EXPECT_EQ(ProcessModeRefusal(s, phased.spectrum, &second.spectrum), text);
+            }
+        }
+    }
 }
 
 TEST_F(PhasingRun, InversePathLeavesACorrectedTransientOfTheSameLength) {

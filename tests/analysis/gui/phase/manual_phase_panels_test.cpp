@@ -422,6 +422,33 @@ TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
     expectPositiveAbsorption(r);
 }
 
+// Apply carries the line's angle over the m/z window from the line, so Calculate refuses a line
+// outside the window (with the reason; nothing found, Apply stays dimmed) and takes one inside.
+TEST_F(ManualPhasePanels, CalculateRefusesALineOutsideTheWindow) {
+    phaseManually();
+    const int o = PhaseoptPanelHandle;
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(15000)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(35000)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_BESTPHASE, -5.0);
+    ASSERT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1);
+    ui::setCtrlVal(o, PHASEOPT_FREQ, 40000.0);
+    ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
+    const auto messages = popups->ofKind("message");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Phase Optimization");
+    EXPECT_NE(messages[0].text.find("outside the m/z window"), std::string::npos) << messages[0].text;
+    EXPECT_EQ(ui::ctrlDouble(o, PHASEOPT_BESTPHASE), -5.0) << "no search";
+    EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1);
+
+    ui::setCtrlVal(o, PHASEOPT_FREQ, 30000.0);
+    ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u) << "no new message";
+    EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
+}
+
 // Apply re-processes the rotated spectrum with every process mode of the PHASE panel, showing
 // "Check Phasing" and "Time 2?" on the way; division and transfer function take the blank of
 // the SED loader (amplitude 2, so both give 1/2 at the lines) and are refused, with the reason,

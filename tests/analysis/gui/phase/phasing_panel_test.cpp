@@ -216,6 +216,62 @@ TEST_F(PhasingPanel, TheTwoGoButtonsSayWhatTheyDoAndReturnPressesGo) {
     EXPECT_TRUE(popups->ofKind("message").empty());
 }
 
+// Complex division (both entries) and the transfer function divide by a second file's spectrum:
+// on a file opened alone they say so and the plot keeps the absorption it shows; with the second
+// file (SED, "Display Dispersion Data") the transfer function draws its own result.
+TEST_F(PhasingPanel, DivisionAndTransferFunctionSayWhenTheyCannotRun) {
+    agree();
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 0), 1);
+    const int panel = PhasePanelHandle, p = phased_data;
+    ASSERT_EQ(ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT), 0);
+    const std::vector<float> shown(panels[p].spectrum.data.begin(), panels[p].spectrum.data.end());
+    for (int index : {3, 4, 5}) {
+        SCOPED_TRACE(::testing::Message() << "PROCESS entry " << index);
+        popups->records.clear();
+        ui::setCtrlIndex(panel, PHASE_PROCESS, index);
+        EXPECT_EQ(ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT), 0);
+        const auto messages = popups->ofKind("message");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "Operator Error");
+        EXPECT_NE(
+            messages[0].text.find(index == 5 ? "\"FFT - Transfer Function\"" : "\"FFT - Complex Division\""),
+            std::string::npos)
+            << messages[0].text;
+        EXPECT_NE(messages[0].text.find("\"Display Dispersion Data\""), std::string::npos);
+        const SpectrumRecord& r = panels[p].spectrum;
+        EXPECT_EQ(r.domain, DOMAIN_FREQUENCY);
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), r.data.begin(), r.data.end()))
+            << "nothing new drawn";
+        EXPECT_NEAR(cTerm(p), 37, 1);
+    }
+
+    // Data and stimulus: the stimulus's lines are twice as tall, so the magnitude is 1/2 there.
+    ui::callPanelCallback(panel, ui::EVENT_CLOSE);
+    for (const SpectrumSlot& s : panels)
+        if (s.in_use)
+            CloseSlotCommand(static_cast<int>(&s - panels.data()));
+    popups->records.clear();
+    testsupport::ChirpExperiment stimulus;
+    stimulus.points = 1 << 14;
+    stimulus.decay = stimulus.points / (2 * stimulus.bandwidth) / 12;
+    stimulus.amplitude = 2;
+    popups->fileAnswers.push_back({1, chirpFile()});
+    popups->fileAnswers.push_back({1, testsupport::writeChirpFile(dir / "stimulus.dat", stimulus).string()});
+    menu(PARENTMENU_FILE_PHASE_DOUBLE);
+    ASSERT_GE(phased_data, 0);
+    ASSERT_GE(DispersionIndex, 0);
+    ui::setCtrlVal(panel, PHASE_DISPERSION, 1);
+    ui::setCtrlIndex(panel, PHASE_PROCESS, 5);
+    EXPECT_EQ(ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT), 0);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    const SpectrumRecord& r = panels[phased_data].spectrum;
+    EXPECT_EQ(r.domain, DOMAIN_FREQUENCY);
+    EXPECT_EQ(panels[phased_data].x_unit, XUNIT_FREQUENCY_KHZ);
+    const std::size_t line = static_cast<std::size_t>(std::lround(30000 / (r.bandwidth / r.point_count)));
+    EXPECT_NEAR(r.data[line], 0.5, 1e-3) << "the transfer function's magnitude";
+    EXPECT_NEAR(panels[DispersionIndex].spectrum.data[line], 0.0, 1e-3) << "and its phase";
+}
+
 TEST_F(PhasingPanel, ASecondGoPhasesTheLoadedTransientAgainWithTheNewSettings) {
     agree();
     ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);

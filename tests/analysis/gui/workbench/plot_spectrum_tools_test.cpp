@@ -164,6 +164,31 @@ TEST_F(PlotSpectrumTools, BackgroundThenReport) {
     EXPECT_EQ(BackgroundLevel, 0);
 }
 
+TEST_F(PlotSpectrumTools, WideReportOverTheNoiseAndOverItsOwnMean) {
+    // Cursors 180 m/z apart round a cluster 0.1 m/z wide. A background over a stretch of noise:
+    // the report gives the cluster's area and a centroid on it.
+    zoomTo(905, 1095);
+    const DisplayedPoints d = shown();
+    cursors(950, 960);
+    popups_->confirmAnswers = {true, true};
+    menu(PLOTMENU_SPECTRUM_BACKGROUND);
+    cursors(910, 1090);
+    menu(PLOTMENU_SPECTRUM_REPORT);
+    ASSERT_EQ(texts().size(), 2u);
+    const auto r = CentroidAndArea(d.x, d.y, 910, 1090, BackgroundLevel);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->centroid, kMonoMass / kCharge + 1.00727647 + 0.6, 0.5);
+    EXPECT_EQ(texts()[0].text, CentroidText(r->centroid));
+    // The background set over the same cursors is the mean of their points, peaks included:
+    // nothing nets above it, and the message says why.
+    menu(PLOTMENU_SPECTRUM_BACKGROUND);
+    menu(PLOTMENU_SPECTRUM_REPORT);
+    const auto m = popups_->ofKind("message");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_NE(m[0].text.find("The level is the mean of the points between these cursors"), std::string::npos)
+        << m[0].text;
+}
+
 TEST_F(PlotSpectrumTools, BadCursorsAndEmptyZoomChangeNothing) {
     BackgroundLevel = 5;
     cursors(1200, 1300); // outside the displayed data

@@ -1,6 +1,12 @@
 #include "analysis/tools/sequence/fragment_table.h"
+#include "tests/support/largest_allocation.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -9,6 +15,11 @@ namespace {
 const double kB[] = {57.02146, 154.07422, 241.10625, 312.14336, 440.23832, 555.26526, 684.30785};
 const double kY[] = {174.11131, 303.15390, 418.18084, 546.27580, 617.31291, 704.34494, 801.39770};
 constexpr double kProtein = 858.41916;
+
+// Every peptide of a digest, ascending in mass.
+std::vector<DigestPeptide> everyPeptide(const ProteaseDigest& d) {
+    return d.near(0, std::numeric_limits<double>::max(), std::numeric_limits<std::size_t>::max());
+}
 
 FragmentTable build(const std::string& seq, SequenceSettings s = {}) {
     std::string error;
@@ -60,7 +71,7 @@ TEST(FragmentTable, TrypticAndOtherDigests) {
         {FRAG_GLUC, {{174.111670, 7, 7}, {702.318410, 0, 6}, {858.419520, 0, 7}}},
     };
     for (const Case& c : cases) {
-        const auto d = DigestSequence("GPSAKDER", c.protease);
+        const auto d = everyPeptide(DigestSequence("GPSAKDER", c.protease));
         ASSERT_EQ(d.size(), c.peptides.size()) << c.protease;
         for (std::size_t k = 0; k < d.size(); ++k) {
             EXPECT_NEAR(d[k].mass, std::get<0>(c.peptides[k]), 1e-5) << c.protease << " #" << k;
@@ -69,7 +80,85 @@ TEST(FragmentTable, TrypticAndOtherDigests) {
         }
     }
     // Every residue cut for pepsin: L(L+1)/2 runs.
-    EXPECT_EQ(DigestSequence("GPSAKDER", FRAG_PEPSIN).size(), 36u);
+    EXPECT_EQ(DigestSequence("GPSAKDER", FRAG_PEPSIN).peptideCount(), 36);
+    EXPECT_EQ(everyPeptide(DigestSequence("GPSAKDER", FRAG_PEPSIN)).size(), 36u);
+}
+
+TEST(FragmentTable, DigestRunsNearAMassAreTheOnesAFullListHolds) {
+    // Every run of products listed and sorted by mass (equal masses in the order of their first,
+    // then last product), against the runs found near a mass: the same peptides in the same
+    // order, for tolerances that take none, a few or many of them, and with a limit.
+    std::mt19937 rng(9);
+    const std::string letters = "ACDEFGHIKLMNPQRSTVWYq";
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string seq;
+    for (int k = 0; k < 60; ++k)
+        seq += letters[pick(rng)];
+    seq += "GGGG"; // equal masses from different runs
+    for (int protease : {FRAG_TRYPSIN, FRAG_PEPSIN, FRAG_ASPN}) {
+        const ProteaseDigest d = DigestSequence(seq, protease);
+        std::vector<std::tuple<double, int, int>> all;
+        for (int k = 0; k < d.products(); ++k) {
+            double sum = 0;
+            for (int l = k; l < d.products(); ++l) {
+                for (int j = d.first[l]; j <= d.last[l]; ++j)
+                    sum += *ResidueMass(seq[j]);
+                all.emplace_back(d.peptideMass(k, l), k, l);
+                ASSERT_NEAR(d.peptideMass(k, l), sum + 2 * 1.007825 + 15.99491, 1e-9);
+            }
+        }
+        ASSERT_EQ(static_cast<long long>(all.size()), d.peptideCount());
+        std::sort(all.begin(), all.end());
+        std::uniform_real_distribution<double> at(0, std::get<0>(all.back()) + 100);
+        for (int trial = 0; trial < 60; ++trial) {
+            const double M = trial % 3 == 0 ? std::get<0>(all[trial % all.size()]) : at(rng);
+            const double t = trial % 2 ? 0.01 : 300;
+            const std::size_t limit = trial % 4 == 0 ? 5 : 1000;
+            std::vector<DigestPeptide> expected;
+            for (const auto& [mass, k, l] : all)
+                if (std::fabs(mass - M) < t && expected.size() < limit)
+                    expected.push_back({mass, d.first[k], d.last[l]});
+            const auto found = d.near(M, t, limit);
+            ASSERT_EQ(found.size(), expected.size()) << protease << " " << M << " " << t;
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                EXPECT_EQ(found[i].mass, expected[i].mass);
+                EXPECT_EQ(found[i].first, expected[i].first);
+                EXPECT_EQ(found[i].last, expected[i].last);
+            }
+        }
+    }
+}
+
+TEST(FragmentTable, LongSequenceDigestStaysSmall) {
+    // 4000 residues: a pepsin digest has 8,002,000 peptides, which are found, not listed.
+    const std::string unit = "ACDEFGHIKLMNPQRSTVWY";
+    std::string seq;
+    while (seq.size() < 4000)
+        seq += unit;
+    SequenceSettings s;
+    s.type = FRAG_PEPSIN;
+    s.ppm = false;
+    s.tolerance = 0.005;
+    std::optional<FragmentTable> t;
+    std::string error;
+    {
+        testsupport::LargestAllocation largest;
+        t = BuildFragmentTable(seq, s, error);
+        if (testsupport::LargestAllocation::available()) {
+            EXPECT_LT(largest.bytes(), 1u << 20);
+        }
+    }
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->digest.peptideCount(), 8002000);
+    // Every window of 20 residues holds each letter once: 3981 runs of one mass, of which the
+    // match list takes 40.
+    const double unitMass = t->digest.peptideMass(0, 19);
+    const auto m = MatchFragments(*t, s, unitMass);
+    ASSERT_EQ(m.size(), 40u);
+    for (const FragmentMatch& f : m) {
+        EXPECT_EQ(f.type, MATCH_DIGEST);
+        EXPECT_EQ(f.m - f.n, 19);
+    }
 }
 
 TEST(FragmentTable, UnknownLetterIsRefusedWithItsPosition) {

@@ -72,6 +72,38 @@ TEST(PeakReport, ABackgroundAboveTheTraceReportsNoPeak) {
     EXPECT_TRUE(CentroidAndArea(x, y, 95, 105, 0.5));
 }
 
+TEST(PeakReport, WideRangeOverTheNoise) {
+    // Six narrow peaks over 600 m/z of noise (1.0 to 1.2), with the background at the noise:
+    // the report nets their areas and centres on them; with the background at the mean of the
+    // same points it has nothing to show, and says why.
+    Display d(60001, 1300, 0.01);
+    const double at[] = {714.2, 779.1, 856.9, 952.1, 1070.9, 1223.8},
+                 h[] = {9000, 25000, 18000, 14000, 22000, 16000};
+    double area = 0, moment = 0;
+    for (int k = 0; k < 6; ++k) {
+        d.peak(at[k], h[k], 0.01);
+        area += h[k] * 0.01 * std::sqrt(2 * M_PI);
+        moment += h[k] * 0.01 * std::sqrt(2 * M_PI) * at[k];
+    }
+    const double noise = *BackgroundBetween(d.x, d.y, 1250, 1290);
+    EXPECT_NEAR(noise, 1.1, 0.01);
+    const auto r = CentroidAndArea(d.x, d.y, 700, 1300, noise);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->area, area, 0.01 * area);
+    EXPECT_NEAR(r->centroid, moment / area, 1.0);
+    const double mean = *BackgroundBetween(d.x, d.y, 700, 1300);
+    EXPECT_FALSE(CentroidAndArea(d.x, d.y, 700, 1300, mean));
+    const std::string why = NoCentroidAreaMessage(d.x, d.y, 700, 1300, mean);
+    EXPECT_EQ(why.rfind("No peak area above the background (level ", 0), 0u) << why;
+    EXPECT_NE(why.find("The level is the mean of the points between these cursors"), std::string::npos);
+    // A level above the whole trace: the message has no such hint.
+    const std::string above = NoCentroidAreaMessage(d.x, d.y, 1250, 1290, 100);
+    EXPECT_NE(above.find("as far below that level as above it"), std::string::npos) << above;
+    EXPECT_EQ(above.find("mean of the points"), std::string::npos);
+    EXPECT_EQ(NoCentroidAreaMessage(d.x, d.y, 2000, 3000, 1),
+              "Fewer than two neighbouring displayed points lie between the cursors.");
+}
+
 TEST(PeakReport, BackgroundAndTexts) {
     std::vector<double> x = {104, 103, 102, 101, 100};
     std::vector<float> y = {1, 2, 3, 4, 5};
@@ -303,6 +335,95 @@ TEST(Deconvolution, ScheduledRunMatchesTheRunInTurn) {
     }
 }
 
+TEST(Deconvolution, IsotopeWalkStopsAtTheLastDisplayedPoint) {
+    // A 2+ cluster at the low-m/z end of the display whose next isotope down lies on the rising
+    // flank of a peak below the display: the peak top found there is the last displayed point
+    // (504 .. 499.25 m/z), while the isotope after it still lies above that point's m/z.
+    Display d(96, 504.0, 0.05);
+    d.cluster(500.3017, 2, 5, 1000, 0.012);
+    d.peak(499.0, 850, 0.3);
+    ASSERT_GT(d.y.back(), d.y[d.y.size() - 2]) << "the display ends on a rising flank";
+    const auto r = DeconvolveDisplayed(d.x, d.y, {});
+    ASSERT_FALSE(r.labels.empty());
+    EXPECT_EQ(r.labels[0].charge, 2);
+}
+
+TEST(ChargeDetermination, IsotopeWalksStayWithinTheDisplay) {
+    // An axis whose last point lies far below its neighbour, and the tallest peak next to it:
+    // the walk toward lower m/z takes the last point and must stop there, though the next
+    // isotope's m/z still lies above it.
+    Display d(400, 1010, 0.005);
+    const int n = static_cast<int>(d.x.size());
+    d.x[n - 1] = d.x[n - 2] - 900; // ~108 m/z
+    d.y[n - 3] = 1000;
+    d.y[n - 2] = d.y[n - 1] = 900;
+    d.peak(d.x[n - 3] + 0.5, 800, 0.004); // a neighbour for the candidate charges
+    const auto cm = ChargeAndMass(d.x, d.y);
+    EXPECT_EQ(cm.peak, n - 3);
+    // From the last point toward higher m/z, across the gap: the walk takes at most one step
+    // per point above it, not one per isotope spacing across 900 m/z.
+    ChargeScan s(d.x, d.y);
+    const double T = 10;
+    for (int z : {1, 4}) {
+        const double score = score_low_charge(s, n - 1, z, T, 2);
+        EXPECT_LE(score, (n - 1) * std::log(1000 / T)) << z;
+    }
+    // The charge ladder toward lower m/z ends at the last point too: from n - 3 it has two
+    // points to step onto, not one per charge state down to the last point's m/z.
+    EXPECT_LE(score_high_charge(s, n - 3, 4, T), 2 * std::log(1000 / T));
+}
+
+TEST(ChargeDetermination, HeightWithinTheAccuracyOnAnAxisThatTurnsUp) {
+    // Points past a turn of the axis lie far outside the 100 ppm around 999.98 m/z.
+    const std::vector<double> x = {1000.0, 999.99, 999.98, 1500, 1600};
+    const std::vector<float> y = {1, 5, 1, 100, 200};
+    ChargeScan s(x, y);
+    EXPECT_EQ(get_max_height(s, 2, 0), 5);
+}
+
+TEST(Deconvolution, GridStepComesFromTheSpacingOfTheLowEnd) {
+    // A 2+ cluster at 700.2 m/z, points 0.005 apart, the last point 1e-6 below its neighbour:
+    // the grid takes its step from the spacing of the points at the low end, not from that
+    // one pair (which would ask for grid points 1e-9 apart and fill the output with them).
+    Display d(2000, 704.0, 0.005); // 704 .. 694.005 m/z
+    d.cluster(700.2, 2, 6, 1000, 0.004);
+    const int n = static_cast<int>(d.x.size());
+    d.x[n - 1] = d.x[n - 2] - 1e-6;
+    const auto r = DeconvolveDisplayed(d.x, d.y, {});
+    ASSERT_FALSE(r.labels.empty());
+    EXPECT_EQ(r.labels[0].charge, 2);
+    ASSERT_GE(r.masses.size(), 2u);
+    EXPECT_LT(r.masses.size(), static_cast<std::size_t>(n));
+    const double step = 694.0 / 0.005; // m/dm of the point spacing
+    for (std::size_t k = 1; k < r.masses.size(); ++k)
+        ASSERT_GT(r.masses[k] - r.masses[k - 1], 0.5 * r.masses[k] / step) << k;
+    // The same display with its usual last point: the same grid, the same result.
+    Display plain(2000, 704.0, 0.005);
+    plain.cluster(700.2, 2, 6, 1000, 0.004);
+    plain.x[n - 1] = plain.x[n - 2] - 0.005;
+    const auto p = DeconvolveDisplayed(plain.x, plain.y, {});
+    EXPECT_EQ(p.masses.size(), r.masses.size());
+}
+
+TEST(Deconvolution, PointsBelowTheProtonMassAreLeftOut) {
+    // A cluster straddling one proton mass (1.00727647 m/z): the points above it go onto the
+    // grid and are marked; the ones below, which have no neutral mass, are left out.
+    const std::vector<double> x = {1.10, 1.08, 1.06, 1.04, 1.02, 1.00, 0.98};
+    const std::vector<float> y(x.size(), 100.0f);
+    ChargeScan scan(x, y);
+    MassGridOutput out;
+    out.m0 = 0.98;
+    out.R = 50;
+    out.capacity = 100;
+    EXPECT_GT(incorporate(scan, 0, 6, 1, 0, out), 0);
+    for (double m : out.masses)
+        EXPECT_TRUE(m > 0 && std::isfinite(m)) << m;
+    for (int t = 0; t < 7; ++t)
+        EXPECT_EQ(scan.marks[t], x[t] > kChargeProtonMass ? 1 : 0) << t;
+    // Wholly below: nothing.
+    EXPECT_EQ(incorporate(scan, 5, 6, 1, 0, out), 0);
+}
+
 TEST(Deconvolution, PollSeesTheProgressAndStopsTheRunWithTheClustersSoFar) {
     // A factor of 0 takes every point above the noise mean: a long run that polls often.
     Display d(20000, 1100, 0.005, 1.0f, 17);
@@ -370,6 +491,11 @@ TEST(MassDomain, ViewZoomAndSavedTable) {
                                                    " 5001.00000         40.0000\n"
                                                    " 5002.00000         20.0000\n");
     EXPECT_EQ(MassDomainCoordinateText(5001.23456, 49.6), "Mass  5001.235,  50%");
+    // Intensities beyond the range of a float times 100: the percentages still come out.
+    ASSERT_TRUE(v.Replace({5000, 5001}, {3e38f, 1.5e38f}));
+    const auto big = v.Relative();
+    EXPECT_FLOAT_EQ(big[0], 100);
+    EXPECT_FLOAT_EQ(big[1], 50);
 }
 
 TEST(DisplayedPoints, ShownRangeAndCursorUnits) {

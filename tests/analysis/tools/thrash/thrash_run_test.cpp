@@ -140,42 +140,80 @@ TEST(ThrashRun, LowThresholdAndNegativeIons) {
 
 namespace {
 
-// A ubiquitin-like protein (C378 H629 N105 O118 S1, monoisotopic 8559.6167 Da) at charges 7 to
-// 12 with the isotope pattern of its own composition, which the averagine model only
-// approximates: after a cluster is accepted and subtracted, what is left of its peaks must not
-// give a second cluster one isotope lower. Each charge state is reported once, with its
-// monoisotopic mass; narrow peaks and peaks spanning many points (as after zero fills), on
-// which the fit places the cluster a few points off the peaks' tops.
+// A ubiquitin-like protein (C378 H629 N105 O118 S1, monoisotopic 8559.6167 Da) at several
+// charges with the isotope pattern of its own composition, which the averagine model only
+// approximates: each charge state is reported once, with its monoisotopic mass. Narrow peaks of
+// a spectrum without zero fill, of a few points each, lie closer together than the fit's trial
+// positions step, so a position an isotope off can land nearer the tops than the right one;
+// peaks spanning many points (as after zero fills) are placed a few points off the tops.
+// Reported an isotope off, a charge state's subtraction leaves its other end standing, which
+// was reported again on the far side of the truth.
 TEST(ThrashRun, EachChargeStateOfAProteinIsReportedOnce) {
     const AveragineTable table = ShippedAveragineTable();
     const double mono = kUbiquitinLikeMonoMass;
-    const std::vector<InjectedCluster> ions = UbiquitinLikeIons(7, 12);
     struct Case {
+        int points;
         double widthPoints;
+        double lowMz, highMz; // of the spectrum
+        int firstCharge, lastCharge;
         double ppm; // the fit places wide peaks a few points off their tops
     };
-    for (const Case& w : {Case{1.5, 5}, Case{6, 10}}) {
+    for (const Case& w : {Case{1 << 19, 1.5, 600, 1400, 7, 12, 5}, Case{1 << 19, 6, 600, 1400, 7, 12, 10},
+                          Case{1 << 20, 1, 550, 1900, 6, 12, 5}, Case{1 << 21, 1.5, 550, 1900, 6, 12, 5},
+                          Case{1 << 21, 8, 550, 1900, 6, 12, 10}}) {
         ClusterSpectrumSpec spec;
-        spec.lowMz = 600;
-        spec.highMz = 1400;
+        spec.points = w.points;
+        spec.lowMz = w.lowMz;
+        spec.highMz = w.highMz;
         spec.widthPoints = w.widthPoints;
-        const SpectrumRecord record = MakeClusterSpectrum(spec, ions, table);
+        const SpectrumRecord record =
+            MakeClusterSpectrum(spec, UbiquitinLikeIons(w.firstCharge, w.lastCharge), table);
         ThrashParameters p;
-        p.beginMz = 650;
-        p.endMz = 1350;
+        p.beginMz = w.lowMz + 50;
+        p.endMz = w.highMz - 50;
         std::vector<ThrashClusterRecord> found;
         RunThrash(record, table, ClusterModelSettings{}, p, found);
-        for (int z = 7; z <= 12; ++z) {
+        const std::string at =
+            "points " + std::to_string(w.points) + " width " + std::to_string(w.widthPoints);
+        for (int z = w.firstCharge; z <= w.lastCharge; ++z) {
             int times = 0;
             for (const ThrashClusterRecord& c : found)
                 if (c.charge == z) {
                     ++times;
                     EXPECT_LT(Ppm(c.monoMass, mono), w.ppm)
-                        << "width " << w.widthPoints << " charge " << z << " mass " << c.monoMass;
+                        << at << " charge " << z << " mass " << c.monoMass;
                 }
-            EXPECT_EQ(times, 1) << "width " << w.widthPoints << " charge " << z;
+            EXPECT_EQ(times, 1) << at << " charge " << z;
         }
-        EXPECT_EQ(found.size(), 6u) << "width " << w.widthPoints;
+        EXPECT_EQ(found.size(), static_cast<std::size_t>(w.lastCharge - w.firstCharge + 1)) << at;
+    }
+}
+
+// Two clusters side by side: 16067.18 Da at 17+ (most abundant peak at m/z 946.73) just above
+// 25488.34 Da at 27+. The window that first holds the 17+ cluster ends at m/z 946.5, so its apex
+// is the 17+ cluster's sixth isotope, four below the most abundant one. Every trial position
+// must be credited at its own most abundant peak: the 17+ ion is reported once, at its mass,
+// and the 27+ ion beside it is found too.
+TEST(ThrashRun, AClusterWhoseMostAbundantPeakLiesAboveTheWindowsApex) {
+    const AveragineTable table = ShippedAveragineTable();
+    const std::vector<InjectedCluster> ions = {{16067.179, 17, 1249, {}}, {25488.343, 27, 567, {}}};
+    ClusterSpectrumSpec spec;
+    spec.points = 1 << 20;
+    spec.lowMz = 550;
+    spec.highMz = 1900;
+    const SpectrumRecord record = MakeClusterSpectrum(spec, ions, table);
+    ThrashParameters p;
+    p.beginMz = 900;
+    p.endMz = 1000;
+    p.maximumMass = 40000;
+    std::vector<ThrashClusterRecord> found;
+    RunThrash(record, table, ClusterModelSettings{}, p, found);
+    ASSERT_EQ(found.size(), 2u);
+    for (const InjectedCluster& in : ions) {
+        const auto it = std::find_if(found.begin(), found.end(),
+                                     [&](const ThrashClusterRecord& c) { return c.charge == in.charge; });
+        ASSERT_NE(it, found.end()) << "charge " << in.charge;
+        EXPECT_LT(Ppm(it->monoMass, in.monoMass), 5) << "charge " << in.charge << " mass " << it->monoMass;
     }
 }
 
