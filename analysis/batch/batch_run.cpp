@@ -302,6 +302,15 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
         }
     };
 
+    std::atomic<int> ended{0};
+    auto processEnding = [&](int i) {
+        FileResult r = processFile(i);
+        const int n = ended.fetch_add(1) + 1;
+        if (hooks.fileEnded)
+            hooks.fileEnded(n, total);
+        return r;
+    };
+
     const auto started = std::chrono::steady_clock::now();
     auto consume = [&](int i, FileResult& r) {
         if (r.hasMaxima || maxFile.file) {
@@ -342,7 +351,7 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
                 report.stopped = true;
                 break;
             }
-            FileResult r = processFile(i);
+            FileResult r = processEnding(i);
             consume(i, r);
         }
     } else {
@@ -377,7 +386,7 @@ BatchReport RunBatch(const std::vector<std::string>& files, const BatchRunSettin
                     }
                     if (stop.load())
                         return; // not started: the run was stopped
-                    FileResult r = processFile(i);
+                    FileResult r = processEnding(i);
                     std::lock_guard<std::mutex> lock(m);
                     results[static_cast<std::size_t>(i)] = std::move(r);
                     cv.notify_all();

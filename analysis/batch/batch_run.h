@@ -78,6 +78,10 @@ struct BatchHooks {
     std::function<bool()> stopRequested; // polled on the calling thread between files
     const std::atomic<bool>* paused = nullptr; // while set (a question on the screen) no file is started
     std::function<void(const BatchFileOutcome&, const BatchProgress&)> fileDone; // in list order
+    // As each file's processing ends (its outputs written), with the number ended so far, out of
+    // list order: on the worker's thread when files run side by side, while the calling thread
+    // may be held (a question on the screen) before it takes the file's row.
+    std::function<void(int ended, int total)> fileEnded;
     std::function<void()> idle;                        // while waiting for workers (keeps a window alive)
     std::function<void(int scan, int scans)> scanDone; // Xcalibur files
 };

@@ -7,11 +7,20 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+
+std::string count(const std::optional<int>& n) {
+    return n ? std::to_string(*n) : std::string();
+}
+
+} // namespace
+
 std::string HdxTargetLine(const HdxTarget& t) {
     return text::printfString(
                "            %.4f,             %.4f,                %d,                %d,        "
-               "         %.2f,                   %d,               %d,                      ",
-               t.minMz, t.maxMz, t.minCharge, t.maxCharge, t.tolerance, t.nTerm, t.cTerm) +
+               "         %.2f,                   %s,               %s,                      ",
+               t.minMz, t.maxMz, t.minCharge, t.maxCharge, t.tolerance, count(t.nTerm).c_str(),
+               count(t.cTerm).c_str()) +
            t.label;
 }
 
@@ -43,6 +52,19 @@ bool readInt(std::string_view field, int& out) {
     return true;
 }
 
+// A count that may be left blank.
+bool readOptionalInt(std::string_view field, std::optional<int>& out) {
+    if (field.find_first_not_of(" \t") == std::string_view::npos) {
+        out.reset();
+        return true;
+    }
+    int v = 0;
+    if (!readInt(field, v))
+        return false;
+    out = v;
+    return true;
+}
+
 } // namespace
 
 bool ParseHdxTargetLine(std::string_view line, HdxTarget& t) {
@@ -61,7 +83,8 @@ bool ParseHdxTargetLine(std::string_view line, HdxTarget& t) {
     HdxTarget r;
     if (!readDouble(fields[0], r.minMz) || !readDouble(fields[1], r.maxMz) ||
         !readInt(fields[2], r.minCharge) || !readInt(fields[3], r.maxCharge) ||
-        !readDouble(fields[4], r.tolerance) || !readInt(fields[5], r.nTerm) || !readInt(fields[6], r.cTerm))
+        !readDouble(fields[4], r.tolerance) || !readOptionalInt(fields[5], r.nTerm) ||
+        !readOptionalInt(fields[6], r.cTerm))
         return false;
     r.label = std::string(label);
     t = std::move(r);

@@ -101,14 +101,14 @@ HdxImport ImportHdxTargetWorkbook(const std::string& path) {
     return ReadHdxTargetRows(sheet);
 }
 
-HdxTarget HdxTargetFromRow(double minMz, double maxMz, int charge, double error) {
+HdxTarget HdxTargetFromRow(double minMz, double maxMz, int charge, double error, const std::string& label) {
     HdxTarget t;
     t.minMz = minMz;
     t.maxMz = maxMz;
     t.minCharge = t.maxCharge = charge;
     t.tolerance = error;
-    t.nTerm = 1;
-    t.cTerm = 1;
-    t.label = " ";
+    t.nTerm.reset();
+    t.cTerm.reset();
+    t.label = label;
     return t;
 }

@@ -1,5 +1,5 @@
 // HDX targets from the first worksheet of a workbook: per row from row 3 down, the minimum and
-// maximum m/z in columns L and M, the tolerance (percent) in N, the charge in O and a sequence
+// maximum m/z in columns L and M, the tolerance (percent) in N, the charge in O and the target's
 // label in G. Rows are read while L and M hold values.
 #pragma once
 
@@ -32,5 +32,6 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet);
 HdxImport ImportHdxTargetWorkbook(const std::string& path);
 
 // One target per row: the m/z window, the row's charge as both ends of the charge range, its
-// tolerance, terminal counts 1 and 1 and the label " " (the sequence does not enter targets).
-HdxTarget HdxTargetFromRow(double minMz, double maxMz, int charge, double error);
+// tolerance and its label (column G); the worksheet holds no terminal counts, so the target has
+// none.
+HdxTarget HdxTargetFromRow(double minMz, double maxMz, int charge, double error, const std::string& label);

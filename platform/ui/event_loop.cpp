@@ -3,6 +3,7 @@
 #include "platform/runtime/busy_guard.h"
 #include "platform/runtime/event_pump.h"
 #include "platform/ui/events.h"
+#include "platform/ui/interface_thread.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -59,6 +60,15 @@ void processSystemEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     s.processing = false;
+}
+
+void postToInterfaceThread(std::function<void()> work) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
 void setWaitCursor(bool on) {

@@ -73,6 +73,7 @@ struct ControlDef {
     // its heading (a check list's first column is the check marks' room); 0: rows as they are.
     char fieldSeparator = 0;
     bool indicator = false; // user cannot operate it
+    bool rowHeaders = true; // table: the row numbers at the left
     bool visible = true;
     bool dimmed = false;
     double interval = 1.0;                        // timer period, seconds

@@ -130,6 +130,7 @@ ValueType cellType(const Control& c, int row, int column) {
 QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
     auto* table = new QTableWidget(parent);
     table->verticalHeader()->setDefaultSectionSize(20);
+    table->verticalHeader()->setVisible(c.def.rowHeaders);
     int handle = panel.handle, id = c.def.id;
     QObject::connect(table, &QTableWidget::cellChanged, table,
                      [handle, id](int row, int column) { userEdit(handle, id, row, column); });

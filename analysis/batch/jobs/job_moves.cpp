@@ -234,9 +234,15 @@ void recoverIdentified(MoveJournal& journal, MoveJournalFile& file, std::vector<
     bool completable = true;
     for (const MoveJournalEntry& e : journal.entries) {
         const bool taken = sourceIsTaken(e);
-        if (!taken && exists(e.from))
-            log.push_back(e.from +
-                          " is not the file the interrupted move took; it stays there as a new job.");
+        if (!taken && exists(e.from)) {
+            // A file written over in place under a name that still shares it with the copy
+            // changed the copy too: the job's own file is lost, which is said.
+            const auto from = IdentityOf(e.from), to = IdentityOf(e.to);
+            const bool shared = from && to && from->device == to->device && from->inode == to->inode;
+            log.push_back(
+                e.from + " is not the file the interrupted move took; it stays there as a new job." +
+                (shared ? " It was written over in place, and so was " + e.to + ", the same file." : ""));
+        }
         if (taken && !placedIsOurs(e) && exists(e.to)) {
             log.push_back("Cannot complete the interrupted move of " + e.from + ": " + e.to +
                           " is another file; the job's files stay in " + folderOf(e.from));

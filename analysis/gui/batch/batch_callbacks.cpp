@@ -15,12 +15,15 @@
 #include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
+#include "platform/ui/interface_thread.h"
 #include "platform/ui/panels.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -90,18 +93,39 @@ int readWoxForBatch(const std::string& path, int, SpectrumRecord& record, ReadRe
     return status;
 }
 
+// The progress of a run: the files whose processing has ended, shown as they end. Files run
+// side by side end out of order, also while a question holds the run's own thread (Stop to
+// confirm), so each end is posted to the interface thread, whose loop (a dialog's too) shows it.
+struct EndedFiles {
+    int panel = 0;
+    int ended = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    void show(int n, int total) {
+        ended = std::max(ended, n);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (ui::isValidPanel(panel)) {
+            ui::setCtrlVal(panel, BATCH_FINISHED, ended);
+            char line[160];
+            std::snprintf(line, sizeof line, "File %d of %d done, %s left", ended, total,
+                          timeText(elapsed / ended * (total - ended)).c_str());
+            ui::setCtrlVal(panel, BATCH_TIMELEFT, std::string(line));
+        }
+        if (BatchSilentFlag && ui::isValidPanel(QuietBatchPanelHandle)) {
+            ui::setCtrlVal(QuietBatchPanelHandle, QUIETBATCH_PROGRESS, ended);
+            ui::setCtrlVal(QuietBatchPanelHandle, QUIETBATCH_LEFT, total - ended);
+        }
+    }
+};
+
 struct RunDisplay {
     int panel;
     int passed = 0, failed = 0;
 
     void fileDone(const BatchFileOutcome& o, const BatchProgress& p) {
         if (ui::isValidPanel(panel)) {
-            ui::setCtrlVal(panel, BATCH_FINISHED, p.done);
             ui::setCtrlVal(panel, BATCH_FILENAME, p.name);
-            char line[160];
-            std::snprintf(line, sizeof line, "File %d of %d done, %s left", p.done, p.total,
-                          timeText(p.secondsLeft).c_str());
-            ui::setCtrlVal(panel, BATCH_TIMELEFT, std::string(line));
             ui::setCtrlVal(panel, BATCH_MESSAGE,
                            std::string(o.skipped ? "Skipped: " + o.reason
                                                  : "Peaks found: " + std::to_string(o.peakCount)));
@@ -115,8 +139,6 @@ struct RunDisplay {
         if (BatchSilentFlag && ui::isValidPanel(QuietBatchPanelHandle)) {
             ui::setCtrlVal(QuietBatchPanelHandle, QUIETBATCH_PASSED, passed);
             ui::setCtrlVal(QuietBatchPanelHandle, QUIETBATCH_FAILED, failed);
-            ui::setCtrlVal(QuietBatchPanelHandle, QUIETBATCH_PROGRESS, p.done);
-            ui::setCtrlVal(QuietBatchPanelHandle, QUIETBATCH_LEFT, p.total - p.done);
         }
         // A file that is not a data file ends the silent mode: the run goes on visibly.
         if (o.notDataFile && BatchSilentFlag) {
@@ -278,6 +300,11 @@ int StartBatch(int panel, int, int event, void*, int, int) {
         hooks.paused = &BatchPauseFlag;
         hooks.idle = [] { ui::processSystemEvents(); };
         hooks.fileDone = [&](const BatchFileOutcome& o, const BatchProgress& p) { display.fileDone(o, p); };
+        auto ended = std::make_shared<EndedFiles>();
+        ended->panel = panel;
+        hooks.fileEnded = [ended](int n, int total) {
+            ui::postToInterfaceThread([ended, n, total] { ended->show(n, total); });
+        };
         hooks.scanDone = [&](int scan, int scans) {
             for (int target : {panel, QuietBatchPanelHandle}) {
                 const int control = target == panel ? int(BATCH_SCANS) : int(QUIETBATCH_SCANS);

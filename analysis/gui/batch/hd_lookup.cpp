@@ -145,8 +145,15 @@ void getGroupData() {
     // bounds the loop all the same.
     const int n = std::min({ListItemCount(p, LOOKUP_2_MAXZ), ListItemCount(p, LOOKUP_2_MINMZ),
                             ListItemCount(p, LOOKUP_2_MAXMZ), ListItemCount(p, LOOKUP_2_ERROR)});
-    for (int i = 0; i < n; ++i)
-        appendTarget(HdxTargetFromRow(
-            ListItemValue(p, LOOKUP_2_MINMZ, i), ListItemValue(p, LOOKUP_2_MAXMZ, i),
-            static_cast<int>(ListItemValue(p, LOOKUP_2_MAXZ, i)), ListItemValue(p, LOOKUP_2_ERROR, i)));
+    const int labels = ListItemCount(p, LOOKUP_2_SEQUENCE);
+    for (int i = 0; i < n; ++i) {
+        // The label of column G, as the temporary SEQUENCE list holds it.
+        std::string label = " ";
+        if (i < labels)
+            ui::getLabelFromIndex(p, LOOKUP_2_SEQUENCE, i, label);
+        appendTarget(HdxTargetFromRow(ListItemValue(p, LOOKUP_2_MINMZ, i),
+                                      ListItemValue(p, LOOKUP_2_MAXMZ, i),
+                                      static_cast<int>(ListItemValue(p, LOOKUP_2_MAXZ, i)),
+                                      ListItemValue(p, LOOKUP_2_ERROR, i), label));
+    }
 }

@@ -5,6 +5,7 @@
 #include "analysis/gui/data/quarn_open.h"
 #include "analysis/gui/data/reader_messages.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
+#include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_loaders.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
@@ -107,8 +108,6 @@ int phasedTransform() {
         ResetSlotView(slot);
         ShowSlotInMz(slot);
     }
-    if (ui::isValidPanel(PhasePanelHandle))
-        ui::hidePanel(PhasePanelHandle);
     ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_MANEXCITE, 0);
     OpenPhaseOptimisation();
     return 0;
@@ -124,6 +123,11 @@ void zoomToJobRange() {
 } // namespace
 
 int LoadSinglePhasedHidden(const std::string& path, int absorption) {
+    // The job takes over the phased slot and ends the phasing with its own slots: the phasing
+    // panels a user left open act on that slot, and stay hidden beside the daemon's window.
+    for (int handle : {PhasePanelHandle, MphasePanelHandle, PhasemanPanelHandle})
+        if (ui::isValidPanel(handle))
+            ui::hidePanel(handle);
     if (absorption) {
         // The phasing slot and the dispersion slot, the PHASE panel preset and kept hidden.
         const int loaded = PhaseQuarnSingle(path, 1, 1, 1);

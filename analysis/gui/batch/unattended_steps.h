@@ -7,8 +7,8 @@
 
 // --- loading and phasing --------------------------------------------------------------------
 // Opens the job's data file into a free slot as the phasing slot (and, for the absorption
-// transform, again as the dispersion slot), kept hidden. 1; -1 the file could not be read;
-// -2 no free slot.
+// transform, again as the dispersion slot), kept hidden; the phasing panels (PHASE and the
+// manual ones) are hidden too. 1; -1 the file could not be read; -2 no free slot.
 int LoadSinglePhasedHidden(const std::string& path, int absorption);
 // Truncates, removes the DC offset (DROVANE's "Remove DC Offset"), apodises, zero-fills and
 // transforms the phasing slot with DROVANE's settings and shows it against m/z: the magnitude

@@ -1,6 +1,7 @@
 #include "analysis/gui/phase/phase_optimize_panel.h"
 
 #include "analysis/data/slot_table.h"
+#include "analysis/gui/phase/phase_result_texts.h"
 #include "analysis/gui/phase/phase_seek_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/file_dialogs.h"
@@ -42,6 +43,13 @@ constexpr double kPi = std::numbers::pi;
 
 // Set by an every-point run; Apply uses the record's phase array only then.
 bool phaseArrayReady = false;
+
+// The phase Apply puts on the spectrum: the zero-order constant (rad) added to the first-order
+// delay phase, and the excitation conditions that phase was built from.
+struct PreparedPhase {
+    double theta = 0;
+    DelayIntegral delay;
+} preparedPhase;
 
 bool inUse(int slot) {
     return slot >= 0 && slot < kSlotCount && panels[slot].in_use;
@@ -146,7 +154,34 @@ bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
         ui::messagePopup("Phase Optimization", o.message);
         return false;
     }
+    preparedPhase = {lineAngle.theta, q.delay};
     return true;
+}
+
+// The plot texts of the applied phase, in place of the phasing run's: its constant, the scores
+// of the absorption now drawn over the m/z window [lo, hi] (the threshold from the complex
+// spectrum, as the run takes it), and the sweep rate and delay of its first-order phase. A
+// re-processing that leaves no complex spectrum (a magnitude transform) draws no absorption,
+// and the texts are hidden.
+void showAppliedTexts(const SpectrumRecord& r, long long lo, long long hi) {
+    const std::size_t n = static_cast<std::size_t>(std::max(r.point_count, 0));
+    const std::size_t from =
+        static_cast<std::size_t>(std::clamp<long long>(lo, 0, static_cast<long long>(n)));
+    const std::size_t to =
+        static_cast<std::size_t>(std::clamp<long long>(hi + 1, 0, static_cast<long long>(n)));
+    if (r.phase_re.size() < n || r.phase_im.size() < n || r.data.size() < n || from >= to) {
+        HidePhaseResultTexts(phased_data);
+        return;
+    }
+    const PhaseScores scores =
+        ScoreValues(r.data.data(), from, to, ScoreThreshold(r.phase_re.data(), r.phase_im.data(), from, to));
+    PhaseResultTexts t;
+    t.c_degrees = static_cast<int>(std::lround(preparedPhase.theta * 180 / kPi));
+    t.score = scores.positive;
+    t.drop = scores.positive > 0 ? scores.negative / scores.positive : 0;
+    t.sweep_rate = preparedPhase.delay.sweep_rate;
+    t.delay = preparedPhase.delay.total_delay;
+    ShowPhaseResultTexts(phased_data, t);
 }
 
 // Whether the line at `frequency` lies inside the panel's m/z window, telling the user why not.
@@ -258,6 +293,7 @@ void applyPhase(int panel) {
         hi = static_cast<long long>(std::floor(One_mass_topt(ui::ctrlInt(panel, PHASEOPT_BEGINMZ), r)));
     }
     FlattenAppliedBaseline(r.data.data(), count, lo, hi, spacing);
+    showAppliedTexts(r, lo, hi);
     Update_Display(phased_data);
     if (second)
         Update_Display(DispersionIndex);
@@ -285,6 +321,7 @@ void singleWindow(int panel) {
     }
     phaseArrayReady = true;
     lineAngle.ready = false;
+    preparedPhase = {o.theta, q.delay};
     ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, o.theta);
     ui::setCtrlVal(panel, PHASEOPT_MAXABUN, o.score);
     for (int c : {PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN, PHASEOPT_APPLYPHASE})
@@ -566,6 +603,7 @@ double CalculatePhaseOptimizationMZalt(int panel, int, double mzBegin, double mz
     }
     phaseArrayReady = true;
     lineAngle.ready = false;
+    preparedPhase = {run.result.best, q.delay};
     if (bestPlot)
         ui::deleteGraphPlot(panel, PHASEOPT_GRAPH3, bestPlot, false);
     if (ui::ctrlInt(panel, PHASEOPT_VISUALIZE2) != 0) {

@@ -5,6 +5,7 @@
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_loaders.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
+#include "analysis/gui/phase/phase_result_texts.h"
 #include "analysis/gui/phase/zoom_exact.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/shell/main_window.h"
@@ -14,15 +15,12 @@
 #include "analysis/panels/phase/phase.h"
 #include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/phase_panels.h"
-#include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/phase/excite_range.h"
 #include "analysis/phase/phase_globals.h"
 #include "analysis/phase/phasing_run.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
-
-#include <cstdio>
 
 int PhasePanelHandle = -1;
 
@@ -72,28 +70,15 @@ PhasingSettings readPanel(int p, bool extraPoint) {
     return s;
 }
 
-void showText(int plot, int control, const std::string& text) {
-    ui::setCtrlVal(plot, control, text);
-    ui::setCtrlAttr(plot, control, ui::Attr::Visible, 1);
-}
-
-std::string format(const char* f, double v) {
-    char b[128];
-    std::snprintf(b, sizeof b, f, v);
-    return b;
-}
-
 void showResultTexts(int slot, const PhasingOutcome& o) {
-    const int plot = panels[slot].plot_panel;
-    if (plot <= 0 || !ui::isValidPanel(plot))
-        return;
-    showText(plot, PLOTPANEL_SCORE, format("PhaseScore %f", o.score));
-    char c[64];
-    std::snprintf(c, sizeof c, o.c_shift ? "C Shift %i" : "C Term %i", o.c_degrees);
-    showText(plot, PLOTPANEL_CTERM, c);
-    showText(plot, PLOTPANEL_DROP, format("Drop %f", o.drop));
-    showText(plot, PLOTPANEL_ATERM, format("A %f", o.text_a));
-    showText(plot, PLOTPANEL_B, format("B %f", o.text_b));
+    PhaseResultTexts t;
+    t.score = o.score;
+    t.c_degrees = o.c_degrees;
+    t.c_shift = o.c_shift;
+    t.drop = o.drop;
+    t.sweep_rate = o.text_a;
+    t.delay = o.text_b;
+    ShowPhaseResultTexts(slot, t);
 }
 
 // Zooms the phased (and second) plot to the excited m/z range.
@@ -235,6 +220,7 @@ int runFromPanel(bool extraPoint) {
     SpectrumRecord& p = panels[phased_data].spectrum;
     if (o.inverse_done) {
         ui::setCtrlVal(panel, PHASE_INVERSE, 0);
+        HidePhaseResultTexts(phased_data); // a transient again
         panels[phased_data].x_unit = XUNIT_TIME_MS;
         ResetSlotView(phased_data);
     } else if (o.transformed) {
@@ -258,8 +244,11 @@ int runFromPanel(bool extraPoint) {
         }
         if (zoom)
             zoomToExcitation(o, second);
+        // A run without result texts (a magnitude transform) hides those of an earlier run.
         if (o.texts)
             showResultTexts(phased_data, o);
+        else
+            HidePhaseResultTexts(phased_data);
         if (o.solution)
             PresetManualPhasePanels(ManualStartFrom(*o.solution));
     }

@@ -714,9 +714,17 @@ int ChooseSeqCallback(int panel, int control, int event, void*, int, int) {
     if (event != ui::EVENT_COMMIT)
         return 0;
     ui::hidePanel(panel);
-    if (control == CHOOSE_SEQ_OK && ThrashSequenceLoaded && seqOK() == 0)
-        ui::messagePopup("Fragment List Created",
-                         "Sequence " + LoadedThrashSequence.text + " Successfully Loaded.");
+    if (control != CHOOSE_SEQ_OK || !ThrashSequenceLoaded || seqOK() != 0)
+        return 0;
+    // The clusters already listed are assigned against the new fragments, as a run would.
+    for (ThrashClusterRecord& r : ThrashClusters)
+        AssignedTexts(r);
+    RefillThrashPeakTable();
+    std::string text = "Sequence " + LoadedThrashSequence.text + " Successfully Loaded.";
+    if (!ThrashClusters.empty())
+        text += "\nThe " + std::to_string(ThrashClusters.size()) +
+                " clusters of the Peak List have been assigned against it.";
+    ui::messagePopup("Fragment List Created", text);
     return 0;
 }
 

@@ -3,8 +3,6 @@
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/mascot/mascot.h"
-#include "analysis/panels/vuvarazi/peaklist.h"
-#include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/tools/search/mascot_profile_list.h"
 #include "analysis/tools/search/mascot_search_file.h"
 #include "analysis/tools/search/search_submission.h"
@@ -49,11 +47,13 @@ MascotSearch readPanel(int panel) {
     s.tolerance = ui::ctrlDouble(panel, MASCOT_MS_MS_TOL);
     s.toleranceUnit = std::max(0, ui::ctrlIndex(panel, MASCOT_MS_MS_TOL_SCALE));
     for (int i = 0; i < kModificationCount; ++i) {
-        s.fixedMods[static_cast<std::size_t>(i)] = checked(panel, MASCOT_FIXED_MOD, i);
-        s.variableMods[static_cast<std::size_t>(i)] = checked(panel, MASCOT_VARIABLE_MOD, i);
+        s.fixedMods[static_cast<std::size_t>(i)] =
+            checked(panel, MASCOT_FIXED_MOD, MascotModificationItem(i));
+        s.variableMods[static_cast<std::size_t>(i)] =
+            checked(panel, MASCOT_VARIABLE_MOD, MascotModificationItem(i));
     }
-    s.noFixedMods = checked(panel, MASCOT_FIXED_MOD, kModificationCount);
-    s.noVariableMods = checked(panel, MASCOT_VARIABLE_MOD, kModificationCount);
+    s.noFixedMods = checked(panel, MASCOT_FIXED_MOD, kMascotNoneItem);
+    s.noVariableMods = checked(panel, MASCOT_VARIABLE_MOD, kMascotNoneItem);
     s.monoisotopic = ui::ctrlInt(panel, MASCOT_MONOISO) != 0;
     s.charge = std::max(0, ui::ctrlIndex(panel, MASCOT_PEPTIDE_CHARGE));
     s.precursor = ui::ctrlDouble(panel, MASCOT_PRECURSOR);
@@ -67,35 +67,56 @@ void fillPanel(int panel, const MascotSearch& s) {
     ui::setCtrlVal(panel, MASCOT_MS_MS_TOL, s.tolerance);
     ui::setCtrlIndex(panel, MASCOT_MS_MS_TOL_SCALE, s.toleranceUnit);
     for (int i = 0; i < kModificationCount; ++i) {
-        ui::checkListItem(panel, MASCOT_FIXED_MOD, i, s.fixedMods[static_cast<std::size_t>(i)]);
-        ui::checkListItem(panel, MASCOT_VARIABLE_MOD, i, s.variableMods[static_cast<std::size_t>(i)]);
+        ui::checkListItem(panel, MASCOT_FIXED_MOD, MascotModificationItem(i),
+                          s.fixedMods[static_cast<std::size_t>(i)]);
+        ui::checkListItem(panel, MASCOT_VARIABLE_MOD, MascotModificationItem(i),
+                          s.variableMods[static_cast<std::size_t>(i)]);
     }
-    ui::checkListItem(panel, MASCOT_FIXED_MOD, kModificationCount, s.noFixedMods);
-    ui::checkListItem(panel, MASCOT_VARIABLE_MOD, kModificationCount, s.noVariableMods);
+    ui::checkListItem(panel, MASCOT_FIXED_MOD, kMascotNoneItem, s.noFixedMods);
+    ui::checkListItem(panel, MASCOT_VARIABLE_MOD, kMascotNoneItem, s.noVariableMods);
     ui::setCtrlVal(panel, MASCOT_MONOISO, s.monoisotopic ? 1 : 0);
     ui::setCtrlVal(panel, MASCOT_AVERAGE, s.monoisotopic ? 0 : 1);
     ui::setCtrlIndex(panel, MASCOT_PEPTIDE_CHARGE, s.charge);
     ui::setCtrlVal(panel, MASCOT_PRECURSOR, s.precursor);
 }
 
+std::vector<SearchPeak> searchPeaks(const std::vector<PeakListRowTexts>& rows) {
+    std::vector<SearchPeak> peaks;
+    for (const PeakListRowTexts& r : rows)
+        peaks.push_back({LeadingNumber(r.mz), LeadingNumber(r.scaledAbundance)});
+    return peaks;
+}
+
+// The peaks a search sends: those of the peak list that is open, else those of the last one,
+// whose window was closed.
+struct PeaksToSearch {
+    std::vector<SearchPeak> peaks;
+    bool listed = false; // a peak search was made (its list is open or was closed)
+    bool closed = false; // the list's window was closed
+};
+
+PeaksToSearch peaksToSearch() {
+    PeaksToSearch p;
+    if (const auto open = OpenPeakListRows()) {
+        p.listed = true;
+        p.peaks = searchPeaks(*open);
+    } else if (ClosedPeakListRows) {
+        p.listed = p.closed = true;
+        p.peaks = searchPeaks(*ClosedPeakListRows);
+    }
+    return p;
+}
+
 // The rows of the current peak list: as many as the "Peaks Found" list holds, each m/z and
 // scaled abundance read from the texts of the hidden peak-list panel.
 std::vector<SearchPeak> currentPeakList() {
-    std::vector<SearchPeak> peaks;
-    if (!ui::isValidPanel(Peaklist2PanelHandle) || !ui::isValidPanel(PeaklistPanelHandle))
-        return peaks;
-    int rows = 0, mzRows = 0, abundanceRows = 0;
-    ui::getNumListItems(Peaklist2PanelHandle, PEAKLIST2_NUMBER, rows);
-    ui::getNumListItems(PeaklistPanelHandle, PEAKLIST_MZ, mzRows);
-    ui::getNumListItems(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, abundanceRows);
-    rows = std::min({rows, mzRows, abundanceRows});
-    for (int i = 0; i < rows; ++i) {
-        std::string mz, abundance;
-        ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_MZ, i, mz);
-        ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i, abundance);
-        peaks.push_back({LeadingNumber(mz), LeadingNumber(abundance)});
-    }
-    return peaks;
+    const auto open = OpenPeakListRows();
+    return open ? searchPeaks(*open) : std::vector<SearchPeak>{};
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
 }
 
 bool profileListed(const std::string& path) {
@@ -272,11 +293,19 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
         ui::messagePopup("Missing Fields", "The following required fields are missing:\n" + missing);
         return 0;
     }
-    const std::vector<SearchPeak> peaks = currentPeakList();
-    if (peaks.empty()) {
+    const PeaksToSearch found = peaksToSearch();
+    const std::vector<SearchPeak>& peaks = found.peaks;
+    if (!found.listed) {
         ui::messagePopup("Search Submission",
                          "There is no peak list to search: find the peaks of a spectrum first (Analyze ▸ "
                          "Find Peaks), then submit.");
+        return 0;
+    }
+    if (peaks.empty()) {
+        ui::messagePopup("Search Submission",
+                         "The last peak search found no peaks, so there is nothing to search: find the "
+                         "peaks again (Analyze ▸ Find Peaks, with a lower threshold or a wider m/z range), "
+                         "then submit.");
         return 0;
     }
     std::string inbox = ui::ctrlString(panel, MASCOT_INBOX);
@@ -295,10 +324,16 @@ int MascotRunCallback(int panel, int control, int event, void*, int, int) {
         showFailure(r);
         return 0;
     }
+    std::string what = std::to_string(peaks.size()) + " peaks";
+    if (found.closed)
+        what += " of the last peak search, whose \"Peaks Found\" list was closed";
+    const std::string sent = text::joinPath(inbox, kSearchRequestName);
     ui::messagePopup("Search Submission",
-                     "The search request (" + std::to_string(peaks.size()) +
-                         " peaks) was put into the inbox as " + text::joinPath(inbox, kSearchRequestName) +
-                         "; a copy is kept as " + text::joinPath(workingFolder(), kSearchRequestName) + ".");
+                     sameFolder(inbox, workingFolder())
+                         ? "The search request (" + what + ") was put into the inbox as " + sent + "."
+                         : "The search request (" + what + ") was put into the inbox as " + sent +
+                               "; a copy is kept as " + text::joinPath(workingFolder(), kSearchRequestName) +
+                               ".");
     return 0;
 }
 

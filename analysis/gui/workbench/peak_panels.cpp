@@ -15,12 +15,14 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 int PeaklistPanelHandle = -1;
 int Peaklist2PanelHandle = -1;
 PeakListSource PeakListOrigin;
+std::optional<std::vector<PeakListRowTexts>> ClosedPeakListRows;
 
 namespace {
 
@@ -83,7 +85,27 @@ int settle(SpectrumRecord& record, const PeakSearchOutcome& outcome, int peaklis
 
 } // namespace
 
+std::optional<std::vector<PeakListRowTexts>> OpenPeakListRows() {
+    if (!ui::isValidPanel(Peaklist2PanelHandle) || !ui::isValidPanel(PeaklistPanelHandle))
+        return std::nullopt;
+    int rows = 0, mzRows = 0, abundanceRows = 0;
+    ui::getNumListItems(Peaklist2PanelHandle, PEAKLIST2_NUMBER, rows);
+    ui::getNumListItems(PeaklistPanelHandle, PEAKLIST_MZ, mzRows);
+    ui::getNumListItems(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, abundanceRows);
+    rows = std::min({rows, mzRows, abundanceRows});
+    std::vector<PeakListRowTexts> out(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int i = 0; i < rows; ++i) {
+        PeakListRowTexts& r = out[static_cast<std::size_t>(i)];
+        ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_MZ, i, r.mz);
+        ui::getLabelFromIndex(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, i, r.scaledAbundance);
+    }
+    return out;
+}
+
 void DiscardPeakPanels() {
+    // The search submission can still send the list after its window was closed.
+    if (auto rows = OpenPeakListRows())
+        ClosedPeakListRows = std::move(rows);
     if (PeaklistPanelHandle > 0)
         ui::discardPanel(PeaklistPanelHandle);
     if (Peaklist2PanelHandle > 0)

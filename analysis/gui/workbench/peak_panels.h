@@ -5,6 +5,7 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/workbench/peaks/peak_picking.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,19 @@ SpectrumSlot* SlotForPeakSearch();
 
 // The spectrum maximum the lists use: the current slot's y_max, else ReferenceIntensityMax.
 double PeakListSpectrumMaximum();
-// Discards the hidden PEAKLIST panel and PEAKLIST2; both handles become 0.
+// Discards the hidden PEAKLIST panel and PEAKLIST2; both handles become 0. The rows they held
+// are kept as the closed peak list.
 void DiscardPeakPanels();
+
+// One row of a peak list as the hidden lists show it: the m/z and scaled-abundance texts.
+struct PeakListRowTexts {
+    std::string mz, scaledAbundance;
+};
+// The rows of the peak list now open (as many as "Peaks Found" holds); nothing when no peak
+// list is open.
+std::optional<std::vector<PeakListRowTexts>> OpenPeakListRows();
+// The rows of the last peak list that was closed; nothing when none was.
+extern std::optional<std::vector<PeakListRowTexts>> ClosedPeakListRows;
 // The ANALYZE panel's scale factor (1 when the panel is not loaded).
 double PeakListScale();
 

@@ -10,6 +10,7 @@
 #include "analysis/panels/plotting/plotmenu.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/plotting_panels.h"
+#include "analysis/workbench/display/cursor_units.h"
 #include "analysis/workbench/display/decimation.h"
 #include "analysis/workbench/display/display_ranges.h"
 #include "analysis/workbench/display/plot_cascade.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -51,27 +53,78 @@ int graphWidth(int panel) {
     return 700;
 }
 
-// A new window's cursors stand at 0, and a change of x unit leaves them where the old unit
-// put them: when none of the zoom cursors (1, 2) and the cross cursor (3) lies in the shown x
-// range, they are placed inside it (the zoom cursors at a quarter and three quarters, the cross
-// and height cursors in the middle), so the user sees them and the read-outs show where they
-// stand. Cursors the user can see are left where they are.
-void keepCursorsInView(int panel) {
+// Places the zoom cursors (1, 2) at a quarter and three quarters of the shown x range and the
+// cross and height cursors (3, 4) in its middle.
+void placeCursors(int panel) {
     ui::AxisScaling scaling = ui::AXIS_MANUAL;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     if (ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax) != 0 ||
         ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::Y_AXIS, scaling, yMin, yMax) != 0 || !(xMax > xMin))
+        return;
+    const double span = xMax - xMin, yMid = (yMin + yMax) / 2;
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 1, xMin + span / 4, yMid);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 2, xMax - span / 4, yMid);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 3, xMin + span / 2, yMid);
+    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 4, xMin + span / 2, yMid);
+}
+
+// A new window's cursors stand at 0: when none of the zoom cursors (1, 2) and the cross cursor
+// (3) lies in the shown x range, they are placed inside it, so the user sees them and the
+// read-outs show where they stand. Cursors the user can see are left where they are.
+void keepCursorsInView(int panel) {
+    ui::AxisScaling scaling = ui::AXIS_MANUAL;
+    double xMin = 0, xMax = 0;
+    if (ui::getAxisRange(panel, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax) != 0 || !(xMax > xMin))
         return;
     for (int cursor = 1; cursor <= 3; ++cursor) {
         double x = 0, y = 0;
         if (ui::getGraphCursor(panel, PLOTPANEL_GRAPH, cursor, x, y) == 0 && x >= xMin && x <= xMax)
             return;
     }
-    const double span = xMax - xMin, yMid = (yMin + yMax) / 2;
-    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 1, xMin + span / 4, yMid);
-    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 2, xMax - span / 4, yMid);
-    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 3, xMin + span / 2, yMid);
-    ui::setGraphCursor(panel, PLOTPANEL_GRAPH, 4, xMin + span / 2, yMid);
+    placeCursors(panel);
+}
+
+// What a window's cursors were last read against: the x unit and the data drawn (its point
+// count, and whether it is a transient or a spectrum), by plot panel.
+struct DrawnAxis {
+    int unit = 0;
+    int count = 0;
+    bool transient = false;
+    bool operator==(const DrawnAxis&) const = default;
+};
+std::map<int, DrawnAxis> drawnAxes;
+
+// The cursors' x values belong to the unit and the data they were placed on. When the window
+// now shows the same data in another unit, each cursor keeps its data point and takes that
+// point's value in the new unit; when it shows other data (a transient processed into its
+// spectrum, say), the old positions mean nothing there and the cursors are placed afresh.
+void followDrawnAxis(int panel, const SpectrumSlot& s) {
+    const DrawnAxis now{s.x_unit, s.spectrum.point_count, s.spectrum.domain == DOMAIN_TRANSIENT};
+    const auto it = drawnAxes.find(panel);
+    if (it == drawnAxes.end()) {
+        drawnAxes[panel] = now;
+        return;
+    }
+    const DrawnAxis was = it->second;
+    it->second = now;
+    if (was == now)
+        return;
+    if (was.count == now.count && was.transient == now.transient) {
+        double x[5] = {}, y[5] = {};
+        std::optional<double> moved[5];
+        bool all = true;
+        for (int c = 1; c <= 4 && all; ++c) {
+            ui::getGraphCursor(panel, PLOTPANEL_GRAPH, c, x[c], y[c]);
+            moved[c] = ConvertCursorX(x[c], was.unit, now.unit, s.spectrum);
+            all = moved[c].has_value();
+        }
+        if (all) {
+            for (int c = 1; c <= 4; ++c)
+                ui::setGraphCursor(panel, PLOTPANEL_GRAPH, c, *moved[c], y[c]);
+            return;
+        }
+    }
+    placeCursors(panel);
 }
 
 } // namespace
@@ -109,6 +162,7 @@ int Initialize_Display(int slot, int parentPanel, int madeWindow) {
         ui::discardPanel(old);
     }
     const int panel = madeWindow;
+    drawnAxes.erase(panel); // a new spectrum in the window: its cursors start afresh
     s.plot_panel = panel;
     s.in_use = 1;
     if (panel <= 0)
@@ -183,8 +237,10 @@ int Update_Display(int slot) {
             TraceAttributes.read_back = 0;
     }
     ui::refreshGraph(panel, PLOTPANEL_GRAPH);
-    if (built)
+    if (built) {
+        followDrawnAxis(panel, s);
         keepCursorsInView(panel);
+    }
     RefreshCursorReadouts();
     return 0;
 }

@@ -100,10 +100,12 @@ ui::ControlDef modList(int id, const char* name, const char* label, int top, int
     c.checkMode = true;
     c.width = 230;
     c.height = 300;
+    c.items.push_back({kNoModification, kMascotNoneItem});
     int v = 0;
-    for (const char* m : kMascotModifications)
-        c.items.push_back({m, v++});
-    c.items.push_back({kNoModification, v});
+    for (const char* m : kMascotModifications) {
+        c.items.push_back({m, MascotModificationItem(v)});
+        ++v;
+    }
     c.callback = MascotCB;
     return c;
 }

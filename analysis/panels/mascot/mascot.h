@@ -5,8 +5,8 @@ enum MascotControl {
     MASCOT_NAME = 2,            // "Name*"
     MASCOT_EMAIL = 3,           // "Email*"
     MASCOT_SEARCH_TITLE = 4,    // "Search Title*"
-    MASCOT_FIXED_MOD = 5,       // check list of the 40 modifications
-    MASCOT_VARIABLE_MOD = 6,    // check list of the same 40
+    MASCOT_FIXED_MOD = 5,       // check list: "none", then the 40 modifications
+    MASCOT_VARIABLE_MOD = 6,    // check list of the same items
     MASCOT_MS_MS_TOL = 7,       // fragment tolerance
     MASCOT_MS_MS_TOL_SCALE = 8, // ring "Da", "mmu"
     MASCOT_MONOISO = 9,         // paired with AVERAGE
@@ -34,3 +34,10 @@ enum MascotControl {
     MASCOT_INBOX = 31,        // the search server's inbox folder (a user setting)
     MASCOT_INBOX_BROWSE = 32, // chooses it
 };
+
+// The items of FIXED_MOD and VARIABLE_MOD: "none" first, where it is seen without scrolling,
+// then modification m (0 .. 39, in the order of the modification names) at m + 1.
+inline constexpr int kMascotNoneItem = 0;
+inline constexpr int MascotModificationItem(int modification) {
+    return modification + 1;
+}

@@ -213,6 +213,9 @@ ui::PanelDef buildPeak() {
     table.width = 980;
     table.height = 370;
     table.indicator = true;
+    // Column 1 numbers the clusters (the rows of one cluster share its number): the table's
+    // own row numbers would only repeat it.
+    table.rowHeaders = false;
     p.controls.push_back(table);
     int left = 10;
     for (auto [id, name, label] : {std::tuple{PEAK_SAVE, "PEAK_SAVE", "Save Peaklist"},

@@ -23,6 +23,13 @@ TEST(HdxTargetLine, FormatAndReadBack) {
     EXPECT_EQ(back.maxCharge, 3);
     EXPECT_DOUBLE_EQ(back.tolerance, 0.5);
     EXPECT_EQ(back.label, "PEP, TIDE");
+    // Terminal counts a target does not have are blank fields, read back as none.
+    t.nTerm.reset();
+    t.cTerm.reset();
+    ASSERT_TRUE(ParseHdxTargetLine(HdxTargetLine(t), back));
+    EXPECT_FALSE(back.nTerm.has_value());
+    EXPECT_FALSE(back.cTerm.has_value());
+    EXPECT_EQ(back.label, "PEP, TIDE");
     EXPECT_FALSE(ParseHdxTargetLine("1,2,3", back));
     EXPECT_FALSE(ParseHdxTargetLine("a,2,3,4,5,6,7,x", back));
 }

@@ -55,13 +55,13 @@ TEST(HdxTargetImport, ReadsRowsFromThreeWhileMzHasValues) {
     EXPECT_EQ(imp.rows[1].sequence, "PEPTIDE");
     EXPECT_EQ(imp.rows[2].sequence, " ");
 
-    const HdxTarget t =
-        HdxTargetFromRow(imp.rows[1].minMz, imp.rows[1].maxMz, imp.rows[1].charge, imp.rows[1].error);
+    const HdxTarget t = HdxTargetFromRow(imp.rows[1].minMz, imp.rows[1].maxMz, imp.rows[1].charge,
+                                         imp.rows[1].error, imp.rows[1].sequence);
     EXPECT_EQ(t.minCharge, 2);
     EXPECT_EQ(t.maxCharge, 2);
-    EXPECT_EQ(t.nTerm, 1);
-    EXPECT_EQ(t.cTerm, 1);
-    EXPECT_EQ(t.label, " ");
+    EXPECT_FALSE(t.nTerm.has_value()); // the worksheet holds no terminal counts
+    EXPECT_FALSE(t.cTerm.has_value());
+    EXPECT_EQ(t.label, "PEPTIDE");
 }
 
 TEST(HdxTargetImport, ReadsOnPastRowTenAndUpToTheRowLimit) {

@@ -103,6 +103,12 @@ TEST_F(MoveRecovery, AJobResubmittedWhileTheDaemonWasDownIsNeverRemoved) {
         EXPECT_NE(joined(log).find(identified ? "stays there as a new job" : "as they are"),
                   std::string::npos)
             << joined(log);
+        // The parameter file written over in place shared its file with the copy: that is said.
+        if (identified) {
+            EXPECT_NE(joined(log).find("written over in place, and so was " + (out / "j.txt").string()),
+                      std::string::npos)
+                << joined(log);
+        }
     }
 }
 

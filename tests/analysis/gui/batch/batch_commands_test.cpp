@@ -8,10 +8,15 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace batchtest;
@@ -138,4 +143,71 @@ TEST_F(BatchCommands, SilentRunShowsTheQuietPanelAndEndsVisible) {
     EXPECT_EQ(QuietBatchPanelHandle, -1);
     EXPECT_TRUE(fs::exists(dir / "Run_1_dat.pks"));
     EXPECT_TRUE(popups->shown("Batch Finished", "Batch File Processing Finished."));
+}
+
+// Stop pressed while files run side by side: while the question is on the screen (a dialog
+// whose own event loop runs), the files under way end and write their lists, and the panel's
+// progress counts them as they end, not only once the run takes their rows after the answer;
+// the status says that the run is paused.
+TEST_F(BatchCommands, TheProgressCountsTheFilesEndedWhileTheStopQuestionIsOpen) {
+    std::vector<std::string> many;
+    for (int k = 0; k < 12; ++k)
+        many.push_back(
+            writeTransient(dir / ("s_" + std::to_string(100 + k) + ".dat"), {{500, 1000}}, 1 << 17).string());
+    popups->multiFileAnswers.push_back(many);
+    MenuBatchCallback(0, PARENTMENU_FILE_BATCH_QUARN, nullptr, 0);
+    const int panel = BatchPanelHandle;
+    ui::setCtrlVal(panel, BATCH_FPSTART, 400.0);
+    ui::setCtrlVal(panel, BATCH_FPEND, 800.0);
+
+    auto lists = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            n += e.path().extension() == ".pks" ? 1 : 0;
+        return n;
+    };
+    // The question: its dialog's loop runs until the files under way have ended.
+    struct Question : ui::ScriptedResponder {
+        std::function<int()> lists;
+        int panel = 0;
+        int listsWritten = -1;
+        double shown = -1;
+        std::string status;
+        bool confirm(const std::string& title, const std::string& text) override {
+            int last = -1;
+            auto steady = std::chrono::steady_clock::now();
+            const auto until = steady + std::chrono::seconds(60);
+            while (std::chrono::steady_clock::now() < until) {
+                QCoreApplication::processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (const int n = lists(); n != last) {
+                    last = n;
+                    steady = std::chrono::steady_clock::now();
+                } else if (std::chrono::steady_clock::now() - steady > std::chrono::milliseconds(800)) {
+                    break;
+                }
+            }
+            QCoreApplication::processEvents();
+            listsWritten = lists();
+            shown = ui::ctrlDouble(panel, BATCH_FINISHED);
+            ui::getCtrlString(panel, BATCH_MESSAGE, status);
+            confirmAnswers.push_back(true);
+            return ScriptedResponder::confirm(title, text);
+        }
+    };
+    auto owned = std::make_unique<Question>();
+    Question* question = owned.get();
+    question->lists = lists;
+    question->panel = panel;
+    auto previous = ui::setPopupResponder(std::move(owned));
+    QTimer::singleShot(0, [panel] { ui::callCtrlCallback(panel, BATCH_STOP, ui::EVENT_COMMIT); });
+    commit(BATCH_OK);
+    const int written = question->listsWritten;
+    const double shown = question->shown;
+    const std::string status = question->status;
+    ui::setPopupResponder(std::move(previous));
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(shown, written) << "the progress while the question is open";
+    EXPECT_EQ(status, "Paused: no further file is started; the files under way finish.");
+    EXPECT_LT(lists(), 12) << "the run stopped";
 }

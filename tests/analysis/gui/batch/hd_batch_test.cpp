@@ -110,10 +110,17 @@ wb.save(")" + xlsx + R"(")
     ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("file").at(0).title, "Import Excel Worksheet");
     ASSERT_EQ(targets(), 2);
+    // Each target shows what its row holds: column G as its label; the worksheet has no
+    // terminal counts, so those fields stay blank.
     EXPECT_EQ(target(0),
               "            237.5000,             238.5000,                1,                1,       "
-              "          0.50,                   1,               1,                       ");
+              "          0.50,                   ,               ,                      PEPA");
     EXPECT_NE(target(1).find("400.1230,"), std::string::npos) << target(1);
+    HdxTarget second;
+    ASSERT_TRUE(ParseHdxTargetLine(target(1), second));
+    EXPECT_EQ(second.label, "PEPB");
+    EXPECT_FALSE(second.nTerm.has_value());
+    EXPECT_FALSE(second.cTerm.has_value());
     ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_DONE, ui::EVENT_COMMIT);
 
     popups->directoryAnswers.push_back(top.string());

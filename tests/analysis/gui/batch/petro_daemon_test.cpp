@@ -12,7 +12,9 @@
 #include "analysis/gui/batch/unattended_steps.h"
 #include "analysis/gui/formula/kendrick_panel_commands.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
+#include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/gui/workbench/peak_panels.h"
@@ -297,6 +299,22 @@ TEST_F(PetroDaemon, AbsorptionJobPhasesItsLinesUpAndAssignsAsInMagnitudeMode) {
 
 // A transient whose stored calibration puts every line 0.8 ppm high: the job's recalibration
 // on the O2 series must move the masses it assigns formulas to, not only the constants.
+// The phasing panels a user left open beside the daemon are hidden once a job takes over the
+// phased slot, for absorption and magnitude jobs alike, and stay hidden after it.
+TEST_F(PetroDaemon, AJobHidesThePhasingPanelsLeftOpen) {
+    testsupport::PetroTransient t;
+    t.points = 1 << 15;
+    const std::string data = testsupport::writePetroTransient(dir / "left.dat", t).string();
+    for (int absorption : {1, 0}) {
+        ui::displayPanel(PhasePanel());
+        ui::displayPanel(MphasePanel());
+        ASSERT_EQ(LoadSinglePhasedHidden(data, absorption), 1);
+        EXPECT_EQ(intPanelAttr(PhasePanelHandle, ui::Attr::Visible), 0) << absorption;
+        EXPECT_EQ(intPanelAttr(MphasePanelHandle, ui::Attr::Visible), 0) << absorption;
+        CloseAllQuarnFiles();
+    }
+}
+
 TEST_F(PetroDaemon, RecalibrationMovesTheAssignedMassesOntoTheFormulas) {
     testsupport::PetroTransient t;
     t.points = 1 << 17;

@@ -2,13 +2,17 @@
 // on the plot, Spectrum > Process Options and Process while phasing is on, and the failure for
 // a transient without chirp parameters.
 #include "analysis/gui/phase/phase_loaders.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/shell_fixture.h"
+#include "analysis/gui/workbench/plot_window.h"
 #include "analysis/panels/phase/phase.h"
+#include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/phase/phase_globals.h"
+#include "analysis/workbench/calibration/conversions.h"
 #include "platform/ui/control_access.h"
 #include "support/chirp_transient.h"
 
@@ -16,14 +20,18 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
 class PhasingPanel : public StartedWorkbench {
 protected:
     void TearDown() override {
+        if (ui::isValidPanel(PhaseoptPanelHandle))
+            ui::hidePanel(PhaseoptPanelHandle);
         if (ui::isValidPanel(PhasePanelHandle))
             ui::callPanelCallback(PhasePanelHandle, ui::EVENT_CLOSE);
         StartedWorkbench::TearDown();
@@ -293,3 +301,52 @@ TEST_F(PhasingPanel, ASecondGoPhasesTheLoadedTransientAgainWithTheNewSettings) {
 }
 
 } // namespace
+
+// The texts under the phased plot describe the spectrum it shows: after the optimisation's
+// Apply they give the constant applied and the scores of the absorption drawn over the window
+// it was applied to, and a later magnitude run, which draws no absorption, hides them.
+TEST_F(PhasingPanel, PlotTextsFollowApplyAndAMagnitudeRun) {
+    agree();
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);
+    const int p = phased_data, panel = PhasePanelHandle;
+    ui::setCtrlVal(panel, PHASE_APODFIRST, 1); // Apply then only rotates and flattens
+    ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
+    const std::string runScore = plotText(p, PLOTPANEL_SCORE);
+    EXPECT_NEAR(cTerm(p), 37, 1);
+
+    OpenPhaseOptimisation();
+    const int o = PhaseoptPanelHandle;
+    const SpectrumRecord& r = panels[p].spectrum;
+    const double hz = r.bandwidth / r.point_count;
+    const double mzA = SPt_tomass(std::round(12000 / hz), r), mzB = SPt_tomass(std::round(48000 / hz), r);
+    const int begin = static_cast<int>(std::ceil(std::min(mzA, mzB)));
+    const int end = static_cast<int>(std::floor(std::max(mzA, mzB)));
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, begin);
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, end);
+    ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 1);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    ASSERT_TRUE(popups->ofKind("message").empty());
+
+    EXPECT_EQ(cTerm(p), std::lround(ui::ctrlDouble(o, PHASEOPT_BESTPHASE) * 180 / std::numbers::pi));
+    EXPECT_EQ(plotText(p, PLOTPANEL_ATERM), "A 100.000000");
+    // The positive energy of the absorption drawn over the window, above 5 % of its largest
+    // magnitude.
+    const auto lo = static_cast<std::size_t>(std::floor(One_mass_topt(end, r)));
+    const auto hi = static_cast<std::size_t>(std::floor(One_mass_topt(begin, r)));
+    double largest = 0, positive = 0;
+    for (std::size_t k = lo; k <= hi; ++k)
+        largest = std::max(largest, std::hypot(double(r.phase_re[k]), double(r.phase_im[k])));
+    for (std::size_t k = lo; k <= hi; ++k)
+        if (r.data[k] > 0.05 * largest)
+            positive += double(r.data[k]) * r.data[k];
+    const std::string score = plotText(p, PLOTPANEL_SCORE);
+    ASSERT_EQ(score.rfind("PhaseScore ", 0), 0u) << score;
+    EXPECT_NE(score, runScore);
+    EXPECT_NEAR(std::atof(score.c_str() + 11), positive, 1e-4 * positive);
+
+    ui::setCtrlVal(panel, PHASE_PROCESS, 1);
+    ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
+    for (int c : {PLOTPANEL_SCORE, PLOTPANEL_CTERM, PLOTPANEL_DROP, PLOTPANEL_ATERM, PLOTPANEL_B})
+        EXPECT_EQ(intCtrlAttr(PlotPanelOf(p), c, ui::Attr::Visible), 0) << c;
+}

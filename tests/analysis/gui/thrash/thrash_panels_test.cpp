@@ -3,6 +3,7 @@
 // commands refuse without a spectrum or without the averagine table.
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/shell/startup.h"
+#include "analysis/gui/thrash/sequence_fragments.h"
 #include "analysis/gui/thrash/thrash_callbacks.h"
 #include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/thrash/thrash_state.h"
@@ -10,9 +11,13 @@
 #include "analysis/workbench/settings/program_settings.h"
 #include "analysis/workbench/settings/site_settings.h"
 #include "platform/runtime/popups.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 #include "tests/support/cluster_spectrum.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,38 @@ TEST_F(ThrashPanels, RunFillsTheTableAndTheMassPanel) {
     EXPECT_TRUE(popups->ofKind("confirm").size() == 1u);
     EXPECT_EQ(rows(), 8);
     EXPECT_EQ(ThrashClusters[4].peakNumber, 1);
+}
+
+// A sequence confirmed after a run assigns the clusters already listed, and says so; the table
+// numbers its rows once, in its first column.
+TEST_F(ThrashPanels, ConfirmingASequenceAssignsTheListedClusters) {
+    run();
+    ASSERT_EQ(rows(), 4);
+    auto assignment = [](int row) {
+        ui::Value v;
+        ui::getTableCellVal(ThrashPeakPanelHandle, PEAK_PEAKLIST, row, 7, v);
+        return std::get<std::string>(v);
+    };
+    EXPECT_EQ(assignment(1), "N/A");
+    LoadedThrashSequence.text = "PEPTIDE";
+    ThrashSequenceLoaded = 1;
+    // A tolerance wide enough for every cluster to match the molecular ion.
+    ui::setCtrlVal(ChooseSeqPanelHandle, CHOOSE_SEQ_TOLERANCE, 100000.0);
+    ui::setCtrlIndex(ChooseSeqPanelHandle, CHOOSE_SEQ_UNITS, 0); // Da
+    ui::callCtrlCallback(ChooseSeqPanelHandle, CHOOSE_SEQ_OK, ui::EVENT_COMMIT);
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(assignment(row).rfind("Mol. Ion", 0), 0u) << row << ": " << assignment(row);
+    EXPECT_EQ(ThrashClusters[0].assignmentCell, assignment(1));
+    EXPECT_TRUE(popups->shown("Fragment List Created",
+                              "Sequence PEPTIDE Successfully Loaded.\nThe 4 clusters of the Peak List have "
+                              "been assigned against it."));
+    ThrashSequenceLoaded = 0;
+    ThrashFragmentTable.reset();
+
+    auto* table =
+        qobject_cast<QTableWidget*>(ui::detail::controlWidget(ThrashPeakPanelHandle, PEAK_PEAKLIST));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->verticalHeader()->isHidden());
 }
 
 TEST_F(ThrashPanels, StopEndsTheRunAndIsCleared) {

@@ -4,6 +4,7 @@
 #include "../shell/shell_fixture.h"
 
 #include "analysis/gui/tools/mascot_panel.h"
+#include "analysis/gui/workbench/peak_list_commands.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/mascot/mascot.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override {
         StartedWorkbench::SetUp();
         agree();
+        ClosedPeakListRows.reset();
         fs::current_path(dir.path());
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         inbox = dir / "inbox";
@@ -52,8 +54,8 @@ protected:
         ui::setCtrlVal(m(), MASCOT_NAME, std::string("Ada"));
         ui::setCtrlVal(m(), MASCOT_EMAIL, std::string("ada@example.org"));
         ui::setCtrlVal(m(), MASCOT_SEARCH_TITLE, std::string("digest"));
-        ui::checkListItem(m(), MASCOT_FIXED_MOD, 7, true);
-        ui::checkListItem(m(), MASCOT_VARIABLE_MOD, 24, true);
+        ui::checkListItem(m(), MASCOT_FIXED_MOD, MascotModificationItem(7), true);
+        ui::checkListItem(m(), MASCOT_VARIABLE_MOD, MascotModificationItem(24), true);
         ui::setCtrlVal(m(), MASCOT_PRECURSOR, 722.325);
         ui::setCtrlIndex(m(), MASCOT_PEPTIDE_CHARGE, 3);
     }
@@ -120,7 +122,7 @@ TEST_F(SearchSubmission, SubmittedRequestAppearsInTheInboxAndTheFolderIsRemember
 TEST_F(SearchSubmission, MissingFieldsAreListedAndNothingIsWritten) {
     menu(PARENTMENU_RUN_SEARCH);
     fill();
-    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, 24, false);
+    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, MascotModificationItem(24), false);
     ui::setCtrlVal(m(), MASCOT_INBOX, inbox.string());
     press(MASCOT_RUN);
     EXPECT_TRUE(
@@ -140,19 +142,62 @@ TEST_F(SearchSubmission, NoPeakListIsRefusedAndNoneIsAChoiceOfModification) {
     EXPECT_FALSE(fs::exists(inbox / "sendmascot.txt"));
     EXPECT_FALSE(fs::exists(dir / "sendmascot.txt"));
 
-    // A search without variable modifications says so with "none": accepted, and the request
-    // holds no IT_MODS line.
+    // A search without variable modifications says so with "none", the first item of the list
+    // (seen without scrolling): accepted, and the request holds no IT_MODS line.
     peakList();
-    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, 24, false);
-    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, kModificationCount, true);
+    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, MascotModificationItem(24), false);
     std::string label;
-    ui::getLabelFromIndex(m(), MASCOT_VARIABLE_MOD, kModificationCount, label);
-    EXPECT_EQ(label, "none");
+    for (int list : {MASCOT_FIXED_MOD, MASCOT_VARIABLE_MOD}) {
+        ui::getLabelFromIndex(m(), list, 0, label);
+        EXPECT_EQ(label, "none");
+        ui::getLabelFromIndex(m(), list, MascotModificationItem(7), label);
+        EXPECT_EQ(label, "Carbamidomethyl (C)");
+    }
+    ui::checkListItem(m(), MASCOT_VARIABLE_MOD, kMascotNoneItem, true);
     press(MASCOT_RUN);
     const std::string request = testsupport::fileBytes(inbox / "sendmascot.txt");
     EXPECT_NE(request.find("MODS=Carbamidomethyl (C)\r\n"), std::string::npos) << request;
     EXPECT_EQ(request.find("IT_MODS="), std::string::npos) << request;
     EXPECT_EQ(request.find("none"), std::string::npos) << request;
+}
+
+// "Peaks Found" closed after the search: the request carries the last search's peaks and the
+// message says whose they are; a search that found nothing is named as such. An inbox that is
+// the working folder holds the one request, and the message names it once.
+TEST_F(SearchSubmission, TheLastSearchIsSentAfterItsListWasClosed) {
+    menu(PARENTMENU_RUN_SEARCH);
+    fill();
+    peakList();
+    PeakList2Callback(Peaklist2PanelHandle, PEAKLIST2_CLOSE, ui::EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_EQ(Peaklist2PanelHandle, 0);
+    ui::setCtrlVal(m(), MASCOT_INBOX, inbox.string());
+    press(MASCOT_RUN);
+    EXPECT_NE(testsupport::fileBytes(inbox / "sendmascot.txt").find("500.2728 1235\r\n1001.5000 17\r\n"),
+              std::string::npos);
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message")[0].text,
+              "The search request (2 peaks of the last peak search, whose \"Peaks Found\" list was closed) "
+              "was put into the inbox as " +
+                  (inbox / "sendmascot.txt").string() + "; a copy is kept as " +
+                  (fs::current_path() / "sendmascot.txt").string() + ".");
+
+    ui::setCtrlVal(m(), MASCOT_INBOX, fs::current_path().string());
+    press(MASCOT_RUN);
+    ASSERT_EQ(popups->ofKind("message").size(), 2u);
+    EXPECT_EQ(popups->ofKind("message")[1].text,
+              "The search request (2 peaks of the last peak search, whose \"Peaks Found\" list was closed) "
+              "was put into the inbox as " +
+                  (fs::current_path() / "sendmascot.txt").string() + ".");
+
+    // A search that found no peaks leaves empty lists.
+    PeaklistPanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST);
+    Peaklist2PanelHandle = ui::loadPanel(0, kVuvaraziUir, PEAKLIST2);
+    fs::remove(inbox / "sendmascot.txt");
+    ui::setCtrlVal(m(), MASCOT_INBOX, inbox.string());
+    press(MASCOT_RUN);
+    ASSERT_EQ(popups->ofKind("message").size(), 3u);
+    EXPECT_EQ(popups->ofKind("message")[2].text.rfind("The last peak search found no peaks", 0), 0u);
+    EXPECT_FALSE(fs::exists(inbox / "sendmascot.txt"));
 }
 
 TEST_F(SearchSubmission, AnInboxThatIsNotAFolderIsReported) {

@@ -411,3 +411,53 @@ TEST_F(PlotWindow, ExactZoomMakesTheRangeHome) {
     Zoomexact(high, low, panels[1], 1);
     EXPECT_DOUBLE_EQ(panels[1].home_first, 1 * 2 * 2e6 / 1000);
 }
+
+// The cursors read in the unit that is drawn: a switch of x unit carries each cursor to the
+// same data point in the new unit, and a window whose transient became a spectrum places them
+// afresh inside the spectrum, so no read-out shows milliseconds against m/z.
+TEST_F(PlotWindow, CursorsFollowTheDrawnUnitAndData) {
+    const int panel = open(0, 65536, DOMAIN_FREQUENCY);
+    HighMass = 0;
+    ShowSlotInMz(0);
+    const SpectrumRecord& r = panels[0].spectrum;
+    setCursors(panel, SPt_tomass(30000, r), SPt_tomass(20000, r));
+    ShowSlotInFrequency(0);
+    double x1 = 0, x2 = 0, y = 0;
+    ui::getGraphCursor(panel, PLOTPANEL_GRAPH, 1, x1, y);
+    ui::getGraphCursor(panel, PLOTPANEL_GRAPH, 2, x2, y);
+    double points[2] = {30000, 20000}, hz[2] = {};
+    Pt_tofreq(points, hz, 2, r);
+    EXPECT_NEAR(x1, hz[0] / 1000, 1e-6);
+    EXPECT_NEAR(x2, hz[1] / 1000, 1e-6);
+    EXPECT_EQ(text(panel, PLOTPANEL_ZOOM),
+              FormatCursorReadouts(x1, x2, 0, 0, 0).zoom); // the read-out follows
+    ShowSlotInMz(0);
+    ui::getGraphCursor(panel, PLOTPANEL_GRAPH, 1, x1, y);
+    EXPECT_NEAR(x1, SPt_tomass(30000, r), 1e-6 * SPt_tomass(30000, r));
+
+    // A transient drawn in ms, its cursors at 1.0 and 1.5 ms, processed into a spectrum of
+    // other points that is then shown in kHz, where 1.0 and 1.5 would also lie in view.
+    const int t = open(1, 8192, DOMAIN_TRANSIENT);
+    setCursors(t, 1.0, 1.5);
+    GraphCallback(t, PLOTPANEL_GRAPH, ui::EVENT_VAL_CHANGED, nullptr, 0, 0);
+    const std::string before = text(t, PLOTPANEL_ZOOM);
+    EXPECT_EQ(before, "1.000000 - 1.500000");
+    SpectrumRecord& s = panels[1].spectrum;
+    s.domain = DOMAIN_FREQUENCY;
+    s.point_count = 4096;
+    s.data.resize(4096);
+    ResetSlotView(1);
+    ShowSlotInFrequency(1);
+    ui::AxisScaling scaling;
+    double xMin = 0, xMax = 0;
+    ui::getAxisRange(t, PLOTPANEL_GRAPH, ui::X_AXIS, scaling, xMin, xMax);
+    ASSERT_LT(xMin, 1.0);
+    ASSERT_GT(xMax, 1.5);
+    ui::getGraphCursor(t, PLOTPANEL_GRAPH, 1, x1, y);
+    ui::getGraphCursor(t, PLOTPANEL_GRAPH, 2, x2, y);
+    // Placed at a quarter and three quarters of the spectrum (as first drawn in ms, then
+    // carried to the same points in kHz).
+    EXPECT_NEAR(x1, xMin + (xMax - xMin) / 4, 0.01 * (xMax - xMin));
+    EXPECT_NEAR(x2, xMax - (xMax - xMin) / 4, 0.01 * (xMax - xMin));
+    EXPECT_EQ(text(t, PLOTPANEL_ZOOM), FormatCursorReadouts(x1, x2, 0, 0, 0).zoom);
+}
