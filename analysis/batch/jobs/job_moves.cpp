@@ -96,6 +96,26 @@ int nameNoReplace(const std::string& from, const std::string& to) {
     return errno;
 }
 
+enum class Link { Made, NeedsCopy, Failed };
+
+// Gives `from` the second name `to` as a hard link, never replacing a file there. NeedsCopy
+// when the two names lie on different file systems or this one makes no hard links; Failed,
+// with `why` and `error` set, when the name is taken or the link fails otherwise.
+Link linkNoReplace(const std::string& from, const std::string& to, std::string& why, int& error) {
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return Link::Made;
+    error = errno;
+    if (error == EEXIST) {
+        why = "a file of that name is already there";
+        return Link::Failed;
+    }
+    if (!noHardLink(error)) {
+        why = std::strerror(error);
+        return Link::Failed;
+    }
+    return Link::NeedsCopy;
+}
+
 std::string folderOf(const std::string& path) {
     return fs::path(path).parent_path().string();
 }
@@ -123,18 +143,14 @@ bool exists(const std::string& path) {
 // destination, written down in the journal before it takes the destination's name.
 bool placeEntry(MoveJournal& journal, MoveJournalEntry& e, MoveJournalFile& file,
                 std::vector<std::string>& log, std::string& why, int& error) {
-    if (::link(e.from.c_str(), e.to.c_str()) == 0) {
+    switch (linkNoReplace(e.from, e.to, why, error)) {
+    case Link::Made:
         e.placed = IdentityOf(e.to);
         return true;
-    }
-    error = errno;
-    if (error == EEXIST) {
-        why = "a file of that name is already there";
+    case Link::Failed:
         return false;
-    }
-    if (!noHardLink(error)) {
-        why = std::strerror(error);
-        return false;
+    case Link::NeedsCopy:
+        break;
     }
     const std::string temporary = text::temporaryNameBeside(e.to);
     if (!copyExclusive(e.from, temporary, why, error))
@@ -289,19 +305,9 @@ void reportInterruptedRun(const MoveJournal& journal, std::vector<std::string>& 
 
 bool MoveFileNoReplace(const std::string& from, const std::string& to, std::string& why) {
     int error = 0;
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        error = errno;
-        if (error == EEXIST) {
-            why = "a file of that name is already there";
-            return false;
-        }
-        if (!noHardLink(error)) {
-            why = std::strerror(error);
-            return false;
-        }
-        if (!copyExclusive(from, to, why, error))
-            return false;
-    }
+    const Link link = linkNoReplace(from, to, why, error);
+    if (link == Link::Failed || (link == Link::NeedsCopy && !copyExclusive(from, to, why, error)))
+        return false;
     // The new name is on the disk before the old one goes, so a crash never loses the file.
     text::syncFolderOf(to);
     if (::unlink(from.c_str()) != 0) {
