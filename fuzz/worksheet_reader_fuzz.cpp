@@ -1,8 +1,9 @@
 // The worksheet reader on any input. The first byte chooses the layer: 0 a worksheet part,
 // 1 a shared-string part, anything else a whole workbook file (zip container and all parts).
 // A failure always carries a message and success none; the rows read hold their cells in
-// strictly ascending columns, so every cell is found where it was put. Run with an allocation
-// cap: what a file claims (part sizes, row numbers) must not decide an allocation.
+// strictly ascending columns, so every cell is found where it was put, and no text is longer than
+// a cell may hold. Run with an allocation cap: what a file claims (part sizes, row numbers) must
+// not decide an allocation.
 #include "fuzz/fuzz_files.h"
 #include "platform/workbook/sheet_xml.h"
 #include "platform/workbook/xlsx_reader.h"
@@ -10,6 +11,14 @@
 #include <string_view>
 
 namespace {
+
+void checkText(const std::string& text) {
+    std::size_t chars = 0;
+    for (unsigned char c : text)
+        chars += (c & 0xC0) != 0x80;
+    if (chars > workbook::kMaxCellChars)
+        fuzzfiles::fail("a text longer than a cell may hold");
+}
 
 void checkSheet(const workbook::Sheet& sheet) {
     for (const auto& [number, row] : sheet.rows) {
@@ -22,6 +31,7 @@ void checkSheet(const workbook::Sheet& sheet) {
                 fuzzfiles::fail("a column outside A..XFD");
             if (&sheet.at(number, row[i].column) != &row[i].cell)
                 fuzzfiles::fail("a cell not found where it was put");
+            checkText(row[i].cell.text());
         }
     }
 }
@@ -42,11 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string message;
     if (data[0] == 0) {
         workbook::Sheet sheet;
-        checkStatus(workbook::ParseWorksheet(rest, {"zero", "one", ""}, sheet, message), message);
+        const std::vector<workbook::SharedText> shared = {std::make_shared<const std::string>("zero"),
+                                                          std::make_shared<const std::string>("one"),
+                                                          std::make_shared<const std::string>(), nullptr};
+        checkStatus(workbook::ParseWorksheet(rest, shared, sheet, message), message);
         checkSheet(sheet);
     } else if (data[0] == 1) {
-        std::vector<std::string> strings;
+        std::vector<workbook::SharedText> strings;
         checkStatus(workbook::ParseSharedStrings(rest, strings, message), message);
+        for (const auto& text : strings)
+            if (text)
+                checkText(*text);
     } else {
         const std::string path = fuzzfiles::writeInput("input.xlsx", data + 1, size - 1);
         std::vector<workbook::Sheet> sheets;

@@ -32,7 +32,7 @@ int mergeCSVFile(const std::vector<std::string>& files, const std::string& outpu
             if (cell.kind == workbook::Cell::Kind::Number)
                 writer.number(row, column, cell.number);
             else
-                writer.text(row, column, cell.text);
+                writer.text(row, column, cell.text());
         });
         if (!writer.ok()) {
             message = "Merging \"" + files[i] + "\": " + writer.message();

@@ -63,7 +63,7 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
         r.charge = static_cast<int>(charge); // the integer part: 2.7 is charge 2
         r.chargeText = std::to_string(r.charge);
         const workbook::Cell& g = sheet.at(row, kColG);
-        r.sequence = g.kind == workbook::Cell::Kind::Text && !g.text.empty() ? g.text : " ";
+        r.sequence = g.kind == workbook::Cell::Kind::Text && !g.text().empty() ? g.text() : " ";
         out.rows.push_back(std::move(r));
     }
     const std::size_t rowsRead = row - kFirstRow;

@@ -40,7 +40,7 @@ void writeSheet(workbook::XlsxWriter& w, const workbook::Sheet& s) {
                 break;
             case workbook::Cell::Kind::Text:
             case workbook::Cell::Kind::Error:
-                w.text(r, c.column, c.cell.text);
+                w.text(r, c.column, c.cell.text());
                 break;
             case workbook::Cell::Kind::Empty:
                 break;

@@ -14,12 +14,12 @@ void emit(std::size_t row, int column, std::string& field, const CsvCellSink& si
     if (field.empty())
         return;
     cell.kind = Cell::Kind::Text;
-    cell.text.swap(field);
+    cell.setText(std::move(field));
     double v = 0;
     if (cell.asNumber(v)) {
         cell.kind = Cell::Kind::Number;
         cell.number = v;
-        cell.text.clear();
+        cell.setText(std::string());
     }
     sink(row, column, cell);
     field.clear();

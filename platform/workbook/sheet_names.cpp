@@ -9,17 +9,35 @@ namespace {
 
 constexpr std::size_t kMaxNameChars = 31;
 
-// Length of the UTF-8 sequence starting at s[i] when it is well formed, else 0.
+// Length of the UTF-8 sequence starting at s[i] when it is well formed (RFC 3629: no overlong
+// forms, no surrogates, nothing above U+10FFFF), else 0.
 std::size_t utf8Length(std::string_view s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size())
+    if (b < 0x80)
+        return 1;
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        low = b == 0xE0 ? 0xA0 : 0x80;
+        high = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0; // a continuation byte, C0, C1 or F5-FF
+    }
+    if (i + n > s.size())
         return 0;
-    for (std::size_t k = 1; k < n; ++k)
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    if (second < low || second > high)
+        return 0;
+    for (std::size_t k = 2; k < n; ++k)
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
             return 0;
-    if (n == 2 && b < 0xC2)
-        return 0; // overlong
     return n;
 }
 

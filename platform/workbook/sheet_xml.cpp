@@ -4,8 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace workbook {
 
@@ -26,6 +29,8 @@ const char* attribute(const XML_Char** attrs, std::string_view wanted) {
     return nullptr;
 }
 
+constexpr const char* kNoMemory = "there is not enough memory to read it.";
+
 // An expat parse of one part, fed as the part arrives; the handler object receives start, end
 // and text events and may stop the parse with a message of its own.
 template <class Handler> class ExpatPart : public PartParser {
@@ -37,14 +42,16 @@ public:
         }
         handler.parser = parser_;
         XML_SetUserData(parser_, &handler);
+        // Expat is C: an exception must not unwind through it (that ends the program), so a
+        // handler that runs out of memory stops the parse with a message instead.
         XML_SetElementHandler(
             parser_,
             [](void* u, const XML_Char* name, const XML_Char** attrs) {
-                static_cast<Handler*>(u)->start(localName(name), attrs);
+                guarded(u, [&](Handler& h) { h.start(localName(name), attrs); });
             },
-            [](void* u, const XML_Char* name) { static_cast<Handler*>(u)->end(localName(name)); });
+            [](void* u, const XML_Char* name) { guarded(u, [&](Handler& h) { h.end(localName(name)); }); });
         XML_SetCharacterDataHandler(parser_, [](void* u, const XML_Char* s, int len) {
-            static_cast<Handler*>(u)->text(std::string_view(s, static_cast<std::size_t>(len)));
+            guarded(u, [&](Handler& h) { h.text(std::string_view(s, static_cast<std::size_t>(len))); });
         });
     }
     ~ExpatPart() override {
@@ -57,6 +64,42 @@ public:
     bool feed(std::string_view piece, bool last) override {
         if (!message_.empty())
             return false;
+        // Expat scans an unfinished token (a tag with its attributes, a comment) again from its
+        // start at every call. While one is pending, pieces are held back until they at least
+        // match what it holds, so that every byte is scanned a bounded number of times. Near the
+        // longest token allowed they go at once, to tell whether the token ends in time.
+        const std::uint64_t waiting = held_.size() + piece.size();
+        if (!last && waiting < pending_ && pending_ + waiting <= kMaxPendingBytes) {
+            held_.append(piece);
+            return true;
+        }
+        if (held_.empty())
+            return parse(piece, last);
+        held_.append(piece);
+        const bool ok = parse(held_, last);
+        std::string().swap(held_);
+        return ok;
+    }
+    const std::string& message() const override { return message_; }
+
+    Handler handler;
+
+private:
+    template <class Event> static void guarded(void* u, Event&& event) noexcept {
+        Handler& h = *static_cast<Handler*>(u);
+        try {
+            event(h);
+        } catch (const std::bad_alloc&) {
+            h.fail(kNoMemory);
+        } catch (const std::length_error&) {
+            h.fail(kNoMemory);
+        }
+    }
+
+    // No token of a workbook part comes near this; a longer one is refused rather than held.
+    static constexpr std::size_t kMaxPendingBytes = std::size_t(4) << 20;
+
+    bool parse(std::string_view piece, bool last) {
         // Pieces go to expat in slices so that sizes beyond int never reach its length argument.
         constexpr std::size_t kSlice = 1 << 24;
         do {
@@ -70,17 +113,27 @@ public:
                                      XML_ErrorString(XML_GetErrorCode(parser_)) + ".";
                 return false;
             }
+            fed_ += n;
+            // Between calls the parser's position is the start of the token it has not finished.
+            const XML_Index at = XML_GetCurrentByteIndex(parser_);
+            pending_ =
+                at >= 0 && static_cast<std::uint64_t>(at) <= fed_ ? fed_ - static_cast<std::uint64_t>(at) : 0;
+            if (pending_ > kMaxPendingBytes) {
+                message_ = "Line " + std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                           " holds a tag, attribute value or comment of more than " +
+                           std::to_string(kMaxPendingBytes >> 20) + " MiB, far beyond any workbook's.";
+                return false;
+            }
             piece.remove_prefix(n);
         } while (!piece.empty());
         return true;
     }
-    const std::string& message() const override { return message_; }
 
-    Handler handler;
-
-private:
     XML_Parser parser_;
     std::string message_;
+    std::uint64_t fed_ = 0;     // bytes given to expat
+    std::uint64_t pending_ = 0; // of those, the bytes of the token it has not finished
+    std::string held_;          // bytes not yet given to expat
 };
 
 template <class Handler>
@@ -152,23 +205,73 @@ void decodeEscapes(std::string& s) {
 struct HandlerBase {
     XML_Parser parser = nullptr;
     std::string error;
-    void fail(std::string why) {
-        if (error.empty())
-            error = std::move(why);
+    void fail(std::string_view why) noexcept {
+        // The reason is kept when there is memory for it; the parse stops either way.
+        try {
+            if (error.empty())
+                error = why;
+        } catch (...) {
+        }
         XML_StopParser(parser, XML_FALSE);
     }
 };
 
+std::size_t charCount(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The text of an element as it arrives, kept only while it can still fit in a cell: a character
+// takes at most 7 bytes of the part ("_xHHHH_"), so a text past that is longer than any cell.
+class CellText {
+public:
+    void clear() {
+        text_.clear();
+        tooLong_ = false;
+    }
+    void append(std::string_view s) {
+        if (tooLong_)
+            return;
+        if (s.size() > kMaxRawBytes - text_.size()) {
+            tooLong_ = true;
+            std::string().swap(text_);
+            return;
+        }
+        text_.append(s);
+    }
+    // Gives the escaped characters back; false when the text is longer than a cell may hold.
+    bool finish(bool decode = true) {
+        if (!tooLong_ && decode)
+            decodeEscapes(text_);
+        if (!tooLong_ && charCount(text_) > kMaxCellChars)
+            tooLong_ = true;
+        return !tooLong_;
+    }
+    std::string& text() { return text_; }
+
+private:
+    static constexpr std::size_t kMaxRawBytes = 7 * kMaxCellChars;
+    std::string text_;
+    bool tooLong_ = false;
+};
+
+const std::string kTooLong =
+    " more than " + std::to_string(kMaxCellChars) + " characters, more than a cell may hold.";
+
 struct SharedStringsHandler : HandlerBase {
-    std::vector<std::string>* out = nullptr;
+    std::vector<SharedText>* out = nullptr;
+    ReadBudget* budget = nullptr;
     bool inItem = false;
     int phonetic = 0; // inside <rPh>: reading aids, not part of the text
     bool inText = false;
+    CellText item;
 
     void start(std::string_view n, const XML_Char**) {
         if (n == "si") {
             inItem = true;
-            out->emplace_back();
+            item.clear();
         } else if (n == "rPh") {
             ++phonetic;
         } else if (n == "t" && inItem && phonetic == 0) {
@@ -176,10 +279,16 @@ struct SharedStringsHandler : HandlerBase {
         }
     }
     void end(std::string_view n) {
-        if (n == "si") {
+        if (n == "si" && inItem) {
             inItem = false;
-            if (!out->empty())
-                decodeEscapes(out->back());
+            if (!item.finish()) {
+                out->emplace_back(); // too long for a cell: a cell that names it is refused
+            } else {
+                if (!budget->takeText(item.text()))
+                    return fail(budget->refusal());
+                out->push_back(std::make_shared<const std::string>(std::move(item.text())));
+            }
+            item.clear();
         } else if (n == "rPh")
             --phonetic;
         else if (n == "t")
@@ -187,7 +296,7 @@ struct SharedStringsHandler : HandlerBase {
     }
     void text(std::string_view s) {
         if (inText)
-            out->back().append(s);
+            item.append(s);
     }
 };
 
@@ -203,8 +312,9 @@ bool parseNumber(std::string_view s, double& v) {
 }
 
 struct WorksheetHandler : HandlerBase {
-    const std::vector<std::string>* shared = nullptr;
+    const std::vector<SharedText>* shared = nullptr;
     Sheet* sheet = nullptr;
+    ReadBudget* budget = nullptr;
     std::size_t row = 0; // current row (1-based), 0 before the first
     int column = -1;     // column of the last cell of the row
     bool inData = false; // inside <sheetData>
@@ -212,8 +322,8 @@ struct WorksheetHandler : HandlerBase {
     std::string type; // the cell's t attribute
     // The cell's reference, for messages only.
     std::string cellRef() const { return ColumnLetters(column) + std::to_string(row); }
-    std::string value; // text of <v>
-    std::string inlineText;
+    CellText value; // text of <v>
+    CellText inlineText;
     bool haveValue = false, haveInline = false;
     bool inValue = false, inInlineText = false;
     int inInline = 0, phonetic = 0;
@@ -301,45 +411,56 @@ struct WorksheetHandler : HandlerBase {
         if (type == "inlineStr") {
             if (!haveInline)
                 return; // an empty cell that carries only a style
+            if (!inlineText.finish())
+                return fail("Cell " + cellRef() + " holds a text of" + kTooLong);
             cell.kind = Cell::Kind::Text;
-            cell.text = std::move(inlineText);
-            decodeEscapes(cell.text);
+            cell.setText(std::move(inlineText.text()));
         } else if (!haveValue) {
             return;
+        } else if (!value.finish(type == "str")) {
+            return fail("Cell " + cellRef() + (type == "str" ? " holds a text of" : " holds a value of") +
+                        kTooLong);
         } else if (type == "s") {
             double v = 0;
-            if (!parseNumber(value, v) || v < 0 || v != std::floor(v) ||
+            if (!parseNumber(value.text(), v) || v < 0 || v != std::floor(v) ||
                 v >= static_cast<double>(shared->size()))
-                return fail("Cell " + cellRef() + " names shared string \"" + value +
+                return fail("Cell " + cellRef() + " names shared string \"" + value.text() +
                             "\", which the workbook does not hold.");
+            const SharedText& text = (*shared)[static_cast<std::size_t>(v)];
+            if (!text)
+                return fail("Cell " + cellRef() + " names shared string " + value.text() + ", which holds" +
+                            kTooLong);
             cell.kind = Cell::Kind::Text;
-            cell.text = (*shared)[static_cast<std::size_t>(v)];
+            cell.setText(text);
         } else if (type == "str") {
             cell.kind = Cell::Kind::Text; // a formula's text result
-            cell.text = std::move(value);
-            decodeEscapes(cell.text);
+            cell.setText(std::move(value.text()));
         } else if (type == "b") {
             cell.kind = Cell::Kind::Boolean;
-            cell.number = (value == "1" || value == "true") ? 1 : 0;
+            cell.number = (value.text() == "1" || value.text() == "true") ? 1 : 0;
         } else if (type == "e") {
             cell.kind = Cell::Kind::Error;
-            cell.text = std::move(value);
+            cell.setText(std::move(value.text()));
         } else if (type == "n" || type == "d") {
             // "d" (an ISO date) is read as text: nothing here calculates with dates.
             if (type == "d") {
                 cell.kind = Cell::Kind::Text;
-                cell.text = std::move(value);
-            } else if (value.empty()) {
+                cell.setText(std::move(value.text()));
+            } else if (value.text().empty()) {
                 return;
-            } else if (!parseNumber(value, cell.number)) {
-                return fail("Cell " + cellRef() + " holds \"" + value + "\", which is not a number.");
+            } else if (!parseNumber(value.text(), cell.number)) {
+                return fail("Cell " + cellRef() + " holds \"" + value.text() + "\", which is not a number.");
             } else {
                 cell.kind = Cell::Kind::Number;
             }
         } else {
             return fail("Cell " + cellRef() + " has the unknown type \"" + type + "\".");
         }
-        sheet->put(row, column) = std::move(cell);
+        const std::size_t rowsBefore = sheet->rows.size();
+        Cell& placed = sheet->put(row, column);
+        placed = std::move(cell);
+        if (!budget->takeCell(placed, sheet->rows.size() != rowsBefore))
+            fail(budget->refusal());
     }
 };
 
@@ -374,32 +495,37 @@ struct RelationshipsHandler : HandlerBase {
 
 } // namespace
 
-std::unique_ptr<PartParser> SharedStringsParser(std::vector<std::string>& strings) {
+std::unique_ptr<PartParser> SharedStringsParser(std::vector<SharedText>& strings, ReadBudget& budget) {
     auto part = std::make_unique<ExpatPart<SharedStringsHandler>>();
     part->handler.out = &strings;
+    part->handler.budget = &budget;
     strings.clear();
     return part;
 }
 
-std::unique_ptr<PartParser> WorksheetParser(const std::vector<std::string>& shared, Sheet& sheet) {
+std::unique_ptr<PartParser> WorksheetParser(const std::vector<SharedText>& shared, Sheet& sheet,
+                                            ReadBudget& budget) {
     auto part = std::make_unique<ExpatPart<WorksheetHandler>>();
     part->handler.shared = &shared;
     part->handler.sheet = &sheet;
+    part->handler.budget = &budget;
     sheet.rows.clear();
     return part;
 }
 
-int ParseSharedStrings(std::string_view xml, std::vector<std::string>& strings, std::string& message) {
-    const auto part = SharedStringsParser(strings);
+int ParseSharedStrings(std::string_view xml, std::vector<SharedText>& strings, std::string& message) {
+    ReadBudget budget = ReadBudget::ForFile(xml.size());
+    const auto part = SharedStringsParser(strings, budget);
     if (part->feed(xml, true))
         return 0;
     message = part->message();
     return -1;
 }
 
-int ParseWorksheet(std::string_view xml, const std::vector<std::string>& shared, Sheet& sheet,
+int ParseWorksheet(std::string_view xml, const std::vector<SharedText>& shared, Sheet& sheet,
                    std::string& message) {
-    const auto part = WorksheetParser(shared, sheet);
+    ReadBudget budget = ReadBudget::ForFile(xml.size());
+    const auto part = WorksheetParser(shared, sheet, budget);
     if (part->feed(xml, true))
         return 0;
     message = part->message();

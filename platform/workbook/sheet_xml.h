@@ -12,10 +12,15 @@
 
 namespace workbook {
 
-int ParseSharedStrings(std::string_view xml, std::vector<std::string>& strings, std::string& message);
+// A cell holds at most 32767 characters. A shared string longer than that is kept as none (a
+// null entry), and a cell that names it is refused; a longer text in a cell is refused.
+constexpr std::size_t kMaxCellChars = 32767;
+
+// The parses of whole parts hold at most ReadBudget::ForFile(xml.size()).
+int ParseSharedStrings(std::string_view xml, std::vector<SharedText>& strings, std::string& message);
 
 // Cells of type "s" index `shared`; an index outside it is an error.
-int ParseWorksheet(std::string_view xml, const std::vector<std::string>& shared, Sheet& sheet,
+int ParseWorksheet(std::string_view xml, const std::vector<SharedText>& shared, Sheet& sheet,
                    std::string& message);
 
 // The same parses fed piece by piece as a part inflates, so that a part is never held whole.
@@ -27,8 +32,10 @@ public:
     virtual bool feed(std::string_view piece, bool last) = 0;
     virtual const std::string& message() const = 0;
 };
-std::unique_ptr<PartParser> SharedStringsParser(std::vector<std::string>& strings);
-std::unique_ptr<PartParser> WorksheetParser(const std::vector<std::string>& shared, Sheet& sheet);
+// What the parsers keep is taken from `budget`, which must outlive them.
+std::unique_ptr<PartParser> SharedStringsParser(std::vector<SharedText>& strings, ReadBudget& budget);
+std::unique_ptr<PartParser> WorksheetParser(const std::vector<SharedText>& shared, Sheet& sheet,
+                                            ReadBudget& budget);
 
 // The workbook part ("xl/workbook.xml"): sheet names and relationship ids in workbook order.
 struct SheetEntry {

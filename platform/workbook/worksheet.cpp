@@ -4,14 +4,65 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 namespace workbook {
 
 namespace {
 const Cell kEmptyCell;
+const std::string kNoText;
 constexpr int kMaxColumns = 16384; // XFD, the widest sheet a workbook holds
+
+// What the sheet model spends besides the texts: a row's node in the row map, a cell's place in
+// its row (twice its size: a row's vector grows by doubling), a text's own allocation.
+constexpr std::size_t kRowBytes = 96;
+constexpr std::size_t kCellBytes = 2 * sizeof(SheetCell);
+constexpr std::size_t kTextBytes = 64;
+constexpr std::size_t kFloorBytes = std::size_t(256) << 20;
+constexpr std::uintmax_t kBytesPerFileByte = 64;
 } // namespace
+
+const std::string& Cell::text() const {
+    return text_ ? *text_ : kNoText;
+}
+
+void Cell::setText(std::string text) {
+    if (text.empty())
+        text_.reset();
+    else
+        text_ = std::make_shared<const std::string>(std::move(text));
+}
+
+void Cell::setText(SharedText text) {
+    text_ = std::move(text);
+}
+
+ReadBudget ReadBudget::ForFile(std::uintmax_t fileBytes) {
+    const std::uintmax_t scaled =
+        fileBytes > SIZE_MAX / kBytesPerFileByte ? SIZE_MAX : fileBytes * kBytesPerFileByte;
+    return ReadBudget(std::max<std::size_t>(kFloorBytes, static_cast<std::size_t>(scaled)));
+}
+
+bool ReadBudget::take(std::size_t bytes) {
+    used_ = bytes > SIZE_MAX - used_ ? SIZE_MAX : used_ + bytes;
+    return used_ <= limit_;
+}
+
+bool ReadBudget::takeCell(const Cell& cell, bool newRow) {
+    std::size_t bytes = kCellBytes + (newRow ? kRowBytes : 0);
+    if (cell.sharedText() && cell.sharedText().use_count() == 1)
+        bytes += kTextBytes + cell.text().size();
+    return take(bytes);
+}
+
+bool ReadBudget::takeText(const std::string& text) {
+    return take(sizeof(SharedText) + kTextBytes + text.size());
+}
+
+std::string ReadBudget::refusal() const {
+    return "its cells and texts would take more than " + std::to_string(limit_ >> 20) + " MiB of memory.";
+}
 
 bool Cell::asNumber(double& out) const {
     if (kind == Kind::Number) {
@@ -20,6 +71,7 @@ bool Cell::asNumber(double& out) const {
     }
     if (kind != Kind::Text)
         return false;
+    const std::string& text = this->text();
     std::size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
         ++b;

@@ -208,12 +208,14 @@ int sheetFromReport(const std::string& report, Sheet& sheet, std::string& why) {
             c.kind = Cell::Kind::Number;
             c.number = v;
         } else {
-            Cell& c = out.put(row + 1, column);
-            if (!in.text(c.text)) {
+            std::string text;
+            if (!in.text(text)) {
                 why = cutShort;
                 return -1;
             }
+            Cell& c = out.put(row + 1, column);
             c.kind = Cell::Kind::Text;
+            c.setText(std::move(text));
         }
     }
     sheet = std::move(out);

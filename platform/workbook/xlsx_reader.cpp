@@ -5,8 +5,11 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace workbook {
 
@@ -120,13 +123,21 @@ std::string prefix(const std::string& path) {
     return "The workbook \"" + path + "\" cannot be read: ";
 }
 
+std::uintmax_t fileSize(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
 struct OpenWorkbook {
     Container zip;
     std::vector<SheetEntry> sheets;
-    std::vector<std::string> shared;
+    std::vector<SharedText> shared;
     bool sharedRead = false;
+    // The shared strings and every sheet read from the file take from one budget.
+    ReadBudget budget;
 
-    explicit OpenWorkbook(const std::string& path) : zip(path) {}
+    explicit OpenWorkbook(const std::string& path) : zip(path), budget(ReadBudget::ForFile(fileSize(path))) {}
 };
 
 int openWorkbook(const std::string& path, OpenWorkbook& wb, std::string& message) {
@@ -164,11 +175,10 @@ int openWorkbook(const std::string& path, OpenWorkbook& wb, std::string& message
     return 0;
 }
 
-int readSheet(const std::string& path, OpenWorkbook& wb, std::size_t index, Sheet& sheet,
-              std::string& message) {
+int readSharedStrings(const std::string& path, OpenWorkbook& wb, std::string& message) {
     std::string why;
     if (!wb.sharedRead) {
-        const auto parser = SharedStringsParser(wb.shared);
+        const auto parser = SharedStringsParser(wb.shared, wb.budget);
         const int r = wb.zip.parse("xl/sharedStrings.xml", *parser, why);
         if (r < 0) {
             message = prefix(path) + (parser->message().empty() ? "" : "xl/sharedStrings.xml: ") + why;
@@ -176,8 +186,16 @@ int readSheet(const std::string& path, OpenWorkbook& wb, std::size_t index, Shee
         }
         wb.sharedRead = true;
     }
+    return 0;
+}
+
+int readSheet(const std::string& path, OpenWorkbook& wb, std::size_t index, Sheet& sheet,
+              std::string& message) {
+    if (readSharedStrings(path, wb, message) != 0)
+        return -1;
+    std::string why;
     const SheetEntry& entry = wb.sheets[index];
-    const auto parser = WorksheetParser(wb.shared, sheet);
+    const auto parser = WorksheetParser(wb.shared, sheet, wb.budget);
     const int r = wb.zip.parse(entry.part, *parser, why);
     if (r == 0) {
         message = prefix(path) + "its worksheet \"" + entry.name + "\" (" + entry.part + ") is missing.";
@@ -194,7 +212,9 @@ int readSheet(const std::string& path, OpenWorkbook& wb, std::size_t index, Shee
 
 } // namespace
 
-int ReadSheetNames(const std::string& path, std::vector<std::string>& names, std::string& message) {
+namespace {
+
+int readSheetNames(const std::string& path, std::vector<std::string>& names, std::string& message) {
     OpenWorkbook wb(path);
     if (openWorkbook(path, wb, message) != 0)
         return -1;
@@ -204,7 +224,7 @@ int ReadSheetNames(const std::string& path, std::vector<std::string>& names, std
     return 0;
 }
 
-int ReadWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std::string& message) {
+int readWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std::string& message) {
     OpenWorkbook wb(path);
     if (openWorkbook(path, wb, message) != 0)
         return -1;
@@ -217,23 +237,59 @@ int ReadWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std:
     return readSheet(path, wb, index, sheet, message);
 }
 
-int ReadAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::string& message) {
+int readAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::string& message) {
     OpenWorkbook wb(path);
     if (openWorkbook(path, wb, message) != 0)
         return -1;
+    if (readSharedStrings(path, wb, message) != 0)
+        return -1;
     std::vector<Sheet> out(wb.sheets.size());
     std::map<std::string, std::size_t> firstOfPart; // a part that several sheets name is read once
+    std::vector<std::size_t> taken(out.size());     // what each sheet read took from the budget
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto [first, added] = firstOfPart.try_emplace(wb.sheets[i].part, i);
         if (!added) {
+            // The copy shares the texts but has cells and rows of its own.
+            if (!wb.budget.take(taken[first->second])) {
+                message = prefix(path) + "worksheet \"" + wb.sheets[i].name + "\": " + wb.budget.refusal();
+                return -1;
+            }
             out[i] = out[first->second];
             out[i].name = wb.sheets[i].name;
-        } else if (readSheet(path, wb, i, out[i], message) != 0) {
-            return -1;
+        } else {
+            const std::size_t before = wb.budget.used();
+            if (readSheet(path, wb, i, out[i], message) != 0)
+                return -1;
+            taken[i] = wb.budget.used() - before;
         }
     }
     sheets = std::move(out);
     return 0;
+}
+
+// A workbook never ends the program: memory that runs out while reading it refuses the file.
+template <class Read> int guarded(const std::string& path, std::string& message, Read&& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    message = prefix(path) + "there is not enough memory to read it.";
+    return -1;
+}
+
+} // namespace
+
+int ReadSheetNames(const std::string& path, std::vector<std::string>& names, std::string& message) {
+    return guarded(path, message, [&] { return readSheetNames(path, names, message); });
+}
+
+int ReadWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std::string& message) {
+    return guarded(path, message, [&] { return readWorksheet(path, index, sheet, message); });
+}
+
+int ReadAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::string& message) {
+    return guarded(path, message, [&] { return readAllWorksheets(path, sheets, message); });
 }
 
 } // namespace workbook

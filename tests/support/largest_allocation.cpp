@@ -14,6 +14,7 @@
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              std::size_t),
                                                          void (*free_hook)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace testsupport {
@@ -53,6 +54,14 @@ LargestAllocation::~LargestAllocation() {
 
 bool LargestAllocation::available() {
     return installed();
+}
+
+std::size_t LargestAllocation::inUse() {
+#ifdef VANTORIX_WATCH_ALLOCATIONS
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return 0;
+#endif
 }
 
 std::size_t LargestAllocation::bytes() const {

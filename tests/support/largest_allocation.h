@@ -17,6 +17,8 @@ public:
 
     static bool available();
     std::size_t bytes() const;
+    // The bytes the heap holds now, as the sanitizer runtime counts them (0 where it cannot).
+    static std::size_t inUse();
 };
 
 } // namespace testsupport

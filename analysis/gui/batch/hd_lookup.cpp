@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -104,7 +106,17 @@ int AddlookuppanelCallback(int panel, int event, void*, int, int) {
 }
 
 int ImportHdxWorksheet(const std::string& path) {
-    const HdxImport imp = ImportHdxTargetWorkbook(path);
+    HdxImport imp;
+    // A workbook never ends the program: one that needs more memory than there is is refused.
+    try {
+        imp = ImportHdxTargetWorkbook(path);
+    } catch (const std::bad_alloc&) {
+        imp.status = -1;
+    } catch (const std::length_error&) {
+        imp.status = -1;
+    }
+    if (imp.status != 0 && imp.message.empty())
+        imp.message = "The workbook \"" + path + "\" cannot be read: there is not enough memory to read it.";
     if (imp.status != 0) {
         ui::messagePopup("Import Excel Worksheet", imp.message);
         return -1;

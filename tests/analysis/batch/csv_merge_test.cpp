@@ -95,7 +95,7 @@ r.save(")" + (dir / "report.xlsx").string() +
     EXPECT_EQ(sheets[0].name, "Data");
     EXPECT_DOUBLE_EQ(sheets[0].at(2, 1).number, 1234.5);
     EXPECT_EQ(sheets[1].name, "Summary");
-    EXPECT_EQ(sheets[1].at(1, 0).text, "template");
+    EXPECT_EQ(sheets[1].at(1, 0).text(), "template");
     EXPECT_EQ(sheets[2].name, "Plot");
     EXPECT_EQ(fs::file_size(tmpl), templateBytes);
 

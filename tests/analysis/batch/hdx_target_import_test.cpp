@@ -24,7 +24,7 @@ void text(workbook::Sheet& s, const char* ref, const char* t) {
     ASSERT_TRUE(workbook::ParseCellReference(ref, row, col));
     Cell& c = s.put(row, col);
     c.kind = Cell::Kind::Text;
-    c.text = t;
+    c.setText(t);
 }
 
 TEST(HdxTargetImport, ReadsRowsFromThreeWhileMzHasValues) {

@@ -87,9 +87,9 @@ TEST(XlsReader, ReadsTheCellsOfAWorksheetWrittenBySpreadsheetLibrary) {
     EXPECT_DOUBLE_EQ(numberAt(s, "O3"), 2); // a whole number, stored as an integer
     EXPECT_DOUBLE_EQ(numberAt(s, "O4"), 3.9);
     EXPECT_EQ(cellAt(s, "M4").kind, Cell::Kind::Text);
-    EXPECT_EQ(cellAt(s, "M4").text, "501.25");
-    EXPECT_EQ(cellAt(s, "G4").text, "PEP\u03b2"); // UTF-8 out of the workbook's UTF-16
-    EXPECT_EQ(cellAt(s, "L2").text, "Min m/z");
+    EXPECT_EQ(cellAt(s, "M4").text(), "501.25");
+    EXPECT_EQ(cellAt(s, "G4").text(), "PEP\u03b2"); // UTF-8 out of the workbook's UTF-16
+    EXPECT_EQ(cellAt(s, "L2").text(), "Min m/z");
     EXPECT_TRUE(cellAt(s, "G5").empty());
     EXPECT_TRUE(cellAt(s, "L6").empty());
     EXPECT_DOUBLE_EQ(numberAt(s, "O7"), 999);
@@ -203,8 +203,8 @@ TEST(XlsReader, SharedTextsCutAcrossContinueRecordsReadWhole) {
         workbook::Sheet s;
         std::string message;
         ASSERT_EQ(workbook::ReadWorkbookWorksheet(path, 0, s, message), 0) << message;
-        EXPECT_EQ(cellAt(s, "G2").text, "PEP");
-        EXPECT_EQ(cellAt(s, "G3").text, c.second);
+        EXPECT_EQ(cellAt(s, "G2").text(), "PEP");
+        EXPECT_EQ(cellAt(s, "G3").text(), c.second);
     }
 }
 

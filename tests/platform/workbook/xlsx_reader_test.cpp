@@ -15,6 +15,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::vector<workbook::SharedText> sharedTexts(std::initializer_list<const char*> texts) {
+    std::vector<workbook::SharedText> out;
+    for (const char* t : texts)
+        out.push_back(std::make_shared<const std::string>(t));
+    return out;
+}
+
+std::vector<std::string> plain(const std::vector<workbook::SharedText>& texts) {
+    std::vector<std::string> out;
+    for (const auto& t : texts)
+        out.push_back(t ? *t : "(none)");
+    return out;
+}
+
 class XlsxReader : public ::testing::Test {
 protected:
     ScratchDir dir;
@@ -66,7 +80,7 @@ TEST_F(XlsxReader, ReadsSharedStringsNumbersNumbersAsTextAndEmptyCells) {
     ASSERT_EQ(workbook::ReadWorksheet(path, 0, sheet, message), 0) << message;
     EXPECT_EQ(sheet.name, "Targets");
     EXPECT_EQ(sheet.at(1, 0).kind, Cell::Kind::Text);
-    EXPECT_EQ(sheet.at(1, 0).text, "header");
+    EXPECT_EQ(sheet.at(1, 0).text(), "header");
     EXPECT_EQ(sheet.at(3, 11).kind, Cell::Kind::Number);
     EXPECT_DOUBLE_EQ(sheet.at(3, 11).number, 400.12345);
     // A number typed as text reads as text, and as a number when asked for one.
@@ -78,9 +92,9 @@ TEST_F(XlsxReader, ReadsSharedStringsNumbersNumbersAsTextAndEmptyCells) {
     EXPECT_TRUE(sheet.at(3, 1).empty());   // written as ""
     EXPECT_TRUE(sheet.at(3, 13).empty());  // never written
     EXPECT_TRUE(sheet.at(500, 2).empty()); // past the last row
-    EXPECT_EQ(sheet.at(4, 6).text, "PEPTIDE");
+    EXPECT_EQ(sheet.at(4, 6).text(), "PEPTIDE");
     EXPECT_EQ(sheet.at(5, 2).kind, Cell::Kind::Boolean);
-    EXPECT_EQ(sheet.at(9, 26).text, "far");
+    EXPECT_EQ(sheet.at(9, 26).text(), "far");
     EXPECT_FALSE(sheet.at(4, 6).asNumber(v));
 
     std::vector<std::string> names;
@@ -101,16 +115,16 @@ TEST_F(XlsxReader, ReadsInlineStringsRichTextAndCellsWithoutReferences) {
         R"(<row><c t="s"><v>1</v></c></row></sheetData></worksheet>)";
     workbook::Sheet sheet;
     std::string message;
-    ASSERT_EQ(workbook::ParseWorksheet(xml, {"zero", "one"}, sheet, message), 0) << message;
-    EXPECT_EQ(sheet.at(2, 1).text, "in");
-    EXPECT_EQ(sheet.at(2, 2).text, "rich ");
+    ASSERT_EQ(workbook::ParseWorksheet(xml, sharedTexts({"zero", "one"}), sheet, message), 0) << message;
+    EXPECT_EQ(sheet.at(2, 1).text(), "in");
+    EXPECT_EQ(sheet.at(2, 2).text(), "rich ");
     EXPECT_DOUBLE_EQ(sheet.at(2, 3).number, 5);
     EXPECT_TRUE(sheet.at(2, 5).empty());
-    EXPECT_EQ(sheet.at(2, 6).text, "formula text");
+    EXPECT_EQ(sheet.at(2, 6).text(), "formula text");
     EXPECT_EQ(sheet.at(2, 7).kind, Cell::Kind::Error);
-    EXPECT_EQ(sheet.at(3, 0).text, "one");
+    EXPECT_EQ(sheet.at(3, 0).text(), "one");
 
-    std::vector<std::string> shared;
+    std::vector<workbook::SharedText> shared;
     ASSERT_EQ(workbook::ParseSharedStrings(
                   R"(<sst><si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r>)"
                   R"(<rPh><t>ignored</t></rPh></si><si><t/></si><si><t>a_x0009_b_x005F_x0041_</t></si>)"
@@ -118,8 +132,8 @@ TEST_F(XlsxReader, ReadsInlineStringsRichTextAndCellsWithoutReferences) {
                   shared, message),
               0);
     // "_xHHHH_" escapes give their characters back (UTF-16 pairs joined, lone halves replaced).
-    EXPECT_EQ(shared, (std::vector<std::string>{"a", "bc", "", "a\tb_x0041_",
-                                                "\xF0\x9F\x98\x80 \xEF\xBF\xBD _x12_"}));
+    EXPECT_EQ(plain(shared), (std::vector<std::string>{"a", "bc", "", "a\tb_x0041_",
+                                                       "\xF0\x9F\x98\x80 \xEF\xBF\xBD _x12_"}));
 }
 
 struct BadSheet {
@@ -283,6 +297,156 @@ TEST_F(XlsxReader, AWorksheetPartIsParsedAsItInflates) {
     ASSERT_EQ(workbook::ReadWorksheet(path, 0, sheet, message), 0) << message;
     EXPECT_LT(watch.bytes(), 4u << 20);
     EXPECT_DOUBLE_EQ(sheet.at(2, 1).number, 2);
+}
+
+// A cell holds at most 32767 characters: a longer text, number text or shared string named by a
+// cell is refused, naming the cell; escapes count as the character they stand for.
+TEST(XlsxCellTexts, TextsLongerThanACellMayHoldAreRefusedNamingTheCell) {
+    const std::string limit(32767, 'a'), over(32768, 'a');
+    std::string escaped; // 32767 characters, 7 bytes each in the part
+    for (int i = 0; i < 32767; ++i)
+        escaped += "_x0041_";
+    const auto shared = sharedTexts({"short"});
+    struct Case {
+        const char* name;
+        std::string cell;
+        const char* expected; // part of the message; none: read
+    };
+    const Case cases[] = {
+        {"inline at the limit", "<c r=\"A1\" t=\"inlineStr\"><is><t>" + limit + "</t></is></c>", nullptr},
+        {"escapes at the limit", "<c r=\"A1\" t=\"inlineStr\"><is><t>" + escaped + "</t></is></c>", nullptr},
+        {"inline over", "<c r=\"A1\" t=\"inlineStr\"><is><t>" + over + "</t></is></c>",
+         "Cell A1 holds a text of more than 32767 characters"},
+        {"rich runs over",
+         "<c r=\"C1\" t=\"inlineStr\"><is><r><t>" + limit + "</t></r><r><t>b</t></r></is></c>",
+         "Cell C1 holds a text of more than 32767 characters"},
+        {"formula text over", "<c r=\"B1\" t=\"str\"><v>" + over + "</v></c>",
+         "Cell B1 holds a text of more than 32767 characters"},
+        {"number text over", "<c r=\"D1\"><v>" + std::string(40000, '1') + "</v></c>",
+         "Cell D1 holds a value of more than 32767 characters"},
+        {"shared index over", "<c r=\"E1\" t=\"s\"><v>" + std::string(40000, '0') + "</v></c>",
+         "Cell E1 holds a value of more than 32767 characters"},
+    };
+    for (const Case& c : cases) {
+        workbook::Sheet sheet;
+        std::string message;
+        const int status = workbook::ParseWorksheet("<worksheet><sheetData><row r=\"1\">" + c.cell +
+                                                        "</row></sheetData></worksheet>",
+                                                    shared, sheet, message);
+        if (!c.expected) {
+            EXPECT_EQ(status, 0) << c.name << ": " << message;
+            EXPECT_EQ(sheet.at(1, 0).text(), std::string(32767, c.name[0] == 'e' ? 'A' : 'a')) << c.name;
+        } else {
+            EXPECT_EQ(status, -1) << c.name;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
+            EXPECT_LT(message.size(), 200u) << c.name;
+        }
+    }
+
+    // A shared string over the limit is kept as none; only a cell that names it is refused.
+    std::vector<workbook::SharedText> strings;
+    std::string message;
+    ASSERT_EQ(workbook::ParseSharedStrings("<sst><si><t>" + over + "</t></si><si><t>" + limit +
+                                               "</t></si><si><r><t>" + limit +
+                                               "</t></r><r><t>x</t></r></si></sst>",
+                                           strings, message),
+              0)
+        << message;
+    ASSERT_EQ(strings.size(), 3u);
+    EXPECT_FALSE(strings[0]);
+    ASSERT_TRUE(strings[1]);
+    EXPECT_EQ(strings[1]->size(), 32767u);
+    EXPECT_FALSE(strings[2]);
+    workbook::Sheet sheet;
+    EXPECT_EQ(
+        workbook::ParseWorksheet(
+            R"(<worksheet><sheetData><row r="4"><c r="B4" t="s"><v>1</v></c></row></sheetData></worksheet>)",
+            strings, sheet, message),
+        0)
+        << message;
+    EXPECT_EQ(
+        workbook::ParseWorksheet(
+            R"(<worksheet><sheetData><row r="4"><c r="C4" t="s"><v>2</v></c></row></sheetData></worksheet>)",
+            strings, sheet, message),
+        -1);
+    EXPECT_NE(message.find("Cell C4 names shared string 2, which holds more than 32767 characters"),
+              std::string::npos)
+        << message;
+}
+
+// One tag of many megabytes (an attribute value) is refused once the parser holds more than a few
+// megabytes of it, fed as the part inflates; a long tag below that is read.
+TEST_F(XlsxReader, ATagOfManyMegabytesIsRefused) {
+    const std::string refused = makeZip(
+        "long-attribute.xlsx",
+        R"(<worksheet><sheetData><row r="1"><c r="A1" x="' + 'a' * (6 << 20) + '"><v>1</v></c></row></sheetData></worksheet>)");
+    workbook::Sheet sheet;
+    std::string message;
+    EXPECT_EQ(workbook::ReadWorksheet(refused, 0, sheet, message), -1);
+    EXPECT_NE(message.find("Line 1 holds a tag, attribute value or comment of more than 4 MiB"),
+              std::string::npos)
+        << message;
+
+    const std::string comment =
+        makeZip("long-comment.xlsx",
+                R"(<worksheet><sheetData><!--' + 'c' * (6 << 20) + '--></sheetData></worksheet>)");
+    EXPECT_EQ(workbook::ReadWorksheet(comment, 0, sheet, message), -1);
+    EXPECT_NE(message.find("more than 4 MiB"), std::string::npos) << message;
+
+    const std::string read = makeZip(
+        "attribute.xlsx",
+        R"(<worksheet><sheetData><row r="1"><c r="A1" x="' + 'a' * (3 << 20) + '"><v>1</v></c></row></sheetData></worksheet>)");
+    ASSERT_EQ(workbook::ReadWorksheet(read, 0, sheet, message), 0) << message;
+    EXPECT_DOUBLE_EQ(sheet.at(1, 0).number, 1);
+}
+
+// A long shared text named by many cells is kept once, however many cells name it.
+TEST_F(XlsxReader, ASharedTextNamedByManyCellsIsKeptOnce) {
+    if (!LargestAllocation::available())
+        GTEST_SKIP() << "the heap is watched in sanitizer builds only";
+    const std::string path = (dir / "repeated.xlsx").string();
+    const PythonRun r = runPython(R"(
+import zipfile
+z = zipfile.ZipFile(")" + path + R"(", "w", zipfile.ZIP_DEFLATED)
+z.writestr("xl/workbook.xml", '<workbook xmlns:r="r"><sheets><sheet name="S" r:id="rId1"/></sheets></workbook>')
+z.writestr("xl/_rels/workbook.xml.rels", '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+z.writestr("xl/sharedStrings.xml", '<sst><si><t>' + 'x' * 32767 + '</t></si></sst>')
+rows = "".join('<row r="%d">' % r + '<c t="s"><v>0</v></c>' * 10 + '</row>' for r in range(1, 501))
+z.writestr("xl/worksheets/sheet1.xml", '<worksheet><sheetData>' + rows + '</sheetData></worksheet>')
+z.close()
+)");
+    ASSERT_TRUE(r.ok) << r.output;
+    const std::size_t before = LargestAllocation::inUse();
+    workbook::Sheet sheet;
+    std::string message;
+    ASSERT_EQ(workbook::ReadWorksheet(path, 0, sheet, message), 0) << message;
+    // 5000 copies would be 164 MB.
+    EXPECT_LT(LargestAllocation::inUse() - before, 4u << 20);
+    EXPECT_EQ(sheet.at(500, 9).text(), std::string(32767, 'x'));
+    EXPECT_EQ(sheet.at(1, 0).sharedText(), sheet.at(500, 9).sharedText());
+}
+
+// What the cells of a read take is counted against its budget, and past it the read is refused;
+// the budget grows with the file beyond a floor.
+TEST(XlsxCellTexts, ASheetPastItsBudgetIsRefused) {
+    std::string xml = "<worksheet><sheetData>";
+    for (int r = 1; r <= 6000; ++r)
+        xml += "<row r=\"" + std::to_string(r) + "\"><c><v>1</v></c><c t=\"inlineStr\"><is><t>" +
+               std::string(100, 'q') + "</t></is></c></row>";
+    xml += "</sheetData></worksheet>";
+    const std::vector<workbook::SharedText> none;
+    for (const std::size_t limit : {std::size_t(4) << 20, std::size_t(1) << 20}) {
+        workbook::ReadBudget budget(limit);
+        workbook::Sheet sheet;
+        const auto parser = workbook::WorksheetParser(none, sheet, budget);
+        const bool read = parser->feed(xml, true);
+        EXPECT_EQ(read, limit == std::size_t(4) << 20) << parser->message();
+        if (!read) {
+            EXPECT_EQ(parser->message(), "its cells and texts would take more than 1 MiB of memory.");
+        }
+    }
+    EXPECT_EQ(workbook::ReadBudget::ForFile(0).limit(), std::size_t(256) << 20);
+    EXPECT_EQ(workbook::ReadBudget::ForFile(std::uintmax_t(10) << 20).limit(), std::size_t(640) << 20);
 }
 
 } // namespace

@@ -36,20 +36,65 @@ TEST(SheetNames, MadeValidAndUnique) {
     EXPECT_EQ(workbook::UniqueSheetName("new", taken), "new");
 }
 
+// Only well-formed UTF-8 passes as it is; every byte of anything else is taken as a Latin-1
+// character, so that a text or sheet name of any bytes is written as a workbook that reads back.
+TEST(XlsxWriterFile, BytesThatAreNotUtf8AreWrittenAsLatin1AndReadBack) {
+    struct Case {
+        const char* name;
+        std::string bytes, utf8;
+    };
+    const Case cases[] = {
+        {"two bytes", "\xC3\xA9", "\xC3\xA9"},
+        {"lowest three bytes", "\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {"last before the surrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {"lowest four bytes", "\xF0\x90\x80\x80", "\xF0\x90\x80\x80"},
+        {"highest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+        {"overlong two bytes", "\xC0\x80", "\xC3\x80\xC2\x80"},
+        {"overlong three bytes", "\xE0\x80\x80", "\xC3\xA0\xC2\x80\xC2\x80"},
+        {"overlong four bytes", "\xF0\x80\x80\x80", "\xC3\xB0\xC2\x80\xC2\x80\xC2\x80"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+        {"lead F6", "\xF6\x8C\x97\x9A", "\xC3\xB6\xC2\x8C\xC2\x97\xC2\x9A"},
+        {"lead F5 and FF", "\xF5\xFF", "\xC3\xB5\xC3\xBF"},
+        {"cut short", "\xE2\x82", "\xC3\xA2\xC2\x82"},
+        {"lone continuation", "\x80", "\xC2\x80"},
+    };
+    ScratchDir dir;
+    const std::string path = (dir / "bytes.xlsx").string();
+    std::string sheetName;
+    {
+        workbook::XlsxWriter w(path);
+        sheetName = w.addSheet("run \xED\xA0\x80");
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(workbook::ToUtf8("a" + cases[i].bytes + "z"), "a" + cases[i].utf8 + "z")
+                << cases[i].name;
+            w.text(i, 0, "a" + cases[i].bytes + "z");
+        }
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    EXPECT_EQ(sheetName, "run \xC3\xAD\xC2\xA0\xC2\x80");
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(path, sheets, message), 0) << message;
+    EXPECT_EQ(sheets[0].name, sheetName);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(sheets[0].at(i + 1, 0).text(), "a" + cases[i].utf8 + "z") << cases[i].name;
+}
+
 TEST(CsvText, FieldsQuotesLineEndsAndNumbers) {
     const std::string text = "a,1.5, 2 ,\"x,\"\"y\"\"\",,1e3\r\n\"multi\nline\",-0.25,\"3\"\nlast,0012";
     workbook::Sheet s;
     const std::size_t rows =
         workbook::ParseCsv(text, [&](std::size_t r, int c, const Cell& cell) { s.put(r + 1, c) = cell; });
     EXPECT_EQ(rows, 3u);
-    EXPECT_EQ(s.at(1, 0).text, "a");
+    EXPECT_EQ(s.at(1, 0).text(), "a");
     EXPECT_EQ(s.at(1, 1).kind, Cell::Kind::Number);
     EXPECT_DOUBLE_EQ(s.at(1, 1).number, 1.5);
     EXPECT_DOUBLE_EQ(s.at(1, 2).number, 2);
-    EXPECT_EQ(s.at(1, 3).text, "x,\"y\"");
+    EXPECT_EQ(s.at(1, 3).text(), "x,\"y\"");
     EXPECT_TRUE(s.at(1, 4).empty());
     EXPECT_DOUBLE_EQ(s.at(1, 5).number, 1000);
-    EXPECT_EQ(s.at(2, 0).text, "multi\nline");
+    EXPECT_EQ(s.at(2, 0).text(), "multi\nline");
     EXPECT_DOUBLE_EQ(s.at(2, 1).number, -0.25);
     EXPECT_DOUBLE_EQ(s.at(2, 2).number, 3); // a quoted number opens as a number, as in spreadsheets
     EXPECT_DOUBLE_EQ(s.at(3, 1).number, 12);
@@ -77,11 +122,11 @@ TEST(XlsxWriterFile, WritesSheetsReadBackAndLeavesNothingOnFailure) {
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0].name, "data");
     EXPECT_DOUBLE_EQ(sheets[0].at(1, 0).number, 1.25);
-    EXPECT_EQ(sheets[0].at(1, 1).text, "text");
+    EXPECT_EQ(sheets[0].at(1, 1).text(), "text");
     EXPECT_DOUBLE_EQ(sheets[0].at(3, 3).number, -7);
-    EXPECT_EQ(sheets[1].at(1, 0).text, "second");
-    EXPECT_EQ(sheets[1].at(2, 0).text, std::string("ctl\x01 tab\t<&>\nline"));
-    EXPECT_EQ(sheets[1].at(3, 0).text, "_x0041_ _x005F_ _xZZ_ _x12") << "texts that look like escapes";
+    EXPECT_EQ(sheets[1].at(1, 0).text(), "second");
+    EXPECT_EQ(sheets[1].at(2, 0).text(), std::string("ctl\x01 tab\t<&>\nline"));
+    EXPECT_EQ(sheets[1].at(3, 0).text(), "_x0041_ _x005F_ _xZZ_ _x12") << "texts that look like escapes";
 
     // A failed write (a row beyond the sheet's size) leaves the earlier file as it was and no
     // temporary file beside it.
@@ -133,7 +178,7 @@ TEST(XlsxWriterFile, NumbersReadBackExactly) {
     std::string message;
     ASSERT_EQ(workbook::ReadAllWorksheets(path, sheets, message), 0) << message;
     ASSERT_EQ(sheets.size(), 2u);
-    EXPECT_EQ(sheets[0].at(1, 0).text, "head");
+    EXPECT_EQ(sheets[0].at(1, 0).text(), "head");
     for (std::size_t i = 0; i < std::size(values); ++i) {
         EXPECT_EQ(sheets[0].at(i + 2, 2).number, values[i]) << i;
         EXPECT_EQ(sheets[1].at(1, static_cast<int>(i)).number, -values[i]) << i;
