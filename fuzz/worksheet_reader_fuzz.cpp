@@ -8,6 +8,7 @@
 #include "platform/workbook/sheet_xml.h"
 #include "platform/workbook/xlsx_reader.h"
 
+#include <set>
 #include <string_view>
 
 namespace {
@@ -21,6 +22,7 @@ void checkText(const std::string& text) {
 }
 
 void checkSheet(const workbook::Sheet& sheet) {
+    std::set<const std::string*> checked; // a text that many cells share is counted once
     for (const auto& [number, row] : sheet.rows) {
         if (number == 0 || number > 1048576)
             fuzzfiles::fail("a row outside 1..1048576");
@@ -31,7 +33,8 @@ void checkSheet(const workbook::Sheet& sheet) {
                 fuzzfiles::fail("a column outside A..XFD");
             if (&sheet.at(number, row[i].column) != &row[i].cell)
                 fuzzfiles::fail("a cell not found where it was put");
-            checkText(row[i].cell.text());
+            if (checked.insert(&row[i].cell.text()).second)
+                checkText(row[i].cell.text());
         }
     }
 }
