@@ -13,6 +13,8 @@
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/control_access.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/panel_store.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -75,19 +77,25 @@ TEST_F(ResultWindows, OpenOnTheScreenAndTheResizableOnesBesideThePlot) {
         const QSize asked = ui::detail::panelWidget(p)->size();
         ui::displayPanel(p);
         const QRect at = frameOf(p);
-        EXPECT_TRUE(desk.contains(at)) << w.name << " off the screen";
+        const QSize size = ui::detail::panelWidget(p)->size();
         if (ui::detail::findPanel(p)->def.sizable) {
+            EXPECT_TRUE(desk.contains(at)) << w.name << " off the screen";
             EXPECT_FALSE(at.intersects(plot)) << w.name << " over the plot";
-            EXPECT_LE(at.width(), asked.width()) << w.name;
-            EXPECT_GE(at.width(), 240) << w.name;
-            EXPECT_GE(at.height(), 160) << w.name;
+            EXPECT_LE(size.width(), asked.width()) << w.name;
+            EXPECT_LE(size.height(), asked.height()) << w.name;
+            EXPECT_GE(size.width(), 240) << w.name;
+            EXPECT_GE(size.height(), 160) << w.name;
+        } else if (size.width() < desk.width() && size.height() < desk.height()) {
+            EXPECT_TRUE(desk.contains(at)) << w.name << " off the screen";
+        } else {
+            EXPECT_TRUE(desk.contains(at.topLeft())) << w.name << ": its title bar off the screen";
         }
         ui::discardPanel(p);
     }
 }
 
 TEST_F(ResultWindows, BatchTtbOpensBesideTtb) {
-    menu(PARENTMENU_RUN_TTB);
+    ui::callMenuCallback(ParentMenuBarHandle, PARENTMENU_RUN_TTB, ParentPanelHandle);
     ASSERT_GT(TtbIonsPanelHandle, 0);
     ASSERT_GT(BatchTtbPanelHandle, 0);
     const QRect ttb = frameOf(TtbIonsPanelHandle), batch = frameOf(BatchTtbPanelHandle);
