@@ -47,6 +47,7 @@ void PanelWindow::scrollContent() {
         size.setHeight(size.height() - bar->sizeHint().height());
     auto* area = new ContentScroll(this);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control as before
     area->setWidgetResizable(true);
     takeCentralWidget();
     content_->setMinimumSize(size);
