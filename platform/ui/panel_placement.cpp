@@ -60,8 +60,7 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     request.at = at;
     request.size = size;
     request.resizable = panel.def.sizable;
-    // A result window sized to the free room keeps enough of itself to be read and scrolled.
-    request.minimum = QSize(320, 200).expandedTo(panel.window->minimumSize());
+    request.minimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize());
     return placeWindow(scene, request);
 }
 

@@ -27,6 +27,10 @@ struct PlacementScene {
     std::vector<QRect> others;  // every other window already open
 };
 
+// The least client size a resizable window is sized down to so that it opens clear of the plots:
+// room for a few rows and columns of a list, and the scroll bars to reach the rest.
+inline constexpr QSize kLeastSizedWindow(240, 160);
+
 struct WindowRequest {
     QPoint at;  // the client area's top left where the resource or the program puts it
     QSize size; // the client area's size

@@ -57,7 +57,7 @@ ui::WindowRequest requestFor(const Listed& w) {
     r.at = QPoint(40 + 30, 65 + 30);
     r.size = w.size;
     r.resizable = w.resizable;
-    r.minimum = QSize(240, 160);
+    r.minimum = ui::kLeastSizedWindow;
     return r;
 }
 
@@ -79,8 +79,8 @@ TEST_P(ListedWindows, OpenOnTheScreenAndResizableOnesClearOfThePlot) {
         }
         EXPECT_FALSE(frame.intersects(scene.plots[0])) << w.name << " over the plot " << show(frame);
         EXPECT_FALSE(frame.intersects(menu)) << w.name << " over the menu bar " << show(frame);
-        EXPECT_GE(at.width(), 240) << w.name;
-        EXPECT_GE(at.height(), 160) << w.name;
+        EXPECT_GE(at.width(), ui::kLeastSizedWindow.width()) << w.name;
+        EXPECT_GE(at.height(), ui::kLeastSizedWindow.height()) << w.name;
         EXPECT_LE(at.width(), w.size.width()) << w.name;
         EXPECT_LE(at.height(), w.size.height()) << w.name;
     }
@@ -119,7 +119,7 @@ TEST(WindowPlacement, TheFrameCountsAtTheScreensEdges) {
         r.at = c.at;
         r.size = c.size;
         r.resizable = c.resizable;
-        r.minimum = QSize(240, 160);
+        r.minimum = ui::kLeastSizedWindow;
         EXPECT_EQ(ui::placeWindow(s, r), c.expected) << c.what;
     }
 }
@@ -150,7 +150,7 @@ TEST(WindowPlacement, AWindowOpenedFromAnotherOpensBesideIt) {
     batch.at = scene.related[0].topLeft() + QPoint(90, 110);
     batch.size = QSize(970, 470);
     batch.resizable = true;
-    batch.minimum = QSize(240, 160);
+    batch.minimum = ui::kLeastSizedWindow;
     const QRect at = ui::placeWindow(scene, batch).marginsAdded(kFrame);
     EXPECT_FALSE(at.intersects(scene.related[0])) << "Batch TTB " << show(at) << " over TTB " << show(ttb);
     EXPECT_FALSE(at.intersects(scene.plots[0])) << show(at);

@@ -15,6 +15,7 @@
 #include "platform/ui/control_access.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panel_store.h"
+#include "platform/ui/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,8 +84,8 @@ TEST_F(ResultWindows, OpenOnTheScreenAndTheResizableOnesBesideThePlot) {
             EXPECT_FALSE(at.intersects(plot)) << w.name << " over the plot";
             EXPECT_LE(size.width(), asked.width()) << w.name;
             EXPECT_LE(size.height(), asked.height()) << w.name;
-            EXPECT_GE(size.width(), 240) << w.name;
-            EXPECT_GE(size.height(), 160) << w.name;
+            EXPECT_GE(size.width(), ui::kLeastSizedWindow.width()) << w.name;
+            EXPECT_GE(size.height(), ui::kLeastSizedWindow.height()) << w.name;
         } else if (size.width() < desk.width() && size.height() < desk.height()) {
             EXPECT_TRUE(desk.contains(at)) << w.name << " off the screen";
         } else {
