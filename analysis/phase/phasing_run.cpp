@@ -205,7 +205,13 @@ RotationWindow taperedWindow(const std::optional<SpectrumRecord>& copy, const fl
             shifted.c = model.c - model.b * f0;
         }
         const double tc = fixed ? 0.0 : ScoreThreshold(bre.data(), bim.data(), 0, e - d);
-        return BuildRotationWindow(bre.data(), bim.data(), shifted, hzppt, 0, e - d, tc);
+        // Rotated in place (each point is read before it is written), the window then owning
+        // the band's arrays.
+        RotationWindow band =
+            BuildRotationWindow(bre.data(), bim.data(), shifted, hzppt, 0, e - d, tc, bre.data(), bim.data());
+        band.ownA = std::move(bre);
+        band.ownD = std::move(bim);
+        return band;
     }();
     w.level = w.threshold * w.threshold;
     return w;
