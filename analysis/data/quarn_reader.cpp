@@ -7,8 +7,11 @@
 #include "analysis/phase/excite_range.h"
 #include "analysis/workbench/settings/program_settings.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <ios>
 
 namespace {
 
@@ -222,7 +225,16 @@ QuarnRead ReadQuarnFile(const std::string& path, SpectrumRecord& record, bool wa
         return read;
     }
     reading.askDetectMode = &askDetectMode; // only for this read
-    read.status = readFile(readingPath, record, read);
+    try {
+        read.status = readFile(readingPath, record, read);
+    } catch (const std::ios_base::failure&) {
+        // The stream library ends a read that the system refused (an I/O error of the disk, a
+        // folder under the file's name) with an exception: the file could not be read.
+        const int error = errno;
+        read.status = read.report.fail(
+            kInputError, "The file " + path + " could not be read" +
+                             (error != 0 ? ": " + std::string(std::strerror(error)) : "") + ".");
+    }
     reading.askDetectMode = nullptr;
     return read;
 }

@@ -2,31 +2,82 @@
 
 namespace text {
 
-std::string escapeControls(std::string_view text) {
+namespace {
+
+// The length of the well-formed UTF-8 character at the start of `s` (2 to 4 bytes, no
+// overlong form, no surrogate, nothing above U+10FFFF); 0 when there is none.
+std::size_t utf8Length(std::string_view s) {
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    auto continuation = [&](std::size_t i) { return i < s.size() && (at(i) & 0xc0) == 0x80; };
+    const unsigned char lead = at(0);
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        if (!continuation(1) || !continuation(2))
+            return 0;
+        if ((lead == 0xe0 && at(1) < 0xa0) || (lead == 0xed && at(1) > 0x9f))
+            return 0; // overlong, or a surrogate
+        return 3;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        if (!continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        if ((lead == 0xf0 && at(1) < 0x90) || (lead == 0xf4 && at(1) > 0x8f))
+            return 0; // overlong, or beyond U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+void hexEscape(std::string& out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xf];
+}
+
+} // namespace
+
+std::string escapeControls(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
+        if (byte >= 0x80) {
+            const std::size_t n = utf8Length(text.substr(i));
+            // U+0080 to U+009F are the C1 controls (0x9B starts a terminal command).
+            const bool c1 = n == 2 && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+            if (n == 0 || c1) {
+                for (std::size_t k = 0; k < (c1 ? 2 : 1); ++k)
+                    hexEscape(out, static_cast<unsigned char>(text[i + k]));
+                i += c1 ? 2 : 1;
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        ++i;
+        if (byte >= 0x20 && byte != 0x7f && c != '\\') {
             out += c;
             continue;
         }
-        out += '\\';
         switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
         case '\n':
-            out += 'n';
+            out += "\\n";
             break;
         case '\r':
-            out += 'r';
+            out += "\\r";
             break;
         case '\t':
-            out += 't';
+            out += "\\t";
             break;
         default:
-            out += 'x';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
+            hexEscape(out, byte);
         }
     }
     return out;

@@ -1,6 +1,7 @@
 // Text from outside (file names, popup texts) written into a line-oriented record such as a
-// log: control characters are written as escapes, so a name cannot break the line it stands
-// on, start lines of its own or send commands to a terminal that shows the record.
+// log: control characters, the escape character itself and bytes that are not UTF-8 are
+// written as escapes, so a name cannot break the line it stands on, start lines of its own,
+// send commands to a terminal that shows the record or read like an escape it does not hold.
 #pragma once
 
 #include <string>
@@ -8,9 +9,10 @@
 
 namespace text {
 
-// Line feed, carriage return and tab become "\n", "\r" and "\t", the other ASCII control
-// characters and DEL "\x" with two lower-case hex digits. Every other byte is kept as it is,
-// letters of any encoding included.
+// Line feed, carriage return and tab become "\n", "\r" and "\t", a backslash "\\", the other
+// ASCII control characters, DEL, the C1 control characters (U+0080 to U+009F, each of their
+// two bytes) and every byte that is not part of a well-formed UTF-8 character "\x" with two
+// lower-case hex digits. Letters of any script written in UTF-8 are kept as they are.
 std::string escapeControls(std::string_view text);
 
 } // namespace text

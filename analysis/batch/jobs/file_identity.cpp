@@ -12,6 +12,29 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
                         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+bool SameFile(const FileIdentity& now, const FileIdentity& noted) {
+    return now.inode == noted.inode && now.size == noted.size && now.modified == noted.modified;
+}
+
+bool SameFile(const std::optional<FileIdentity>& now, const std::optional<FileIdentity>& noted) {
+    return now && noted ? SameFile(*now, *noted) : !now && !noted;
+}
+
+bool OneFileNow(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
+
+std::optional<std::uint64_t> DeviceOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0)
+        return static_cast<std::uint64_t>(st.st_dev);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::stat(folder.c_str(), &st) == 0)
+        return static_cast<std::uint64_t>(st.st_dev);
+    return std::nullopt;
+}
+
 std::string IdentityText(const FileIdentity& id) {
     return std::to_string(id.device) + " " + std::to_string(id.inode) + " " + std::to_string(id.size) + " " +
            std::to_string(id.modified);

@@ -1,6 +1,9 @@
 // Which file a path names, and its size and time: a file replaced or rewritten under the same
 // name differs. The daemon keeps the identities of the files a job takes, so that it never
-// moves or removes a file that came after them.
+// moves or removes a file that came after them. The device number is noted but not compared
+// with a noted identity: a disk mounted again through another device (a reboot that finds the
+// disks in another order, a network mount) gives its files another device number, not other
+// files.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,16 @@ struct FileIdentity {
     std::int64_t size = 0, modified = 0; // modified: nanoseconds since the epoch
     bool operator==(const FileIdentity&) const = default;
 };
+// The file noted as `noted` is the one now at a name whose identity is `now`: the inode, size
+// and modification time agree, whatever device numbers the two were seen through.
+bool SameFile(const FileIdentity& now, const FileIdentity& noted);
+bool SameFile(const std::optional<FileIdentity>& now, const std::optional<FileIdentity>& noted);
+// Two names seen now lead to one file: the same inode on the same device.
+bool OneFileNow(const FileIdentity& a, const FileIdentity& b);
+// The device of the file system that holds `path`, or the folder it would be in when it is not
+// there; nothing when neither is.
+std::optional<std::uint64_t> DeviceOf(const std::string& path);
+
 // The identity of the file at `path` itself (a link is not followed); nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 

@@ -1,12 +1,14 @@
 #include "analysis/batch/jobs/held_jobs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <vector>
 
 namespace {
 
-constexpr std::string_view kHeader = "held jobs 2\n";
+constexpr std::string_view kHeader = "held jobs 3\n";
+constexpr std::string_view kHeaderBefore = "held jobs 2\n";
 
 // Whole-number fields separated by single spaces, exactly `count` of them.
 template <class... T> bool parseNumbers(std::string_view text, T&... values) {
@@ -59,14 +61,16 @@ std::string HeldJobsText(const HeldJobs& jobs) {
         text += std::to_string(h.dataSize) + " " + std::to_string(h.dataTime) + " " +
                 std::to_string(h.dataChanged) + " " + std::to_string(h.paramSize) + " " +
                 std::to_string(h.paramTime) + " " + std::to_string(h.paramChanged) + " " +
-                (h.passing ? "1" : "0") + " " + std::to_string(h.since) + '\0';
-        text += path + '\0' + h.reason + '\0';
+                (h.passing ? "1" : "0") + " " + std::to_string(h.since) + " " + std::to_string(h.tries) +
+                '\0';
+        text += path + '\0' + h.reason + '\0' + h.failBase + '\0';
     }
     return text;
 }
 
 HeldJobs ParseHeldJobs(std::string_view text) {
-    if (!text.starts_with(kHeader))
+    const bool current = text.starts_with(kHeader);
+    if (!current && !text.starts_with(kHeaderBefore))
         return parseEarlierForm(text);
     text.remove_prefix(kHeader.size());
     std::vector<std::string_view> fields;
@@ -74,20 +78,29 @@ HeldJobs ParseHeldJobs(std::string_view text) {
         fields.push_back(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
+    const std::size_t perJob = current ? 4 : 3;
     HeldJobs jobs;
-    for (std::size_t i = 0; i + 3 <= fields.size(); i += 3) {
+    for (std::size_t i = 0; i + perJob <= fields.size(); i += perJob) {
         HeldJob h;
         int passing = 0;
-        if (fields[i + 1].empty() ||
-            !parseNumbers(fields[i], h.dataSize, h.dataTime, h.dataChanged, h.paramSize, h.paramTime,
-                          h.paramChanged, passing, h.since) ||
-            (passing != 0 && passing != 1))
+        const bool numbers = current
+                                 ? parseNumbers(fields[i], h.dataSize, h.dataTime, h.dataChanged, h.paramSize,
+                                                h.paramTime, h.paramChanged, passing, h.since, h.tries)
+                                 : parseNumbers(fields[i], h.dataSize, h.dataTime, h.dataChanged, h.paramSize,
+                                                h.paramTime, h.paramChanged, passing, h.since);
+        if (fields[i + 1].empty() || !numbers || (passing != 0 && passing != 1) || h.tries < 1)
             continue;
         h.passing = passing == 1;
         h.reason = std::string(fields[i + 2]);
+        if (current)
+            h.failBase = std::string(fields[i + 3]);
         jobs[std::string(fields[i + 1])] = h;
     }
     return jobs;
+}
+
+std::int64_t HeldJobRetryDelay(int tries) {
+    return kHeldJobRetrySeconds << (std::clamp(tries, 1, kHeldJobTries) - 1);
 }
 
 bool HeldFilesUnchanged(const HeldJob& held, const HeldJob& now) {

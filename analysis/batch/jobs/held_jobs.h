@@ -2,11 +2,12 @@
 // away, kept in its state file "petro_daemon_aside.txt" so that they stay held after a
 // restart: for each, the two files as they were when it was held and why it was held.
 //
-// The text: the line "held jobs 2", then for each job three fields each ended by a NUL: eight
+// The text: the line "held jobs 3", then for each job four fields each ended by a NUL: nine
 // numbers (the data file's size, modification and change times, the parameter file's, 1 when
-// the cause passes, and the time it was held), the data file's path and the reason. A list of
-// the earlier form has a line a job: the two files' sizes and modification times, a tab and
-// the path.
+// the cause passes, the time it was held and how many times it ran), the data file's path, the
+// reason and the stem of its files in the fail folder (empty when it has none). The list of
+// the form before ("held jobs 2") has three fields a job, without the count and the stem; the
+// earliest form a line a job: the two files' sizes and modification times, a tab and the path.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ struct HeldJob {
     bool passing = false;                             // held for a cause that passes
     std::int64_t since = 0;                           // when it was held, seconds since the epoch
     std::string reason;
+    int tries = 1;        // how many times the job ran and was held
+    std::string failBase; // the stem its last failure wrote in the fail folder, or empty
     bool operator==(const HeldJob&) const = default;
 };
 
@@ -34,6 +37,13 @@ HeldJobs ParseHeldJobs(std::string_view text);
 // True when the job's two files are as they were when it was held (the change times count
 // only when both are known).
 bool HeldFilesUnchanged(const HeldJob& held, const HeldJob& now);
+
+// A held job waiting for a cause that passes is tried again after this many seconds, twice as
+// long after each try, and at most this many times in all; then it waits for its files to change.
+inline constexpr std::int64_t kHeldJobRetrySeconds = 600;
+inline constexpr int kHeldJobTries = 4;
+// How long a job held after `tries` runs waits before it is tried again.
+std::int64_t HeldJobRetryDelay(int tries);
 
 // An error that passes with time: no space left, a quota reached, an I/O error, a file too
 // large for the moment's limits, a busy or interrupted call.

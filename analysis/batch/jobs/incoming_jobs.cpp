@@ -70,8 +70,9 @@ void IncomingWatch::forgetGoneOrDue(std::int64_t now) {
         if (!statJob(it->first, paramPathOf(it->first), l)) {
             it = setAside_.erase(it); // moved away or removed: nothing is held any more
             changed = true;
-        } else if (it->second.passing && now - it->second.since >= kHeldJobRetrySeconds) {
+        } else if (it->second.passing && now - it->second.since >= HeldJobRetryDelay(it->second.tries)) {
             released_.insert(*it);
+            retrying_[it->first] = it->second;
             it = setAside_.erase(it);
             changed = true;
         } else {
@@ -166,20 +167,47 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
     return jobs;
 }
 
-bool IncomingWatch::setAside(const IncomingJob& job, const std::string& reason, bool passing) {
-    return setAside(job, reason, passing, wallClock());
+bool IncomingWatch::setAside(const IncomingJob& job, const std::string& reason, bool passing,
+                             const std::string& failBase) {
+    return setAside(job, reason, passing, wallClock(), failBase);
 }
 
 bool IncomingWatch::setAside(const IncomingJob& job, const std::string& reason, bool passing,
-                             std::int64_t now) {
+                             std::int64_t now, const std::string& failBase) {
     HeldJob l;
-    if (!statJob(job.dataPath(), job.paramPath(), l))
+    const auto retried = retrying_.find(job.dataPath());
+    if (!statJob(job.dataPath(), job.paramPath(), l)) {
+        if (retried != retrying_.end())
+            retrying_.erase(retried);
         return true;
+    }
+    // A job tried again counts its tries while its files keep their sizes and times (a move
+    // that put a file back changed only its change time).
+    auto sameFiles = [&](const HeldJob& a) {
+        return a.dataSize == l.dataSize && a.paramSize == l.paramSize && a.dataTime == l.dataTime &&
+               a.paramTime == l.paramTime;
+    };
+    const HeldJob* before =
+        retried != retrying_.end() && sameFiles(retried->second) ? &retried->second : nullptr;
+    l.tries = before ? before->tries + 1 : 1;
     l.reason = reason;
-    l.passing = passing;
+    l.passing = passing && l.tries < kHeldJobTries;
     l.since = now;
+    l.failBase = failBase.empty() && before ? before->failBase : failBase;
+    if (retried != retrying_.end())
+        retrying_.erase(retried);
     setAside_[job.dataPath()] = l;
     return saveSetAside();
+}
+
+const HeldJob* IncomingWatch::retryOf(const std::string& dataPath) const {
+    const auto it = retrying_.find(dataPath);
+    if (it == retrying_.end())
+        return nullptr;
+    HeldJob now;
+    if (!statJob(dataPath, paramPathOf(dataPath), now) || !HeldFilesUnchanged(it->second, now))
+        return nullptr;
+    return &it->second;
 }
 
 bool IncomingWatch::keepSetAsideIn(const std::string& path) {

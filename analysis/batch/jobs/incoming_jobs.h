@@ -22,9 +22,6 @@ struct IncomingJob {
     std::string paramPath() const { return folder + "/" + paramName; }
 };
 
-// A held job waiting for a cause that passes is tried again after this many seconds.
-inline constexpr std::int64_t kHeldJobRetrySeconds = 600;
-
 class IncomingWatch {
 public:
     // Looks in `incoming` (the first profile's jobs) and in its sub-folders named after
@@ -39,10 +36,17 @@ public:
     const std::vector<std::string>& links() const { return links_; }
     // A job handled whose files are still there (its move failed) is held: not taken again
     // until one of its files changes or, when `passing` (the cause passes: a full disk, an
-    // I/O error), until kHeldJobRetrySeconds have gone by. A held job whose files are gone is
-    // forgotten. False when the daemon's state file could not be written.
-    bool setAside(const IncomingJob& job, const std::string& reason = "", bool passing = false);
-    bool setAside(const IncomingJob& job, const std::string& reason, bool passing, std::int64_t now);
+    // I/O error), until HeldJobRetryDelay has gone by; a job tried kHeldJobTries times
+    // waits for its files to change whatever the cause. `failBase`: the stem its failure wrote
+    // in the fail folder, which a new failure of the same job replaces. A held job whose files
+    // are gone is forgotten. False when the daemon's state file could not be written.
+    bool setAside(const IncomingJob& job, const std::string& reason = "", bool passing = false,
+                  const std::string& failBase = "");
+    bool setAside(const IncomingJob& job, const std::string& reason, bool passing, std::int64_t now,
+                  const std::string& failBase = "");
+    // The held job let go to be tried again whose data file is at `dataPath`, while its files
+    // are as they were held; null for any other job.
+    const HeldJob* retryOf(const std::string& dataPath) const;
     // Keeps the held jobs in the file at `path` (the daemon's state), so that they stay held
     // after a restart; reads the ones kept there before, forgetting those whose files are gone
     // and letting those held for a passing cause be tried again. False when the file exists
@@ -57,6 +61,7 @@ private:
     HeldJobs previous_;
     HeldJobs setAside_;
     HeldJobs released_;
+    HeldJobs retrying_; // jobs let go to be tried again, until they are held again or gone
     std::string setAsideFile_;
     bool saveSetAside() const;
     void forgetGoneOrDue(std::int64_t now);

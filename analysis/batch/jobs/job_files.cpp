@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
+
+ssize_t (*JobFileRead)(int fd, void* buffer, std::size_t size) = ::read;
 
 const char* JobResultText(int code) {
     switch (code) {
@@ -115,9 +119,30 @@ bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std
 }
 
 JobInputs TakeJobInputs(const std::string& inputBase) {
-    return {inputBase, IdentityOf(inputBase + ".dat"), IdentityOf(inputBase + ".txt")};
+    return {inputBase, IdentityOf(inputBase + ".dat"), IdentityOf(inputBase + ".txt"), ""};
 }
 
 bool SameJobInputs(const JobInputs& taken) {
-    return IdentityOf(taken.base + ".dat") == taken.data && IdentityOf(taken.base + ".txt") == taken.param;
+    return SameFile(IdentityOf(taken.base + ".dat"), taken.data) &&
+           SameFile(IdentityOf(taken.base + ".txt"), taken.param);
+}
+
+int ReadErrorOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char buffer[1 << 16];
+    int error = 0;
+    for (;;) {
+        const ssize_t n = JobFileRead(fd, buffer, sizeof buffer);
+        if (n > 0)
+            continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno ? errno : EIO;
+        break;
+    }
+    ::close(fd);
+    return error;
 }

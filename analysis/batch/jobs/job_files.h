@@ -5,8 +5,10 @@
 
 #include "analysis/batch/jobs/file_identity.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // When `name` contains ".dat", `out` becomes `name` with its last four characters replaced by
@@ -42,7 +44,19 @@ bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std
 struct JobInputs {
     std::string base; // without extension
     std::optional<FileIdentity> data, param;
+    // A job tried again after it was held: the stem its earlier failure wrote in the fail
+    // folder, whose files a new failure replaces. Empty for a job's first run.
+    std::string earlierFailBase;
 };
 JobInputs TakeJobInputs(const std::string& inputBase);
 // True while the files at the job's input base are the ones it took (not a resubmission).
 bool SameJobInputs(const JobInputs& taken);
+
+// How the daemon reads a job's own files where it reads them byte by byte (a move across file
+// systems, the check of a data file that would not load): read(2) unless a test puts a failing
+// read in its place.
+extern ssize_t (*JobFileRead)(int fd, void* buffer, std::size_t size);
+
+// 0 when the file at `path` can be read to its end, else the error number of the read (or of
+// the open) that failed.
+int ReadErrorOf(const std::string& path);

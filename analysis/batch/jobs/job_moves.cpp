@@ -1,6 +1,8 @@
 #include "analysis/batch/jobs/job_moves.h"
 
 #include "analysis/batch/jobs/job_outputs_owner.h"
+#include "analysis/batch/jobs/leftover_temporaries.h"
+#include "analysis/batch/jobs/no_replace_moves.h"
 #include "platform/text/replacing_file.h"
 #include "platform/text/whole_file.h"
 
@@ -17,120 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Copies `from` to a new file `to` (never an existing one) and syncs it. False with `why` and
-// the error number in `error`.
-bool copyExclusive(const std::string& from, const std::string& to, std::string& why, int& error) {
-    // A link is never copied in place of the file it leads to.
-    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat st {};
-    if (in < 0 || ::fstat(in, &st) != 0) {
-        error = errno;
-        why = std::strerror(error);
-        if (in >= 0)
-            ::close(in);
-        return false;
-    }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        error = errno;
-        why = error == EEXIST ? "a file of that name is already there" : std::strerror(error);
-        ::close(in);
-        return false;
-    }
-    // The copy keeps the mode of the file it moves.
-    bool ok = ::fchmod(out, st.st_mode & 07777) == 0;
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
-            break;
-    }
-    if (ok && ::fsync(out) != 0)
-        ok = false;
-    if (!ok) {
-        error = errno ? errno : EIO;
-        why = std::strerror(error);
-    }
-    ::close(out);
-    ::close(in);
-    if (!ok)
-        ::unlink(to.c_str());
-    return ok;
-}
-
-// Errors of link() that say the two names are on different file systems, or that this file
-// system makes no hard links.
-bool noHardLink(int error) {
-    return error == EXDEV || error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK;
-}
-
-// Gives the file `from` the second name `to` in the same folder, never replacing a file there.
-// 0, or the error number.
-int nameNoReplace(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return 0;
-    }
-    if (!noHardLink(errno))
-        return errno;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
-}
-
-enum class Link { Made, NeedsCopy, Failed };
-
-// Gives `from` the second name `to` as a hard link, never replacing a file there. NeedsCopy
-// when the two names lie on different file systems or this one makes no hard links; Failed,
-// with `why` and `error` set, when the name is taken or the link fails otherwise.
-Link linkNoReplace(const std::string& from, const std::string& to, std::string& why, int& error) {
-    if (::link(from.c_str(), to.c_str()) == 0)
-        return Link::Made;
-    error = errno;
-    if (error == EEXIST) {
-        why = "a file of that name is already there";
-        return Link::Failed;
-    }
-    if (!noHardLink(error)) {
-        why = std::strerror(error);
-        return Link::Failed;
-    }
-    return Link::NeedsCopy;
-}
-
 std::string folderOf(const std::string& path) {
     return fs::path(path).parent_path().string();
-}
-
-// The file at the entry's source is the one the move took.
-bool sourceIsTaken(const MoveJournalEntry& e) {
-    const auto id = IdentityOf(e.from);
-    return id && e.source && *id == *e.source;
-}
-
-// The file at the entry's destination is the copy the move placed: the file it took, under a
-// second name, or the copy written down in the journal.
-bool placedIsOurs(const MoveJournalEntry& e) {
-    const auto id = IdentityOf(e.to);
-    return id && ((e.source && *id == *e.source) || (e.placed && *id == *e.placed));
 }
 
 bool exists(const std::string& path) {
@@ -138,79 +28,200 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Puts the entry's file at its destination, never replacing a file there: a hard link on one
-// file system; across file systems a synced copy under a temporary name beside the
-// destination, written down in the journal before it takes the destination's name.
-bool placeEntry(MoveJournal& journal, MoveJournalEntry& e, MoveJournalFile& file,
-                std::vector<std::string>& log, std::string& why, int& error) {
-    switch (linkNoReplace(e.from, e.to, why, error)) {
-    case Link::Made:
-        e.placed = IdentityOf(e.to);
-        return true;
-    case Link::Failed:
+// The file at the entry's source is the one the move took.
+bool sourceIsTaken(const MoveJournalEntry& e) {
+    const auto id = IdentityOf(e.from);
+    return id && e.source && SameFile(*id, *e.source);
+}
+
+// The file at the entry's destination is the one the move placed: the copy written down in
+// the journal, or the file it took under its new name. A name can only be given on the file
+// system the file is on, so the latter holds only while the destination's device is the
+// source's (the two names' devices now, whatever device the journal saw before a remount).
+bool placedIsOurs(const MoveJournalEntry& e) {
+    const auto id = IdentityOf(e.to);
+    if (!id)
         return false;
-    case Link::NeedsCopy:
+    if (e.placed && SameFile(*id, *e.placed))
+        return true;
+    return e.source && SameFile(*id, *e.source) && DeviceOf(e.from) == id->device;
+}
+
+// The first file of the job that is no longer the one the move took: another file under the
+// source's name (whether or not the file taken is in place), or a source gone without its file
+// in place. Null while the job is whole.
+const MoveJournalEntry* changedEntry(const MoveJournal& journal) {
+    for (const MoveJournalEntry& e : journal.entries) {
+        if (exists(e.from) ? sourceIsTaken(e) : placedIsOurs(e))
+            continue;
+        return &e;
+    }
+    return nullptr;
+}
+
+// The log line for a job whose file `e` changed: it stays (or goes back) in the incoming
+// folder, and runs again.
+std::string changedLine(const MoveJournalEntry& e, bool recovering) {
+    const std::string what = exists(e.from) ? " is not the file the " : " is gone, and is not the file the ";
+    return e.from + what + (recovering ? "interrupted move took" : "job took") +
+           "; the job's files stay in " + folderOf(e.from) + " and the job runs again" +
+           (recovering ? "." : " as the next job.");
+}
+
+// Puts a file the move took back under its source name, never replacing a file there.
+void moveBack(const MoveJournalEntry& e, std::vector<std::string>& log) {
+    std::string why;
+    if (MoveFileNoReplace(e.to, e.from, why))
+        log.push_back("Moved " + e.to + " back to " + e.from);
+    else
+        log.push_back("Cannot move " + e.to + " back to " + e.from + ": " + why);
+}
+
+// The job's files settled as one in the incoming folder: the copies the move placed whose
+// source is still there go, a file the move already took goes back, and a source that is no
+// longer the file taken stays as it is. A name the move gave the file it took that now leads
+// to the changed source (written over in place) goes too, as the one copy of the job's file
+// the move had placed is then that source; any other file the move placed stays where it is.
+void keepInIncoming(const MoveJournal& journal, std::vector<std::string>& log, bool recovering) {
+    for (const MoveJournalEntry& e : journal.entries) {
+        const bool ours = placedIsOurs(e);
+        if (sourceIsTaken(e)) {
+            if (ours && ::unlink(e.to.c_str()) == 0 && recovering)
+                log.push_back("Undid the interrupted move of " + e.from + " to " + e.to);
+            continue;
+        }
+        const auto from = IdentityOf(e.from), to = IdentityOf(e.to);
+        if (!from) {
+            if (ours)
+                moveBack(e, log);
+            continue;
+        }
+        if (to && OneFileNow(*from, *to) && e.source && to->inode == e.source->inode) {
+            ::unlink(e.to.c_str());
+            log.push_back(e.from + " was written over in place, and so was " + e.to +
+                          ", the same file; that second name is removed.");
+        } else if (ours) {
+            log.push_back(e.to + ", the file the move took from " + e.from +
+                          " before it changed, stays there.");
+        }
+    }
+    for (const MoveJournalEntry& e : journal.entries) {
+        text::syncFolderOf(e.to);
+        text::syncFolderOf(e.from);
+    }
+}
+
+// How placing a file went.
+enum class Placed { Done, Failed, NotTheFile };
+
+// Puts the entry's file at its destination, never replacing a file there: a rename on one file
+// system (a hard link where it cannot rename without replacing); across file systems a synced
+// copy under a temporary name beside the destination, written down in the journal before it
+// takes the destination's name. NotTheFile, with nothing placed, when the file at the source
+// is no longer the one the move took.
+Placed placeEntry(MoveJournal& journal, MoveJournalEntry& e, MoveJournalFile& file,
+                  std::vector<std::string>& log, std::string& why, int& error, bool& sourceUnreadable) {
+    switch (const NameResult named = nameOnOneFileSystem(e.from, e.to, why, error)) {
+    case NameResult::Moved:
+    case NameResult::Linked:
+        e.placed = IdentityOf(e.to);
+        // Another file put under the source's name since it was checked is not the job's.
+        if (!e.placed || !e.source || !SameFile(*e.placed, *e.source)) {
+            std::string ignored;
+            if (named == NameResult::Moved)
+                MoveFileNoReplace(e.to, e.from, ignored);
+            else
+                ::unlink(e.to.c_str());
+            e.placed.reset();
+            return Placed::NotTheFile;
+        }
+        return Placed::Done;
+    case NameResult::Failed:
+        return Placed::Failed;
+    case NameResult::OtherFileSystem:
         break;
     }
+    auto copy = [&](const std::string& to) {
+        switch (copyExclusive(e.from, to, why, error, &sourceUnreadable, e.source)) {
+        case CopyResult::Made:
+            return Placed::Done;
+        case CopyResult::NotTheFile:
+            return Placed::NotTheFile;
+        case CopyResult::Failed:
+            break;
+        }
+        return Placed::Failed;
+    };
     const std::string temporary = text::temporaryNameBeside(e.to);
-    if (!copyExclusive(e.from, temporary, why, error))
-        return false;
+    if (const Placed copied = copy(temporary); copied != Placed::Done)
+        return copied;
     e.placed = IdentityOf(temporary);
     file.write(journal, log);
-    error = nameNoReplace(temporary, e.to);
-    if (error == 0)
-        return true;
+    std::string nameWhy;
+    switch (nameOnOneFileSystem(temporary, e.to, nameWhy, error)) {
+    case NameResult::Moved:
+        return Placed::Done;
+    case NameResult::Linked:
+        ::unlink(temporary.c_str());
+        return Placed::Done;
+    case NameResult::Failed:
+        ::unlink(temporary.c_str());
+        why = nameWhy;
+        return Placed::Failed;
+    case NameResult::OtherFileSystem:
+        break;
+    }
     ::unlink(temporary.c_str());
-    if (error == EEXIST) {
-        why = "a file of that name is already there";
-        return false;
-    }
-    if (!noHardLink(error) && error != EINVAL && error != ENOSYS) {
-        why = std::strerror(error);
-        return false;
-    }
     // A file system that can neither link nor rename without replacing: the copy is made
     // under its name at once (still never over a file), and written down once it is whole.
-    if (!copyExclusive(e.from, e.to, why, error))
-        return false;
+    if (const Placed copied = copy(e.to); copied != Placed::Done)
+        return copied;
     e.placed = IdentityOf(e.to);
     file.write(journal, log);
-    return true;
+    return Placed::Done;
 }
 
-// Removes the copies the move placed whose source is still there, so the job stays whole
-// where it was. A copy whose source is gone is the only one left, and stays.
-void undoPlacements(const MoveJournal& journal, std::vector<std::string>& log, bool recovering) {
-    for (const MoveJournalEntry& e : journal.entries) {
-        if (!sourceIsTaken(e) || !placedIsOurs(e))
-            continue;
-        if (::unlink(e.to.c_str()) == 0 && recovering)
-            log.push_back("Undid the interrupted move of " + e.from + " to " + e.to);
-    }
-    if (!journal.entries.empty())
-        text::syncFolderOf(journal.entries.front().to);
+// Ends a move whose job could not go where it was to go: its files stay in, or go back to,
+// the incoming folder.
+bool settleInIncoming(const MoveJournal& journal, MoveJournalFile& file, std::vector<std::string>& log,
+                      bool recovering, const std::string& line) {
+    keepInIncoming(journal, log, recovering);
+    if (!line.empty())
+        log.push_back(line);
+    file.end();
+    return false;
 }
 
-// Places every file of the journal that is not yet in place, then removes the sources. Files
-// that are no longer the ones the move took are left alone.
+// Places every file of the journal that is not yet in place, then removes the sources that
+// kept their name. The job's two files are settled as one: when either is no longer the file
+// the move took, both stay in (or go back to) the incoming folder.
 bool carryOutMove(MoveJournal& journal, MoveJournalFile& file, std::vector<std::string>& log, bool recovering,
                   MoveFault* fault) {
     journal.phase = "place";
     for (MoveJournalEntry& e : journal.entries) {
-        if (!sourceIsTaken(e) || placedIsOurs(e))
+        if (const MoveJournalEntry* changed = changedEntry(journal)) {
+            if (fault)
+                *fault = {0, changedLine(*changed, recovering), false, true};
+            return settleInIncoming(journal, file, log, recovering, changedLine(*changed, recovering));
+        }
+        if (placedIsOurs(e))
             continue;
         std::string why;
         int error = 0;
-        if (!placeEntry(journal, e, file, log, why, error)) {
+        bool unreadable = false;
+        const Placed placed = placeEntry(journal, e, file, log, why, error, unreadable);
+        if (placed == Placed::NotTheFile) {
+            if (fault)
+                *fault = {0, changedLine(e, recovering), false, true};
+            return settleInIncoming(journal, file, log, recovering, changedLine(e, recovering));
+        }
+        if (placed == Placed::Failed) {
             const std::string line =
                 (recovering ? "Cannot complete the interrupted move of " : "Cannot move ") + e.from + " to " +
                 e.to + ": " + why + "; the job's files stay in " + folderOf(e.from);
-            log.push_back(line);
             if (fault)
-                *fault = {error, line};
-            undoPlacements(journal, log, recovering);
-            file.end();
-            return false;
+                *fault = {error, line, unreadable, false};
+            return settleInIncoming(journal, file, log, recovering, line);
         }
     }
     if (!journal.entries.empty())
@@ -219,6 +230,11 @@ bool carryOutMove(MoveJournal& journal, MoveJournalFile& file, std::vector<std::
     journal.phase = "remove";
     file.write(journal, log);
     for (const MoveJournalEntry& e : journal.entries) {
+        if (const MoveJournalEntry* changed = changedEntry(journal)) {
+            if (fault)
+                *fault = {0, changedLine(*changed, recovering), false, true};
+            return settleInIncoming(journal, file, log, recovering, changedLine(*changed, recovering));
+        }
         if (!sourceIsTaken(e) || !placedIsOurs(e))
             continue;
         if (::unlink(e.from.c_str()) != 0) {
@@ -227,9 +243,11 @@ bool carryOutMove(MoveJournal& journal, MoveJournalFile& file, std::vector<std::
                           std::strerror(errno));
             continue;
         }
-        log.push_back((recovering ? "Completed the interrupted move of " : "Moved ") + e.from + " to " +
-                      e.to);
     }
+    for (const MoveJournalEntry& e : journal.entries)
+        if (!exists(e.from) && placedIsOurs(e))
+            log.push_back((recovering ? "Completed the interrupted move of " : "Moved ") + e.from + " to " +
+                          e.to);
     if (!journal.entries.empty())
         text::syncFolderOf(journal.entries.front().from);
     file.end();
@@ -247,30 +265,22 @@ void recoverUnidentified(const MoveJournal& journal, std::vector<std::string>& l
 }
 
 void recoverIdentified(MoveJournal& journal, MoveJournalFile& file, std::vector<std::string>& log) {
+    if (const MoveJournalEntry* changed = changedEntry(journal)) {
+        settleInIncoming(journal, file, log, true, changedLine(*changed, true));
+        return;
+    }
     bool completable = true;
     for (const MoveJournalEntry& e : journal.entries) {
-        const bool taken = sourceIsTaken(e);
-        if (!taken && exists(e.from)) {
-            // A file written over in place under a name that still shares it with the copy
-            // changed the copy too: the job's own file is lost, which is said.
-            const auto from = IdentityOf(e.from), to = IdentityOf(e.to);
-            const bool shared = from && to && from->device == to->device && from->inode == to->inode;
-            log.push_back(
-                e.from + " is not the file the interrupted move took; it stays there as a new job." +
-                (shared ? " It was written over in place, and so was " + e.to + ", the same file." : ""));
-        }
-        if (taken && !placedIsOurs(e) && exists(e.to)) {
+        if (sourceIsTaken(e) && !placedIsOurs(e) && exists(e.to)) {
             log.push_back("Cannot complete the interrupted move of " + e.from + ": " + e.to +
                           " is another file; the job's files stay in " + folderOf(e.from));
             completable = false;
         }
     }
-    if (completable) {
+    if (completable)
         carryOutMove(journal, file, log, true, nullptr);
-        return;
-    }
-    undoPlacements(journal, log, true);
-    file.end();
+    else
+        settleInIncoming(journal, file, log, true, "");
 }
 
 // The stem of a destination named stem + ".dat" or ".txt".
@@ -278,19 +288,28 @@ std::string stemOf(const std::string& path) {
     return path.size() > 4 ? path.substr(0, path.size() - 4) : path;
 }
 
-void reportInterruptedRun(const MoveJournal& journal, std::vector<std::string>& log) {
-    if (journal.entries.empty())
-        return;
+// What a job writes under its stem: its outputs, its error file and its moved files.
+std::vector<std::string> suffixesOfAJob() {
     std::vector<std::string> suffixes = {"_err0r.txt"};
     for (JobOutput o : kAllJobOutputs)
         suffixes.push_back(JobOutputSuffix(o));
+    for (const char* ext : {".dat", ".txt"})
+        suffixes.push_back(ext);
+    return suffixes;
+}
+
+void reportInterruptedRun(const MoveJournal& journal, std::vector<std::string>& log) {
+    if (journal.entries.empty())
+        return;
     std::set<std::string> stems;
     std::string found;
     for (const MoveJournalEntry& e : journal.entries) {
         if (!stems.insert(stemOf(e.to)).second)
             continue;
         std::set<std::string> seen;
-        for (const std::string& suffix : suffixes) {
+        for (const std::string& suffix : suffixesOfAJob()) {
+            if (suffix == ".dat" || suffix == ".txt")
+                continue;
             const std::string path = stemOf(e.to) + suffix;
             if (seen.insert(path).second && exists(path))
                 found += (found.empty() ? "" : ", ") + path;
@@ -301,31 +320,36 @@ void reportInterruptedRun(const MoveJournal& journal, std::vector<std::string>& 
                                 : "Outputs of an interrupted run of " + job + ": " + found);
 }
 
-} // namespace
-
-bool MoveFileNoReplace(const std::string& from, const std::string& to, std::string& why) {
-    int error = 0;
-    const Link link = linkNoReplace(from, to, why, error);
-    if (link == Link::Failed || (link == Link::NeedsCopy && !copyExclusive(from, to, why, error)))
-        return false;
-    // The new name is on the disk before the old one goes, so a crash never loses the file.
-    text::syncFolderOf(to);
-    if (::unlink(from.c_str()) != 0) {
-        why = std::strerror(errno);
-        ::unlink(to.c_str());
-        return false;
+// The files the journal's run or move wrote, whose temporaries a crash may have left: every
+// file of the run's stems, or the move's destinations.
+std::vector<std::string> filesWritten(const MoveJournal& journal) {
+    std::set<std::string> files;
+    for (const MoveJournalEntry& e : journal.entries) {
+        if (journal.phase != "run") {
+            files.insert(e.to);
+            continue;
+        }
+        for (const std::string& suffix : suffixesOfAJob())
+            files.insert(stemOf(e.to) + suffix);
     }
-    text::syncFolderOf(from);
-    return true;
+    return {files.begin(), files.end()};
 }
 
-bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
+// Removes the temporaries that the journal's run or move left beside the files it wrote.
+void removeOwnTemporaries(const MoveJournal& journal, std::vector<std::string>& log) {
+    for (const std::string& path : RemoveLeftoverTemporariesOf(filesWritten(journal)))
+        log.push_back("Removed " + path + ", left by a write that a crash cut short.");
+}
+
+} // namespace
+
+bool MoveJobFiles(const std::string& destBase, const JobInputs& taken, std::vector<std::string>& log,
                   MoveJournalFile& journal, MoveFault* fault) {
     MoveJournal move;
     move.phase = "place";
-    for (const char* ext : {".dat", ".txt"})
-        if (const auto id = IdentityOf(sourceBase + ext))
-            move.entries.push_back({sourceBase + ext, destBase + ext, id, std::nullopt});
+    for (const auto& [ext, id] : {std::pair{".dat", taken.data}, std::pair{".txt", taken.param}})
+        if (id)
+            move.entries.push_back({taken.base + ext, destBase + ext, id, std::nullopt});
     if (move.entries.empty())
         return true;
     // Without a journal the move still goes ahead; an older journal must not describe it.
@@ -335,9 +359,14 @@ bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, st
 }
 
 bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
+                  MoveJournalFile& journal) {
+    return MoveJobFiles(destBase, TakeJobInputs(sourceBase), log, journal);
+}
+
+bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
                   const std::string& journal) {
     MoveJournalFile file(journal);
-    return MoveJobFiles(destBase, sourceBase, log, file);
+    return MoveJobFiles(destBase, TakeJobInputs(sourceBase), log, file);
 }
 
 void NoteJobRun(MoveJournalFile& journal, const std::string& inputBase, const std::string& outputBase,
@@ -367,6 +396,8 @@ bool RecoverJobMove(const std::string& path, std::vector<std::string>& log) {
         file.end();
         return true;
     }
+    if (journal->identified)
+        removeOwnTemporaries(*journal, log);
     if (journal->phase == "run") {
         reportInterruptedRun(*journal, log);
         file.end();

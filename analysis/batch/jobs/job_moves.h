@@ -5,26 +5,36 @@
 // was there before.
 #pragma once
 
+#include "analysis/batch/jobs/job_files.h"
 #include "analysis/batch/jobs/move_journal.h"
+#include "analysis/batch/jobs/no_replace_moves.h"
 
 #include <string>
 #include <vector>
 
-// Why a move did not happen: the system's error number and the log line that said so.
+// Why a move did not happen: the system's error number and the log line that said so;
+// `sourceUnreadable` when reading a job's own file failed (a fault of that file, not of the
+// folders), `changed` when a file of the job was no longer the one it took.
 struct MoveFault {
     int error = 0;
     std::string why;
+    bool sourceUnreadable = false;
+    bool changed = false;
 };
 
-// Moves sourceBase + ".dat" and ".txt" to destBase + the same extension. A missing source is
-// skipped. No destination file is ever replaced: a destination that exists stops the move.
-// When one file cannot be moved, any file already placed goes, so the job's files stay
-// together where they were. Returns true when every present file moved; `log` receives one
-// line per file moved or per failure, and `fault` the cause of a failure. The journal is
-// written before each phase (placing the files, removing the sources), and a copy placed
-// across file systems is written down before it takes its name.
-bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
+// Moves the job's files as it took them (`taken`: its base with ".dat" and ".txt") to destBase
+// + the same extension. A file the job did not have is skipped. No destination file is ever
+// replaced: a destination that exists stops the move. The two files are settled as one: when
+// one cannot be moved, or either is no longer the file the job took, any file already placed
+// goes back and both stay in the incoming folder. Returns true when every file moved; `log`
+// receives one line per file moved or per failure, and `fault` the cause of a failure. The
+// journal is written before each phase (placing the files, removing the sources), and a copy
+// placed across file systems is written down before it takes its name.
+bool MoveJobFiles(const std::string& destBase, const JobInputs& taken, std::vector<std::string>& log,
                   MoveJournalFile& journal, MoveFault* fault = nullptr);
+// The files at sourceBase as they are now.
+bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
+                  MoveJournalFile& journal);
 bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, std::vector<std::string>& log,
                   const std::string& journal = "");
 
@@ -33,14 +43,13 @@ bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, st
 void NoteJobRun(MoveJournalFile& journal, const std::string& inputBase, const std::string& outputBase,
                 const std::string& failBase, std::vector<std::string>& log);
 
-// Settles what the journal says was under way, and removes the journal. A move whose sources
-// are still the files it took is completed (every output was written before a move began);
-// one that cannot be completed is undone, removing only copies it placed whose source is still
-// there. A source that is no longer the file the move took stays, as a new job. A journal of
-// the earlier form (no identities) removes only a second name of the same file. A run cut
-// short is named with the outputs it left. False when there was no journal.
+// Settles what the journal says was under way, and removes the journal. A move whose files are
+// still the ones it took (at their source or in place) is completed (every output was written
+// before a move began). The job's two files are settled as one: when either source is no
+// longer the file the move took, or the move cannot be completed, both stay in or go back to
+// the incoming folder and the log says the job runs again; only copies the move placed are
+// removed. Files are known across a remount (file_identity.h). A journal of the earlier form
+// (no identities) moves and removes nothing. A run cut short is named with the outputs it
+// left. The temporaries of writes the journal's run or move cut short are removed, and only
+// those. False when there was no journal.
 bool RecoverJobMove(const std::string& journal, std::vector<std::string>& log);
-
-// Moves one file without replacing anything at `to` (a link then an unlink on one file
-// system; an exclusive copy then a removal across file systems). False with `why`.
-bool MoveFileNoReplace(const std::string& from, const std::string& to, std::string& why);

@@ -88,7 +88,8 @@ std::string FreeFailStem(const std::string& failFolder, const std::string& name)
 }
 
 JobOutputsOwner::JobOutputsOwner(const std::string& outputFolder, const std::string& failFolder,
-                                 const std::string& jobName, const JobOutputSwitches& switches)
+                                 const std::string& jobName, const JobOutputSwitches& switches,
+                                 const std::string& earlierFailBase)
     : switches_(switches) {
     if (switches.peakList)
         asked_.push_back(JobOutput::PeakList);
@@ -113,7 +114,20 @@ JobOutputsOwner::JobOutputsOwner(const std::string& outputFolder, const std::str
     for (JobOutput o : asked_)
         names.push_back(JobOutputSuffix(o));
     outputBase_ = FreeStemFor(outputFolder, jobName, names);
-    failBase_ = FreeFailStem(failFolder, jobName);
+    failBase_ = FailStemOfRetry(failFolder, jobName, earlierFailBase);
+}
+
+std::string FailStemOfRetry(const std::string& failFolder, const std::string& name,
+                            const std::string& earlierFailBase) {
+    if (!earlierFailBase.empty() && fs::path(earlierFailBase).parent_path() == fs::path(failFolder)) {
+        std::error_code ec;
+        bool jobThere = false;
+        for (const char* ext : {".dat", ".txt"})
+            jobThere = jobThere || fs::exists(fs::symlink_status(earlierFailBase + ext, ec));
+        if (!jobThere)
+            return earlierFailBase;
+    }
+    return FreeFailStem(failFolder, name);
 }
 
 void JobOutputsOwner::record(JobOutput output, bool written, const std::string& why) {

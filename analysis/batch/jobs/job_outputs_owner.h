@@ -47,11 +47,18 @@ std::string FreeStemFor(const std::string& folder, const std::string& name,
 // The stem of a failed job in the fail folder: none of its inputs, its error file nor its
 // picture replaces a file there.
 std::string FreeFailStem(const std::string& failFolder, const std::string& name);
+// The stem of a job tried again in the fail folder: the one its earlier try used, while that
+// stem lies in the fail folder and holds no job's files (".dat", ".txt"); else a free one.
+std::string FailStemOfRetry(const std::string& failFolder, const std::string& name,
+                            const std::string& earlierFailBase);
 
 class JobOutputsOwner {
 public:
+    // `earlierFailBase`: the stem an earlier try of this same job wrote its fail files under
+    // (a job held and tried again); its failure replaces them rather than adding a set.
     JobOutputsOwner(const std::string& outputFolder, const std::string& failFolder,
-                    const std::string& jobName, const JobOutputSwitches& switches);
+                    const std::string& jobName, const JobOutputSwitches& switches,
+                    const std::string& earlierFailBase = "");
 
     const std::string& outputBase() const { return outputBase_; }
     const std::string& failBase() const { return failBase_; }

@@ -176,24 +176,19 @@ void reportReleased() {
                        (held.reason.empty() ? "" : " (" + held.reason + ")") + "; it is tried again.");
 }
 
-// Temporaries of saves that a crash cut short, in the folders the daemon writes to.
+// Temporaries of the daemon's own state files that a crash cut short, in its settings folder
+// (those of a job's outputs and moves are the recovery's, by the journal: output folders are
+// shared, and another writer's temporaries are not the daemon's to remove).
 void removeLeftoverTemporaries() {
-    const DrovaneFolders f = ReadDrovaneFolders();
-    std::vector<std::pair<std::string, std::string>> folders = {{f.output, ""}, {f.fail, ""}};
-    for (const std::string& profile : DrovaneProfiles())
-        if (!profile.empty())
-            for (const std::string& root : {f.output, f.fail})
-                folders.emplace_back((std::filesystem::path(root) / profile).string(), "");
-    if (!ProjectDirPath.empty())
-        folders.emplace_back(ProjectDirPath, "petro_daemon");
-    for (const auto& [folder, prefix] : folders)
-        for (const std::string& path : RemoveLeftoverTemporaries(folder, prefix))
-            PetroDaemonLog("Removed " + path + ", left by a write that a crash cut short.");
+    if (ProjectDirPath.empty())
+        return;
+    for (const std::string& path : RemoveLeftoverTemporaries(ProjectDirPath, "petro_daemon"))
+        PetroDaemonLog("Removed " + path + ", left by a write that a crash cut short.");
 }
 
 // What a crash left half done is settled before any new job is taken: the temporaries of cut
-// short writes go, an interrupted move of a job's files is completed or undone, a run cut short
-// is named with its outputs, and the held jobs are listed with the reason they are held.
+// short writes of the daemon's own go, an interrupted move of a job's files is completed or undone, a run cut
+// short is named with its outputs, and the held jobs are listed with the reason they are held.
 void recoverState() {
     removeLeftoverTemporaries();
     std::vector<std::string> log;
@@ -291,6 +286,28 @@ void requestExit() {
     leaveDaemonMode();
 }
 
+// A job whose files could not be moved away stays in the incoming folder: held until its
+// files change, or for a cause that passes tried again later, less and less often, and after
+// a few tries only once its files change.
+void holdJob(const IncomingJob& job) {
+    const JobHold& hold = LastJobHold();
+    const std::string reason = hold.reason.empty() ? "its files were not moved away" : hold.reason;
+    const bool passing = IsPassingError(hold.error) && !hold.fileFault;
+    if (!watch.setAside(job, reason, passing, hold.failBase))
+        PetroDaemonLog("Cannot keep the held jobs in " + stateFile(kSetAsideFile) +
+                       ": the job runs again after a restart.");
+    const auto held = watch.held().find(job.dataPath());
+    const int tries = held == watch.held().end() ? 1 : held->second.tries;
+    if (passing && tries >= kHeldJobTries) {
+        PetroDaemonLog("Job " + job.dataName + " was tried " + std::to_string(tries) +
+                       " times; it stays in " + job.folder + " until its files change.");
+        return;
+    }
+    const std::int64_t minutes = HeldJobRetryDelay(tries) / 60;
+    PetroDaemonLog("Job " + job.dataName + " stays in " + job.folder + " until its files change" +
+                   (passing ? " or for another try in " + std::to_string(minutes) + " minutes" : "") + ".");
+}
+
 } // namespace
 
 void RunPetroDaemon() {
@@ -373,7 +390,9 @@ int LookForPetroJobs() {
         jobRunning = true;
         ui::setCtrlIndex(DrovanePanelHandle, DROVANE_USER, job.profile);
         PetroDaemonLog("Job " + job.dataPath());
-        const JobInputs taken = TakeJobInputs(job.folder + "/" + JobNameOf(job.dataName));
+        JobInputs taken = TakeJobInputs(job.folder + "/" + JobNameOf(job.dataName));
+        if (const HeldJob* earlier = watch.retryOf(job.dataPath()))
+            taken.earlierFailBase = earlier->failBase;
         int result = kJobFault;
         try {
             result = ProcessDaemon(job.dataName, job.paramPath(), job.dataPath(), "", 0, &taken);
@@ -386,19 +405,8 @@ int LookForPetroJobs() {
         ++ran;
         PetroDaemonLog("Job " + job.dataName + (result == 0 ? " processed" : " failed"));
         // Files dropped under the job's name while it ran are a new job and are not held.
-        if (std::filesystem::exists(job.dataPath(), ec) && SameJobInputs(taken)) {
-            const JobHold& hold = LastJobHold();
-            const std::string reason = hold.reason.empty() ? "its files were not moved away" : hold.reason;
-            const bool passing = IsPassingError(hold.error);
-            if (!watch.setAside(job, reason, passing))
-                PetroDaemonLog("Cannot keep the held jobs in " + stateFile(kSetAsideFile) +
-                               ": the job runs again after a restart.");
-            PetroDaemonLog(
-                "Job " + job.dataName + " stays in " + job.folder + " until its files change" +
-                (passing ? " or for another try in " + std::to_string(kHeldJobRetrySeconds / 60) + " minutes"
-                         : "") +
-                ".");
-        }
+        if (std::filesystem::exists(job.dataPath(), ec) && SameJobInputs(taken))
+            holdJob(job);
     }
     if (ran > 0 && ui::isValidPanel(PDaemonPanelHandle)) {
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, std::string());
@@ -478,7 +486,7 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
         restoreDaemonControls(panel, own);
         jobPanel.parametersLoaded();
         if (ui::isValidPanel(PDaemonPanelHandle))
-            ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, jobName);
+            ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, text::escapeControls(jobName));
         UpdatePDaemonStatus("Open File");
         ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
         ui::setCtrlVal(panel, DROVANE_KILLDAEMON, 0);
@@ -490,7 +498,8 @@ int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, 
         }
         if (status < 0) {
             PetroDaemonLog(jobName + ": " + why);
-            FailDrovaneJob(paths, inputs, FreeFailStem(paths.failFolder, paths.jobName),
+            FailDrovaneJob(paths, inputs,
+                           FailStemOfRetry(paths.failFolder, paths.jobName, inputs.earlierFailBase),
                            kJobParametersUnreadable, {why});
             DrovaneBypassFlag = 0;
             return kJobParametersUnreadable;

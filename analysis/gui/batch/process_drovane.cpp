@@ -20,6 +20,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -30,8 +31,10 @@ namespace {
 
 JobHold lastHold;
 
-void hold(const std::string& reason, int error) {
-    lastHold = {reason, error};
+void hold(const std::string& reason, int error, bool fileFault = false) {
+    lastHold.reason = reason;
+    lastHold.error = error;
+    lastHold.fileFault = fileFault;
 }
 
 void logLines(const std::vector<std::string>& lines) {
@@ -242,10 +245,10 @@ bool MoveDrovaneInputs(const DrovaneJobPaths& paths, const JobInputs& taken, con
     }
     std::vector<std::string> log;
     MoveFault fault;
-    const bool moved = MoveJobFiles(destBase, paths.inputBase, log, PetroDaemonJournal(), &fault);
+    const bool moved = MoveJobFiles(destBase, taken, log, PetroDaemonJournal(), &fault);
     logLines(log);
-    if (!moved)
-        hold(fault.why, fault.error);
+    if (!moved && !fault.changed)
+        hold(fault.why, fault.error, fault.sourceUnreadable);
     return moved;
 }
 
@@ -266,6 +269,7 @@ bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const 
         hold(why, error);
         return false;
     }
+    lastHold.failBase = failBase;
     ui::consoleWrite("move to failed outputfilebase = " + failBase + " inpufilebase = " + paths.inputBase +
                      "\n");
     return MoveDrovaneInputs(paths, taken, failBase);
@@ -288,7 +292,7 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
     const DrovaneJobPaths paths = DrovanePathsFor(dataPath);
     const JobInputs inputs = taken ? *taken : TakeJobInputs(paths.inputBase);
     JobOutputsOwner outputs(paths.outputFolder, paths.failFolder, paths.jobName,
-                            outputSwitches(sw, bypass != 0));
+                            outputSwitches(sw, bypass != 0), inputs.earlierFailBase);
     ui::consoleWrite("outputfilebase = " + outputs.outputBase() + "\n");
     ui::consoleWrite("inputfilebase = " + paths.inputBase + "\n");
     ui::consoleWrite("failfilebase = " + outputs.failBase() + "\n");
@@ -321,8 +325,14 @@ int ProcessDrovane(const std::string& dataPath, const std::string& referencePath
             fault.push_back("Internal fault.");
         }
         fault.insert(fault.begin(), popups.responder().lines.begin(), popups.responder().lines.end());
-        if (result == kJobDataUnreadable && fault.empty())
-            fault.push_back("The data file " + dataPath + " could not be read.");
+        if (result == kJobDataUnreadable) {
+            // A read that fails is the fault of the job's own file, and is named as such, in
+            // place of whatever the reader made of the bytes it did not get.
+            if (const int error = ReadErrorOf(dataPath); error != 0)
+                fault = {"The data file " + dataPath + " cannot be read: " + std::strerror(error) + "."};
+            else if (fault.empty())
+                fault.push_back("The data file " + dataPath + " could not be read.");
+        }
         if (result == kJobSucceeded) {
             // Every output the job was to write is there, or the job failed.
             for (const std::string& line : outputs.faults())

@@ -41,6 +41,8 @@ bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const 
 struct JobHold {
     std::string reason;
     int error = 0;
+    bool fileFault = false; // a job's own file could not be read: waiting does not mend it
+    std::string failBase;   // where the job's failure wrote its error file, or empty
 };
 JobHold& LastJobHold();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,19 @@ TEST_F(QuarnSampleCounts, CountsTheFileCannotBackAreRefused) {
 }
 
 // A saved SED frequency file: the phased count equals the samples of each block.
+TEST_F(QuarnSampleCounts, AFileWhoseReadsFailIsRefusedWithTheSystemsReason) {
+    // A folder under a data file's name opens, and every read of it fails (as an I/O error of
+    // the disk does): a refusal naming the file and the reason, never an exception.
+    const fs::path folder = dir / "run.dat";
+    fs::create_directory(folder);
+    const QuarnRead r = ReadQuarnFile(folder.string(), rec, false);
+    EXPECT_EQ(r.status, -1);
+    ASSERT_EQ(r.report.messages.size(), 1u);
+    EXPECT_EQ(r.report.messages[0].title, "File Input Error");
+    EXPECT_EQ(r.report.messages[0].text,
+              "The file " + folder.string() + " could not be read: " + std::strerror(EISDIR) + ".");
+}
+
 TEST_F(QuarnSampleCounts, PhasedFileWithItsCountInEachBlockOpens) {
     QuarnFileSpec s;
     s.magic = "QUARN Data File v3.0";

@@ -4,14 +4,30 @@
 
 namespace {
 
-TEST(ControlEscapes, ControlCharactersBecomeEscapesAndEveryOtherByteStays) {
+TEST(ControlEscapes, ControlsBackslashesAndBytesThatAreNotUtf8BecomeEscapes) {
     const struct {
         std::string in, out;
     } cases[] = {
         {"run1.dat", "run1.dat"},
         {"two\nlines\r\tend", "two\\nlines\\r\\tend"},
         {std::string("nul\0esc\x1b[2Jdel\x7f", 15), "nul\\x00esc\\x1b[2Jdel\\x7f"},
-        {"\xc3\x96l_Probe \xff\xfe C:\\data", "\xc3\x96l_Probe \xff\xfe C:\\data"},
+        // A name "a\nb" written with a real backslash does not read like a line break.
+        {"a\\nb C:\\data", "a\\\\nb C:\\\\data"},
+        // Letters of any script stay; bytes that are no UTF-8 character are escaped.
+        {"\xc3\x96l_Probe \xe6\xb2\xb9 \xf0\x9f\x94\xac", "\xc3\x96l_Probe \xe6\xb2\xb9 \xf0\x9f\x94\xac"},
+        {"\xff\xfe raw \x9b"
+         "2J",
+         "\\xff\\xfe raw \\x9b2J"},
+        // Cut short, overlong, a surrogate, beyond U+10FFFF.
+        {"\xc3", "\\xc3"},
+        {"\xe6\xb2x", "\\xe6\\xb2x"},
+        {"\xc0\xaf \xe0\x80\xaf", "\\xc0\\xaf \\xe0\\x80\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        // The C1 controls in UTF-8 (CSI, U+009B) are escaped too; U+00A0 is a letter's neighbour.
+        {"\xc2\x9b"
+         "2J \xc2\xa0",
+         "\\xc2\\x9b2J \xc2\xa0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(text::escapeControls(c.in), c.out) << c.out;

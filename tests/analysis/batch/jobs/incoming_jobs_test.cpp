@@ -181,15 +181,65 @@ TEST_F(Incoming, HeldJobsAreTriedAgainWhenTheirCausePassesAndForgottenWhenTheirF
     EXPECT_EQ(names(restarted.look(in.string(), profiles)), std::vector<std::string>{"full.dat"});
 }
 
-TEST(HeldJobList, ReadsBothFormsAndSkipsRecordsItCannotRead) {
+TEST_F(Incoming, AJobHeldForACauseThatPassesIsTriedLessOftenAndThenWaitsForItsFiles) {
+    put(in / "io.dat", "data");
+    put(in / "io.txt", "p");
+    watch.look(in.string(), profiles, 0);
+    std::vector<IncomingJob> jobs = watch.look(in.string(), profiles, 0);
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::string path = (in / "io.dat").string();
+    const std::string failBase = (dir / "failed" / "io").string();
+    std::int64_t now = 0;
+    std::vector<std::int64_t> waits;
+    for (int run = 1; run <= kHeldJobTries; ++run) {
+        ASSERT_TRUE(watch.setAside(jobs[0], "Input/output error", true, now, run == 1 ? failBase : ""));
+        const HeldJob& held = watch.held().at(path);
+        EXPECT_EQ(held.tries, run);
+        EXPECT_EQ(held.failBase, failBase); // a retried job's failure replaces its own files
+        if (run == kHeldJobTries) {
+            EXPECT_FALSE(held.passing);
+            break;
+        }
+        std::int64_t wait = 0;
+        std::vector<IncomingJob> again;
+        while ((again = watch.look(in.string(), profiles, now + wait)).empty() && wait < 100000)
+            wait += 60;
+        waits.push_back(wait);
+        ASSERT_NE(watch.retryOf(path), nullptr);
+        EXPECT_EQ(watch.retryOf(path)->failBase, failBase);
+        now += wait;
+        jobs = again;
+    }
+    EXPECT_EQ(waits, (std::vector<std::int64_t>{kHeldJobRetrySeconds, 2 * kHeldJobRetrySeconds,
+                                                4 * kHeldJobRetrySeconds}));
+    // After the last try it waits for its files, not for the clock.
+    EXPECT_TRUE(watch.look(in.string(), profiles, now + 1000000).empty());
+    put(in / "io.txt", "p2");
+    watch.look(in.string(), profiles, now);
+    EXPECT_EQ(watch.look(in.string(), profiles, now).size(), 1u);
+    // A job whose files changed starts counting anew.
+    EXPECT_EQ(watch.retryOf(path), nullptr);
+}
+
+TEST(HeldJobList, ReadsEveryFormAndSkipsRecordsItCannotRead) {
     HeldJobs jobs;
-    jobs["in/a\tb.dat"] = HeldJob{4, 5, 1, 2, 3, 6, true, 1700000000, "No space left on device"};
-    jobs["in/c\nd.dat"] = HeldJob{0, 0, -1, -1, -1, -1, false, 0, ""};
+    jobs["in/a\tb.dat"] =
+        HeldJob{4, 5, 1, 2, 3, 6, true, 1700000000, "No space left on device", 3, "fail/a\tb_1"};
+    jobs["in/c\nd.dat"] = HeldJob{0, 0, -1, -1, -1, -1, false, 0, "", 1, ""};
     const std::string text = HeldJobsText(jobs);
     EXPECT_EQ(ParseHeldJobs(text), jobs);
     std::string damaged = text;
     damaged.replace(damaged.find("1700000000"), 1, "x");
     EXPECT_EQ(ParseHeldJobs(damaged).size(), 1u);
+
+    // The form before: no count of tries, no fail stem.
+    const std::string before =
+        std::string("held jobs 2\n4 1 2 5 3 6 1 1700000000") + '\0' + "in/a.dat" + '\0' + "full" + '\0';
+    const HeldJobs second = ParseHeldJobs(before);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second.at("in/a.dat").tries, 1);
+    EXPECT_EQ(second.at("in/a.dat").reason, "full");
+    EXPECT_TRUE(second.at("in/a.dat").passing);
 
     // The earlier form: sizes and modification times, a tab and the path, a line a job.
     const HeldJobs earlier = ParseHeldJobs("4 2 5 3\tin/a.dat\nbad line\n7 8 9\tin/b.dat\n");

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -100,14 +103,15 @@ TEST_F(MoveRecovery, AJobResubmittedWhileTheDaemonWasDownIsNeverRemoved) {
         EXPECT_EQ(fileBytes(out / "j.dat"), "data");
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_EQ(joined(log).find("Completed"), std::string::npos) << joined(log);
-        EXPECT_NE(joined(log).find(identified ? "stays there as a new job" : "as they are"),
-                  std::string::npos)
+        EXPECT_NE(joined(log).find(identified ? "the job runs again" : "as they are"), std::string::npos)
             << joined(log);
-        // The parameter file written over in place shared its file with the copy: that is said.
+        // The parameter file written over in place shared its file with the move's link: that
+        // is said, and the second name goes, so the job's new file has one name.
         if (identified) {
             EXPECT_NE(joined(log).find("written over in place, and so was " + (out / "j.txt").string()),
                       std::string::npos)
                 << joined(log);
+            EXPECT_FALSE(fs::exists(out / "j.txt"));
         }
     }
 }
@@ -158,22 +162,120 @@ TEST_F(MoveRecovery, APlacementCutShortIsCompletedWhenItsSourcesAreTheFilesItToo
               std::string::npos);
 
     // The parameter file was replaced while the daemon was down: the move cannot take it.
-    // The data file's copy stays where the move put it (its source is gone), the new
-    // parameter file stays as a new job.
+    // The data file the move had already taken goes back beside it, and the job runs again.
     fs::remove_all(out);
     fs::create_directories(out);
     log.clear();
     job();
     j = journalOf("place");
     write(j);
-    link(".dat");
-    fs::remove(in / "j.dat");
+    fs::rename(in / "j.dat", out / "j.dat");
     replace(in / "j.txt", "corrected params");
     EXPECT_TRUE(recover());
     EXPECT_EQ(fileBytes(in / "j.txt"), "corrected params");
-    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
-    EXPECT_FALSE(fs::exists(out / "j.txt"));
-    EXPECT_NE(joined(log).find("stays there as a new job"), std::string::npos) << joined(log);
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_NE(joined(log).find((in / "j.txt").string() +
+                               " is not the file the interrupted move took; the job's files stay in " +
+                               in.string() + " and the job runs again."),
+              std::string::npos)
+        << joined(log);
+}
+
+TEST_F(MoveRecovery, AJobWithAFileChangedWhileTheDaemonWasDownStaysWholeInTheIncomingFolder) {
+    // Killed at every step of the move on one file system, then only the data file changed:
+    // replaced by another file, written over in place, or its time set.
+    enum class Change { Replaced, WrittenOver, Touched };
+    struct Case {
+        const char* phase;
+        bool paramMoved; // the move had renamed the parameter file into place
+        bool linked;     // the move had given the files their second names
+        Change change;
+    };
+    const Case cases[] = {
+        {"place", false, false, Change::Replaced},   {"place", false, false, Change::Touched},
+        {"place", false, true, Change::WrittenOver}, {"remove", false, true, Change::WrittenOver},
+        {"remove", false, true, Change::Touched},    {"place", true, false, Change::Touched},
+        {"remove", true, true, Change::Replaced},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.phase) + " " + std::to_string(int(c.change)) +
+                     (c.paramMoved ? " param moved" : "") + (c.linked ? " linked" : ""));
+        fs::remove_all(in);
+        fs::remove_all(out);
+        fs::create_directories(in);
+        fs::create_directories(out);
+        log.clear();
+        job();
+        write(journalOf(c.phase));
+        if (c.linked) {
+            link(".dat");
+            if (!c.paramMoved)
+                link(".txt");
+        }
+        if (c.paramMoved)
+            fs::rename(in / "j.txt", out / "j.txt");
+        switch (c.change) {
+        case Change::Replaced:
+            replace(in / "j.dat", "new data");
+            break;
+        case Change::WrittenOver:
+            std::ofstream(in / "j.dat", std::ios::binary | std::ios::trunc) << "new data";
+            break;
+        case Change::Touched:
+            fs::last_write_time(in / "j.dat", fs::last_write_time(in / "j.dat") + std::chrono::seconds(1));
+            break;
+        }
+        EXPECT_TRUE(recover());
+        const std::string data = c.change == Change::Touched ? "data" : "new data";
+        EXPECT_EQ(fileBytes(in / "j.dat"), data);
+        EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+        EXPECT_FALSE(fs::exists(out / "j.txt"));
+        // The data file the move had linked, when it was replaced, is the only copy of the
+        // job's earlier data: it stays. A link to the changed file goes.
+        EXPECT_EQ(fs::exists(out / "j.dat"), c.linked && c.change == Change::Replaced);
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_NE(joined(log).find((in / "j.dat").string() +
+                                   " is not the file the interrupted move took; the job's files stay in " +
+                                   in.string() + " and the job runs again."),
+                  std::string::npos)
+            << joined(log);
+        EXPECT_EQ(joined(log).find("Completed"), std::string::npos) << joined(log);
+    }
+}
+
+TEST_F(MoveRecovery, FilesSeenThroughAnotherDeviceAfterARemountAreTheFilesTheMoveTook) {
+    // The same disk mounted again through another device: every device number the journal
+    // holds differs from the files' own now.
+    auto remounted = [](MoveJournal j) {
+        for (MoveJournalEntry& e : j.entries)
+            for (std::optional<FileIdentity>* id : {&e.source, &e.placed})
+                if (*id)
+                    (*id)->device += 1;
+        return j;
+    };
+    for (const char* phase : {"place", "remove"}) {
+        SCOPED_TRACE(phase);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        log.clear();
+        job();
+        MoveJournal j = journalOf(phase);
+        link(".dat");
+        link(".txt");
+        j.entries[0].placed = IdentityOf((out / "j.dat").string());
+        fs::remove(in / "j.dat"); // killed at the removal of the data file
+        write(remounted(j));
+        EXPECT_TRUE(recover());
+        EXPECT_TRUE(fs::is_empty(in));
+        EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+        EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+        EXPECT_NE(joined(log).find("Completed the interrupted move of " + (in / "j.txt").string()),
+                  std::string::npos)
+            << joined(log);
+        EXPECT_EQ(joined(log).find("not the file"), std::string::npos) << joined(log);
+    }
 }
 
 TEST_F(MoveRecovery, APlacementIntoAFolderHoldingAnEarlierJobRemovesNothingOfThatJob) {
@@ -313,6 +415,145 @@ TEST_F(MoveRecovery, ABadJournalMovesNothing) {
         EXPECT_TRUE(fs::exists(out / "j.dat"));
         EXPECT_FALSE(fs::exists(journal));
     }
+}
+
+// The names created in, and the names taken from, two folders while `work` runs.
+struct NameEvents {
+    std::vector<std::string> created, movedIn, movedOut, removed;
+};
+template <class Work> NameEvents watchNames(const fs::path& from, const fs::path& to, Work work) {
+    NameEvents seen;
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return seen;
+    const int src = ::inotify_add_watch(fd, from.c_str(), IN_DELETE | IN_MOVED_FROM);
+    ::inotify_add_watch(fd, to.c_str(), IN_CREATE | IN_MOVED_TO);
+    work();
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(p);
+            const std::string name = ev->len ? ev->name : "";
+            if (ev->mask & IN_CREATE)
+                seen.created.push_back(name);
+            if (ev->mask & IN_MOVED_TO)
+                seen.movedIn.push_back(name);
+            if (ev->mask & IN_MOVED_FROM)
+                seen.movedOut.push_back(name);
+            if ((ev->mask & IN_DELETE) && ev->wd == src)
+                seen.removed.push_back(name);
+            p += sizeof(inotify_event) + ev->len;
+        }
+    }
+    ::close(fd);
+    return seen;
+}
+
+TEST_F(MoveRecovery, OnOneFileSystemAFileMovesWithoutEverHavingASecondName) {
+    // A second name would let a copy written over the source in place change the moved file.
+    job();
+    const NameEvents jobMove = watchNames(
+        in, out, [&] { EXPECT_TRUE(MoveJobFiles((out / "j").string(), (in / "j").string(), log, journal)); });
+    EXPECT_TRUE(jobMove.created.empty());
+    EXPECT_TRUE(jobMove.removed.empty());
+    EXPECT_EQ(jobMove.movedIn, (std::vector<std::string>{"j.dat", "j.txt"}));
+    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+
+    put(in / "one.dat", "one");
+    std::string why;
+    const NameEvents single = watchNames(in, out, [&] {
+        EXPECT_TRUE(MoveFileNoReplace((in / "one.dat").string(), (out / "one.dat").string(), why)) << why;
+    });
+    EXPECT_TRUE(single.created.empty());
+    EXPECT_EQ(single.movedIn, std::vector<std::string>{"one.dat"});
+    // Never over a file that is there.
+    put(in / "one.dat", "two");
+    EXPECT_FALSE(MoveFileNoReplace((in / "one.dat").string(), (out / "one.dat").string(), why));
+    EXPECT_EQ(fileBytes(out / "one.dat"), "one");
+    EXPECT_EQ(fileBytes(in / "one.dat"), "two");
+}
+
+TEST_F(MoveRecovery, AJobFileChangedWhileItIsMovedKeepsThePairInTheIncomingFolder) {
+    // The parameter file is written over between the run and the move: the data file stays too.
+    job();
+    const JobInputs taken = TakeJobInputs((in / "j").string());
+    fs::last_write_time(in / "j.txt", fs::last_write_time(in / "j.txt") + std::chrono::seconds(1));
+    MoveJournalFile file(journal);
+    MoveFault fault;
+    EXPECT_FALSE(MoveJobFiles((out / "j").string(), taken, log, file, &fault));
+    EXPECT_TRUE(fault.changed);
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_NE(joined(log).find("the job runs again as the next job"), std::string::npos) << joined(log);
+}
+
+ssize_t failingRead(int, void*, std::size_t) {
+    errno = EIO;
+    return -1;
+}
+
+TEST_F(MoveRecovery, AJobFileThatCannotBeReadIsNamedAsTheFault) {
+    const fs::path other = "/dev/shm";
+    struct stat a {
+    }, b{};
+    if (::stat(dir.path().c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    out = other / ("vantorix-unreadable-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() {
+            JobFileRead = ::read;
+            fs::remove_all(p);
+        }
+    } cleanup{out};
+    job();
+    JobFileRead = failingRead;
+    MoveJournalFile file(journal);
+    MoveFault fault;
+    EXPECT_FALSE(MoveJobFiles((out / "j").string(), TakeJobInputs((in / "j").string()), log, file, &fault));
+    EXPECT_TRUE(fault.sourceUnreadable);
+    EXPECT_EQ(fault.error, EIO);
+    EXPECT_NE(fault.why.find((in / "j.dat").string() + " cannot be read: " + std::strerror(EIO)),
+              std::string::npos)
+        << fault.why;
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_EQ(ReadErrorOf((in / "j.txt").string()), EIO);
+    JobFileRead = ::read;
+    EXPECT_EQ(ReadErrorOf((in / "j.txt").string()), 0);
+    EXPECT_EQ(ReadErrorOf(in.string()), EISDIR);
+}
+
+TEST_F(MoveRecovery, OnlyTheTemporariesOfTheJournalsOwnWritesAreRemoved) {
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%010d", static_cast<int>(gone));
+    const std::string part = std::string(".part") + digits + "-3";
+    job();
+    MoveJournalFile file(journal);
+    NoteJobRun(file, (in / "j").string(), (out / "j").string(), (dir / "failed" / "j").string(), log);
+    // The run's own list cut short, and those of other writers in the shared output folder.
+    for (const std::string& name : {"j_processed.csv" + part, std::string("notes.csv.part0000999999-1"),
+                                    "j2_processed.csv" + part, "k.jpg" + part})
+        put(out / name, "x");
+    EXPECT_TRUE(recover());
+    EXPECT_FALSE(fs::exists(out / ("j_processed.csv" + part)));
+    EXPECT_NE(joined(log).find("Removed " + (out / ("j_processed.csv" + part)).string()), std::string::npos);
+    for (const std::string& name :
+         {std::string("notes.csv.part0000999999-1"), "j2_processed.csv" + part, "k.jpg" + part})
+        EXPECT_TRUE(fs::exists(out / name)) << name;
+
+    // A move's copy cut short before it took its name, beside the destination.
+    write(journalOf("place"));
+    put(out / ("j.dat" + part), "da");
+    EXPECT_TRUE(recover());
+    EXPECT_FALSE(fs::exists(out / ("j.dat" + part)));
+    EXPECT_TRUE(fs::exists(out / "notes.csv.part0000999999-1"));
 }
 
 TEST(MoveJournalText, ReadsBothFormsAndRefusesWhatIsCutShort) {

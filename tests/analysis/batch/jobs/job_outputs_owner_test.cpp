@@ -131,4 +131,16 @@ TEST_F(JobOutputsOwnerTest, AnOutputFolderThatCannotBeMadeIsEveryOutputsReason) 
                                  ": Cannot make the folder /out: Permission denied");
 }
 
+TEST_F(JobOutputsOwnerTest, AJobTriedAgainFailsUnderTheStemOfItsEarlierTry) {
+    put(fail / "x_err0r.txt");
+    put(fail / "x_1_err0r.txt");
+    const std::string earlier = (fail / "x_1").string();
+    EXPECT_EQ(JobOutputsOwner(out.string(), fail.string(), "x", {}, earlier).failBase(), earlier);
+    // Not once another job's files are there, nor from another folder.
+    EXPECT_EQ(FailStemOfRetry(fail.string(), "x", (out / "x").string()), (fail / "x_2").string());
+    put(fail / "x_1.dat");
+    EXPECT_EQ(FailStemOfRetry(fail.string(), "x", earlier), (fail / "x_2").string());
+    EXPECT_EQ(FailStemOfRetry(fail.string(), "y", ""), (fail / "y").string());
+}
+
 } // namespace

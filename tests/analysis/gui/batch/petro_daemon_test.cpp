@@ -505,6 +505,9 @@ TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainBesideItsPartialOutputsWhichTheLogN
     const fs::path journalPart = dir / ("petro_daemon_move.journal.part" + std::string(pid) + "-5");
     std::ofstream(cutShort) << "par";
     std::ofstream(journalPart) << "run";
+    // Another writer's save under way in the shared output folder is not the daemon's.
+    const fs::path othersPart = processed() / "notes.csv.part0000999999-1";
+    std::ofstream(othersPart) << "another writer";
     menu(PARENTMENU_RUN_PETRODAE_2);
     ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, home.string());
     ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
@@ -518,6 +521,7 @@ TEST_F(PetroDaemon, AJobKilledMidRunRunsAgainBesideItsPartialOutputsWhichTheLogN
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Removed " + cutShort.string()), std::string::npos) << log;
+    EXPECT_EQ(fileBytes(othersPart), "another writer");
     ASSERT_EQ(twoLooks(), 1);
     EXPECT_EQ(fileBytes(processed() / "again_processed.csv"), "partial");
     EXPECT_EQ(fileBytes(processed() / "again.jpg"), "partial");
@@ -605,7 +609,17 @@ TEST_F(PetroDaemon, AJobHeldForAFullDiskIsTriedAgainAtTheNextStart) {
     const std::string reason =
         "Cannot write " + (failed() / "full_err0r.txt").string() + ": " + std::strerror(EFBIG);
     const std::int64_t wide = std::numeric_limits<std::int64_t>::min();
-    HeldJob widest{~0ull, ~0ull, wide, wide, wide, wide, true, wide, reason};
+    HeldJob widest{~0ull,
+                   ~0ull,
+                   wide,
+                   wide,
+                   wide,
+                   wide,
+                   true,
+                   wide,
+                   reason,
+                   kHeldJobTries,
+                   (failed() / "full").string()};
     fullDiskBytes = HeldJobsText({{(incoming() / "full.dat").string(), widest}}).size();
     PetroJobStepHook = [](const std::string& status) {
         if (status == "Begin PrintMolAssigns")
@@ -994,6 +1008,166 @@ TEST_F(PetroDaemon, AMoveCutShortByACrashIsCompletedBeforeTheNextLook) {
     EXPECT_FALSE(fs::exists(dir / "petro_daemon_move.journal"));
     EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("Completed the interrupted move"),
               std::string::npos);
+}
+
+TEST_F(PetroDaemon, AJobWhoseDataFileChangedWhileTheDaemonWasDownRunsAgainWithBothItsFiles) {
+    KillDaemon();
+    // Killed while the job's files were placed: the parameter file was in the processed folder
+    // already; then the data file was replaced while the daemon was down.
+    fs::create_directories(processed());
+    dropJob("pair", testsupport::petroJobParameters());
+    MoveJournal journal;
+    journal.phase = "place";
+    for (const char* ext : {".dat", ".txt"}) {
+        const std::string from = (incoming() / "pair").string() + ext;
+        journal.entries.push_back(
+            {from, (processed() / "pair").string() + ext, IdentityOf(from), std::nullopt});
+    }
+    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << MoveJournalText(journal);
+    fs::rename(incoming() / "pair.txt", processed() / "pair.txt");
+    testsupport::PetroTransient corrected;
+    corrected.points = 1 << 16;
+    testsupport::writePetroTransient(dir / "pair.dat", corrected);
+    const std::string correctedData = fileBytes(dir / "pair.dat");
+    fs::rename(dir / "pair.dat", incoming() / "pair.dat");
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    EXPECT_TRUE(fs::exists(incoming() / "pair.txt"));
+    EXPECT_FALSE(fs::exists(processed() / "pair.txt"));
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(log.find((incoming() / "pair.dat").string() +
+                       " is not the file the interrupted move took; the job's files stay in " +
+                       incoming().string() + " and the job runs again."),
+              std::string::npos)
+        << log;
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_EQ(fileBytes(processed() / "pair.dat"), correctedData);
+    EXPECT_TRUE(fs::exists(processed() / "pair.txt"));
+    EXPECT_TRUE(fs::exists(processed() / "pair_processed.csv"));
+}
+
+TEST_F(PetroDaemon, TheStatusWindowShowsANameThatIsNotUtf8EscapedAsTheLogDoes) {
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    static std::string shown;
+    shown.clear();
+    PetroJobStepHook = [](const std::string& status) {
+        if (status == "Begin Phasing")
+            shown = ui::ctrlString(PDaemonPanelHandle, PDAEMON_CURRENT);
+    };
+    dropJob("run\xff\xfe", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_EQ(shown, "run\\xff\\xfe.dat");
+    EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("run\\xff\\xfe.dat processed"),
+              std::string::npos);
+}
+
+TEST_F(PetroDaemon, AJobWhoseDataFileCannotBeReadFailsAsTheFaultOfThatFile) {
+    // A read of the job's own data file fails (here: the name is a folder's).
+    fs::create_directory(incoming() / "unread.dat");
+    std::ofstream(incoming() / "unread.txt") << testsupport::petroJobParameters();
+    EXPECT_EQ(ProcessDaemon("unread.dat", (incoming() / "unread.txt").string(),
+                            (incoming() / "unread.dat").string(), "", 0),
+              kJobFailed);
+    const std::string error = fileBytes(failed() / "unread_err0r.txt");
+    EXPECT_EQ(error, "Error Code = -1\nThe data file " + (incoming() / "unread.dat").string() +
+                         " cannot be read: " + std::strerror(EISDIR) + ".\n");
+}
+
+std::uint64_t unreadableInode = 0;
+
+ssize_t readFailingFor(int fd, void* buffer, std::size_t size) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_ino == unreadableInode) {
+        errno = EIO;
+        return -1;
+    }
+    return ::read(fd, buffer, size);
+}
+
+class PetroDaemonFailFolderElsewhere : public PetroDaemon {
+protected:
+    fs::path elsewhere;
+    void SetUp() override {
+        PetroDaemon::SetUp();
+        struct stat a {
+        }, b{};
+        if (::stat(home.c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev)
+            GTEST_SKIP() << "no second file system";
+        elsewhere = fs::path("/dev/shm") / ("vantorix-failed-" + std::to_string(::getpid()));
+        fs::create_directories(elsewhere);
+        ui::setCtrlVal(DrovanePanelHandle, DROVANE_FAILDIR, elsewhere.string());
+        // No line stands out: every job fails.
+        ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, 1e30);
+    }
+    void TearDown() override {
+        JobFileRead = ::read;
+        fullDisk.reset();
+        if (!elsewhere.empty())
+            fs::remove_all(elsewhere);
+        PetroDaemon::TearDown();
+    }
+    fs::path failedElsewhere() const { return elsewhere / "General"; }
+    std::vector<std::string> errorFiles() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(failedElsewhere()))
+            if (e.path().filename().string().ends_with("_err0r.txt"))
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void restart() {
+        KillDaemon();
+        menu(PARENTMENU_RUN_PETRODAE_2);
+        ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, 1e30);
+    }
+};
+
+TEST_F(PetroDaemonFailFolderElsewhere, AJobWhoseOwnFileCannotBeReadIsHeldOnceAndNotRetried) {
+    dropJob("io", testsupport::petroJobParameters());
+    struct stat st {};
+    ASSERT_EQ(::stat((incoming() / "io.dat").c_str(), &st), 0);
+    unreadableInode = st.st_ino;
+    JobFileRead = readFailingFor;
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(incoming() / "io.dat"));
+    std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(log.find((incoming() / "io.dat").string() + " cannot be read: " + std::strerror(EIO)),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Job io.dat stays in " + incoming().string() + " until its files change."),
+              std::string::npos)
+        << log;
+    // Neither a restart nor the clock runs it again: waiting does not mend the file.
+    restart();
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_EQ(errorFiles(), std::vector<std::string>{"io_err0r.txt"});
+}
+
+TEST_F(PetroDaemonFailFolderElsewhere, AJobTriedAgainReplacesItsOwnFailFiles) {
+    // The fail folder's disk is full for the job's data file, not for its error file.
+    dropJob("full", testsupport::petroJobParameters());
+    PetroJobStepHook = [](const std::string& status) {
+        if (status == "Begin PeakPicking")
+            fullDisk = std::make_unique<testsupport::FileSizeLimit>(64 * 1024);
+    };
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    ASSERT_EQ(twoLooks(), 1);
+    fullDisk.reset();
+    EXPECT_TRUE(fs::exists(incoming() / "full.dat"));
+    EXPECT_EQ(errorFiles(), std::vector<std::string>{"full_err0r.txt"});
+    // Tried again at the next start, as the disk may have room again: it has not, and the
+    // second failure's files take the place of the first's.
+    restart();
+    ASSERT_EQ(twoLooks(), 1);
+    fullDisk.reset();
+    EXPECT_EQ(errorFiles(), std::vector<std::string>{"full_err0r.txt"});
+    EXPECT_TRUE(fs::exists(incoming() / "full.dat"));
 }
 
 TEST_F(PetroDaemon, HalfCopiedJobIsNotTaken) {
