@@ -433,15 +433,19 @@ TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
 }
 
-// The frequency of interest starts at the line under the cross cursor, in whatever unit the plot
-// shows; Calculate on it makes Apply available, and Apply phases every line of the window and
-// closes the panel.
+// The frequency of interest starts at the line under the cross cursor (inside the m/z window), in
+// whatever unit the plot shows; Calculate on it makes Apply available, and Apply phases every
+// line of the window and closes the panel.
 TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
     phaseManually();
     const int m = MphasePanelHandle, o = PhaseoptPanelHandle, p = phased_data;
     SpectrumRecord& r = panels[p].spectrum;
     const double hz = r.bandwidth / r.point_count;
     const int plot = PlotPanelOf(p);
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
     // The cursor a few points beside the 30 kHz line, in kHz and then in m/z.
     const double beside = (static_cast<double>(pointOf(30000)) + 3) * hz;
     for (int unit : {XUNIT_FREQUENCY_KHZ, XUNIT_MZ}) {
@@ -455,10 +459,6 @@ TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
         EXPECT_NEAR(ui::ctrlDouble(o, PHASEOPT_FREQ), 30000, 1.5 * hz) << unit;
         EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1) << unit;
     }
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
     ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
     ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0) << "a good Calculate can be applied";
