@@ -57,6 +57,10 @@ constexpr int kOutOfMemory = 120;
 constexpr std::size_t kReportBytesPerStreamByte = 16;
 constexpr std::size_t kReportFloorBytes = std::size_t(1) << 20;
 
+// What the cells' texts together may take: 64 bytes a byte of the file, and at least 256 MiB.
+constexpr std::size_t kCellTextBytesPerFileByte = 64;
+constexpr std::size_t kCellTextFloorBytes = std::size_t(256) << 20;
+
 constexpr const char* kXlsReadProgram = "vantorix-xls-read";
 
 // The reading program: beside the program, or where the build put it for the tests.
@@ -76,7 +80,8 @@ std::string notANumber(double v) {
 // arrives; what it holds is counted against the read's budget.
 class ReportReader {
 public:
-    explicit ReportReader(std::size_t reportLimit) : reportLimit_(reportLimit) {}
+    ReportReader(std::size_t reportLimit, std::size_t textLimit)
+        : reportLimit_(reportLimit), textLimit_(textLimit) {}
 
     // Takes the next piece; false once the report is refused (why() says why).
     bool take(std::string_view piece) {
@@ -188,6 +193,8 @@ private:
             if (!text(t))
                 return false;
             texts_.push_back(std::move(t));
+            if (!keep(texts_.back()))
+                return false;
             Cell& c = sheet_.put(row + 1, column);
             c.kind = Cell::Kind::Text;
             c.text = texts_.back();
@@ -199,6 +206,8 @@ private:
                 return false;
             if (n >= texts_.size())
                 return refuse("it is damaged (the reader's result names a text it did not give).");
+            if (!keep(texts_[n]))
+                return false;
             Cell& c = sheet_.put(row + 1, column);
             c.kind = Cell::Kind::Text;
             c.text = texts_[n];
@@ -211,7 +220,16 @@ private:
         return true;
     }
 
+    // Counts a text a cell keeps a copy of; false, refused, once the copies pass their bound.
+    bool keep(const std::string& text) {
+        kept_ += text.size();
+        return kept_ <= textLimit_ || refuse("its cells' texts would take more than " +
+                                             std::to_string(textLimit_ >> 20) + " MiB of memory.");
+    }
+
     std::size_t reportLimit_;
+    std::size_t textLimit_; // the cells' texts together
+    std::size_t kept_ = 0;
     std::size_t received_ = 0;
     std::string pending_; // received and not yet taken in
     std::size_t at_ = 0;
@@ -332,13 +350,15 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
     const std::size_t streamBytes = stream.size();
     std::string().swap(stream);
     ReportReader report(
-        std::min(limits.outputBytes, kReportFloorBytes + kReportBytesPerStreamByte * streamBytes));
-    (void)fileBytes;
+        std::min(limits.outputBytes, kReportFloorBytes + kReportBytesPerStreamByte * streamBytes),
+        std::max(kCellTextFloorBytes, kCellTextBytesPerFileByte * fileBytes));
+    ChildLimits unbounded = limits; // the report bounds itself as it arrives
+    unbounded.outputBytes = SIZE_MAX;
     const ChildRun run =
         RunChildProgram(xlsReadProgram(),
                         {std::to_string(index), std::to_string(limits.memoryBytes),
                          std::to_string(limits.timeoutMs / 1000 + 5)},
-                        memory.fd, limits, [&](std::string_view piece) { return report.take(piece); });
+                        memory.fd, unbounded, [&](std::string_view piece) { return report.take(piece); });
     if (run.end == ChildRun::End::Refused) {
         message = prefix(path) + report.why();
         return -1;

@@ -309,3 +309,44 @@ TEST(XlsReader, ASharedTextLongerThanTheLibraryTakesIsNamedNotCalledDamage) {
 }
 
 } // namespace
+
+namespace {
+
+// A table of one 16 000-character text named by `cells` cells down column A.
+std::string manyCellsOfOneText(std::uint32_t cells) {
+    const std::string text(16000, 'T');
+    const std::string head = le(cells, 4) + le(1, 4) + le(text.size(), 2) + le(0, 1);
+    const std::size_t first = 8224 - head.size();
+    const std::string sst =
+        record(0x00FC, head + text.substr(0, first)) + record(0x003C, le(0, 1) + text.substr(first));
+    std::string labels;
+    for (std::uint32_t row = 0; row < cells; ++row)
+        labels += labelSstRecord(static_cast<std::uint16_t>(row), 0, 0);
+    return workbookStream(sst, cells, 1, labels);
+}
+
+TEST(XlsReader, TheReportAndTheCellsTextsAreBoundedAsTheyArrive) {
+    ScratchDir dir;
+    const std::string few = writeWorkbook(dir, "few.xls", manyCellsOfOneText(600));
+    workbook::Sheet s;
+    std::string message;
+    ASSERT_EQ(workbook::ReadWorkbookWorksheet(few, 0, s, message), 0) << message;
+    ASSERT_EQ(s.rows.size(), 600u);
+    EXPECT_EQ(cellAt(s, "A600").text, std::string(16000, 'T'));
+
+    // 60 000 cells naming the text in an 870 kB file: 960 MB of copies, refused past 256 MiB.
+    const std::string many = writeWorkbook(dir, "many.xls", manyCellsOfOneText(60000));
+    EXPECT_EQ(workbook::ReadWorkbookWorksheet(many, 0, s, message), -1);
+    EXPECT_NE(message.find("cannot be read: its cells' texts would take more than 256 MiB of memory."),
+              std::string::npos)
+        << message;
+
+    // Past its bound the report is refused as it arrives, with what it came to.
+    workbook::ChildLimits small;
+    small.outputBytes = 20000;
+    EXPECT_EQ(workbook::ReadXlsWorksheet(few, 0, s, message, small), -1);
+    EXPECT_NE(message.find("its cells hold more than 20000 bytes of values and texts"), std::string::npos)
+        << message;
+}
+
+} // namespace
