@@ -46,6 +46,10 @@ void pairedRatio(benchmark::State& state, Prepare&& prepare, First&& first, Seco
     state.counters[firstName] = 1e3 * median(a);
     state.counters[secondName] = 1e3 * median(b);
     state.counters["ratio"] = median(ratio);
+    if (!ratio.empty()) {
+        state.counters["ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
+        state.counters["ratio_max"] = *std::max_element(ratio.begin(), ratio.end());
+    }
 }
 
 // The benchmarks' one headless application, made on first use and kept for the whole program:

@@ -1,7 +1,8 @@
 // Phasing a 2^24-point chirp-excited transient (phased transform, chirp model, zero-order
 // search on the rotation identity, absorption and baseline correction) beside the processing
 // chain on the same transient, timed in turn within each iteration; the goal is a ratio of at
-// most 2. Two transients: two lines (few points above the search threshold) and a dense one,
+// most 2, without zero fills (the PHASE panel's defaults) and with one on both sides. Two
+// transients: two lines (few points above the search threshold) and a dense one,
 // whose spectrum is above the threshold at most points of the excited band as a crude oil's
 // is. Also the search alone on the transformed spectrum.
 #include "analysis/phase/phased_transform.h"
@@ -76,25 +77,27 @@ void load(SpectrumRecord& r, bool dense) {
     r.path = scriptFile();
 }
 
-PhasingSettings settings() {
+PhasingSettings settings(int fills) {
     PhasingSettings s;
-    s.apod_first = true; // no window, no zero-fill: one transform of 2^24 points
+    s.apod_first = true; // no window; the zero fills of the processing chain beside it
+    s.fills = fills;
     s.rollcorrect = true;
     return s;
 }
 
 void Phasing_RatioToProcessData(benchmark::State& state) {
     const bool dense = state.range(0) != 0;
+    const int fills = static_cast<int>(state.range(1));
     ui::ScopedScriptedResponder quiet; // the run's console lines
     processingSettings = ProcessingSettings{};
     processingSettings.ApodizationSetting = APODIZE_HANNING;
-    processingSettings.ZeroFillCount = 0;
+    processingSettings.ZeroFillCount = fills;
     processingSettings.TransformModeSetting = TRANSFORM_FFT_MAGNITUDE;
     SpectrumSlot slot;
     slot.in_use = 1;
     SpectrumRecord chain;
     load(slot.spectrum, dense);
-    RunPhasing(settings(), {&slot}); // plans the transforms once
+    RunPhasing(settings(fills), {&slot}); // plans the transforms once
     load(chain, dense);
     ReadReport report;
     Process_Data(chain, report);
@@ -104,16 +107,15 @@ void Phasing_RatioToProcessData(benchmark::State& state) {
             load(slot.spectrum, dense);
             load(chain, dense);
         },
-        [&] { benchmark::DoNotOptimize(RunPhasing(settings(), {&slot}).status); },
+        [&] { benchmark::DoNotOptimize(RunPhasing(settings(fills), {&slot}).status); },
         [&] { benchmark::DoNotOptimize(Process_Data(chain, report)); }, "phasing_ms", "process_data_ms");
 }
 BENCHMARK(Phasing_RatioToProcessData)
-    ->ArgName("dense")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"dense", "fills"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(7);
+    ->Iterations(8);
 
 void Phasing_ZeroOrderSearch(benchmark::State& state) {
     SpectrumRecord r;
@@ -132,7 +134,7 @@ void Phasing_ZeroOrderSearch(benchmark::State& state) {
         const ZeroOrderResult z = SearchZeroOrder(
             [&](const std::vector<int>& a, std::vector<PhaseScores>& out) { ScoreAngles(w, a, out); }, false);
         benchmark::DoNotOptimize(z.best_degrees);
-        live = w.liveA.size();
+        live = w.gathered ? w.liveA.size() : w.count;
     }
     state.counters["window_points"] = double(e - d);
     state.counters["live_fraction"] = double(live) / double(e - d);

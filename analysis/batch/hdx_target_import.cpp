@@ -3,11 +3,8 @@
 #include "platform/text/printf_text.h"
 #include "platform/workbook/workbook_file.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-int HdxImportRows = 2000;
 
 namespace {
 
@@ -37,9 +34,10 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
     HdxImport out;
     std::string leftOut;
     std::size_t rowsWithError = 0, rowsWithCharge = 0;
+    // Every row down to the first without m/z values: the target list holds as many targets as
+    // the worksheet gives, so none is dropped unannounced.
     std::size_t row = kFirstRow;
-    const std::size_t limit = kFirstRow + static_cast<std::size_t>(std::max(HdxImportRows, 0));
-    for (; row < limit; ++row) {
+    for (;; ++row) {
         const workbook::Cell& l = sheet.at(row, kColL);
         const workbook::Cell& m = sheet.at(row, kColM);
         if (l.empty() || m.empty())

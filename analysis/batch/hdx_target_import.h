@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-// The most rows one import reads.
-extern int HdxImportRows;
-
 // One imported row as the temporary lists hold it: each value with the text its list shows.
 struct HdxImportRow {
     std::string minMzText, maxMzText, errorText, chargeText, sequence;

@@ -2,6 +2,7 @@
 // and the scores of the angles tried so far, fetched from a batch scorer several at a time.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -13,6 +14,23 @@ inline std::vector<int> AngleSteps(int from, int to, int step) {
     for (int a = from; a <= to; a += step)
         v.push_back(a);
     return v;
+}
+
+// The same angle in (-180, 180] degrees: a search may end a few degrees beyond either end of
+// its coarse grid, and a stored constant may be any number of turns.
+inline int WrappedDegrees(long long degrees) {
+    long long a = degrees % 360;
+    if (a > 180)
+        a -= 360;
+    else if (a <= -180)
+        a += 360;
+    return static_cast<int>(a);
+}
+
+// Degrees given as a real number, rounded to the whole degree and wrapped likewise; 0 for a value
+// that is not finite.
+inline int WrappedWholeDegrees(double degrees) {
+    return std::isfinite(degrees) ? WrappedDegrees(std::llround(std::fmod(degrees, 360.0))) : 0;
 }
 
 // Scores by angle. A miss scores the angle together with those of `ahead` not yet known (the

@@ -1,12 +1,14 @@
 #include "analysis/phase/phasing_run.h"
 
 #include "analysis/phase/absorption.h"
+#include "analysis/phase/angle_trials.h"
 #include "analysis/phase/baseline_roll.h"
 #include "analysis/phase/chirp_model.h"
 #include "analysis/phase/half_apodisation.h"
 #include "analysis/phase/phased_transform.h"
 #include "analysis/phase/search_copy.h"
 #include "analysis/phase/transfer_function.h"
+#include "analysis/phase/zero_order_search.h"
 #include "analysis/workbench/processing/apodisation.h"
 #include "analysis/workbench/processing/fourier_transform.h"
 #include "analysis/workbench/processing/processing_chain.h"
@@ -175,6 +177,46 @@ std::pair<std::size_t, std::size_t> bandWindow(double lo, double hi, double hzpp
     return {d, std::max(e, d)};
 }
 
+// The window of the tapered spectrum over the band [lo, hi] Hz (the whole spectrum for the fixed
+// model): the transformed copy's, or, with zero fills, the points [d, e) of the spectrum shown
+// tapered in place of a copy. Its threshold is 0.05 of its own largest magnitude and its level
+// that threshold squared.
+RotationWindow taperedWindow(const std::optional<SpectrumRecord>& copy, const float* re, const float* im,
+                             std::size_t n, int fills, const ChirpModel& model, double bandwidth, double lo,
+                             double hi, std::size_t d, std::size_t e, bool fixed) {
+    RotationWindow w = [&] {
+        if (copy) {
+            const std::size_t nc = static_cast<std::size_t>(copy->point_count);
+            const double hzc = bandwidth / static_cast<double>(nc);
+            const auto [dc, ec] =
+                fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
+            const double tc =
+                fixed ? 0.0 : ScoreThreshold(copy->phase_re.data(), copy->phase_im.data(), dc, ec);
+            return BuildRotationWindow(copy->phase_re.data(), copy->phase_im.data(), model, hzc, dc, ec, tc);
+        }
+        // The band's values at indices from 0: the model moved down by d points.
+        const double hzppt = bandwidth / static_cast<double>(n);
+        SampleArray bre, bim;
+        TaperedBand(re, im, n, fills, d, e, bre, bim);
+        ChirpModel shifted = model;
+        if (!model.fixed) {
+            const double f0 = static_cast<double>(d) * hzppt;
+            shifted.ref = model.ref - f0;
+            shifted.c = model.c - model.b * f0;
+        }
+        const double tc = fixed ? 0.0 : ScoreThreshold(bre.data(), bim.data(), 0, e - d);
+        // Rotated in place (each point is read before it is written), the window then owning
+        // the band's arrays.
+        RotationWindow band =
+            BuildRotationWindow(bre.data(), bim.data(), shifted, hzppt, 0, e - d, tc, bre.data(), bim.data());
+        band.ownA = std::move(bre);
+        band.ownD = std::move(bim);
+        return band;
+    }();
+    w.level = w.threshold * w.threshold;
+    return w;
+}
+
 ZeroOrderResult searchWindow(const RotationWindow& window, bool fullScan) {
     return SearchZeroOrder([&](const std::vector<int>& angles,
                                std::vector<PhaseScores>& sc) { ScoreAngles(window, angles, sc); },
@@ -340,12 +382,16 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         transferPath(p, ss->spectrum, out);
         return out;
     }
-    // The copy the zero-order search scores, transformed before the transient (whose memory is
-    // the transform's working space) and without its samples from then on.
+    // Without zero fills, the copy the zero-order search scores, transformed before the transient
+    // (whose memory is the transform's working space) and without its samples from then on. With
+    // zero fills and no window the tapered spectrum comes from the spectrum shown (below);
+    // apodised and zero-filled, the spectrum shown serves.
     std::optional<SpectrumRecord> searchCopy;
-    if (searchesConstant(s, p)) {
-        const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
-        searchCopy = SearchCopy(p, s.apod_first && !s.inverse ? s.fills : 0, apodised);
+    const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
+    const int fills = s.apod_first && !s.inverse ? std::max(s.fills, 0) : 0;
+    const bool taperedBand = searchesConstant(s, p) && fills >= 1 && !apodised;
+    if (searchesConstant(s, p) && fills == 0) {
+        searchCopy = SearchCopy(p, apodised);
         if (searchCopy && Fourier_Transform_Phased_InPlace(*searchCopy, false) != 0)
             searchCopy.reset();
         if (searchCopy)
@@ -384,7 +430,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         Cinit = p.initial_constant;
         Copt = p.optimized_constant;
         console(fmt("InitC = %f\n", Cinit));
-        shownDegrees = static_cast<int>(std::lround(Copt * 180 / kPi));
+        shownDegrees = WrappedWholeDegrees(Copt * 180 / kPi);
         if (Copt == 360) {
             fixed = true;
             d = 0;
@@ -519,44 +565,49 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         model = MakeChirpModel(terms, fixed ? ChirpVariant::Fixed
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
-        if (searchCopy) {
-            // The constant from the copy's spectrum, scored by the energy above the threshold
+        // The window of the spectrum shown, its values in the output arrays.
+        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
+        if (searchCopy || taperedBand) {
+            // The constant from the tapered spectrum, scored by the energy above the threshold
             // level (smooth in the angle: the few values near the threshold do not pull the best
-            // angle a degree or two aside); the spectrum shown takes it with the model.
-            const SpectrumRecord& c = *searchCopy;
-            const std::size_t nc = static_cast<std::size_t>(c.point_count);
-            const double hzc = p.bandwidth / static_cast<double>(nc);
-            const auto [dc, ec] =
-                fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
-            const double tc = fixed ? 0.0 : ScoreThreshold(c.phase_re.data(), c.phase_im.data(), dc, ec);
-            RotationWindow window =
-                BuildRotationWindow(c.phase_re.data(), c.phase_im.data(), model, hzc, dc, ec, tc);
-            window.level = tc * tc;
-            out.search = searchWindow(window, s.nspeedy);
+            // angle a degree or two aside). The spectrum shown, which has every point of the
+            // record, is the finer where its own search is right (lines on its points, or lines
+            // that die away within the record), and there its best lies within the tapered
+            // spectrum's degree or two: its best within a degree is taken, and one at two
+            // degrees is met halfway; a best three or more degrees away is the shown spectrum's
+            // fault (cut-off lines between its points), and the tapered spectrum's angle stands.
+            out.search = searchWindow(
+                taperedWindow(searchCopy, re, im, n, fills, model, p.bandwidth, lo, hi, d, e, fixed),
+                s.nspeedy);
             searchCopy.reset();
-            M = out.search.best_degrees * kPi / 180;
-            ApplyChirpPhase(re, im, 0, n, model, hzppt, M, p.data.data(), disp);
-            const PhaseScores sc = ScoreValues(p.data.data(), std::min(d + 1, e), e, t);
-            Pos = sc.positive;
-            Neg = sc.negative;
+            const int c = out.search.best_degrees;
+            const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);
+            std::vector<PhaseScores> sc;
+            ScoreAngles(window, near, sc);
+            std::size_t best = 3; // c itself unless another is strictly better
+            for (std::size_t i = 0; i < near.size(); ++i)
+                if (sc[i].positive > sc[best].positive)
+                    best = i;
+            const int off = near[best] - c;
+            const int chosen = std::abs(off) <= 1 ? near[best] : std::abs(off) == 2 ? c + off / 2 : c;
+            out.search.best_degrees = chosen;
+            out.search.best = sc[static_cast<std::size_t>(chosen - c + 3)];
         } else {
-            const RotationWindow window =
-                BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
             out.search = searchWindow(window, s.nspeedy);
-            M = out.search.best_degrees * kPi / 180;
-            Pos = out.search.best.positive;
-            Neg = out.search.best.negative;
-            // The window's points from the trial identity, the others from the model.
-            ApplyWindowAngle(window, M, p.data.data(), disp);
-            const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
-            ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
-            if (w1 < n && window.count != 0)
-                ApplyChirpPhase(re, im, w1, n - w1, model, hzppt, M, p.data.data() + w1,
-                                disp ? disp + w1 : nullptr);
         }
+        M = out.search.best_degrees * kPi / 180;
+        Pos = out.search.best.positive;
+        Neg = out.search.best.negative;
+        // The window's points from the trial identity, the others from the model.
+        ApplyWindowAngle(window, M, p.data.data(), disp);
+        const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
+        ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
+        if (w1 < n && window.count != 0)
+            ApplyChirpPhase(re, im, w1, n - w1, model, hzppt, M, p.data.data() + w1,
+                            disp ? disp + w1 : nullptr);
         if (s.nspeedy && !csvPath.empty() && !WritePhaseScores(csvPath, out.search.scan))
             out.report.warn("File Output Error", "Could not write " + csvPath);
-        shownDegrees = out.search.best_degrees;
+        shownDegrees = WrappedDegrees(out.search.best_degrees);
     }
 
     if (!fixed) {

@@ -137,6 +137,10 @@ template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
     });
     for (std::size_t b = 0; b < blocks; ++b)
         offset[b + 1] += offset[b];
+    if (offset[blocks] > n / 2) {
+        w.gathered = false;
+        return;
+    }
     resizeForOverwrite(w.liveA, offset[blocks]);
     resizeForOverwrite(w.liveD, offset[blocks]);
     run([&](std::size_t b) {
@@ -199,7 +203,7 @@ void ScoreAngles(const RotationWindow& window, const std::vector<int>& angles,
                  std::vector<PhaseScores>& out) {
     const std::size_t m = angles.size();
     out.assign(m, PhaseScores{});
-    const std::size_t count = window.liveA.size();
+    const std::size_t count = window.gathered ? window.liveA.size() : window.count;
     if (count == 0 || m == 0)
         return;
     std::vector<double> c(m), s(m);
@@ -209,8 +213,8 @@ void ScoreAngles(const RotationWindow& window, const std::vector<int>& angles,
         s[j] = std::sin(a);
     }
     const double t = window.threshold;
-    const float* A = window.liveA.data();
-    const float* D = window.liveD.data();
+    const float* A = window.gathered ? window.liveA.data() : window.a0;
+    const float* D = window.gathered ? window.liveD.data() : window.d0;
     const std::size_t blocks = (count + passes::kBlock - 1) / passes::kBlock;
     std::vector<double> partial(blocks * 2 * m, 0.0);
     auto block = [&](std::size_t b) {

@@ -31,6 +31,9 @@ struct RotationWindow {
     // The points that can score: those whose magnitude exceeds the threshold (a rotation never
     // makes a value larger than its magnitude, so the others add 0 at every angle), in order.
     SampleArray liveA, liveD;
+    // False when most points can score (a dense spectrum): the live arrays are then left empty and
+    // the scores run over a0 / d0 themselves, sparing a copy of nearly the whole window.
+    bool gathered = true;
 
     RotationWindow() = default;
     RotationWindow(RotationWindow&&) = default; // a moved array keeps its memory

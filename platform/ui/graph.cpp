@@ -5,8 +5,8 @@
 
 #include "platform/ui/control_access.h"
 #include "platform/ui/graph_widget.h"
+#include "platform/ui/panel_window.h"
 
-#include <QMainWindow>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,8 +19,8 @@ namespace {
 // menu bar, as for the events of every other control.
 QWidget* panelArea(int panel) {
     QWidget* w = detail::panelWidget(panel);
-    if (auto* window = qobject_cast<QMainWindow*>(w); window && window->centralWidget())
-        return window->centralWidget();
+    if (auto* window = dynamic_cast<detail::PanelWindow*>(w))
+        return window->content();
     return w;
 }
 

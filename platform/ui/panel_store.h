@@ -180,12 +180,13 @@ QPoint cascadedPosition(const Panel& panel, QPoint at);
 // The frames (screen coordinates, window frame included) of the shown top-level panels other
 // than `panel` and the main panel.
 std::vector<QRect> shownToolPanelFrames(const Panel& panel);
-// Where a top-level panel first opens, from `at` (screen coordinates): where it covers neither
-// the main window's shown child windows nor its menu bar nor the panel it was opened from nor
-// another open panel when there is such a place, and on the screen (panel_placement.cpp).
-// `related` are the frames (screen coordinates) of the panels of the command under way, kept
-// clear as the plot windows are.
-QPoint placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {});
+// The geometry (screen coordinates) a top-level panel first opens with, from `at`: where it
+// covers neither the main window's shown child windows nor its menu bar nor the panel it was
+// opened from nor another open panel when there is such a place, sized to the free room when a
+// resizable panel fits nowhere clear of them, and on the screen (placeWindow in
+// window_placement.h). `related` are the frames (screen coordinates) of the panels of the
+// command under way, kept clear as the plot windows are.
+QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {});
 // The main panel, or null.
 const Panel* mainPanelRecord();
 

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QUrl>
 
 namespace ui::detail {
@@ -21,11 +22,37 @@ bool userEvent(int handle) {
     Panel* panel = findPanel(handle);
     return panel && panel->suppressEvents == 0;
 }
+
+// Scrolls by its scroll bars only: the keys go on to the panel and its controls as before.
+class ContentScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
 } // namespace
 
-PanelWindow::PanelWindow(int handle, QWidget* parent) : QMainWindow(parent), handle_(handle) {
-    setCentralWidget(new QWidget(this));
+PanelWindow::PanelWindow(int handle, QWidget* parent)
+    : QMainWindow(parent), handle_(handle), content_(new QWidget(this)) {
+    setCentralWidget(content_);
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void PanelWindow::scrollContent() {
+    if (qobject_cast<QScrollArea*>(centralWidget()))
+        return;
+    QSize size = this->size();
+    if (const QWidget* bar = menuWidget())
+        size.setHeight(size.height() - bar->sizeHint().height());
+    auto* area = new ContentScroll(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control as before
+    area->setWidgetResizable(true);
+    takeCentralWidget();
+    content_->setMinimumSize(size);
+    area->setWidget(content_);
+    setCentralWidget(area);
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {

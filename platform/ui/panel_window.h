@@ -11,7 +11,11 @@ class PanelWindow : public QMainWindow {
 public:
     PanelWindow(int handle, QWidget* parent);
     int handle() const { return handle_; }
-    QWidget* content() const { return centralWidget(); }
+    // The area the panel's controls sit on, below its menu bar.
+    QWidget* content() const { return content_; }
+    // Puts the controls in a scrolled area that keeps them at the size they have now: a panel
+    // opened smaller than its controls need keeps all of them within reach.
+    void scrollContent();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -25,6 +29,7 @@ protected:
 
 private:
     int handle_;
+    QWidget* content_;
     bool sizeChangedHidden_ = false;
 };
 

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -125,11 +126,18 @@ int displayPanel(int panel) {
                 r->handle != mainPanel())
                 related.push_back(r->window->frameGeometry());
         }
-        const QPoint beside = p->parent == 0 && !p->tabPage
-                                  ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related)
-                                  : placed;
-        const QPoint at = detail::cascadedPosition(*p, beside);
-        p->window->setGeometry(QRect(at, p->window->size()));
+        const QRect beside = p->parent == 0 && !p->tabPage
+                                 ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related)
+                                 : QRect(placed, p->window->size());
+        QRect at(detail::cascadedPosition(*p, beside.topLeft()), beside.size());
+        // A cascade step never takes a panel off the screen.
+        if (const QScreen* screen = p->window->screen(); screen &&
+                                                         !screen->availableGeometry().contains(at) &&
+                                                         screen->availableGeometry().contains(beside))
+            at = beside;
+        if (at.size() != p->window->size())
+            p->window->scrollContent();
+        p->window->setGeometry(at);
         if (p->parent == 0 && !p->tabPage)
             detail::noteShownByCommand(panel);
     }

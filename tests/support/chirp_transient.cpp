@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace testsupport {
 
@@ -19,13 +20,22 @@ std::vector<float> ChirpExperiment::samples() const {
     constexpr double pi = std::numbers::pi;
     const double c = constant_deg * pi / 180;
     std::vector<float> out(static_cast<std::size_t>(points));
+    std::mt19937_64 random(20261215);
+    std::normal_distribution<double> gauss(0.0, 1.0);
+    std::vector<double> start(lines.size()), scale(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        start[i] = modelPhase(lines[i]);
+        scale[i] = amplitude * (i < amplitudes.size() ? amplitudes[i] : 1.0);
+    }
     for (std::size_t j = 0; j < out.size(); ++j) {
         const double t = static_cast<double>(j) / (2 * bandwidth);
         const double env = decay > 0 ? std::exp(-t / decay) : 1.0;
         double v = 0;
-        for (double f : lines)
-            v += amplitude * env * std::cos(2 * pi * f * t - modelPhase(f) - c);
-        out[j] = static_cast<float>(v);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            v += scale[i] * env * std::cos(2 * pi * lines[i] * t - start[i] - c);
+        if (noise > 0)
+            v += noise * gauss(random);
+        out[j] = static_cast<float>(quantised ? std::round(v) : v);
     }
     return out;
 }

@@ -22,6 +22,9 @@ struct ChirpExperiment {
     double decay = 0;                                  // time constant of the lines, s; 0 undecayed
     std::vector<double> lines = {20000, 30000, 40000}; // Hz
     double amplitude = 1;
+    std::vector<double> amplitudes; // per line, times `amplitude`; empty: all 1
+    double noise = 0;               // standard deviation of white Gaussian noise added (fixed seed)
+    bool quantised = false;         // samples rounded to whole numbers, as a digitiser gives them
 
     double initial() const { return downward ? high_freq : low_freq; }
     double final_() const { return downward ? low_freq : high_freq; }

@@ -81,6 +81,25 @@ std::vector<InjectedCluster> UbiquitinLikeIons(int firstCharge, int lastCharge) 
     return ions;
 }
 
+double MonoisotopicMass(const AveragineComposition& a) {
+    return a.carbon * 12.0 + a.hydrogen * 1.00782503207 + a.nitrogen * 14.0030740048 +
+           a.oxygen * 15.99491461956 + a.sulfur * 31.97207100;
+}
+
+std::vector<InjectedCluster> ProteinIons(const AveragineComposition& atoms, int firstCharge, int lastCharge,
+                                         double top) {
+    const std::vector<double> pattern = NominalIsotopePattern(atoms, kDistributionSize);
+    const double mono = MonoisotopicMass(atoms);
+    const double middle = 0.5 * (firstCharge + lastCharge),
+                 half = std::max(1.0, 0.5 * (lastCharge - firstCharge));
+    std::vector<InjectedCluster> ions;
+    for (int z = firstCharge; z <= lastCharge; ++z) {
+        const double u = (z - middle) / half;
+        ions.push_back({mono, z, top * (0.3 + 0.7 * (1 - u * u)), pattern});
+    }
+    return ions;
+}
+
 AveragineTable ShippedAveragineTable() {
     AveragineTable t;
     const std::string path = std::string(VANTORIX_SOURCE_DIR) + "/analysis/data-files/averagine_lookup2.txt";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/data/spectrum_record.h"
+#include "analysis/tools/averagine/averagine_generator.h"
 #include "analysis/tools/thrash/averagine.h"
 
 #include <vector>
@@ -37,6 +38,15 @@ SpectrumRecord MakeClusterSpectrum(const ClusterSpectrumSpec& spec,
 inline constexpr double kUbiquitinLikeMonoMass =
     378 * 12.0 + 629 * 1.00782503207 + 105 * 14.0030740048 + 118 * 15.99491461956 + 31.97207100;
 std::vector<InjectedCluster> UbiquitinLikeIons(int firstCharge, int lastCharge);
+
+// Monoisotopic neutral mass of a composition (12C, 1H, 14N, 16O, 32S).
+double MonoisotopicMass(const AveragineComposition& atoms);
+
+// A protein of that composition at charges firstCharge to lastCharge, each with the exact
+// isotope pattern of its composition at natural abundance; the heights follow a bell over the
+// charges with `top` at its middle and 0.3 x top at its ends.
+std::vector<InjectedCluster> ProteinIons(const AveragineComposition& atoms, int firstCharge, int lastCharge,
+                                         double top);
 
 // The shipped averagine table of the source tree.
 AveragineTable ShippedAveragineTable();

@@ -11,6 +11,7 @@
 #include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/phase_panels.h"
 #include "analysis/phase/absorption.h"
+#include "analysis/phase/angle_trials.h"
 #include "analysis/phase/apply_baseline.h"
 #include "analysis/phase/apply_reprocess.h"
 #include "analysis/phase/every_point_run.h"
@@ -176,7 +177,7 @@ void showAppliedTexts(const SpectrumRecord& r, long long lo, long long hi) {
     const PhaseScores scores =
         ScoreValues(r.data.data(), from, to, ScoreThreshold(r.phase_re.data(), r.phase_im.data(), from, to));
     PhaseResultTexts t;
-    t.c_degrees = static_cast<int>(std::lround(preparedPhase.theta * 180 / kPi));
+    t.c_degrees = WrappedWholeDegrees(preparedPhase.theta * 180 / kPi);
     t.score = scores.positive;
     t.drop = scores.positive > 0 ? scores.negative / scores.positive : 0;
     t.sweep_rate = preparedPhase.delay.sweep_rate;

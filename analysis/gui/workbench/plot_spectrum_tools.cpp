@@ -221,7 +221,7 @@ void PlotSpectrumZdetCallback(int, int item, void*, int panel) {
     const double first = w->points.x.front(), last = w->points.x.back();
     drawLine(*w, first, r.noise.mean, last, r.noise.mean, kBlue);
     drawLine(*w, first, r.noise.threshold, last, r.noise.threshold, kRed);
-    drawText(*w, r.mz, r.labelHeight, ChargeLabelText(r.mz, r.charge));
+    drawText(*w, r.mz, r.labelHeight, ChargeAndMassLabel(r));
 }
 
 void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {

@@ -21,24 +21,18 @@ struct Element {
     std::vector<int> offsets;       // nominal offset of each isotope from isotope 0
 };
 
-// Carbon, hydrogen and sulfur as the calculator holds them; nitrogen and oxygen with the
-// IUPAC representative abundances.
+// Carbon, hydrogen, nitrogen, oxygen and sulfur at the IUPAC representative isotopic
+// abundances (13C 1.07 %), the values natural proteins come close to and current isotope tools
+// use. (The isotopologue calculator keeps its own constants, 13C 1.10 %, for the formula
+// rules: a table built from those is about 0.4 isotopes too heavy at 25 kDa and 0.9 at 60.)
 std::vector<Element> Elements() {
-    IsotopeArray records;
-    BuildIsotopes(3, 1, 1, 1, records);
-    std::vector<Element> elements;
-    for (const IsotopeElementRecord& r : records) {
-        Element e;
-        for (const IsotopeNode& node : r.isotope_list) {
-            e.abundances.push_back(node.abundance);
-            e.offsets.push_back(node.offset);
-        }
-        elements.push_back(e);
-    }
-    // records: carbon, hydrogen, sulfur; insert nitrogen and oxygen before sulfur.
-    elements.insert(elements.begin() + 2, Element{{0.99757, 0.00038, 0.00205}, {0, 1, 2}});
-    elements.insert(elements.begin() + 2, Element{{0.99636, 0.00364}, {0, 1}});
-    return elements;
+    return {
+        {{0.9893, 0.0107}, {0, 1}},                       // 12C, 13C
+        {{0.999885, 0.000115}, {0, 1}},                   // 1H, 2H
+        {{0.99636, 0.00364}, {0, 1}},                     // 14N, 15N
+        {{0.99757, 0.00038, 0.00205}, {0, 1, 2}},         // 16O, 17O, 18O
+        {{0.9499, 0.0075, 0.0425, 0.0001}, {0, 1, 2, 4}}, // 32S, 33S, 34S, 36S
+    };
 }
 
 // Probabilities of the nominal offsets 0 .. peaks - 1 of `atoms` atoms of one element: every

@@ -518,30 +518,56 @@ template <class Score> int bestCharge(int zmax, Score score) {
     return best > 0 ? winner : 0;
 }
 
-// The largest charge worth scoring at point i: from the distance to the nearest peak top
-// above T within 1.1 m/z of the peak's edges on either side; 0 when there is none.
-int candidateChargeLimit(const ChargeScan& s, int i, double T) {
+// The tops of the nearest peaks above T within 1.1 m/z of the peak's edges on either side of
+// point i: their distances from point i, where there is one.
+struct NeighbourSpacing {
+    bool hasLeft = false, hasRight = false;
+    double left = 0, right = 0;
+};
+
+NeighbourSpacing neighbourSpacing(const ChargeScan& s, int i, double T) {
     const auto& x = s.x;
     const auto& y = s.y;
     const int n = s.n();
     const auto [l, r] = find_peak(n, y, i, 16, 2, static_cast<float>(T));
-    int zl = 0, zr = 0;
+    NeighbourSpacing d;
     for (int k = l - 1; k >= 1 && x[k] - x[l] < 1.1; --k)
         if (y[k] > T) {
-            const int top = PeakTopFrom(y, k).top;
-            zl = chargeFromSpacing(x[top] - x[i]);
+            d.hasLeft = true;
+            d.left = x[PeakTopFrom(y, k).top] - x[i];
             break;
         }
     for (int k = r + 1; k < n && x[r] - x[k] < 1.1; ++k)
         if (y[k] > T) {
-            const int top = PeakTopFrom(y, std::min(k + 1, n - 1)).top;
-            zr = chargeFromSpacing(x[i] - x[top]);
+            d.hasRight = true;
+            d.right = x[i] - x[PeakTopFrom(y, std::min(k + 1, n - 1)).top];
             break;
         }
-    return std::min(std::max(zl, zr), 32);
+    return d;
+}
+
+// The largest charge worth scoring at point i: from the distance to the nearest peak top
+// above T within 1.1 m/z of the peak's edges on either side; 0 when there is none.
+int candidateChargeLimit(const ChargeScan& s, int i, double T) {
+    const NeighbourSpacing d = neighbourSpacing(s, i, T);
+    const int zl = d.hasLeft ? chargeFromSpacing(d.left) : 0;
+    const int zr = d.hasRight ? chargeFromSpacing(d.right) : 0;
+    return std::min(std::max(zl, zr), kMaxCandidateCharge);
 }
 
 } // namespace
+
+bool SpacingAboveCandidates(const ChargeScan& s, int i, double T) {
+    if (T > s.y[i])
+        return false;
+    const NeighbourSpacing d = neighbourSpacing(s, i, T);
+    double nearest = 0;
+    if (d.hasLeft && d.left != 0)
+        nearest = std::fabs(d.left);
+    if (d.hasRight && d.right != 0 && (nearest == 0 || std::fabs(d.right) < nearest))
+        nearest = std::fabs(d.right);
+    return nearest > 0 && 1.00335 / nearest > kMaxCandidateCharge + 0.5;
+}
 
 int determine_low_charge(const ChargeScan& s, int i, double T, int flag) {
     if (T > s.y[i])

@@ -118,7 +118,14 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
     ChargeScan scan(x.first(n), y.first(n));
     r.charge = n >= 2 ? determine_low_charge(scan, p, r.noise.threshold, 2) : -1;
     r.mass = (r.mz - kChargeProtonMass) * r.charge;
+    r.aboveCandidates = n >= 2 && r.charge > 0 && SpacingAboveCandidates(scan, p, r.noise.threshold);
     return r;
+}
+
+std::string ChargeAndMassLabel(const ChargeAndMassResult& r) {
+    if (r.aboveCandidates)
+        return "charge above " + std::to_string(kMaxCandidateCharge) + " not determined";
+    return ChargeLabelText(r.mz, r.charge);
 }
 
 void MassGridOutput::truncate(std::size_t keep) {

@@ -18,11 +18,16 @@ struct ChargeAndMassResult {
     double mz = 0;          // its m/z
     double labelHeight = 0; // 0.95 of its intensity
     int charge = -1;        // -1 below the threshold, 0 no charge scored above 0
-    double mass = 0;        // (mz - 1.00727647)·charge
-    NoiseThreshold noise;   // the threshold (red line) and the noise mean (blue line)
+    // The peak's neighbours lie closer than the largest candidate charge's isotope spacing:
+    // its charge is above the candidates and `charge` only a sub-multiple of it.
+    bool aboveCandidates = false;
+    double mass = 0;      // (mz - 1.00727647)·charge
+    NoiseThreshold noise; // the threshold (red line) and the noise mean (blue line)
 };
 // nullopt-free: an empty display gives peak 0, charge -1 (callers refuse an empty display).
 ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const float> y);
+// The label of a Charge & Mass result: ChargeLabelText, or "charge above 32 not determined".
+std::string ChargeAndMassLabel(const ChargeAndMassResult& r);
 
 enum class DeconvolutionMode { WellResolved, PoorlyResolved, Mixed };
 

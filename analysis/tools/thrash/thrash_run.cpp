@@ -116,6 +116,36 @@ struct RunContext {
         return fitOver(rangeStart, rangeEnd, z, out);
     }
 
+    // Whether the peak at m/z x has, on each side within a third of the spacing sp, another
+    // peak at least 0.3 of its height above the noise, parted from it by a dip below half the
+    // lower of the two.
+    bool finerSpacingAround(double x, double sp, double noise) const {
+        const double centre = signal.axis.toPoint(x);
+        const long long reach = std::llabs(PointTrunc(signal.axis.toPoint(x + sp / 3)) - PointTrunc(centre));
+        if (reach < 2)
+            return false;
+        long long apex = 0;
+        const double top =
+            maxAt(working.data(), PointTrunc(centre) - 3, PointTrunc(centre) + 3, apex) - noise;
+        if (!(top > 0))
+            return false;
+        for (const long long dir : {-1LL, 1LL}) {
+            double low = top;
+            bool found = false;
+            for (long long k = 1; k <= reach && !found; ++k) {
+                const long long p = apex + dir * k;
+                if (p < 0 || p >= count)
+                    break;
+                const double v = working[static_cast<std::size_t>(p)] - noise;
+                low = std::min(low, v);
+                found = v >= 0.3 * top && low < 0.5 * v;
+            }
+            if (!found)
+                return false;
+        }
+        return true;
+    }
+
     // The fit of an accepted cluster of charge z again, over monoisotopic positions a few
     // isotopes either side of the one found (m), a quarter of a data point apart. The window's
     // fit can name a position an isotope or two off that still passes the reliability
@@ -383,13 +413,68 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
             }
         }
 
+        // The charge scores place a high charge only to within a charge or two (their grid of
+        // autocorrelation lags is a few charges apart above 50, and a window of 1.2 m/z resolves
+        // a charge in about 0.8), and a cluster one charge off still passes the fit where its
+        // middle peaks meet the data. Where the data resolve the isotopes of the next charge
+        // (three points or more per spacing), the neighbouring charges are fitted too and the
+        // best fit is walked to.
+        bool beyondCharges = false;
+        if (charges > 0 || firstReliable) {
+            const int upper = std::max({endC, settings.max_charge, z0});
+            const double mzPerPoint =
+                std::fabs(ax.toMz(static_cast<double>(t)) - ax.toMz(static_cast<double>(t + 1)));
+            const auto resolved = [&](int c) {
+                return mzPerPoint > 0 && kIsotopeSpacing / c >= 3 * mzPerPoint;
+            };
+            const auto fitOf = [&](int c) {
+                const int i = c - params.beginCharge;
+                if (i >= 0 && i < static_cast<int>(scan.size()))
+                    return scan[static_cast<std::size_t>(i)];
+                if (c == z0)
+                    return first;
+                return ctx.fitCharge(H, c);
+            };
+            for (const int dir : {+1, -1}) {
+                bool moved = false;
+                for (int c = z + dir; c >= 1 && c <= upper + 1 && resolved(std::max(c, z) + 1); c += dir) {
+                    const ChargeFit f = fitOf(c);
+                    noteRead(f);
+                    if (!(f.fom > fom))
+                        break;
+                    if (c > upper) {
+                        // The cluster fits better above the charges searched: its charge is
+                        // not determined, and it is not reported at a charge too low.
+                        beyondCharges = true;
+                        break;
+                    }
+                    X = f.mz;
+                    fom = f.fom;
+                    g = f.mostAbundant;
+                    z = c;
+                    moved = true;
+                }
+                if (moved || beyondCharges)
+                    break;
+            }
+        }
         // X is the point the fit credited to peak g of the distribution it slid, so the
         // monoisotopic peak lies g spacings below it. (Looking the index up again at X, as if X
         // were monoisotopic, takes a distribution heavier by g isotopes and, where two
         // neighbouring isotopes are nearly equal, names the other one: a mass 1 Da off.)
-        if (!(convert_FOM_to_RL(fom, z) > params.minFit)) {
+        if (beyondCharges || !(convert_FOM_to_RL(fom, z) > params.minFit)) {
             for (const ChargeFit& f : scan)
                 noteRead(f);
+            remember();
+            start += 1;
+            continue;
+        }
+        // A cluster whose most abundant peak stands among peaks closer than a third of its
+        // spacing on both sides is the isotope peaks of a higher charge, which the fit at this
+        // charge passes over (it reads the data only at its own peaks and in the middle third
+        // between them): without it, each isotope peak of a charge state above the charges
+        // scored is reported as a cluster of charge 1.
+        if (ctx.finerSpacingAround(X, kIsotopeSpacing / z, noise)) {
             remember();
             start += 1;
             continue;

@@ -64,20 +64,24 @@ TEST(HdxTargetImport, ReadsRowsFromThreeWhileMzHasValues) {
     EXPECT_EQ(t.label, "PEPTIDE");
 }
 
-TEST(HdxTargetImport, ReadsOnPastRowTenAndUpToTheRowLimit) {
+// Every row down to the first without m/z values is a target: a long list is neither cut at a
+// fixed count nor at row 10 of the cell ranges.
+TEST(HdxTargetImport, ReadsEveryRowDownToTheFirstWithoutMz) {
     workbook::Sheet s;
-    for (int r = 3; r < 3 + 2500; ++r) {
+    constexpr int kRows = 2500;
+    for (int r = 3; r < 3 + kRows; ++r) {
         const std::string row = std::to_string(r);
         number(s, ("L" + row).c_str(), r);
         number(s, ("M" + row).c_str(), r + 1);
         number(s, ("N" + row).c_str(), 1);
         number(s, ("O" + row).c_str(), 1);
     }
-    EXPECT_EQ(ReadHdxTargetRows(s).rows.size(), static_cast<std::size_t>(HdxImportRows));
-    const int saved = HdxImportRows;
-    HdxImportRows = 12;
-    EXPECT_EQ(ReadHdxTargetRows(s).rows.size(), 12u);
-    HdxImportRows = saved;
+    number(s, ("M" + std::to_string(3 + kRows + 1)).c_str(), 5); // below the first row without m/z
+    const HdxImport imp = ReadHdxTargetRows(s);
+    EXPECT_EQ(imp.status, 0);
+    EXPECT_TRUE(imp.message.empty()) << imp.message;
+    ASSERT_EQ(imp.rows.size(), static_cast<std::size_t>(kRows));
+    EXPECT_EQ(imp.rows.back().minMz, 3 + kRows - 1);
 }
 
 TEST(HdxTargetImport, MissingColumnsAndRowsAreNamed) {

@@ -130,6 +130,25 @@ TEST(ChargeDetermination, KnownClustersGiveTheirCharge) {
     }
 }
 
+// The isotope-spacing scores try charges 1 to 32: a cluster of a higher charge, its isotopes
+// resolved, would win at a sub-multiple of its charge (z/2, z/3). Charge & Mass says the
+// charge lies above the candidates instead; 31 and 32 are still labelled with their charge.
+TEST(ChargeDetermination, ChargeAndMassSaysWhenTheChargeIsAboveItsCandidates) {
+    for (const int z : {31, 32, 40, 48, 64}) {
+        Display d(30000, 1012, 0.0001); // 1012 .. 1009 m/z, about 200 points per m/z unit
+        d.cluster(1010.0, z, 40, 1000, 0.0004);
+        const auto cm = ChargeAndMass(d.x, d.y);
+        if (z <= 32) {
+            EXPECT_EQ(cm.charge, z);
+            EXPECT_FALSE(cm.aboveCandidates) << z;
+            EXPECT_EQ(ChargeAndMassLabel(cm), ChargeLabelText(cm.mz, z));
+        } else {
+            EXPECT_TRUE(cm.aboveCandidates) << z << " labelled " << cm.charge;
+            EXPECT_EQ(ChargeAndMassLabel(cm), "charge above 32 not determined");
+        }
+    }
+}
+
 TEST(ChargeDetermination, ThresholdThroughTheRangeStatisticsMatchesThePlainCuts) {
     // Peaks of many heights over noise; every range of the display, long and short, at the
     // edges and inside, gives the same threshold and the same noise statistics both ways.

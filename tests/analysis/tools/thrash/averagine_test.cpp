@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,23 +28,78 @@ TEST(AveragineGenerator, ScalesTheCompositionToTheMass) {
     EXPECT_EQ(c.sulfur, 0);
 }
 
-// For carbon, hydrogen and sulfur alone the nominal pattern must equal the calculator's full
-// isotopologue merge summed by offset.
-TEST(AveragineGenerator, AgreesWithTheFullIsotopologueMerge) {
-    IsotopeArray records;
-    BuildIsotopes(3, 20, 30, 2, records);
-    CalculateIsotope(records, 3, 1e-12);
-    std::vector<IsotopeCombination> combinations;
-    int count = 0;
-    std::vector<FinalIsotopePeak> final;
-    MergeMultElements(records, 3, combinations, count);
-    CalculateResults(combinations, count, 3, 1e-12, final);
-    const std::vector<double> pattern = NominalIsotopePattern({20, 30, 0, 0, 2}, 10);
-    for (const FinalIsotopePeak& peak : final) {
-        if (peak.offset < 10 && peak.probability > 1e-6) {
-            EXPECT_NEAR(pattern[static_cast<std::size_t>(peak.offset)], peak.probability, 1e-9)
-                << peak.offset;
+// Records of the isotopologue calculator for a composition at the IUPAC representative
+// abundances. Oxygen's three isotopes go into the calculator's four-isotope form with 18O as two
+// halves of the same mass and offset: their multinomial, summed by offset, is oxygen's.
+IsotopeArray IupacRecords(const AveragineComposition& c) {
+    const auto record = [](const char* name, int atoms, std::vector<IsotopeNode> isotopes) {
+        IsotopeElementRecord r;
+        r.name = name;
+        r.atoms = atoms;
+        r.isotopes = static_cast<int>(isotopes.size());
+        r.records = 5;
+        r.isotope_list = std::move(isotopes);
+        return r;
+    };
+    return {record("Carbon", c.carbon, {{12.0, 0.9893, 0}, {13.0033548, 0.0107, 1}}),
+            record("Hydrogen", c.hydrogen, {{1.0078250, 0.999885, 0}, {2.0141018, 0.000115, 1}}),
+            record("Nitrogen", c.nitrogen, {{14.0030740, 0.99636, 0}, {15.0001089, 0.00364, 1}}),
+            record("Oxygen", c.oxygen,
+                   {{15.9949146, 0.99757, 0},
+                    {16.9991317, 0.00038, 1},
+                    {17.9991596, 0.001025, 2},
+                    {17.9991596, 0.001025, 2}}),
+            record("Sulfur", c.sulfur,
+                   {{31.9720711, 0.9499, 0},
+                    {32.9714589, 0.0075, 1},
+                    {33.9678669, 0.0425, 2},
+                    {35.9670808, 0.0001, 4}})};
+}
+
+// The generator's pattern of averagine against the calculator's own combination of the five
+// elements' isotopologues (CalculatePattern) at the same abundances, peak by peak.
+TEST(AveragineGenerator, AgreesWithTheCalculatorsPatternAtIupacAbundances) {
+    for (const double mass : {2000.0, 12000.0}) {
+        const AveragineComposition c = AveragineAtoms(mass);
+        IsotopeArray records = IupacRecords(c);
+        CalculateIsotope(records, 5, 1e-9);
+        std::vector<FinalIsotopePeak> final;
+        CalculatePattern(records, 5, 1e-9, final);
+        const std::vector<double> pattern = NominalIsotopePattern(c, 40);
+        double top = 0, topFinal = 0;
+        for (const FinalIsotopePeak& peak : final)
+            topFinal = std::max(topFinal, peak.probability);
+        top = *std::max_element(pattern.begin(), pattern.end());
+        int compared = 0;
+        for (const FinalIsotopePeak& peak : final) {
+            if (peak.offset < 40 && peak.probability > 0.01 * topFinal) {
+                EXPECT_NEAR(pattern[static_cast<std::size_t>(peak.offset)] / top, peak.probability / topFinal,
+                            1e-5)
+                    << mass << " Da, offset " << peak.offset;
+                ++compared;
+            }
         }
+        EXPECT_GE(compared, mass > 5000 ? 10 : 4) << mass;
+    }
+}
+
+// Each row's mean isotope index is that of averagine at 13C 1.07 %: the sum over the elements
+// of atoms x the mean heavy offset of one atom. A table at the calculator's 13C 1.10 % lies
+// 0.39 isotopes above it at 25 kDa and 0.94 at 60 kDa, and puts natural proteins' monoisotopic
+// peaks an isotope low.
+TEST(AveragineGenerator, ShippedRowsHaveTheMeanOfAveragineAtNaturalAbundance) {
+    const AveragineTable table = ShippedAveragineTable();
+    for (const int r : {19, 49, 69, 99, 119}) { // 10, 25, 35, 50 and 60 kDa
+        const AveragineComposition c = AveragineAtoms((r + 1) * 500.0);
+        const double expected = c.carbon * 0.0107 + c.hydrogen * 0.000115 + c.nitrogen * 0.00364 +
+                                c.oxygen * (0.00038 + 2 * 0.00205) +
+                                c.sulfur * (0.0075 + 2 * 0.0425 + 4 * 0.0001);
+        double sum = 0, weighted = 0;
+        for (int j = 0; j < kDistributionSize; ++j) {
+            sum += table.at(r, j);
+            weighted += j * table.at(r, j);
+        }
+        EXPECT_NEAR(weighted / sum, expected, 0.002) << (r + 1) * 500 << " Da";
     }
 }
 

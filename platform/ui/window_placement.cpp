@@ -1,0 +1,167 @@
+#include "platform/ui/window_placement.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <tuple>
+
+namespace ui {
+
+namespace {
+
+constexpr int kGap = 8; // between windows placed beside one another
+
+long long area(const QRect& r) {
+    return r.isEmpty() ? 0 : static_cast<long long>(r.width()) * r.height();
+}
+
+// How much of the windows a rectangle covers, in square pixels.
+long long coveredArea(const QRect& r, const std::vector<QRect>& windows) {
+    long long covered = 0;
+    for (const QRect& w : windows)
+        covered += area(w.intersected(r));
+    return covered;
+}
+
+// The client rectangle `r` moved (not resized) so that it lies on `onDesk` (the room for client
+// areas) where it can; a window larger than that keeps its top left corner, and so its title
+// bar, on it.
+QPoint keptOn(const QRect& onDesk, const QRect& r) {
+    if (!onDesk.isValid())
+        return r.topLeft();
+    const int x = r.width() <= onDesk.width()
+                      ? std::clamp(r.left(), onDesk.left(), onDesk.right() - r.width() + 1)
+                      : onDesk.left();
+    const int y = r.height() <= onDesk.height()
+                      ? std::clamp(r.top(), onDesk.top(), onDesk.bottom() - r.height() + 1)
+                      : onDesk.top();
+    return {x, y};
+}
+
+struct Scene {
+    const PlacementScene& s;
+    QRect onDesk;                 // where client areas may lie so that their frames are on the screen
+    std::vector<QRect> keepClear; // plots, the main window's menu bar and the related panels
+
+    QRect framed(const QRect& client) const { return client.marginsAdded(s.frame); }
+};
+
+// The client sizes no larger than `size`, anchored at `at`, whose frames cover none of the
+// rectangles to keep clear: each rectangle in the way is passed either by narrowing the window
+// to end left of it or by shortening it to end above it.
+void clearSizes(const Scene& sc, QPoint at, QSize size, QSize minimum, std::vector<QSize>& out) {
+    const QRect frame = sc.framed(QRect(at, size));
+    const auto in = std::find_if(sc.keepClear.begin(), sc.keepClear.end(),
+                                 [&](const QRect& k) { return k.intersects(frame); });
+    if (in == sc.keepClear.end()) {
+        out.push_back(size);
+        return;
+    }
+    const int width = in->left() - kGap - sc.s.frame.right() - at.x();
+    if (width >= minimum.width() && width < size.width())
+        clearSizes(sc, at, QSize(width, size.height()), minimum, out);
+    const int height = in->top() - kGap - sc.s.frame.bottom() - at.y();
+    if (height >= minimum.height() && height < size.height())
+        clearSizes(sc, at, QSize(size.width(), height), minimum, out);
+}
+
+} // namespace
+
+QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
+    const QMargins& frame = s.frame;
+    Scene sc{s, s.desk.isValid() ? s.desk.marginsRemoved(frame) : QRect(), {}};
+    QSize size = request.size;
+    // A resizable window larger than the screen is sized to it.
+    if (request.resizable && sc.onDesk.isValid())
+        size = size.boundedTo(sc.onDesk.size());
+    const QSize minimum = request.minimum.boundedTo(size);
+
+    sc.keepClear = s.plots;
+    if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
+        sc.keepClear.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+    sc.keepClear.insert(sc.keepClear.end(), s.related.begin(), s.related.end());
+    const QRect plots = std::accumulate(s.plots.begin(), s.plots.end(), QRect(), std::bit_or<QRect>());
+
+    // How bad a place is: first what it covers of the plots, the menu bar and the related
+    // panels, then what it covers of the other windows, then how far it lies from where it was
+    // asked for.
+    const QPoint given = keptOn(sc.onDesk, QRect(request.at, size));
+    const auto cost = [&](QPoint p, QSize sz) {
+        const QRect f = sc.framed(QRect(p, sz));
+        // Covering the read-outs of a plot or the panel the window was opened from is worse than
+        // covering the middle of a plot, where the trace goes on around the window.
+        constexpr long long kWeight = 4;
+        const long long clear = coveredArea(f, sc.keepClear) +
+                                (kWeight - 1) * (coveredArea(f, s.readouts) + coveredArea(f, s.related));
+        return std::tuple{clear, coveredArea(f, s.others), (p - given).manhattanLength()};
+    };
+    if (cost(given, size) == std::tuple{0LL, 0LL, 0})
+        return {given, size};
+
+    // Beside the main window, beside the plots inside it, against either edge of the screen,
+    // beside each window to keep clear and each window already open.
+    const int top = given.y();
+    const QRect owner = s.owner.isValid() ? s.owner : plots;
+    std::vector<QPoint> candidates = {
+        {owner.right() + 1 + kGap + frame.left(), top},
+        {owner.left() - kGap - frame.right() - size.width(), top},
+        {plots.right() + 1 + kGap + frame.left(), top},
+        {sc.onDesk.right() - size.width() + 1, top},
+        {sc.onDesk.left(), top},
+    };
+    const auto beside = [&](const QRect& o) {
+        candidates.emplace_back(o.left() + frame.left(), o.bottom() + 1 + kGap + frame.top());
+        candidates.emplace_back(o.right() + 1 + kGap + frame.left(), o.top() + frame.top());
+        candidates.emplace_back(o.left() - kGap - frame.right() - size.width(), o.top() + frame.top());
+        candidates.emplace_back(o.left() + frame.left(), o.top() - kGap - frame.bottom() - size.height());
+        candidates.emplace_back(o.right() + 1 + kGap + frame.left(), sc.onDesk.top());
+        candidates.emplace_back(sc.onDesk.left(), o.bottom() + 1 + kGap + frame.top());
+    };
+    for (const QRect& o : sc.keepClear)
+        beside(o);
+    for (const QRect& o : s.others)
+        beside(o);
+    for (const int y :
+         {sc.onDesk.top(), sc.onDesk.bottom() - size.height() + 1, owner.bottom() + 1 + kGap + frame.top()})
+        for (const int x : {candidates[0].x(), candidates[3].x(), sc.onDesk.left()})
+            candidates.emplace_back(x, y);
+
+    QPoint best = given;
+    auto least = cost(given, size);
+    for (const QPoint& c : candidates) {
+        const QPoint p = keptOn(sc.onDesk, QRect(c, size));
+        if (const auto covered = cost(p, size); covered < least) {
+            least = covered;
+            best = p;
+        }
+    }
+    if (std::get<0>(least) == 0 || !request.resizable)
+        return {best, size};
+
+    // No place holds the whole window clear of the plots: a resizable window is sized to the
+    // free area that shows the most of it (less what it covers of other windows).
+    QRect sized;
+    std::tuple<long long, int> bestShown{0, 0};
+    for (const QPoint& c : candidates) {
+        for (const QPoint p : {keptOn(sc.onDesk, QRect(c, size)), keptOn(sc.onDesk, QRect(c, minimum))}) {
+            QSize room = size;
+            if (sc.onDesk.isValid())
+                room = room.boundedTo(QSize(sc.onDesk.right() - p.x() + 1, sc.onDesk.bottom() - p.y() + 1));
+            if (room.width() < minimum.width() || room.height() < minimum.height())
+                continue;
+            std::vector<QSize> sizes;
+            clearSizes(sc, p, room, minimum, sizes);
+            for (const QSize sz : sizes) {
+                const long long shown = area(QRect(p, sz)) - coveredArea(sc.framed(QRect(p, sz)), s.others);
+                const std::tuple<long long, int> score{shown, -(p - given).manhattanLength()};
+                if (sized.isNull() || score > bestShown) {
+                    bestShown = score;
+                    sized = QRect(p, sz);
+                }
+            }
+        }
+    }
+    return sized.isNull() ? QRect(best, size) : sized;
+}
+
+} // namespace ui

@@ -1,0 +1,52 @@
+// Where a top-level window opens, as arithmetic over rectangles only: the screen, the window
+// manager's frame, the main window, what must stay in sight and the windows already open. The
+// panel run time gathers these from the widgets (panel_placement.cpp) and applies the result.
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+namespace ui {
+
+// Everything in screen coordinates; the rectangles of windows are their frames (title bar and
+// border included), as the user sees them.
+struct PlacementScene {
+    QRect desk;               // the screen's available area
+    QMargins frame;           // the frame the window manager puts around a window's client area
+    QRect owner;              // the main window's frame; empty when there is none
+    int ownerClientTop = 0;   // the top of the main window's client area, below its menu bar
+    std::vector<QRect> plots; // the plot windows shown inside the main window
+    // The bands of the plot windows that matter most to the user: along their bottom edge, the
+    // x axis and the cursor read-outs. A window that must cover some of a plot covers these last.
+    std::vector<QRect> readouts;
+    std::vector<QRect> related; // the panels of the command under way (the one it came from)
+    std::vector<QRect> others;  // every other window already open
+};
+
+// The least client size a resizable window is sized down to so that it opens clear of the plots:
+// room for a few rows and columns of a list, and the scroll bars to reach the rest.
+inline constexpr QSize kLeastSizedWindow(240, 160);
+
+struct WindowRequest {
+    QPoint at;  // the client area's top left where the resource or the program puts it
+    QSize size; // the client area's size
+    bool resizable = false;
+    QSize minimum; // the least client size a resizable window is given to stay clear
+};
+
+// The client geometry a window opens with. Its frame lies on the screen wherever the window fits
+// on it (a window larger than the screen keeps its title bar on it, and a resizable one is sized
+// to the screen). It opens where it is asked to when that covers nothing; otherwise at the
+// nearest place beside the main window, the plots, the windows already open or against an edge
+// of the screen that covers neither the plots nor the main window's menu bar nor the panels of
+// the command under way, and the fewest of the other windows. Where no such place holds it, a
+// resizable window is sized to the largest free area (no smaller than its minimum); a window
+// that cannot be sized covers the least of the plots, the menu bar and those panels, the plots'
+// read-outs and the panels of the command counting four times their area.
+QRect placeWindow(const PlacementScene& scene, const WindowRequest& request);
+
+} // namespace ui

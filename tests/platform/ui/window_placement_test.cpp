@@ -1,0 +1,160 @@
+// Where windows open, as rectangles: the program's main window with a plot window in it on two
+// screens, under a window manager that puts a 20-pixel title bar and a 5-pixel bottom border
+// around each window.
+#include "platform/ui/window_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+void PrintTo(const QRect& r, std::ostream* os) {
+    *os << "(" << r.left() << "," << r.top() << " " << r.width() << "x" << r.height() << ")";
+}
+
+namespace {
+
+const QMargins kFrame(1, 20, 1, 5);
+
+std::string show(const QRect& r) {
+    std::ostringstream os;
+    PrintTo(r, &os);
+    return os.str();
+}
+
+// The main window's client area at (40, 40), 1000 x 700, with its menu bar, and the plot window
+// (900 x 585 with its own title bar) in its child-window area.
+ui::PlacementScene programScene(QSize screen) {
+    ui::PlacementScene s;
+    s.desk = QRect(QPoint(0, 0), screen);
+    s.frame = kFrame;
+    s.owner = QRect(40, 40, 1000, 700).marginsAdded(kFrame);
+    s.ownerClientTop = 40 + 25;
+    s.plots = {QRect(44, 137, 910, 585)};
+    return s;
+}
+
+// A window of the program as its resource gives it: the client area's size and whether the
+// user may resize it; every one is asked for at its resource place over the plot.
+struct Listed {
+    const char* name;
+    QSize size;
+    bool resizable;
+};
+
+const Listed kListed[] = {
+    {"Peak List", {1000, 460}, true},           {"Peaks Found", {720, 500}, true},
+    {"Mass Domain", {760, 520}, true},          {"Manual Phasing Control", {920, 620}, false},
+    {"optimisation panel", {1060, 700}, false}, {"TTB", {1010, 720}, true},
+    {"Phase Manual", {460, 330}, false},        {"PHASE", {580, 510}, false},
+    {"remote panel", {1080, 770}, true},        {"HD panel", {860, 700}, true},
+    {"HD lookup table", {900, 420}, true},      {"Batch TTB", {970, 470}, true},
+};
+
+ui::WindowRequest requestFor(const Listed& w) {
+    ui::WindowRequest r;
+    r.at = QPoint(40 + 30, 65 + 30);
+    r.size = w.size;
+    r.resizable = w.resizable;
+    r.minimum = ui::kLeastSizedWindow;
+    return r;
+}
+
+class ListedWindows : public ::testing::TestWithParam<QSize> {};
+
+// On either screen every listed window lies with its frame on the screen; a resizable one never
+// covers the plot or the main window's menu bar (it is sized to the room beside them), and
+// keeps at least its minimum size.
+TEST_P(ListedWindows, OpenOnTheScreenAndResizableOnesClearOfThePlot) {
+    const ui::PlacementScene scene = programScene(GetParam());
+    const QRect menu(scene.owner.topLeft(), QPoint(scene.owner.right(), scene.ownerClientTop - 1));
+    for (const Listed& w : kListed) {
+        const QRect at = ui::placeWindow(scene, requestFor(w));
+        const QRect frame = at.marginsAdded(kFrame);
+        EXPECT_TRUE(scene.desk.contains(frame)) << w.name << " " << show(frame);
+        if (!w.resizable) {
+            EXPECT_EQ(at.size(), w.size) << w.name;
+            continue;
+        }
+        EXPECT_FALSE(frame.intersects(scene.plots[0])) << w.name << " over the plot " << show(frame);
+        EXPECT_FALSE(frame.intersects(menu)) << w.name << " over the menu bar " << show(frame);
+        EXPECT_GE(at.width(), ui::kLeastSizedWindow.width()) << w.name;
+        EXPECT_GE(at.height(), ui::kLeastSizedWindow.height()) << w.name;
+        EXPECT_LE(at.width(), w.size.width()) << w.name;
+        EXPECT_LE(at.height(), w.size.height()) << w.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ListedWindows, ::testing::Values(QSize(1600, 1000), QSize(1280, 800)));
+
+TEST(WindowPlacement, TheFrameCountsAtTheScreensEdges) {
+    ui::PlacementScene s;
+    s.desk = QRect(0, 0, 1600, 1000);
+    s.frame = kFrame;
+    struct Case {
+        const char* what;
+        QPoint at;
+        QSize size;
+        bool resizable;
+        QRect expected; // client geometry
+    } cases[] = {
+        {"where it is asked for", {200, 300}, {400, 300}, false, {200, 300, 400, 300}},
+        {"bottom and right borders on the screen", {600, 555}, {1000, 460}, false, {599, 535, 1000, 460}},
+        {"right border on the screen", {700, 100}, {1000, 460}, false, {599, 100, 1000, 460}},
+        {"title bar on the screen", {-50, -10}, {300, 200}, false, {1, 20, 300, 200}},
+        {"larger than the screen keeps its title bar on it",
+         {30, 30},
+         {1700, 1100},
+         false,
+         {1, 20, 1700, 1100}},
+        {"larger than the screen and resizable is sized to it",
+         {30, 30},
+         {1700, 1100},
+         true,
+         {1, 20, 1598, 975}},
+    };
+    for (const Case& c : cases) {
+        ui::WindowRequest r;
+        r.at = c.at;
+        r.size = c.size;
+        r.resizable = c.resizable;
+        r.minimum = ui::kLeastSizedWindow;
+        EXPECT_EQ(ui::placeWindow(s, r), c.expected) << c.what;
+    }
+}
+
+TEST(WindowPlacement, AResizableWindowWithNoRoomBesideThePlotIsSizedToTheFreeArea) {
+    const ui::PlacementScene scene = programScene({1600, 1000});
+    ui::WindowRequest r = requestFor(kListed[0]); // Peak List, 1000 x 460
+    const QRect at = ui::placeWindow(scene, r);
+    EXPECT_LT(at.width(), 1000);
+    EXPECT_EQ(at.height(), 460) << "only as much smaller as the room needs";
+    EXPECT_GT(at.left(), scene.plots[0].right()) << show(at);
+
+    // Not resizable, it keeps its size and covers as little of the plot as it can.
+    r.resizable = false;
+    const QRect fixed = ui::placeWindow(scene, r);
+    EXPECT_EQ(fixed.size(), QSize(1000, 460));
+    EXPECT_TRUE(scene.desk.contains(fixed.marginsAdded(kFrame)));
+}
+
+// A window opened from another opens beside it, not over it; beside a window of the same
+// command that fills the room beside the plot, a resizable one takes the room that is left.
+TEST(WindowPlacement, AWindowOpenedFromAnotherOpensBesideIt) {
+    ui::PlacementScene scene = programScene({1600, 1000});
+    ui::WindowRequest first = requestFor(kListed[5]); // TTB
+    const QRect ttb = ui::placeWindow(scene, first);
+    scene.related = {ttb.marginsAdded(kFrame)};
+    ui::WindowRequest batch;
+    batch.at = scene.related[0].topLeft() + QPoint(90, 110);
+    batch.size = QSize(970, 470);
+    batch.resizable = true;
+    batch.minimum = ui::kLeastSizedWindow;
+    const QRect at = ui::placeWindow(scene, batch).marginsAdded(kFrame);
+    EXPECT_FALSE(at.intersects(scene.related[0])) << "Batch TTB " << show(at) << " over TTB " << show(ttb);
+    EXPECT_FALSE(at.intersects(scene.plots[0])) << show(at);
+    EXPECT_TRUE(scene.desk.contains(at)) << show(at);
+}
+
+} // namespace
