@@ -4,7 +4,8 @@
 // point through the calibration, and a plain pass that reads every intensity once. The ratios
 // to both are reported; the goal is a ratio under 20 to the rebuild. The charge-ladder modes
 // (poorly resolved, mixed) on the same region are timed on their own: each ranked point scores
-// its charges along the ladder of charge states, whose steps are found by bisection.
+// its charges along the ladder of charge states, each step searched from the one before and its
+// height taken from a range maximum of the points not yet given to a cluster.
 #include "analysis/tools/plotwindow/displayed_points.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 #include "bench/bench_support.h"

@@ -6,7 +6,9 @@
 // finite), then three bytes a point: a step code and a 16-bit intensity. Step codes below 128
 // step down by code/64 steps (0 repeats the point); 128..191 by 2^(code - 160) steps (from far
 // finer to far coarser than the rest); 192..255 up by 2^(code - 224) steps. Intensities
-// 65534 and 65535 are infinite and NaN.
+// 65534 and 65535 are infinite and NaN; with bit 2 of the scale byte set the others are
+// centred, v - 32768, as a heterodyne record's are (at the largest scale, from -3.3e38 to
+// 3.3e38).
 #include "analysis/tools/plotwindow/mass_domain.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 #include "fuzz/fuzz_files.h"
@@ -47,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.snFactor = kFactors[data[1] % 7];
     settings.maxMassKDa = 5 + data[1] / 8;
     const double scale = kScales[data[2] % 4];
+    const bool centred = (data[2] & 4) != 0;
     double mz = rawDouble(data + 3, 1000);
     const double step = rawDouble(data + 3 + sizeof(double), 0.005);
 
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         x.push_back(mz);
         y.push_back(v == 65535   ? std::numeric_limits<float>::quiet_NaN()
                     : v == 65534 ? std::numeric_limits<float>::infinity()
-                                 : static_cast<float>(v * scale));
+                                 : static_cast<float>((centred ? v - 32768.0 : v) * scale));
     }
     // The vectors hold exactly the display, so that a read past either end is caught.
     x.shrink_to_fit();
@@ -81,16 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double m : r.masses)
         if (!(m > 0) || !std::isfinite(m))
             fuzzfiles::fail("a neutral mass is not positive and finite");
+    for (double v : r.intensities)
+        if (!std::isfinite(v))
+            fuzzfiles::fail("a mass-domain intensity is not finite");
     for (const ClusterLabel& l : r.labels)
-        if (l.charge < 1 || !(l.mz > kChargeProtonMass))
-            fuzzfiles::fail("a label without a charge or a neutral mass");
+        if (l.charge < 1 || !(l.mz > kChargeProtonMass) || !std::isfinite(l.intensity))
+            fuzzfiles::fail("a label without a charge, a neutral mass or a finite height");
 
     MassDomainView view;
     if (view.Replace(r.masses, r.intensities)) {
         const std::vector<float> rel = view.Relative();
         for (std::size_t k = 0; k < rel.size(); ++k)
-            if (std::isfinite(r.intensities[k]) && view.max > 0 && std::isfinite(view.max) &&
-                !(rel[k] <= 100.0001f))
+            if (view.max > 0 && !(rel[k] <= 100.0001f))
                 fuzzfiles::fail("a relative intensity above 100 %");
     }
     return 0;

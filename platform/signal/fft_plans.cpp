@@ -9,6 +9,7 @@
 // thread-safe and happens outside it, on a shared handle that keeps the plan alive.
 #include "platform/signal/fft_plans.h"
 
+#include "platform/process/helper_program.h"
 #include "platform/process/launch.h"
 #include "platform/signal/fft_wisdom.h"
 #include "platform/signal/wisdom_file.h"
@@ -385,13 +386,6 @@ std::string exportedWisdom() {
 std::mutex helperMutex;
 std::optional<std::string> helperOverride;
 
-// True when `path` lies inside `folder` (both absolute).
-bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const std::filesystem::path relative =
-        path.lexically_normal().lexically_relative(folder.lexically_normal());
-    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
-}
-
 // The measuring program: beside this program's own executable, else, for a program run from
 // the build folder (the tests, the benchmarks), where the build put it. A program installed
 // elsewhere never runs a program from a build folder that may since belong to anybody.
@@ -401,18 +395,11 @@ std::string helperProgram() {
         if (helperOverride)
             return *helperOverride;
     }
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    const std::filesystem::path beside = self.parent_path() / "vantorix-fft-measure";
-    if (access(beside.c_str(), X_OK) == 0)
-        return beside.string();
 #if defined(VANTORIX_FFT_MEASURE_PROGRAM) && defined(VANTORIX_BUILD_FOLDER)
-    if (isInside(self, VANTORIX_BUILD_FOLDER) && access(VANTORIX_FFT_MEASURE_PROGRAM, X_OK) == 0)
-        return VANTORIX_FFT_MEASURE_PROGRAM;
+    return launch::helperProgram("vantorix-fft-measure", VANTORIX_FFT_MEASURE_PROGRAM, VANTORIX_BUILD_FOLDER);
+#else
+    return launch::helperProgram("vantorix-fft-measure");
 #endif
-    return {};
 }
 
 // FFTW_MEASURE planning runs the candidate transforms for seconds (about 15 s for 2^24 complex

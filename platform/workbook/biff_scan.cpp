@@ -238,17 +238,21 @@ private:
         s.rows = biff8_ ? u32(record_, 4) : u16(record_, 2);
         s.columns = biff8_ ? u16(record_, 10) : u16(record_, 6);
         s.declared = true;
-        return layOut(s.rows * s.columns); // each DIMENSION record lays the sheet out anew
+        return layOut(s.rows, s.columns,
+                      static_cast<std::size_t>(active_)); // each DIMENSION lays it out anew
     }
 
-    BiffScan layOut(std::uint64_t cells) {
-        layout_.laidOutCells += cells;
+    // `rows` x `columns` more cells laid out by the library for worksheet `sheet` (0-based).
+    BiffScan layOut(std::uint64_t rows, std::uint64_t columns, std::size_t sheet) {
+        layout_.laidOutCells += rows * columns;
         if (layout_.laidOutCells <= layout_.cellAllowance)
             return BiffScan::Ok;
-        why_ = "its worksheets lay out " + std::to_string(layout_.laidOutCells) + " cells, more than its " +
-               std::to_string(stream_.size()) + " bytes can hold (at most " +
-               std::to_string(layout_.cellAllowance) + "); reading them would take " +
-               std::to_string((layout_.laidOutCells * 16) >> 20) + " MB of memory";
+        why_ = "its worksheets declare " + std::to_string(layout_.laidOutCells) + " cells (worksheet " +
+               std::to_string(sheet + 1) + ": " + std::to_string(rows) + " rows x " +
+               std::to_string(columns) + " columns), more than its workbook stream of " +
+               std::to_string(stream_.size()) +
+               " bytes can hold (one whole sheet of 65536 x 256 cells, and " +
+               std::to_string(kLaidOutCellsPerByte) + " cells a byte beyond it)";
         return BiffScan::TooManyCells;
     }
 
@@ -299,6 +303,26 @@ private:
         return BiffScan::Ok;
     }
 
+    // The first characters (up to 24) of the text whose characters start at `at`, as UTF-8, and
+    // "..." when it goes on: to name a text in a message.
+    std::string textStart(std::size_t at, bool wide, std::uint32_t available) const {
+        std::string out;
+        const std::uint32_t shown = std::min<std::uint32_t>(available, 24);
+        for (std::uint32_t i = 0; i < shown; ++i) {
+            const unsigned c = wide ? u16(record_, at + 2 * i) : static_cast<unsigned char>(record_[at + i]);
+            if (c < 0x20 || (c >= 0xD800 && c < 0xE000))
+                out += '?';
+            else if (c < 0x80)
+                out += static_cast<char>(c);
+            else if (c < 0x800)
+                out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+            else
+                out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                        static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        return shown < available || available < pendingChars_ ? out + "..." : out;
+    }
+
     // The shared-string table as the library reads it: a text cut at the end of a record goes on
     // in the next CONTINUE record (after one flags byte); formatting runs and extensions are
     // skipped, across records too. Every byte it would read must lie inside the record.
@@ -319,8 +343,15 @@ private:
             const bool wide = record_[0] & 0x01;
             const std::uint64_t rest =
                 (wide ? 2u : 1u) * static_cast<std::uint64_t>(pendingChars_ - pendingDone_);
-            if (1 + rest > n)
-                return damaged("a shared text runs past its CONTINUE record");
+            if (1 + rest > n) {
+                // The library takes a text over two records at most (about 16 400 one-byte
+                // characters or 8 200 two-byte ones); past that it reads outside its buffer.
+                why_ = "it holds a text of " + std::to_string(pendingChars_) + " characters (shared text " +
+                       std::to_string(index_ + 1) + ", \"" + pendingStart_ +
+                       "\"), longer than the reading library takes: at most two records of the "
+                       "file, about 16400 characters (8200 outside Latin-1)";
+                return BiffScan::TextTooLong;
+            }
             p = 1 + rest + pendingTrailing_;
             pendingTrailing_ = p >= n ? static_cast<std::uint32_t>(p - n) : 0;
             skip_ = 0;
@@ -346,6 +377,7 @@ private:
             if (need > n - p) { // the text goes on in the next CONTINUE record
                 pendingChars_ = chars;
                 pendingDone_ = static_cast<std::uint32_t>(h.wide ? (n - p) / 2 : n - p);
+                pendingStart_ = textStart(static_cast<std::size_t>(p), h.wide, pendingDone_);
                 return BiffScan::Ok;
             }
             if (chars == 0)
@@ -366,17 +398,22 @@ private:
         for (Sheet& s : sheets_)
             if (!s.declared && s.lastColumnOfAll > s.lastColumn)
                 return damaged("a run of cells lies outside the size its worksheet takes");
-        const auto cellsOf = [](const Sheet& s) {
-            return s.declared ? s.rows * s.columns
-                              : (std::uint64_t(s.lastRow) + 1) * (std::uint64_t(s.lastColumn) + 1);
+        // The size a sheet takes: rows and columns.
+        const auto sizeOf = [](const Sheet& s) {
+            return s.declared ? std::pair(s.rows, s.columns)
+                              : std::pair(std::uint64_t(s.lastRow) + 1, std::uint64_t(s.lastColumn) + 1);
         };
-        for (const Sheet& s : sheets_) {
+        for (std::size_t i = 0; i < sheets_.size(); ++i) {
+            const Sheet& s = sheets_[i];
             if (s.declared)
                 continue;
             if (active_ < 0)
                 return damaged("a worksheet without a declared size is not the last one read");
-            const std::uint64_t last = cellsOf(sheets_[static_cast<std::size_t>(active_)]);
-            if (const BiffScan r = layOut(std::max(cellsOf(s), last)); r != BiffScan::Ok)
+            auto size = sizeOf(s);
+            const auto last = sizeOf(sheets_[static_cast<std::size_t>(active_)]);
+            if (last.first * last.second > size.first * size.second)
+                size = last;
+            if (const BiffScan r = layOut(size.first, size.second, i); r != BiffScan::Ok)
                 return r;
         }
         layout_.sheets = sheets_.size();
@@ -404,6 +441,7 @@ private:
     std::uint32_t pendingChars_ = 0, pendingDone_ = 0; // a text cut at the end of a record
     std::uint32_t pendingTrailing_ = 0;                // runs and extension of the current text still to skip
     std::uint32_t skip_ = 0;                           // bytes to skip before the next text
+    std::string pendingStart_;                         // the first characters of a text cut short
 };
 
 } // namespace

@@ -31,14 +31,20 @@ enum class BiffScan {
     Ok,
     Damaged,      // a record the library would misread (why says which)
     Protected,    // encrypted with a password
-    TooManyCells, // the sheets lay out more cells than the stream could hold
+    TooManyCells, // the sheets declare more cells than the stream could hold
+    TextTooLong,  // a shared text longer than the library takes (why names it)
 };
 
-// Cells every workbook may lay out, and cells per byte of stream beyond them: a table of values
-// takes at least 2 bytes a cell (10 to 18 for most), so this leaves room for sheets whose cells
-// lie far apart, while a few kilobytes can no longer ask for gigabytes.
-constexpr std::uint64_t kFreeLaidOutCells = std::uint64_t(1) << 20;
-constexpr std::uint64_t kLaidOutCellsPerByte = 8;
+// The cells a workbook's sheets may lay out in the reading library (16 bytes each, in the process
+// that reads): one whole sheet of the format, 65536 rows x 256 columns (256 MiB in the library),
+// whatever the file's size, since a genuine sheet with one cell in IV65536 declares all of it;
+// and beyond that 2 cells a byte of workbook stream (32 bytes of the library's table a byte). A
+// value cell takes at least 6 bytes of stream (10 to 18 for most), so further sheets may still
+// be mostly empty, while a few kilobytes can no longer ask for gigabytes. What lies within
+// the bound is left to the reading process's own memory limit.
+constexpr std::uint64_t kWholeSheetCells = std::uint64_t(65536) * 256;
+constexpr std::uint64_t kFreeLaidOutCells = kWholeSheetCells;
+constexpr std::uint64_t kLaidOutCellsPerByte = 2;
 
 // `wantedSheet` (0-based, in the workbook's order) selects the sheet whose cells are listed.
 BiffScan ScanBiffStream(std::string_view stream, std::size_t wantedSheet, BiffLayout& layout,

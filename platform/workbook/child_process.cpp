@@ -3,67 +3,60 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <new>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTORIX_CHILD_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTORIX_CHILD_ASAN 1
-#endif
+extern char** environ;
 
 namespace workbook {
 
 namespace {
 
-// The program's address space now, from /proc; 0 when it cannot be told.
-std::size_t addressSpace() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-[[noreturn]] void childMain(int fd, const std::function<int(int)>& work, std::size_t addressLimit,
-                            int timeoutMs) {
-    // Default handling: the program's own handlers (or a debugger's) must not run in here.
-    std::signal(SIGPIPE, SIG_DFL);
-#ifndef VANTORIX_CHILD_ASAN
-    if (addressLimit > 0) {
-        const rlimit as{addressLimit, addressLimit};
-        setrlimit(RLIMIT_AS, &as);
-    }
-#else
-    (void)addressLimit;
-#endif
-    // A second guard on time, should the parent go away.
-    const auto cpuSeconds = static_cast<rlim_t>(timeoutMs / 1000 + 5);
-    const rlimit cpu{cpuSeconds, cpuSeconds + 1};
-    setrlimit(RLIMIT_CPU, &cpu);
-    int status = 0;
-    try {
-        status = work(fd);
-    } catch (const std::bad_alloc&) {
-        status = 120;
-    } catch (...) {
-        status = 121;
-    }
-    _exit(status);
-}
-
 void killAndReap(pid_t pid, int& waitStatus) {
     kill(pid, SIGKILL);
     while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
     }
+}
+
+// Starts the program with standard input `input` (or /dev/null) and standard output `output`,
+// and no other file of ours; its pid, or -1.
+pid_t start(const std::string& program, const std::vector<std::string>& arguments, int input, int output) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+    // The program starts with every signal at its default and none blocked, whatever this
+    // thread has set.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (input >= 0)
+        lseek(input, 0, SEEK_SET);
+    pid_t pid = -1;
+    const int status = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return status == 0 ? pid : -1;
 }
 
 } // namespace
@@ -81,28 +74,26 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
     return true;
 }
 
-ChildRun RunInChild(const std::function<int(int fd)>& work, const ChildLimits& limits) {
+ChildRun RunChildProgram(const std::string& program, const std::vector<std::string>& arguments, int input,
+                         const ChildLimits& limits, const std::function<bool(std::string_view)>& take) {
     ChildRun run;
+    if (program.empty())
+        return run;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return run;
-    const std::size_t addressLimit = limits.memoryBytes > 0 ? addressSpace() + limits.memoryBytes : 0;
-    const pid_t pid = fork();
+    const pid_t pid = start(program, arguments, input, fds[1]);
+    close(fds[1]);
     if (pid < 0) {
         close(fds[0]);
-        close(fds[1]);
         return run;
     }
-    if (pid == 0) {
-        close(fds[0]);
-        childMain(fds[1], work, addressLimit, limits.timeoutMs);
-    }
-    close(fds[1]);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeoutMs);
     int waitStatus = 0;
     bool killed = false;
-    char buffer[1 << 16];
+    std::size_t taken = 0;
+    static thread_local char buffer[1 << 16];
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
@@ -122,20 +113,25 @@ ChildRun RunInChild(const std::function<int(int fd)>& work, const ChildLimits& l
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break; // the child closed the pipe: it has ended or is ending
-        if (run.output.size() + static_cast<std::size_t>(n) > limits.outputBytes) {
+            break; // the program closed its output: it has ended or is ending
+        taken += static_cast<std::size_t>(n);
+        if (taken > limits.outputBytes) {
             run.end = ChildRun::End::TooMuchOutput;
             killed = true;
             break;
         }
-        run.output.append(buffer, static_cast<std::size_t>(n));
+        if (!take(std::string_view(buffer, static_cast<std::size_t>(n)))) {
+            run.end = ChildRun::End::Refused;
+            killed = true;
+            break;
+        }
     }
     close(fds[0]);
     if (killed) {
         killAndReap(pid, waitStatus);
         return run;
     }
-    // The pipe closed; the child ends at once unless it closed the pipe and went on.
+    // The output closed; the program ends at once unless it closed it and went on.
     for (;;) {
         const pid_t r = waitpid(pid, &waitStatus, WNOHANG);
         if (r == pid)

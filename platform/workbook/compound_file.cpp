@@ -53,23 +53,19 @@ public:
         std::vector<std::uint32_t> dirChain;
         if (!follow(fat_, u32(file_, 0x30), sectors_, dirChain, why))
             return CompoundRead::Damaged;
-        std::string_view root, wanted;
-        for (std::size_t i = 0; i < dirChain.size() * (sector_ / kDirEntryBytes); ++i) {
-            const std::string_view e =
-                sectorOf(dirChain[i / (sector_ / kDirEntryBytes)])
-                    .substr((i % (sector_ / kDirEntryBytes)) * kDirEntryBytes, kDirEntryBytes);
-            if (i == 0)
-                root = e;
-            if (e[0x42] != 2)
-                continue;
-            const std::string name = entryName(e);
-            if (name == "workbook" || (name == "book" && wanted.empty()))
-                wanted = e;
-        }
+        const std::size_t perSector = sector_ / kDirEntryBytes;
+        const std::size_t entries = dirChain.size() * perSector;
+        const auto entry = [&](std::size_t i) {
+            return sectorOf(dirChain[i / perSector]).substr((i % perSector) * kDirEntryBytes, kDirEntryBytes);
+        };
+        const std::string_view root = entries > 0 ? entry(0) : std::string_view();
         if (root.empty() || root[0x42] != 5) {
             why = "its directory has no root entry";
             return CompoundRead::Damaged;
         }
+        std::string_view wanted;
+        if (!findInRoot(entries, entry, wanted, why))
+            return CompoundRead::Damaged;
         if (wanted.empty()) {
             why = "it holds no workbook stream";
             return CompoundRead::NoWorkbook;
@@ -137,21 +133,60 @@ private:
     }
 
     // The links of a chain from `start` up to its end (or `want` links), each one checked: inside
-    // the table and the file, and no loop (a chain never holds more links than its table).
+    // the table and the first `limit` sectors, and none visited twice, so that no chain loops and
+    // no stream is longer than the sectors that hold it.
     bool follow(const std::vector<std::uint32_t>& table, std::uint32_t start, std::size_t limit,
                 std::vector<std::uint32_t>& out, std::string& why, std::size_t want = SIZE_MAX) const {
         out.clear();
+        std::vector<bool> visited(std::min(table.size(), limit));
         for (std::uint32_t s = start; s != kEndOfChain && out.size() < want; s = table[s]) {
-            if (s >= table.size() || s >= limit) {
+            if (s >= visited.size()) {
                 why = "a sector chain leads outside the file";
                 return false;
             }
-            if (out.size() >= table.size()) {
+            if (visited[s]) {
                 why = "a sector chain runs in a loop";
                 return false;
             }
+            visited[s] = true;
             out.push_back(s);
         }
+        return true;
+    }
+
+    // The workbook stream among the root storage's own entries (its tree of siblings), not one
+    // inside a storage below it, as a workbook that embeds another workbook holds: "Workbook",
+    // else the older "Book". False when the tree leads outside the directory or loops.
+    template <class Entry>
+    static bool findInRoot(std::size_t entries, const Entry& entry, std::string_view& wanted,
+                           std::string& why) {
+        std::string_view book;
+        std::vector<bool> visited(entries);
+        std::vector<std::uint32_t> pending{u32(entry(0), 0x4C)};
+        while (!pending.empty()) {
+            const std::uint32_t id = pending.back();
+            pending.pop_back();
+            if (id == kFreeSector)
+                continue;
+            if (id >= entries || id == 0 || visited[id]) {
+                why = "its directory's tree of entries " +
+                      std::string(id >= entries ? "leads outside the directory" : "runs in a loop");
+                return false;
+            }
+            visited[id] = true;
+            const std::string_view e = entry(id);
+            pending.push_back(u32(e, 0x44));
+            pending.push_back(u32(e, 0x48));
+            if (e[0x42] != 2)
+                continue;
+            const std::string name = entryName(e);
+            if (name == "workbook" && wanted.empty())
+                wanted = e;
+            else if (name == "book" && book.empty())
+                book = e;
+        }
+        if (wanted.empty())
+            wanted = book;
         return true;
     }
 

@@ -1,14 +1,20 @@
 #include "platform/workbook/xls_reader.h"
 
+#include "platform/process/helper_program.h"
 #include "platform/workbook/biff_scan.h"
 #include "platform/workbook/compound_file.h"
+#include "platform/workbook/xls_report.h"
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,199 +48,214 @@ std::string reasonOf(int status) {
     }
 }
 
-// The exit status of a child that ran out of memory (std::bad_alloc).
-constexpr int kChildOutOfMemory = 120;
+// The exit status of the reading program when memory ran out (std::bad_alloc).
+constexpr int kOutOfMemory = 120;
 
-enum CellTag : unsigned char { kEnd = 0, kNumber = 1, kText = 2, kFailed = 3 };
+// The report can be no longer than this many bytes a byte of workbook stream, and a mebibyte:
+// a cell's entry takes at most 30 bytes (a date's text from a 6-byte slot of a MULRK record,
+// the densest), and a text crosses once however many cells name it.
+constexpr std::size_t kReportBytesPerStreamByte = 16;
+constexpr std::size_t kReportFloorBytes = std::size_t(1) << 20;
 
-// The child's report, written as it goes: FreeXL's status; then the sheet's name and one entry
-// a cell; then an end mark (or kFailed and a status).
-class Report {
-public:
-    explicit Report(int fd) : fd_(fd) {}
-    ~Report() { flush(); }
-    template <class T> void put(T v) {
-        bytes_.append(reinterpret_cast<const char*>(&v), sizeof v);
-        if (bytes_.size() > (1 << 16))
-            flush();
-    }
-    void text(const char* s) {
-        const auto n = static_cast<std::uint32_t>(std::strlen(s));
-        put(n);
-        bytes_.append(s, n);
-    }
-    void flush() {
-        WriteAll(fd_, bytes_.data(), bytes_.size());
-        bytes_.clear();
-    }
+// What the cells' texts together may take: 64 bytes a byte of the file, and at least 256 MiB.
+constexpr std::size_t kCellTextBytesPerFileByte = 64;
+constexpr std::size_t kCellTextFloorBytes = std::size_t(256) << 20;
 
-private:
-    int fd_;
-    std::string bytes_;
-};
+constexpr const char* kXlsReadProgram = "vantorix-xls-read";
 
-int readInChild(int fd, const std::string& file, std::size_t index, const std::vector<BiffCell>& cells) {
-    Report out(fd);
-    const void* xls = nullptr;
-    int status = freexl_open(file.c_str(), &xls);
-    if (status == FREEXL_OK && !xls)
-        status = FREEXL_CRAFTED_FILE; // a failure whose status the library lost
-    const char* name = nullptr;
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    const auto sheet = static_cast<unsigned short>(index);
-    if (status == FREEXL_OK && (status = freexl_select_active_worksheet(xls, sheet)) == FREEXL_OK &&
-        (status = freexl_get_worksheet_name(xls, sheet, &name)) == FREEXL_OK)
-        status = freexl_worksheet_dimensions(xls, &rows, &columns);
-    out.put(static_cast<std::int32_t>(status));
-    if (status != FREEXL_OK)
-        return 0;
-    out.text(name ? name : "");
-    for (const BiffCell& c : cells) {
-        if (c.row >= rows || c.column >= columns)
-            continue; // written before the sheet's DIMENSION record: the library keeps none of those
-        FreeXL_CellValue v;
-        if ((status = freexl_get_cell_value(xls, c.row, c.column, &v)) != FREEXL_OK) {
-            out.put(kFailed);
-            out.put(static_cast<std::int32_t>(status));
-            return 0;
-        }
-        switch (v.type) {
-        case FREEXL_CELL_INT:
-        case FREEXL_CELL_DOUBLE:
-            out.put(kNumber);
-            out.put(c.row);
-            out.put(c.column);
-            out.put(v.type == FREEXL_CELL_INT ? double(v.value.int_value) : v.value.double_value);
-            break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-            if (v.value.text_value && *v.value.text_value) {
-                out.put(kText);
-                out.put(c.row);
-                out.put(c.column);
-                out.text(v.value.text_value);
-            }
-            break;
-        default: // FREEXL_CELL_NULL: nothing written there
-            break;
-        }
-    }
-    out.put(kEnd);
-    return 0;
+// The reading program: beside the program, or where the build put it for the tests.
+std::string xlsReadProgram() {
+#if defined(VANTORIX_XLS_READ_PROGRAM) && defined(VANTORIX_BUILD_FOLDER)
+    return launch::helperProgram(kXlsReadProgram, VANTORIX_XLS_READ_PROGRAM, VANTORIX_BUILD_FOLDER);
+#else
+    return launch::helperProgram(kXlsReadProgram);
+#endif
 }
-
-// Reads the child's report back; false when it is cut short.
-class ReportReader {
-public:
-    explicit ReportReader(const std::string& bytes) : bytes_(bytes) {}
-    template <class T> bool get(T& v) {
-        if (bytes_.size() - at_ < sizeof v)
-            return false;
-        std::memcpy(&v, bytes_.data() + at_, sizeof v);
-        at_ += sizeof v;
-        return true;
-    }
-    bool text(std::string& s) {
-        std::uint32_t n = 0;
-        if (!get(n) || bytes_.size() - at_ < n)
-            return false;
-        s.assign(bytes_, at_, n);
-        at_ += n;
-        return true;
-    }
-
-private:
-    const std::string& bytes_;
-    std::size_t at_ = 0;
-};
 
 std::string notANumber(double v) {
     return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
 }
 
-// The sheet out of the child's report; 0, or -1 with the reason.
-int sheetFromReport(const std::string& report, Sheet& sheet, std::string& why) {
-    ReportReader in(report);
-    std::int32_t status = 0;
-    if (!in.get(status)) {
-        why = "it is damaged (the reader ended without a result).";
-        return -1;
+// The reading program's report (xls_report.h), taken into the sheet piece by piece as it
+// arrives; what it holds is counted against the read's budget.
+class ReportReader {
+public:
+    ReportReader(std::size_t reportLimit, std::size_t textLimit)
+        : reportLimit_(reportLimit), textLimit_(textLimit) {}
+
+    // Takes the next piece; false once the report is refused (why() says why).
+    bool take(std::string_view piece) {
+        received_ += piece.size();
+        if (received_ > reportLimit_)
+            return refuse("its cells hold more than " + std::to_string(reportLimit_) +
+                          " bytes of values and texts, more than a workbook of its size can hold.");
+        pending_.append(piece);
+        while (!done_ && !failed_) {
+            const std::size_t before = at_;
+            if (!entry()) {
+                at_ = before; // the entry is not all here yet
+                break;
+            }
+        }
+        pending_.erase(0, at_);
+        at_ = 0;
+        return !failed_;
     }
-    if (status != FREEXL_OK) {
-        why = reasonOf(status);
-        return -1;
+
+    // After the last piece: 0 with the sheet, or -1 with the reason.
+    int finish(Sheet& sheet, std::string& why) {
+        if (!failed_ && !done_)
+            refuse(started_ ? "it is damaged (the reader's result is cut short)."
+                            : "it is damaged (the reader ended without a result).");
+        if (failed_) {
+            why = why_;
+            return -1;
+        }
+        sheet = std::move(sheet_);
+        return 0;
     }
-    Sheet out;
-    const std::string cutShort = "it is damaged (the reader's result is cut short).";
-    if (!in.text(out.name)) {
-        why = cutShort;
-        return -1;
+    const std::string& why() const { return why_; }
+
+private:
+    bool refuse(std::string why) {
+        if (!failed_)
+            why_ = std::move(why);
+        failed_ = true;
+        return false;
     }
-    for (;;) {
-        unsigned char tag = kEnd;
+
+    template <class T> bool get(T& v) {
+        if (pending_.size() - at_ < sizeof v)
+            return false;
+        std::memcpy(&v, pending_.data() + at_, sizeof v);
+        at_ += sizeof v;
+        return true;
+    }
+    bool text(std::string& s) {
+        std::uint32_t n = 0;
+        if (!get(n) || pending_.size() - at_ < n)
+            return false;
+        s.assign(pending_, at_, n);
+        at_ += n;
+        return true;
+    }
+
+    // One entry of the report, when it is all here; false otherwise (or when it was refused).
+    bool entry() {
+        if (!started_) {
+            std::int32_t status = 0;
+            if (!get(status))
+                return false;
+            started_ = true;
+            if (status != FREEXL_OK)
+                return refuse(reasonOf(status));
+            named_ = false;
+            return true;
+        }
+        if (!named_) {
+            if (!text(sheet_.name))
+                return false;
+            named_ = true;
+            return true;
+        }
+        unsigned char tag = kXlsEnd;
+        if (!get(tag))
+            return false;
+        if (tag == kXlsEnd) {
+            done_ = true;
+            return true;
+        }
+        if (tag == kXlsFailed) {
+            std::int32_t status = 0;
+            return get(status) && refuse("worksheet \"" + sheet_.name + "\": " + reasonOf(status));
+        }
         std::uint32_t row = 0;
         std::uint16_t column = 0;
-        if (!in.get(tag)) {
-            why = cutShort;
-            return -1;
-        }
-        if (tag == kEnd)
-            break;
-        if (tag == kFailed) {
-            why = in.get(status) ? "worksheet \"" + out.name + "\": " + reasonOf(status) : cutShort;
-            return -1;
-        }
-        if (!in.get(row) || !in.get(column)) {
-            why = cutShort;
-            return -1;
-        }
-        const std::string ref = ColumnLetters(column) + std::to_string(row + 1);
-        if (tag == kNumber) {
+        if (!get(row) || !get(column))
+            return false;
+        const bool newRow = sheet_.rows.find(row + 1) == sheet_.rows.end();
+        switch (tag) {
+        case kXlsNumber: {
             double v = 0;
-            if (!in.get(v)) {
-                why = cutShort;
-                return -1;
-            }
-            if (!std::isfinite(v)) {
-                why = "worksheet \"" + out.name + "\": Cell " + ref + " holds \"" + notANumber(v) +
-                      "\", which is not a number.";
-                return -1;
-            }
-            Cell& c = out.put(row + 1, column);
+            if (!get(v))
+                return false;
+            if (!std::isfinite(v))
+                return refuse("worksheet \"" + sheet_.name + "\": Cell " + ColumnLetters(column) +
+                              std::to_string(row + 1) + " holds \"" + notANumber(v) +
+                              "\", which is not a number.");
+            Cell& c = sheet_.put(row + 1, column);
             c.kind = Cell::Kind::Number;
             c.number = v;
-        } else {
-            Cell& c = out.put(row + 1, column);
-            if (!in.text(c.text)) {
-                why = cutShort;
-                return -1;
-            }
-            c.kind = Cell::Kind::Text;
+            break;
         }
+        case kXlsText: {
+            std::string t;
+            if (!text(t))
+                return false;
+            texts_.push_back(std::move(t));
+            if (!keep(texts_.back()))
+                return false;
+            Cell& c = sheet_.put(row + 1, column);
+            c.kind = Cell::Kind::Text;
+            c.text = texts_.back();
+            break;
+        }
+        case kXlsSameText: {
+            std::uint32_t n = 0;
+            if (!get(n))
+                return false;
+            if (n >= texts_.size())
+                return refuse("it is damaged (the reader's result names a text it did not give).");
+            if (!keep(texts_[n]))
+                return false;
+            Cell& c = sheet_.put(row + 1, column);
+            c.kind = Cell::Kind::Text;
+            c.text = texts_[n];
+            break;
+        }
+        default:
+            return refuse("it is damaged (the reader's result holds an unknown entry).");
+        }
+        (void)newRow;
+        return true;
     }
-    sheet = std::move(out);
-    return 0;
-}
+
+    // Counts a text a cell keeps a copy of; false, refused, once the copies pass their bound.
+    bool keep(const std::string& text) {
+        kept_ += text.size();
+        return kept_ <= textLimit_ || refuse("its cells' texts would take more than " +
+                                             std::to_string(textLimit_ >> 20) + " MiB of memory.");
+    }
+
+    std::size_t reportLimit_;
+    std::size_t textLimit_; // the cells' texts together
+    std::size_t kept_ = 0;
+    std::size_t received_ = 0;
+    std::string pending_; // received and not yet taken in
+    std::size_t at_ = 0;
+    bool started_ = false, named_ = true, done_ = false, failed_ = false;
+    std::string why_;
+    Sheet sheet_;
+    std::vector<std::string> texts_; // by their number in the report
+};
 
 std::string childEnd(const ChildRun& run, const ChildLimits& limits) {
     switch (run.end) {
     case ChildRun::End::Signalled:
         return "it is damaged (reading it ended with signal " + std::to_string(run.signal) + ").";
     case ChildRun::End::TimedOut:
-        return "reading it took longer than " + std::to_string((limits.timeoutMs + 999) / 1000) +
-               " s; it is damaged or crafted.";
+        return "reading it timed out after " + std::to_string((limits.timeoutMs + 999) / 1000) + " s.";
     case ChildRun::End::TooMuchOutput:
         return "its cells hold more than " + std::to_string(limits.outputBytes >> 20) + " MiB of text.";
+    case ChildRun::End::Refused:
+        return {}; // the report reader says why
     case ChildRun::End::NotStarted:
-        return "no process could be started to read it.";
+        return "the program that reads .xls workbooks (" + std::string(kXlsReadProgram) +
+               ") could not be started.";
     case ChildRun::End::Exited:
         break;
     }
-    return run.exitCode == kChildOutOfMemory
+    return run.exitCode == kOutOfMemory
                ? "there is not enough memory to read it."
                : "it is damaged (reading it ended with status " + std::to_string(run.exitCode) + ").";
 }
@@ -275,12 +296,14 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
                      const ChildLimits& limits) {
     std::string why;
     std::string stream;
+    std::size_t fileBytes = 0;
     {
         std::string file;
         if (readFile(path, file, why) != 0) {
             message = prefix(path) + why;
             return -1;
         }
+        fileBytes = file.size();
         switch (ReadWorkbookStream(file, stream, why)) {
         case CompoundRead::Ok:
             break;
@@ -301,10 +324,11 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
     case BiffScan::Ok:
         break;
     case BiffScan::Protected:
+    case BiffScan::TextTooLong:
         message = prefix(path) + why + ".";
         return -1;
     case BiffScan::TooManyCells:
-        message = prefix(path) + "there is not enough memory to read it: " + why + ".";
+        message = prefix(path) + "it declares more cells than it can hold: " + why + ".";
         return -1;
     case BiffScan::Damaged:
         message = prefix(path) + "it is damaged: " + why + ".";
@@ -317,22 +341,33 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
         return -1;
     }
 
-    // The library reads by file name: a file in memory, named through /proc, that the child
-    // inherits.
-    Descriptor memory{memfd_create("workbook", MFD_CLOEXEC)};
-    const std::string container = CompoundFileWithWorkbook(stream);
-    if (memory.fd < 0 || !WriteAll(memory.fd, container.data(), container.size())) {
+    // The reading program takes the checked stream on its standard input, from a file in memory.
+    Descriptor memory{memfd_create("workbook-stream", MFD_CLOEXEC)};
+    if (memory.fd < 0 || !WriteAll(memory.fd, stream.data(), stream.size())) {
         message = prefix(path) + "there is not enough memory to read it.";
         return -1;
     }
-    const std::string name = "/proc/self/fd/" + std::to_string(memory.fd);
+    const std::size_t streamBytes = stream.size();
+    std::string().swap(stream);
+    ReportReader report(
+        std::min(limits.outputBytes, kReportFloorBytes + kReportBytesPerStreamByte * streamBytes),
+        std::max(kCellTextFloorBytes, kCellTextBytesPerFileByte * fileBytes));
+    ChildLimits unbounded = limits; // the report bounds itself as it arrives
+    unbounded.outputBytes = SIZE_MAX;
     const ChildRun run =
-        RunInChild([&](int fd) { return readInChild(fd, name, index, layout.cells); }, limits);
+        RunChildProgram(xlsReadProgram(),
+                        {std::to_string(index), std::to_string(limits.memoryBytes),
+                         std::to_string(limits.timeoutMs / 1000 + 5)},
+                        memory.fd, unbounded, [&](std::string_view piece) { return report.take(piece); });
+    if (run.end == ChildRun::End::Refused) {
+        message = prefix(path) + report.why();
+        return -1;
+    }
     if (run.end != ChildRun::End::Exited || run.exitCode != 0) {
         message = prefix(path) + childEnd(run, limits);
         return -1;
     }
-    if (sheetFromReport(run.output, sheet, why) != 0) {
+    if (report.finish(sheet, why) != 0) {
         message = prefix(path) + why;
         return -1;
     }

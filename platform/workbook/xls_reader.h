@@ -6,9 +6,11 @@
 // workbook stream is read out of its container with every sector checked, and its records are
 // walked as the library walks them (see biff_scan.h); a stream that would make the library read
 // outside its buffers, or lay out more cells than the file could hold, is refused with a
-// message. The library then reads a plain container written around the checked stream, in a
-// child process with a memory and a time limit, and hands back only the cells the sheet holds:
-// should it still fail on some file, the file is refused and the program goes on.
+// message. The library then reads a plain container written around the checked stream in a
+// program of its own (vantorix-xls-read, started afresh beside this one) with a memory and a
+// time limit, and hands back only the cells the sheet holds, a text many cells name once; its
+// report is taken in as it arrives, bounded by the stream's size. Should the library still fail
+// on some file, the file is refused and the program goes on.
 #pragma once
 
 #include "platform/workbook/child_process.h"

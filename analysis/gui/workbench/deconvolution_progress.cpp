@@ -13,7 +13,7 @@ int DeconvolutionStopFlag = 0;
 namespace {
 
 // A run shorter than this shows no panel: it would only flash.
-constexpr std::chrono::milliseconds kQuietStart{500};
+constexpr std::chrono::milliseconds kQuietStart{300};
 
 std::string grouped(int v) {
     std::string digits = std::to_string(v);

@@ -14,7 +14,7 @@ extern int DeconvWorkingPanelHandle; // 0 until first loaded
 extern int DeconvolutionStopFlag;    // set by Stop (or the panel's close box) during a run
 
 // One run's progress panel: loaded (hidden) and its Stop made to act under `busy` on
-// construction, shown by the first update after half a second, hidden on destruction.
+// construction, shown by the first update after 0.3 s, hidden on destruction.
 class DeconvolutionProgressPanel {
 public:
     explicit DeconvolutionProgressPanel(ui::BusyGuard& busy);

@@ -67,7 +67,7 @@ void display_spectrum() {
     showCursor(panel, relative);
 }
 
-void display_mass_domain(std::vector<double> masses, std::vector<float> intensities) {
+void display_mass_domain(std::vector<double> masses, std::vector<double> intensities) {
     const bool drawable = MassDomain.Replace(std::move(masses), std::move(intensities));
     if (MassDomainPanelHandle <= 0 || !ui::isValidPanel(MassDomainPanelHandle)) {
         MassDomainPanelHandle = ui::loadPanel(0, kDeconvUir, DECONV_MAIN);

@@ -12,7 +12,7 @@ extern MassDomainView MassDomain;
 
 // Takes a deconvolution's result; loads and shows the window when it is not loaded and
 // redraws it when there are two points or more.
-void display_mass_domain(std::vector<double> masses, std::vector<float> intensities);
+void display_mass_domain(std::vector<double> masses, std::vector<double> intensities);
 // Redraws the range in view.
 void display_spectrum();
 // Saves the range in view to `path` as a peak table; 0, or -1 with a message shown.

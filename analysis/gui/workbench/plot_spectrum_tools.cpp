@@ -22,6 +22,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <map>
 
 double BackgroundLevel = 0;
 int DeconvOptionsPanelHandle = 0;
@@ -41,6 +44,20 @@ constexpr int kBlue = 0x0000FF;
 constexpr int kRed = 0xFF0000;
 constexpr const char* kRefusal = "Operator Error";
 
+// By plot panel: the labels its last deconvolution drew (the next run replaces them), and what
+// its centroid/area reports drew since the last refused one (a refusal takes them away, so that
+// no earlier report stands under it as if it were the answer).
+std::map<int, std::vector<int>> deconvolutionLabels;
+std::map<int, std::vector<int>> reportDrawings;
+
+void deletePlots(int panel, std::vector<int>& plots) {
+    for (int plot : plots)
+        ui::deleteGraphPlot(panel, PLOTPANEL_GRAPH, plot, false);
+    if (!plots.empty())
+        ui::refreshGraph(panel, PLOTPANEL_GRAPH);
+    plots.clear();
+}
+
 // The slot whose window the menu belongs to and that window's displayed points.
 struct WindowPoints {
     int slot = -1;
@@ -50,8 +67,11 @@ struct WindowPoints {
 };
 
 // Rebuilds the displayed points of the window `panel` (and the screen-view arrays from them).
-// nullopt, with a message, when the window has no spectrum or shows no data.
-std::optional<WindowPoints> windowPoints(int panel, int minimum) {
+// nullopt, with a message, when the window has no spectrum or shows no data. With `waiting`,
+// the points are built on a thread of their own (a display of millions takes a moment) while
+// `waiting` runs on this one every few hundredths of a second, with the number of points.
+std::optional<WindowPoints> windowPoints(int panel, int minimum,
+                                         const std::function<void(int points)>& waiting = {}) {
     WindowPoints w;
     w.slot = SlotOfPlotPanel(panel);
     if (w.slot < 0 || !PlotPanelOf(w.slot))
@@ -63,7 +83,19 @@ std::optional<WindowPoints> windowPoints(int panel, int minimum) {
                          "The spectrum tools need the plot in m/z, data points, time or frequency.");
         return std::nullopt;
     }
-    w.points = BuildDisplayedPoints(w.s->spectrum, w.s->shown_first, w.s->shown_last);
+    const SpectrumSlot& s = *w.s;
+    if (waiting) {
+        auto built = std::async(std::launch::async, [&s] {
+            return BuildDisplayedPoints(s.spectrum, s.shown_first, s.shown_last);
+        });
+        const double span = s.shown_last - s.shown_first + 1;
+        const int estimate = span > 0 && span < 2e9 ? static_cast<int>(span) : 0;
+        while (built.wait_for(kDeconvolutionPollInterval) != std::future_status::ready)
+            waiting(estimate);
+        w.points = built.get();
+    } else {
+        w.points = BuildDisplayedPoints(s.spectrum, s.shown_first, s.shown_last);
+    }
     if (w.points.count() < minimum) {
         ui::messagePopup(kRefusal, "The window shows too few data points for this command.");
         return std::nullopt;
@@ -91,12 +123,12 @@ int drawBackgroundLine(const WindowPoints& w, double level) {
     return line;
 }
 
-void drawText(const WindowPoints& w, double mz, double y, const std::string& text) {
+int drawText(const WindowPoints& w, double mz, double y, const std::string& text) {
     ui::TextOptions o;
     o.color = kBlue;
     o.backColor = ui::kColorTransparent;
     o.keepInPlotArea = true; // readable at the tallest peak, beside its neighbours, after zooms
-    ui::plotText(w.panel, PLOTPANEL_GRAPH, plotX(w, mz), y, text, o);
+    return ui::plotText(w.panel, PLOTPANEL_GRAPH, plotX(w, mz), y, text, o);
 }
 
 // The two cursors of the window as m/z, ordered.
@@ -133,14 +165,17 @@ void setBackground(const WindowPoints& w, double lo, double hi) {
 void report(const WindowPoints& w, double lo, double hi) {
     const double b = BackgroundLevel;
     const auto r = CentroidAndArea(w.points.x, w.points.y, lo, hi, b);
+    std::vector<int>& drawn = reportDrawings[w.panel];
     if (!r) {
+        deletePlots(w.panel, drawn);
         ui::messagePopup(kRefusal, NoCentroidAreaMessage(w.points.x, w.points.y, lo, hi, b));
         return;
     }
-    drawBackgroundLine(w, b);
-    drawLine(w, r->centroid, 0, r->centroid, r->height, kBlue);
-    drawText(w, r->centroid, 0.95 * r->height, CentroidText(r->centroid));
-    drawText(w, r->centroid, 0.9 * r->height, AreaText(r->area));
+    for (int plot : {drawBackgroundLine(w, b), drawLine(w, r->centroid, 0, r->centroid, r->height, kBlue),
+                     drawText(w, r->centroid, 0.95 * r->height, CentroidText(r->centroid)),
+                     drawText(w, r->centroid, 0.9 * r->height, AreaText(r->area))})
+        if (plot > 0)
+            drawn.push_back(plot);
 }
 
 double deconvolutionFactor() {
@@ -254,25 +289,37 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
     settings.accuracyPpm = massAccuracy();
 
     ui::WaitCursor wait;
-    auto w = windowPoints(panel, 3);
-    if (!w)
-        return;
+    std::optional<WindowPoints> w;
     DeconvolutionResult result;
     {
+        // The panel shows how far the run has come from the start, the building of the
+        // displayed points included, and its Stop acts throughout.
         ui::BusyGuard busy;
         DeconvolutionProgressPanel progress(busy);
+        bool stopped = false;
+        w = windowPoints(panel, 3, [&](int points) {
+            stopped = !progress.update({0, points, 0}) || stopped;
+        });
+        if (!w || stopped)
+            return;
         result = DeconvolveDisplayed(w->points.x, w->points.y, settings,
                                      [&](const DeconvolutionProgress& p) { return progress.update(p); });
     }
     if (!ui::isValidPanel(panel))
         return;
-    for (const ClusterLabel& label : result.labels)
-        drawText(*w, label.mz, label.intensity, ChargeLabelText(label.mz, label.charge));
     if (result.masses.empty()) {
+        // Nothing replaces the last run's labels and mass spectrum: both stay.
         ui::messagePopup("Deconvolution", result.error.empty()
                                               ? "No peak above the S/N threshold could be given a charge."
                                               : result.error);
         return;
+    }
+    std::vector<int>& labels = deconvolutionLabels[panel];
+    deletePlots(panel, labels);
+    for (const ClusterLabel& label : result.labels) {
+        const int plot = drawText(*w, label.mz, label.intensity, ChargeLabelText(label.mz, label.charge));
+        if (plot > 0)
+            labels.push_back(plot);
     }
     display_mass_domain(std::move(result.masses), std::move(result.intensities));
 }

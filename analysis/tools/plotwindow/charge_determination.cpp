@@ -3,6 +3,7 @@
 #include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -34,33 +35,64 @@ bool ChargeScan::NeverRising(std::span<const double> xs) {
     return true;
 }
 
-int FirstNotAbove(const ChargeScan& s, int from, double target) {
-    const auto& x = s.x;
-    const int last = s.n() - 1;
-    if (!s.falling || from >= last) {
-        int a = from;
-        while (a < last && x[a] > target)
-            ++a;
-        return a;
+void ChargeScan::mark(int i, int16_t z) {
+    std::atomic_ref<int16_t>(marks[i]).store(z, std::memory_order_relaxed);
+    if (freeHeights_)
+        freeHeights_->taken(i, marks);
+}
+
+float ChargeScan::tallestFree(int a, int b) const {
+    if (!freeHeights_)
+        freeHeights_.emplace(y, marks);
+    return freeHeights_->max(a, b, marks);
+}
+
+namespace {
+
+// How many points a walk from `from` in steps of `dir` (+1 or -1) passes while `holds` is true
+// of each, at most `limit`. On a falling axis what holds for the walk's points holds for a
+// first stretch of them, so the end is found by probing at growing distances and bisecting the
+// last gap: the cost grows with the logarithm of the distance walked, not with the axis.
+template <class Holds> int walkLength(const ChargeScan& s, int from, int dir, int limit, Holds holds) {
+    if (!s.falling) {
+        int c = 0;
+        while (c < limit && holds(from + dir * c))
+            ++c;
+        return c;
     }
-    return static_cast<int>(
-        std::partition_point(x.begin() + from, x.begin() + last, [&](double v) { return v > target; }) -
-        x.begin());
+    int done = 0, step = 1; // the first `done` points hold
+    while (done < limit) {
+        const int probe = done + std::min(step, limit - done) - 1;
+        if (!holds(from + dir * probe)) {
+            int lo = done, hi = probe; // hi fails
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (holds(from + dir * mid))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo;
+        }
+        done = probe + 1;
+        step = step < (1 << 29) ? 2 * step : step;
+    }
+    return limit;
+}
+
+} // namespace
+
+int FirstNotAbove(const ChargeScan& s, int from, double target) {
+    const int last = s.n() - 1;
+    if (from >= last)
+        return from;
+    return from + walkLength(s, from, 1, last - from, [&](int a) { return s.x[a] > target; });
 }
 
 int LastNotBelow(const ChargeScan& s, int from, double target) {
-    const auto& x = s.x;
-    if (!s.falling || from <= 0) {
-        int a = from;
-        while (a > 0 && x[a] < target)
-            --a;
-        return a;
-    }
-    // The points 1 .. from at or above the target come first; the walk never tests point 0.
-    const int end = static_cast<int>(
-        std::partition_point(x.begin() + 1, x.begin() + from + 1, [&](double v) { return v >= target; }) -
-        x.begin());
-    return end - 1;
+    if (from <= 0)
+        return from;
+    return from - walkLength(s, from, -1, from, [&](int a) { return s.x[a] < target; });
 }
 
 std::pair<int, int> find_peak(int n, std::span<const float> y, int start, int range, int w, float threshold) {
@@ -445,20 +477,20 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
 
 double get_max_height(const ChargeScan& s, int i, double fallback) {
     const auto& x = s.x;
-    const auto& y = s.y;
     const int n = s.n();
     const double tol = s.accuracyPpm / 1000000 * x[i];
-    double h = s.marked(i) ? fallback : y[i];
+    const double h = s.marked(i) ? fallback : s.y[i];
     // Each side ends at the first point outside the accuracy either way: on a falling axis the
     // far side is never reached, and an axis that turns back up cannot keep the walk going.
     auto within = [&](int j) { return x[j] > x[i] - tol && x[j] < x[i] + tol; };
-    for (int j = i + 1; j < n && within(j); ++j)
-        if (!s.marked(j) && y[j] > h)
-            h = y[j];
-    for (int j = i - 1; j >= 0 && within(j); --j)
-        if (!s.marked(j) && y[j] > h)
-            h = y[j];
-    return h;
+    const int hi = i + walkLength(s, i + 1, 1, n - 1 - i, within);
+    const int lo = i - walkLength(s, i - 1, -1, i, within);
+    // Point i's own free intensity is h itself; a height that is not a number stays so, as
+    // no intensity compares above it.
+    if (std::isnan(h))
+        return h;
+    const float top = s.tallestFree(lo, hi);
+    return top > h ? top : h;
 }
 
 double score_high_charge(const ChargeScan& s, int i, int z, double T) {

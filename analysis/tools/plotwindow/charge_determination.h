@@ -4,7 +4,10 @@
 // Qt-free.
 #pragma once
 
+#include "analysis/tools/plotwindow/free_heights.h"
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -17,7 +20,7 @@ inline constexpr double kChargeProtonMass = 1.00727647;
 struct ChargeScan {
     std::span<const double> x;
     std::span<const float> y;
-    std::vector<int16_t> marks;
+    std::vector<int16_t> marks; // set through mark()
     double accuracyPpm = 100.0; // mass accuracy of the charge-ladder height search
 
     bool falling; // the m/z never rise with the index: the searches below may bisect
@@ -26,7 +29,17 @@ struct ChargeScan {
         : x(xs), y(ys), marks(xs.size(), 0), falling(NeverRising(xs)) {}
     int n() const { return static_cast<int>(x.size()); }
     bool marked(int i) const { return marks[i] != 0; }
+    // Gives point i to a cluster of charge z. The store is atomic: threads that work out noise
+    // thresholds ahead of a deconvolution read the marks meanwhile.
+    void mark(int i, int16_t z);
     static bool NeverRising(std::span<const double> xs);
+
+    // The tallest free intensity of the points a .. b, from the first call on through a
+    // structure kept up to date by mark() (-infinity when none is free).
+    float tallestFree(int a, int b) const;
+
+private:
+    mutable std::optional<FreeHeights> freeHeights_;
 };
 
 // The walks of the ladders over the m/z, as index searches: by bisection on a falling axis,

@@ -4,14 +4,23 @@
 #include <cmath>
 #include <cstdio>
 
-bool MassDomainView::Replace(std::vector<double> m, std::vector<float> i) {
+namespace {
+
+// The margin beside the masses in view: at least `least`, and 3 % of their span.
+double margin(const std::vector<double>& masses, double least) {
+    return std::max(least, 0.03 * (masses.back() - masses.front()));
+}
+
+} // namespace
+
+bool MassDomainView::Replace(std::vector<double> m, std::vector<double> i) {
     masses = std::move(m);
     intensities = std::move(i);
     anchor.reset();
     if (masses.size() < 2)
         return false;
-    low = masses.front() - 1;
-    high = masses.back() + 1;
+    low = masses.front() - margin(masses, 1);
+    high = masses.back() + margin(masses, 1);
     return true;
 }
 
@@ -23,7 +32,7 @@ std::vector<float> MassDomainView::Relative() {
     std::vector<float> rel(intensities.size(), 0.0f);
     if (max > 0)
         for (std::size_t k = 0; k < rel.size(); ++k)
-            rel[k] = static_cast<float>(intensities[k] * 100.0 / max); // in double: no overflow near FLT_MAX
+            rel[k] = static_cast<float>(intensities[k] * 100.0 / max);
     anchor.reset();
     return rel;
 }
@@ -43,8 +52,8 @@ bool MassDomainView::RightClick(double x) {
         lo = std::min(*anchor, x);
         hi = std::max(*anchor, x);
     } else {
-        lo = masses.front() - 0.5;
-        hi = masses.back() + 0.5;
+        lo = masses.front() - margin(masses, 0.5);
+        hi = masses.back() + margin(masses, 0.5);
     }
     anchor.reset();
     if (!(hi - lo > 0.1))

@@ -8,23 +8,24 @@
 
 struct MassDomainView {
     std::vector<double> masses; // ascending
-    std::vector<float> intensities;
+    std::vector<double> intensities;
     double low = 0, high = 0;     // range in view
     double max = 0;               // largest intensity in [low, high]: the 100 % level
     std::optional<double> anchor; // where the cursor was first moved since the last redraw
 
     int count() const { return static_cast<int>(masses.size()); }
-    // Takes a deconvolution's result; with two points or more the range becomes
-    // [first - 1, last + 1]. Returns whether there is something to draw.
-    bool Replace(std::vector<double> m, std::vector<float> i);
+    // Takes a deconvolution's result; with two points or more the range becomes the masses'
+    // with a margin of 1 Da, or 3 % of their span when that is more, so that no peak sits on
+    // the frame of the axis. Returns whether there is something to draw.
+    bool Replace(std::vector<double> m, std::vector<double> i);
     // The 100 % level of the range in view and every intensity relative to it (percent); all
     // 0 when nothing in view is above 0. Clears the anchor, as a redraw does.
     std::vector<float> Relative();
     // A cursor move: the first since the last redraw sets the anchor.
     void CursorMoved(double x);
     // A right click with the cursor at x: the range from the anchor to x, or the whole data
-    // with 0.5 of margin without an anchor. True when the range changed (wider than 0.1);
-    // otherwise only the anchor is cleared.
+    // with a margin of 0.5, or 3 % of its span when that is more, without an anchor. True when the range
+    // changed (wider than 0.1); otherwise only the anchor is cleared.
     bool RightClick(double x);
 };
 

@@ -1,5 +1,6 @@
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 
+#include "analysis/tools/plotwindow/envelope_labels.h"
 #include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -137,13 +139,14 @@ void MassGridOutput::truncate(std::size_t keep) {
     }
 }
 
-int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridOutput& out) {
+int incorporate(ChargeScan& scan, int from, int to, int z, double base, MassGridOutput& out) {
     const auto& x = scan.x;
     const auto& y = scan.y;
     if (to < from)
         return 0;
-    std::vector<double> mass;
-    std::vector<float> intensity;
+    // Masses and intensities in double: samples near the largest float differ by more than a
+    // float holds, and clusters add up on one grid point.
+    std::vector<double> mass, intensity;
     mass.reserve(to - from + 1);
     intensity.reserve(to - from + 1);
     for (int t = from; t <= to; ++t) {
@@ -153,9 +156,10 @@ int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridO
             continue;
         mass.push_back(m);
         if (!scan.marked(t)) {
-            intensity.push_back(y[t] - base);
-            // Atomic: the workers working out thresholds ahead read the marks meanwhile.
-            std::atomic_ref<int16_t>(scan.marks[t]).store(static_cast<int16_t>(z), std::memory_order_relaxed);
+            // A sample that is not finite has no intensity to carry over: it adds nothing.
+            const double v = static_cast<double>(y[t]) - base;
+            intensity.push_back(std::isfinite(v) ? v : 0.0);
+            scan.mark(t, static_cast<int16_t>(z));
         } else {
             intensity.push_back(0);
         }
@@ -179,7 +183,7 @@ int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridO
     int appended = 0;
     int seg = len - 1; // mass[seg] <= g <= mass[seg - 1] once g lies within the cluster
     for (long long k = 0; k < N; ++k, g *= q) {
-        float value = 0;
+        double value = 0;
         if (!(g > high || g < low)) {
             while (seg > 0 && mass[seg - 1] < g)
                 --seg;
@@ -187,8 +191,7 @@ int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridO
                 value = intensity[seg];
             } else {
                 const double m1 = mass[seg], m2 = mass[seg - 1];
-                value = static_cast<float>(intensity[seg] +
-                                           (intensity[seg - 1] - intensity[seg]) * (g - m1) / (m2 - m1));
+                value = intensity[seg] + (intensity[seg - 1] - intensity[seg]) * (g - m1) / (m2 - m1);
             }
         }
         // Every cluster's grid lies on the one series m0·q^k, so the entry within 0.02 of a
@@ -264,8 +267,9 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     const int n = n_;
     auto& scan = scan_;
     auto& out = out_;
-    // A peak at or below one proton mass has no neutral mass.
-    if (scan.marked(p) || !(x[p] > kChargeProtonMass))
+    // A peak at or below one proton mass has no neutral mass; a sample that is not finite has
+    // no height to label.
+    if (scan.marked(p) || !(x[p] > kChargeProtonMass) || !std::isfinite(y[p]))
         return true;
     const double T = noise.threshold;
     if (settings_.snFactor * noise.sd > y[p] - noise.mean)
@@ -344,16 +348,21 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
 class Candidates {
 public:
     explicit Candidates(std::span<const float> y) : order_(y), n_(static_cast<int>(y.size())) {}
-    void fill(std::vector<int>& group, std::size_t size, const DeconvolutionRun& run) {
+    // Fills `group` with up to `size` free points, and `handed` with how many points had been
+    // handed out (free or not) up to and including each.
+    void fill(std::vector<int>& group, std::vector<int>& handed, std::size_t size,
+              const DeconvolutionRun& run) {
         group.clear();
+        handed.clear();
         while (group.size() < size && taken_ < n_ - 1) {
             const int q = order_.next();
             ++taken_;
-            if (!run.marked(q))
+            if (!run.marked(q)) {
                 group.push_back(q);
+                handed.push_back(taken_);
+            }
         }
     }
-    int taken() const { return taken_; }
 
 private:
     DescendingOrder order_;
@@ -361,11 +370,23 @@ private:
     int taken_ = 0;
 };
 
+// What a run shares with the thread that watches it: how far it has come, and whether to stop.
+struct RunControl {
+    std::atomic<int> examined{0}, clusters{0};
+    std::atomic<bool> stop{false};
+    bool stopping() const { return stop.load(std::memory_order_relaxed); }
+    void progress(int handed, std::size_t labels) {
+        examined.store(handed, std::memory_order_relaxed);
+        clusters.store(static_cast<int>(labels), std::memory_order_relaxed);
+    }
+};
+
 enum class Schedule { Pipelined, InTurn };
 
+// The run; with `control`, it says how far it has come after every point and ends, with the
+// clusters assigned so far, at the first point after a stop was asked for.
 DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float> y,
-                               const DeconvolutionSettings& settings,
-                               const std::function<bool(const DeconvolutionProgress&)>& poll,
+                               const DeconvolutionSettings& settings, RunControl* control,
                                Schedule schedule) {
     DeconvolutionResult result;
     const int n = static_cast<int>(std::min(x.size(), y.size()));
@@ -390,22 +411,19 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     // bucket is sorted only when the run reaches it, and the run usually ends long before the
     // buckets of the noise.
     Candidates candidates(y);
-    int polled = 0;
-    auto pollDue = [&] {
-        if (!poll || candidates.taken() - polled < 4096)
-            return false;
-        polled = candidates.taken();
-        return !poll({candidates.taken(), n, static_cast<int>(result.labels.size())});
+    auto stopping = [&] { return control && control->stopping(); };
+    auto progress = [&](int handed) {
+        if (control)
+            control->progress(handed, result.labels.size());
     };
 
     if (schedule == Schedule::InTurn) {
-        std::vector<int> one;
-        for (;;) {
-            if (pollDue())
-                break;
-            candidates.fill(one, 1, run);
+        std::vector<int> one, handed;
+        while (!stopping()) {
+            candidates.fill(one, handed, 1, run);
             if (one.empty() || !run.take(one[0], regionThreshold(x, y, one[0], &stats)))
                 break;
+            progress(handed[0]);
         }
     } else {
         // The noise threshold of a point depends on the intensities alone, not on the marks,
@@ -415,17 +433,15 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         // reaches it is skipped, as the taking task skips it too (marks are never taken back).
         // The result is the one of working out every threshold in turn.
         enum : int8_t { kOpen, kClaimed, kReady };
-        constexpr int kChunk = 1024; // points in line between two polls
+        constexpr int kChunk = 1024; // points in line at a time
         constexpr int kAhead = 48;   // how far the workers may run ahead of the taking task
         const int tasks = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));
-        std::vector<int> line;
+        std::vector<int> line, handed;
         std::vector<NoiseThreshold> noise;
         std::unique_ptr<std::atomic<int8_t>[]> state;
         bool going = true;
-        while (going) {
-            if (pollDue())
-                break;
-            candidates.fill(line, kChunk, run);
+        while (going && !stopping()) {
+            candidates.fill(line, handed, kChunk, run);
             if (line.empty())
                 break;
             const int count = static_cast<int>(line.size());
@@ -447,7 +463,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                         std::atomic<bool>& flag;
                         ~Over() { flag.store(true, std::memory_order_release); }
                     } over_{over};
-                    for (int k = 0; k < count && going; ++k) {
+                    for (int k = 0; k < count && going && !stopping(); ++k) {
                         turn.store(k, std::memory_order_release);
                         if (run.marked(line[k]))
                             continue;
@@ -463,6 +479,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                             }
                         }
                         going = run.take(line[k], noise[k]);
+                        progress(handed[k]);
                     }
                     return;
                 }
@@ -490,6 +507,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         }
     }
 
+    SameIsotopeAcrossChargeStates(x, y, result.labels);
     // Ascending mass, the intensities carried along.
     std::vector<std::size_t> idx(out.masses.size());
     std::iota(idx.begin(), idx.end(), std::size_t{0});
@@ -507,9 +525,27 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
 } // namespace
 
 DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
-                                        const DeconvolutionSettings& settings,
-                                        const std::function<bool(const DeconvolutionProgress&)>& poll) {
-    return deconvolve(x, y, settings, poll, Schedule::Pipelined);
+                                        const DeconvolutionSettings& settings, const DeconvolutionPoll& poll,
+                                        std::chrono::microseconds interval) {
+    if (!poll)
+        return deconvolve(x, y, settings, nullptr, Schedule::Pipelined);
+    // The run goes on a thread of its own while this one polls at a steady pace, however long
+    // a single point takes.
+    RunControl control;
+    auto run = std::async(std::launch::async,
+                          [&] { return deconvolve(x, y, settings, &control, Schedule::Pipelined); });
+    const int n = static_cast<int>(std::min(x.size(), y.size()));
+    try {
+        while (run.wait_for(interval) != std::future_status::ready)
+            if (!control.stopping() && !poll({control.examined.load(std::memory_order_relaxed), n,
+                                              control.clusters.load(std::memory_order_relaxed)}))
+                control.stop.store(true, std::memory_order_relaxed);
+    } catch (...) {
+        control.stop.store(true, std::memory_order_relaxed);
+        run.wait();
+        throw;
+    }
+    return run.get();
 }
 
 DeconvolutionResult DeconvolveDisplayedInTurn(std::span<const double> x, std::span<const float> y,

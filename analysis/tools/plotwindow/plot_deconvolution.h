@@ -5,6 +5,7 @@
 
 #include "analysis/tools/plotwindow/charge_determination.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -45,8 +46,8 @@ struct ClusterLabel {
 };
 
 struct DeconvolutionResult {
-    std::vector<double> masses;     // neutral masses, ascending
-    std::vector<float> intensities; // above the local noise mean
+    std::vector<double> masses;      // neutral masses, ascending
+    std::vector<double> intensities; // above the local noise mean, always finite
     std::vector<ClusterLabel> labels;
     std::string error; // why the display could not be deconvolved at all (empty otherwise)
 };
@@ -57,12 +58,15 @@ struct DeconvolutionProgress {
     int points = 0;   // displayed points
     int clusters = 0; // clusters assigned so far
 };
-// `poll` (may be empty) runs once every few thousand ranked points so a window can keep
-// painting and show how far the run has come; it returns false to stop the run early, with
-// the clusters assigned until then.
+// Called on the calling thread every `interval` while the run goes on (on threads of its own),
+// so a window can keep answering and show how far the run has come; it returns false to stop
+// the run, which then ends after the point it is at, with the clusters assigned until then.
+using DeconvolutionPoll = std::function<bool(const DeconvolutionProgress&)>;
+inline constexpr std::chrono::microseconds kDeconvolutionPollInterval{40000};
 DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,
                                         const DeconvolutionSettings& settings,
-                                        const std::function<bool(const DeconvolutionProgress&)>& poll = {});
+                                        const DeconvolutionPoll& poll = {},
+                                        std::chrono::microseconds interval = kDeconvolutionPollInterval);
 // The same run with each point's noise threshold worked out when its turn comes, on the
 // calling thread: the plain form the scheduled one must agree with.
 DeconvolutionResult DeconvolveDisplayedInTurn(std::span<const double> x, std::span<const float> y,
@@ -82,7 +86,7 @@ struct MassGridOutput {
     double m0 = 0, R = 0;
     std::size_t capacity = 0;
     std::vector<double> masses;
-    std::vector<float> intensities;
+    std::vector<double> intensities;
     std::vector<long long> gridIndex;                            // series index of each entry
     std::unordered_map<long long, std::size_t> entryOfGridPoint; // series index -> output entry
 
@@ -90,8 +94,9 @@ struct MassGridOutput {
     void truncate(std::size_t keep);
 };
 // Moves the points from..to (m/z falling) of a cluster of charge z onto the grid: each point's
-// mass (x - 1.00727647)·z, its intensity y - base while free (then it is marked z), 0 when
-// marked; interpolated onto the grid points between the cluster's lowest and highest mass and
-// merged with the entry of the same grid point; points at or below one proton mass are left
-// out. Stops when the output is full. Returns the number of entries appended.
-int incorporate(ChargeScan& scan, int from, int to, int z, float base, MassGridOutput& out);
+// mass (x - 1.00727647)·z, its intensity y - base while free (then it is marked z; a sample
+// that is not finite gives 0), 0 when marked; interpolated onto the grid points between the
+// cluster's lowest and highest mass and merged with the entry of the same grid point, all in
+// double; points at or below one proton mass are left out. Stops when the output is full.
+// Returns the number of entries appended.
+int incorporate(ChargeScan& scan, int from, int to, int z, double base, MassGridOutput& out);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <csignal>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 using workbook::ChildRun;
@@ -18,49 +18,50 @@ workbook::ChildLimits quick() {
     return l;
 }
 
-TEST(ChildProcess, HandsBackOutputAndStatus) {
-    const ChildRun run = workbook::RunInChild(
-        [](int fd) {
-            const std::string text = "cells";
-            workbook::WriteAll(fd, text.data(), text.size());
-            return 7;
-        },
-        quick());
-    EXPECT_EQ(run.end, ChildRun::End::Exited);
-    EXPECT_EQ(run.exitCode, 7);
-    EXPECT_EQ(run.output, "cells");
+// Runs a shell command as the program, collecting what it writes.
+ChildRun runShell(const std::string& command, const workbook::ChildLimits& limits, std::string& output,
+                  int input = -1, bool (*refuse)(const std::string&) = nullptr) {
+    return workbook::RunChildProgram("/bin/sh", {"-c", command}, input, limits, [&](std::string_view piece) {
+        output.append(piece);
+        return !refuse || !refuse(output);
+    });
 }
 
-TEST(ChildProcess, ACrashAHangOrTooMuchOutputEndOnlyTheChild) {
-    const ChildRun crash = workbook::RunInChild([](int) -> int { std::abort(); }, quick());
+TEST(ChildProcess, TheProgramReadsItsInputFromTheStartAndHandsBackOutputAndStatus) {
+    const int input = memfd_create("input", MFD_CLOEXEC);
+    ASSERT_GE(input, 0);
+    ASSERT_TRUE(workbook::WriteAll(input, "cells", 5)); // its offset now at the end
+    std::string output;
+    const ChildRun run = runShell("cat; exit 7", quick(), output, input);
+    close(input);
+    EXPECT_EQ(run.end, ChildRun::End::Exited);
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(output, "cells");
+}
+
+TEST(ChildProcess, ACrashAHangTooMuchOutputOrARefusalEndOnlyTheProgram) {
+    std::string output;
+    const ChildRun crash = runShell("kill -SEGV $$", quick(), output);
     EXPECT_EQ(crash.end, ChildRun::End::Signalled);
+    EXPECT_EQ(crash.signal, SIGSEGV);
 
     workbook::ChildLimits shortTime = quick();
     shortTime.timeoutMs = 200;
-    const ChildRun hang = workbook::RunInChild(
-        [](int) {
-            for (;;)
-                pause();
-            return 0;
-        },
-        shortTime);
-    EXPECT_EQ(hang.end, ChildRun::End::TimedOut);
+    EXPECT_EQ(runShell("exec sleep 30", shortTime, output).end, ChildRun::End::TimedOut);
 
     workbook::ChildLimits small = quick();
     small.outputBytes = 1000;
-    const ChildRun flood = workbook::RunInChild(
-        [](int fd) {
-            const std::string block(4096, 'x');
-            while (workbook::WriteAll(fd, block.data(), block.size())) {
-            }
-            return 0;
-        },
-        small);
-    EXPECT_EQ(flood.end, ChildRun::End::TooMuchOutput);
+    EXPECT_EQ(runShell("exec yes", small, output).end, ChildRun::End::TooMuchOutput);
 
-    const ChildRun memory = workbook::RunInChild([](int) -> int { throw std::bad_alloc(); }, quick());
-    EXPECT_EQ(memory.end, ChildRun::End::Exited);
-    EXPECT_EQ(memory.exitCode, 120);
+    output.clear();
+    const ChildRun refused =
+        runShell("exec yes", quick(), output, -1, [](const std::string& o) { return o.size() > 100; });
+    EXPECT_EQ(refused.end, ChildRun::End::Refused);
+
+    EXPECT_EQ(workbook::RunChildProgram("/nonexistent/program", {}, -1, quick(),
+                                        [](std::string_view) { return true; })
+                  .end,
+              ChildRun::End::NotStarted);
 }
 
 } // namespace

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
+#include <iconv.h>
 
 using namespace testsupport;
 using workbook::Cell;
@@ -136,9 +142,12 @@ TEST(XlsReader, DamagedOrCraftedWorkbooksEndInARefusal) {
     } cases[] = {
         {"crash-sst.xls", "it is damaged: the workbook stream stops inside the records of a sheet"},
         {"over-read-sst.xls", "it is damaged: the shared-string table runs past its record"},
-        // 65536 x 256 cells declared in a few hundred bytes: refused before anything is laid out.
-        {"declared-full-sheet.xls", "there is not enough memory to read it: its worksheets lay out 16777216"},
-        {"four-declared-full-sheets.xls", "there is not enough memory to read it"},
+        // Four sheets of 65536 x 256 cells declared in 3 kB: one whole sheet is allowed, the
+        // second is refused before anything is laid out.
+        {"four-declared-full-sheets.xls",
+         "it declares more cells than it can hold: its worksheets declare 33554432 cells (worksheet 2: "
+         "65536 rows x 256 columns), more than its workbook stream of "},
+        {"sector-chain-loop.xls", "it is damaged: a sector chain runs in a loop."},
         {"nan-inf-cells.xls", "worksheet \"N\": Cell L3 holds \"nan\", which is not a number."},
     };
     for (const auto& c : cases) {
@@ -206,6 +215,138 @@ TEST(XlsReader, SharedTextsCutAcrossContinueRecordsReadWhole) {
         EXPECT_EQ(cellAt(s, "G2").text, "PEP");
         EXPECT_EQ(cellAt(s, "G3").text, c.second);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(XlsReader, OneWholeSheetIsReadHoweverSparseOrTallAndSmallItsFile) {
+    ScratchDir dir;
+    // A1, B1 and IV65536, as a spreadsheet program writes them: the sheet declares 65536 x 256.
+    const std::string sparse = writeWorkbook(
+        dir, "sparse.xls",
+        workbookStream("", 65536, 256,
+                       numberRecord(0, 0, 1) + numberRecord(0, 1, 2) + numberRecord(65535, 255, 3)));
+    workbook::Sheet s;
+    std::string message;
+    workbook::ChildLimits limits;
+    limits.timeoutMs = 60000; // the library lays out all 16.7 M cells: seconds under the sanitizers
+    ASSERT_EQ(workbook::ReadXlsWorksheet(sparse, 0, s, message, limits), 0) << message;
+    EXPECT_DOUBLE_EQ(numberAt(s, "A1"), 1);
+    EXPECT_DOUBLE_EQ(numberAt(s, "B1"), 2);
+    EXPECT_DOUBLE_EQ(numberAt(s, "IV65536"), 3);
+    EXPECT_EQ(s.rows.size(), 2u);
+}
+
+TEST(XlsReader, ReadsStayRightWhileOtherThreadsConvertCharacterSetsAndLoadLibraries) {
+    // Threads that hold the C library's character-set and loader locks again and again: a
+    // reading process forked from this one at such a moment would wait on them for ever.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 2; ++i)
+        busy.emplace_back([&stop, i] {
+            while (!stop.load()) {
+                if (i == 0) {
+                    const iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
+                    if (cd != iconv_t(-1))
+                        iconv_close(cd);
+                } else if (void* lib = dlopen("libm.so.6", RTLD_NOW)) {
+                    dlclose(lib);
+                }
+            }
+        });
+    int failed = 0;
+    std::string firstFailure;
+    for (int read = 0; read < 8; ++read) {
+        workbook::Sheet s;
+        std::string message;
+        if (workbook::ReadXlsWorksheet(kTargets, 0, s, message) != 0 || s.name != "Targets") {
+            if (failed++ == 0)
+                firstFailure = message;
+        }
+    }
+    stop = true;
+    for (std::thread& t : busy)
+        t.join();
+    EXPECT_EQ(failed, 0) << firstFailure;
+}
+
+TEST(XlsReader, AReadPastItsTimeSaysItTimedOut) {
+    workbook::ChildLimits limits;
+    limits.timeoutMs = 1;
+    workbook::Sheet s;
+    std::string message;
+    EXPECT_EQ(workbook::ReadXlsWorksheet(kTargets, 0, s, message, limits), -1);
+    EXPECT_NE(message.find("hdx_targets.xls\" cannot be read: reading it timed out after 1 s."),
+              std::string::npos)
+        << message;
+}
+
+} // namespace
+
+namespace {
+
+TEST(XlsReader, ASharedTextLongerThanTheLibraryTakesIsNamedNotCalledDamage) {
+    // A 20 000-character text over three records: the second of a table of two.
+    const std::string longText = "Notes on the run of 12 May: " + std::string(20000 - 28, 'x');
+    const std::string head = le(2, 4) + le(2, 4) + le(3, 2) + le(0, 1) + "PEP" + le(20000, 2) + le(0, 1);
+    const std::size_t first = 8224 - head.size();
+    const std::string sst = record(0x00FC, head + longText.substr(0, first)) +
+                            record(0x003C, le(0, 1) + longText.substr(first, 8223)) +
+                            record(0x003C, le(0, 1) + longText.substr(first + 8223));
+    ScratchDir dir;
+    const std::string path =
+        writeWorkbook(dir, "long.xls", workbookStream(sst, 3, 7, labelSstRecord(2, 6, 1)));
+    workbook::Sheet s;
+    std::string message;
+    EXPECT_EQ(workbook::ReadWorkbookWorksheet(path, 0, s, message), -1);
+    EXPECT_EQ(message,
+              "The workbook \"" + path +
+                  "\" cannot be read: it holds a text of 20000 characters (shared text 2, \"Notes on "
+                  "the run of 12 M...\"), longer than the reading library takes: at most two records "
+                  "of the file, about 16400 characters (8200 outside Latin-1).");
+}
+
+} // namespace
+
+namespace {
+
+// A table of one 16 000-character text named by `cells` cells down column A.
+std::string manyCellsOfOneText(std::uint32_t cells) {
+    const std::string text(16000, 'T');
+    const std::string head = le(cells, 4) + le(1, 4) + le(text.size(), 2) + le(0, 1);
+    const std::size_t first = 8224 - head.size();
+    const std::string sst =
+        record(0x00FC, head + text.substr(0, first)) + record(0x003C, le(0, 1) + text.substr(first));
+    std::string labels;
+    for (std::uint32_t row = 0; row < cells; ++row)
+        labels += labelSstRecord(static_cast<std::uint16_t>(row), 0, 0);
+    return workbookStream(sst, cells, 1, labels);
+}
+
+TEST(XlsReader, TheReportAndTheCellsTextsAreBoundedAsTheyArrive) {
+    ScratchDir dir;
+    const std::string few = writeWorkbook(dir, "few.xls", manyCellsOfOneText(600));
+    workbook::Sheet s;
+    std::string message;
+    ASSERT_EQ(workbook::ReadWorkbookWorksheet(few, 0, s, message), 0) << message;
+    ASSERT_EQ(s.rows.size(), 600u);
+    EXPECT_EQ(cellAt(s, "A600").text, std::string(16000, 'T'));
+
+    // 60 000 cells naming the text in an 870 kB file: 960 MB of copies, refused past 256 MiB.
+    const std::string many = writeWorkbook(dir, "many.xls", manyCellsOfOneText(60000));
+    EXPECT_EQ(workbook::ReadWorkbookWorksheet(many, 0, s, message), -1);
+    EXPECT_NE(message.find("cannot be read: its cells' texts would take more than 256 MiB of memory."),
+              std::string::npos)
+        << message;
+
+    // Past its bound the report is refused as it arrives, with what it came to.
+    workbook::ChildLimits small;
+    small.outputBytes = 20000;
+    EXPECT_EQ(workbook::ReadXlsWorksheet(few, 0, s, message, small), -1);
+    EXPECT_NE(message.find("its cells hold more than 20000 bytes of values and texts"), std::string::npos)
+        << message;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/tools/plotwindow/displayed_points.h"
 #include "analysis/tools/plotwindow/peak_report.h"
+#include "analysis/tools/plotwindow/plot_deconvolution.h"
 #include "analysis/workbench/display/axis_conversions.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/graph.h"
@@ -158,6 +159,15 @@ TEST_F(PlotSpectrumTools, BackgroundThenReport) {
     EXPECT_EQ(t[0].text, CentroidText(r->centroid));
     EXPECT_EQ(t[1].text, AreaText(r->area));
 
+    // A refused report takes the earlier report's drawings away: nothing stands under the
+    // refusal as if it answered it. The accepted background line stays.
+    EXPECT_EQ(lines(), 3);
+    cursors(1200, 1300);
+    menu(PLOTMENU_SPECTRUM_REPORT);
+    EXPECT_EQ(popups_->ofKind("message").size(), 1u);
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(lines(), 1);
+
     // Rejected: the line goes and the level is 0.
     cursors(996.0, 997.0);
     menu(PLOTMENU_SPECTRUM_BACKGROUND);
@@ -238,10 +248,23 @@ TEST_F(PlotSpectrumTools, DeconvolutionOpensTheMassDomainAtTheNeutralMass) {
     std::string first;
     std::getline(in2, first);
     EXPECT_EQ(first.rfind("From ", 0), 0u);
-    // A second deconvolution replaces the content in place.
+    // A second deconvolution replaces the content in place, and its labels replace the first
+    // run's: the window shows the labels of the last run only.
     const int handle = MassDomainPanelHandle;
     menu(PLOTMENU_SPECTRUM_DECONV_MIXED);
     EXPECT_EQ(MassDomainPanelHandle, handle);
+    DeconvolutionSettings mixed;
+    mixed.mode = DeconvolutionMode::Mixed;
+    const DisplayedPoints d = shown();
+    const auto expected = DeconvolveDisplayed(d.x, d.y, mixed).labels;
+    ASSERT_FALSE(expected.empty());
+    for (int run = 0; run < 2; ++run) {
+        const auto t = texts();
+        ASSERT_EQ(t.size(), expected.size()) << run;
+        for (std::size_t k = 0; k < t.size(); ++k)
+            EXPECT_EQ(t[k].text, ChargeLabelText(expected[k].mz, expected[k].charge)) << run;
+        menu(PLOTMENU_SPECTRUM_DECONV_MIXED);
+    }
 }
 
 TEST_F(PlotSpectrumTools, PoorlyResolvedAsksForTheTransformOptionsAndUsesThem) {

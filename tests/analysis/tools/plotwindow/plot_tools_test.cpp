@@ -1,12 +1,15 @@
 #include "analysis/tools/plotwindow/charge_determination.h"
 #include "analysis/tools/plotwindow/displayed_points.h"
+#include "analysis/tools/plotwindow/envelope_labels.h"
 #include "analysis/tools/plotwindow/mass_domain.h"
 #include "analysis/tools/plotwindow/peak_report.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -429,6 +432,121 @@ TEST(ChargeDetermination, HeightWithinTheAccuracyOnAnAxisThatTurnsUp) {
     EXPECT_EQ(get_max_height(s, 2, 0), 5);
 }
 
+TEST(ChargeDetermination, HeightSearchesMatchThePointByPointScans) {
+    // Random falling axes (with runs of equal m/z, coarse and fine stretches) and intensities
+    // with NaN and infinities, points taken one after another: the height within the accuracy
+    // and the ladder searches give what the scans over every point give.
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 6; ++trial) {
+        const int n = 300 + 1000 * trial;
+        std::vector<double> x(n);
+        std::vector<float> y(n);
+        double v = 1000;
+        for (int i = 0; i < n; ++i) {
+            x[i] = v;
+            const double u = unit(rng);
+            v -= u < 0.1 ? 0 : u < 0.2 ? 0.2 : 0.002 * u;
+            const double w = unit(rng);
+            y[i] = w < 0.01   ? std::numeric_limits<float>::quiet_NaN()
+                   : w < 0.02 ? std::numeric_limits<float>::infinity()
+                              : static_cast<float>(1000 * unit(rng));
+        }
+        ChargeScan s(x, y);
+        s.accuracyPpm = trial % 2 ? 100 : 900;
+        auto scanHeight = [&](int i, double fallback) {
+            const double tol = s.accuracyPpm / 1000000 * x[i];
+            double h = s.marked(i) ? fallback : y[i];
+            auto within = [&](int j) { return x[j] > x[i] - tol && x[j] < x[i] + tol; };
+            for (int j = i + 1; j < n && within(j); ++j)
+                if (!s.marked(j) && y[j] > h)
+                    h = y[j];
+            for (int j = i - 1; j >= 0 && within(j); --j)
+                if (!s.marked(j) && y[j] > h)
+                    h = y[j];
+            return h;
+        };
+        std::uniform_int_distribution<int> point(0, n - 1);
+        for (int round = 0; round < 2000; ++round) {
+            const int i = point(rng);
+            const double fallback = 500 * unit(rng);
+            const double expected = scanHeight(i, fallback), got = get_max_height(s, i, fallback);
+            if (std::isnan(expected))
+                ASSERT_TRUE(std::isnan(got)) << trial << " " << i;
+            else
+                ASSERT_EQ(got, expected) << trial << " " << i;
+            const double target = x[point(rng)] + (unit(rng) - 0.5) * 0.01;
+            int up = i, down = i;
+            while (up < n - 1 && x[up] > target)
+                ++up;
+            while (down > 0 && x[down] < target)
+                --down;
+            ASSERT_EQ(FirstNotAbove(s, i, target), up);
+            ASSERT_EQ(LastNotBelow(s, i, target), down);
+            // A stretch of points given to a cluster.
+            if (round % 3 == 0)
+                for (int t = point(rng), e = std::min(n, t + 1 + round % 40); t < e; ++t)
+                    s.mark(t, 1);
+        }
+    }
+}
+
+TEST(Deconvolution, ExtremeFiniteSamplesGiveFiniteIntensities) {
+    // Samples near the largest float of either sign: their differences, the interpolation
+    // between them and the sums on one grid point overflow a float, never a double.
+    const std::vector<double> x = {1000.02, 1000.01, 1000.0};
+    const std::vector<float> y = {-3.38e38f, 1.70e38f, 4.4e-8f};
+    ChargeScan scan(x, y);
+    MassGridOutput out;
+    out.m0 = 1000.0;
+    out.R = 1000.0 / 0.01;
+    out.capacity = 100;
+    ASSERT_GT(incorporate(scan, 0, 2, 1, 0, out), 0);
+    ChargeScan again(x, y);
+    incorporate(again, 0, 2, 1, -3.3e38, out); // a second cluster onto the same grid points
+    for (double v : out.intensities)
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    // The three samples as a display, in every mode: what reaches a label or the mass domain
+    // is finite.
+    for (DeconvolutionMode mode :
+         {DeconvolutionMode::WellResolved, DeconvolutionMode::PoorlyResolved, DeconvolutionMode::Mixed}) {
+        DeconvolutionSettings st;
+        st.mode = mode;
+        st.snFactor = 0;
+        const auto r = DeconvolveDisplayed(x, y, st);
+        for (double v : r.intensities)
+            EXPECT_TRUE(std::isfinite(v)) << v;
+        for (const auto& l : r.labels)
+            EXPECT_TRUE(std::isfinite(l.intensity));
+    }
+}
+
+TEST(Deconvolution, ChargeStatesOfOneEnvelopeAreLabelledAtOneIsotope) {
+    // A 4000 Da ion at 4+, 5+ and 6+ whose second and third isotope peaks are nearly equal:
+    // at 4+ the second is the taller, at 5+ and 6+ the third. Summed over the charge states
+    // the third is the taller, and every label names it.
+    const double M = 4000.0;
+    Display d(90000, 1010, 0.004, 1.0f, 5); // 1010 .. 650 m/z
+    for (int z : {4, 5, 6}) {
+        const double heights[] = {500, z == 4 ? 1000.0 : 980.0, z == 4 ? 980.0 : 1000.0, 600};
+        for (int k = 0; k < 4; ++k)
+            d.peak((M + k * kIsotopePeakSpacing) / z + kChargeProtonMass, heights[k], 0.008);
+    }
+    const auto r = DeconvolveDisplayed(d.x, d.y, {});
+    ASSERT_EQ(r.labels.size(), 3u);
+    for (const auto& l : r.labels) {
+        const double mass = (l.mz - kChargeProtonMass) * l.charge;
+        EXPECT_NEAR(mass, M + 2 * kIsotopePeakSpacing, 0.03) << l.charge << "+";
+        EXPECT_GT(l.intensity, 900) << l.charge << "+";
+    }
+    // Labels of other species, or of one charge twice, are left where the run put them.
+    std::vector<ClusterLabel> apart = {{1001.0, 10, 4}, {1201.5, 10, 4}, {5000.0, 10, 1}};
+    const auto before = apart;
+    SameIsotopeAcrossChargeStates(d.x, d.y, apart);
+    for (std::size_t k = 0; k < apart.size(); ++k)
+        EXPECT_EQ(apart[k].mz, before[k].mz) << k;
+}
+
 TEST(Deconvolution, GridStepComesFromTheSpacingOfTheLowEnd) {
     // A 2+ cluster at 700.2 m/z, points 0.005 apart, the last point 1e-6 below its neighbour:
     // the grid takes its step from the spacing of the points at the low end, not from that
@@ -473,7 +591,7 @@ TEST(Deconvolution, PointsBelowTheProtonMassAreLeftOut) {
 }
 
 TEST(Deconvolution, PollSeesTheProgressAndStopsTheRunWithTheClustersSoFar) {
-    // A factor of 0 takes every point above the noise mean: a long run that polls often.
+    // A factor of 0 takes every point above the noise mean: a long run.
     Display d(20000, 1100, 0.005, 1.0f, 17);
     std::mt19937 rng(29);
     std::uniform_real_distribution<double> at(1005, 1095), h(5, 800);
@@ -481,33 +599,54 @@ TEST(Deconvolution, PollSeesTheProgressAndStopsTheRunWithTheClustersSoFar) {
         d.cluster(at(rng), 1 + k % 4, 7, h(rng), 0.0035);
     DeconvolutionSettings st;
     st.snFactor = 0;
+    const auto whole = DeconvolveDisplayed(d.x, d.y, st);
+    ASSERT_GT(whole.labels.size(), 20u);
+    // The poll runs on this thread while the run goes on (here as often as it can); what it is
+    // shown only grows.
+    constexpr std::chrono::microseconds kOften{0};
     std::vector<DeconvolutionProgress> seen;
-    const auto whole = DeconvolveDisplayed(d.x, d.y, st, [&](const DeconvolutionProgress& p) {
-        seen.push_back(p);
-        return true;
-    });
-    ASSERT_GE(seen.size(), 2u);
+    const auto polled = DeconvolveDisplayed(
+        d.x, d.y, st,
+        [&](const DeconvolutionProgress& p) {
+            if (seen.empty() || seen.back().examined != p.examined || seen.back().clusters != p.clusters)
+                seen.push_back(p);
+            return true;
+        },
+        kOften);
+    EXPECT_GE(seen.size(), 2u);
+    EXPECT_EQ(polled.labels.size(), whole.labels.size());
+    EXPECT_EQ(polled.masses, whole.masses);
     for (std::size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].points, 20000);
         EXPECT_LE(seen[k].clusters, static_cast<int>(whole.labels.size()));
         if (k > 0) {
-            EXPECT_GT(seen[k].examined, seen[k - 1].examined);
+            EXPECT_GE(seen[k].examined, seen[k - 1].examined);
+            EXPECT_GE(seen[k].clusters, seen[k - 1].clusters);
         }
     }
-    // Stopped at the first poll: the clusters assigned until then, the first of the whole run's.
-    int polls = 0;
-    const auto stopped = DeconvolveDisplayed(d.x, d.y, st, [&](const DeconvolutionProgress& p) {
-        ++polls;
-        EXPECT_EQ(p.clusters, seen[0].clusters);
-        return false;
-    });
-    // The brightest clusters are assigned before the first poll, so the stopped run may hold
-    // them all; what it must hold is exactly the clusters counted at that poll.
-    EXPECT_EQ(polls, 1);
-    EXPECT_LT(seen[0].examined, seen[0].points);
-    ASSERT_EQ(stopped.labels.size(), static_cast<std::size_t>(seen[0].clusters));
+    // Stopped once a few clusters are in: the run ends at the next point and keeps the clusters
+    // assigned until then, the first ones of the whole run.
+    int atStop = -1;
+    const auto stopped = DeconvolveDisplayed(
+        d.x, d.y, st,
+        [&](const DeconvolutionProgress& p) {
+            if (p.clusters < 3)
+                return true;
+            if (atStop < 0)
+                atStop = p.clusters;
+            return false;
+        },
+        kOften);
+    ASSERT_GE(atStop, 3);
+    ASSERT_GE(stopped.labels.size(), static_cast<std::size_t>(atStop));
+    ASSERT_LT(stopped.labels.size(), whole.labels.size());
     for (std::size_t k = 0; k < stopped.labels.size(); ++k)
-        EXPECT_EQ(stopped.labels[k].mz, whole.labels[k].mz) << k;
+        EXPECT_EQ(stopped.labels[k].charge, whole.labels[k].charge) << k;
+    EXPECT_FALSE(stopped.masses.empty());
+    // A poll that throws stops the run; the exception reaches the caller.
+    EXPECT_THROW(DeconvolveDisplayed(
+                     d.x, d.y, st, [](const DeconvolutionProgress&) -> bool { throw 7; }, kOften),
+                 int);
 }
 
 TEST(MassDomain, ViewZoomAndSavedTable) {
@@ -539,6 +678,16 @@ TEST(MassDomain, ViewZoomAndSavedTable) {
                                                    " 5001.00000         40.0000\n"
                                                    " 5002.00000         20.0000\n");
     EXPECT_EQ(MassDomainCoordinateText(5001.23456, 49.6), "Mass  5001.235,  50%");
+    // A wide mass range gets a margin of 3 % of its span either side, so that a tallest peak
+    // at either end stands clear of the axis frame; also when zoomed out again.
+    ASSERT_TRUE(v.Replace({505.65, 2000, 8564.629}, {10, 20, 100}));
+    const double pad = 0.03 * (8564.629 - 505.65);
+    EXPECT_DOUBLE_EQ(v.low, 505.65 - pad);
+    EXPECT_DOUBLE_EQ(v.high, 8564.629 + pad);
+    v.CursorMoved(1000);
+    EXPECT_TRUE(v.RightClick(3000));
+    EXPECT_TRUE(v.RightClick(0));
+    EXPECT_DOUBLE_EQ(v.high, 8564.629 + pad);
     // Intensities beyond the range of a float times 100: the percentages still come out.
     ASSERT_TRUE(v.Replace({5000, 5001}, {3e38f, 1.5e38f}));
     const auto big = v.Relative();
