@@ -111,3 +111,25 @@ std::size_t PeakPointNear(const float* re, const float* im, std::size_t count, s
             return k;
     }
 }
+
+std::optional<std::size_t> PresetLinePoint(const float* re, const float* im, std::size_t start,
+                                           std::size_t end, double cursor) {
+    if (end <= start)
+        return std::nullopt;
+    if (std::isfinite(cursor) && cursor >= static_cast<double>(start) && cursor < static_cast<double>(end))
+        return start + PeakPointNear(re + start, im + start, end - start,
+                                     static_cast<std::size_t>(std::lround(cursor)) - start);
+    auto power = [&](std::size_t k) {
+        return static_cast<double>(re[k]) * re[k] + static_cast<double>(im[k]) * im[k];
+    };
+    std::optional<std::size_t> best;
+    double top = 0;
+    for (std::size_t k = start + 1; k + 1 < end; ++k) {
+        const double p = power(k);
+        if (p > power(k - 1) && p > power(k + 1) && (!best || p > top)) {
+            top = p;
+            best = k;
+        }
+    }
+    return best;
+}

@@ -32,6 +32,14 @@ std::optional<PeakPhaseResult> OptimisePeakPhase(const float* re, const float* i
 // local maximum (`point` itself when it is one); the result lies in [0, count).
 std::size_t PeakPointNear(const float* re, const float* im, std::size_t count, std::size_t point);
 
+// The line the single-line search is preset to, inside the window [start, end) over which its
+// angle is applied: the peak nearest `cursor` (a point of the spectrum) found within the window
+// when the cursor lies inside it, else the window's tallest line (the largest re^2 + im^2 among
+// the points above both neighbours, the neighbours inside the window too). Nothing when the
+// window holds no line. `end` must not exceed the spectrum's point count.
+std::optional<std::size_t> PresetLinePoint(const float* re, const float* im, std::size_t start,
+                                           std::size_t end, double cursor);
+
 // The refined range: best -+ |final - initial| / 20 (a tenth of the old width around the best),
 // in degrees.
 struct AngleRange {

@@ -2,12 +2,14 @@
 
 #include "analysis/data/quarn_reader.h"
 #include "analysis/data/slot_table.h"
+#include "analysis/phase/excite_conditions.h"
 #include "analysis/phase/phase_file.h"
 #include "analysis/phase/phasing_run.h"
 #include "analysis/workbench/calibration/conversions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include <memory>
 
@@ -29,6 +31,24 @@ PhaseSeekResult TaskOptimum(const PhaseTaskResult& t, int scoreMode) {
 
 std::string PhaseFileFor(const std::string& path) {
     return path + ".phd";
+}
+
+std::optional<ScriptFrequencies> ScriptExciteFrequencies(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    ExciteScript script;
+    if (!file || !ReadExciteScript(file, ScriptReading::UpToDetect, script) || !script.chirp() ||
+        !script.has_low || !script.has_high || !std::isfinite(script.initial_frequency) ||
+        !std::isfinite(script.final_frequency))
+        return std::nullopt;
+    return ScriptFrequencies{script.initial_frequency, script.final_frequency};
+}
+
+bool SameExciteFrequencies(double initial, double final_, const ScriptFrequencies& script) {
+    auto same = [](double a, double b) {
+        return std::fabs(a - b) <= 1e-3 + 1e-9 * std::max(std::fabs(a), std::fabs(b));
+    };
+    return (same(initial, script.initial) && same(final_, script.final_)) ||
+           (same(initial, script.final_) && same(final_, script.initial));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "analysis/phase/phase_seek_grid.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,3 +77,14 @@ PhaseSeekResult TaskOptimum(const PhaseTaskResult& tasks, int scoreMode);
 
 // The phase file of a data file: its path with ".phd" appended.
 std::string PhaseFileFor(const std::string& path);
+
+// The excitation frequencies that a data file's script gives its chirp, in Hz: "lowfreq:" as the
+// initial and "highfreq:" as the final frequency. Nothing when the file cannot be read, its
+// script names no chirp or lacks either frequency.
+struct ScriptFrequencies {
+    double initial = 0, final_ = 0;
+};
+std::optional<ScriptFrequencies> ScriptExciteFrequencies(const std::string& path);
+
+// Whether a panel's two excitation frequencies (Hz, in either order) are those of a script.
+bool SameExciteFrequencies(double initial, double final_, const ScriptFrequencies& script);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <ios>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +70,27 @@ std::string changedLine(const MoveJournalEntry& e, bool recovering) {
            (recovering ? "." : " as the next job.");
 }
 
+// The two files hold the same bytes (both read to their ends).
+bool sameBytes(const std::string& a, const std::string& b) {
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    if (!fa || !fb)
+        return false;
+    try {
+        char ba[1 << 16], bb[1 << 16];
+        for (;;) {
+            fa.read(ba, sizeof ba);
+            fb.read(bb, sizeof bb);
+            const std::streamsize na = fa.gcount(), nb = fb.gcount();
+            if (na != nb || std::memcmp(ba, bb, static_cast<std::size_t>(na)) != 0)
+                return false;
+            if (na == 0)
+                return fa.eof() && fb.eof() && !fa.bad() && !fb.bad();
+        }
+    } catch (const std::ios_base::failure&) {
+        return false; // a read the system refused
+    }
+}
+
 // Puts a file the move took back under its source name, never replacing a file there.
 void moveBack(const MoveJournalEntry& e, std::vector<std::string>& log) {
     std::string why;
@@ -100,6 +123,10 @@ void keepInIncoming(const MoveJournal& journal, std::vector<std::string>& log, b
             ::unlink(e.to.c_str());
             log.push_back(e.from + " was written over in place, and so was " + e.to +
                           ", the same file; that second name is removed.");
+        } else if (ours && sameBytes(e.from, e.to)) {
+            // Only the source's time changed: the copy holds nothing the source does not.
+            if (::unlink(e.to.c_str()) == 0 && recovering)
+                log.push_back("Undid the interrupted move of " + e.from + " to " + e.to);
         } else if (ours) {
             log.push_back(e.to + ", the file the move took from " + e.from +
                           " before it changed, stays there.");

@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <variant>
 
 int BatchPsPanelHandle = -1, BatchPs2PanelHandle = -1;
@@ -145,9 +147,32 @@ void printTaskLines(int p, const SeekQueueSettings& s, const SeekFileOutcome& o,
     std::printf("Loop Done at time = %f\n", seconds);
 }
 
+std::string frequencyText(double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+// The excitation frequencies of a file's script, put into the panel when the panel holds another
+// pair: the window and the chirp model are those of the file's own excitation. A pair that
+// matches in either order stays as entered (Swap decides the order). Returns the pair replaced
+// (initial, final, in the panel's unit), or nothing when the panel was left as it was.
+std::optional<std::pair<double, double>> takeScriptFrequencies(int p, const std::string& path) {
+    const std::optional<ScriptFrequencies> f = ScriptExciteFrequencies(path);
+    const double scale = isKhz(p) ? 1000 : 1;
+    const double initial = ui::ctrlDouble(p, BATCH_PS_INITFREQ),
+                 final_ = ui::ctrlDouble(p, BATCH_PS_FINALFREQ);
+    if (!f || SameExciteFrequencies(initial * scale, final_ * scale, *f))
+        return std::nullopt;
+    ui::setCtrlVal(p, BATCH_PS_INITFREQ, f->initial / scale);
+    ui::setCtrlVal(p, BATCH_PS_FINALFREQ, f->final_ / scale);
+    return std::make_pair(initial, final_);
+}
+
 // One file: search, show the optimum, write the phase file; a skipped file is listed.
 void seekFile(int p, const std::string& path, bool debug) {
     WaitCursor wait;
+    takeScriptFrequencies(p, path);
     std::atomic<int>& stop = stopFlagOf(p);
     PhaseSeekStopFlag = 0;
     PhaseSeekStopFlag2 = 0;
@@ -348,6 +373,23 @@ void RunBatchPhaseSeeker2() {
 void AddFilesToPhaseSeekQueue(int panel, const std::vector<std::string>& paths) {
     for (const std::string& path : paths)
         ui::insertListItem(panel, BATCH_PS_FILES, -1, fileName(path), path);
+    // The panel shows the excitation of the first file whose script gives one, and says so when
+    // that replaces what it held.
+    for (const std::string& path : paths) {
+        if (!ScriptExciteFrequencies(path))
+            continue;
+        if (const auto was = takeScriptFrequencies(panel, path)) {
+            const std::string unit = isKhz(panel) ? " kHz" : " Hz";
+            ui::messagePopup(
+                "Batch Phase Seeker",
+                "The script of " + fileName(path) + " gives Initial / Final Excite Frequency " +
+                    frequencyText(ui::ctrlDouble(panel, BATCH_PS_INITFREQ)) + " / " +
+                    frequencyText(ui::ctrlDouble(panel, BATCH_PS_FINALFREQ)) + unit + "; the panel held " +
+                    frequencyText(was->first) + " / " + frequencyText(was->second) + unit +
+                    ".\nEach file is searched with the excitation frequencies of its own script.");
+        }
+        break;
+    }
     int n = 0;
     ui::getNumListItems(panel, BATCH_PS_FILES, n);
     ui::setCtrlAttr(panel, BATCH_PS_PROGRESS, ui::Attr::Max, static_cast<double>(std::max(1, n)));

@@ -46,10 +46,12 @@ constexpr double kPi = std::numbers::pi;
 bool phaseArrayReady = false;
 
 // The phase Apply puts on the spectrum: the zero-order constant (rad) added to the first-order
-// delay phase, and the excitation conditions that phase was built from.
+// delay phase, the excitation conditions that phase was built from, and the points [start, end)
+// it was found over (the record's phase array holds no phase outside them).
 struct PreparedPhase {
     double theta = 0;
     DelayIntegral delay;
+    std::size_t start = 0, end = 0;
 } preparedPhase;
 
 bool inUse(int slot) {
@@ -155,7 +157,7 @@ bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
         ui::messagePopup("Phase Optimization", o.message);
         return false;
     }
-    preparedPhase = {lineAngle.theta, q.delay};
+    preparedPhase = {lineAngle.theta, q.delay, w.start, w.end};
     return true;
 }
 
@@ -269,9 +271,18 @@ void applyPhase(int panel) {
         if (d.data.size() >= n && static_cast<std::size_t>(std::max(d.point_count, 0)) >= n)
             second = &d;
     }
-    std::vector<float> absorption(n), dispersion(n);
-    ApplyPhaseArray(r.phase_re.data(), r.phase_im.data(), n, r.phase.data(), 0, absorption.data(),
-                    dispersion.data());
+    // Only the points the phase was found over are rotated: outside them both spectra keep what
+    // they showed before Apply (a zero phase there would bring back the unrotated real part).
+    // Without a second slot the dispersion shown before is not kept anywhere; re-processing then
+    // takes the unrotated imaginary part outside the window.
+    const std::size_t from = std::min(preparedPhase.start, n), to = std::clamp(preparedPhase.end, from, n);
+    std::vector<float> absorption(r.data.begin(), r.data.begin() + static_cast<std::ptrdiff_t>(n));
+    std::vector<float> dispersion =
+        second
+            ? std::vector<float>(second->data.begin(), second->data.begin() + static_cast<std::ptrdiff_t>(n))
+            : std::vector<float>(r.phase_im.begin(), r.phase_im.begin() + static_cast<std::ptrdiff_t>(n));
+    ApplyPhaseArray(r.phase_re.data() + from, r.phase_im.data() + from, to - from, r.phase.data() + from, 0,
+                    absorption.data() + from, dispersion.data() + from);
     std::copy(absorption.begin(), absorption.end(), r.data.begin());
     if (second)
         std::copy(dispersion.begin(), dispersion.end(), second->data.begin());
@@ -322,7 +333,7 @@ void singleWindow(int panel) {
     }
     phaseArrayReady = true;
     lineAngle.ready = false;
-    preparedPhase = {o.theta, q.delay};
+    preparedPhase = {o.theta, q.delay, w.start, w.end};
     ui::setCtrlVal(panel, PHASEOPT_BESTPHASE, o.theta);
     ui::setCtrlVal(panel, PHASEOPT_MAXABUN, o.score);
     for (int c : {PHASEOPT_BESTPHASE, PHASEOPT_MAXABUN, PHASEOPT_APPLYPHASE})
@@ -340,22 +351,31 @@ void batch(int panel) {
         applyPhase(panel);
 }
 
-// FREQ from the line under the phased plot's cross cursor, converted from the plot's x unit.
+// FREQ from the line under the phased plot's cross cursor, converted from the plot's x unit,
+// when the cursor lies inside the m/z window (a line outside it would be refused at Calculate);
+// otherwise the window's tallest line. Empty (0) when the window holds no line.
 void presetLineFrequency(int panel) {
     if (!inUse(phased_data))
         return;
     const SpectrumRecord& r = panels[phased_data].spectrum;
     const std::size_t n = static_cast<std::size_t>(std::max(r.point_count, 0));
+    if (n == 0 || r.phase_re.size() < n || r.phase_im.size() < n || !(r.bandwidth > 0))
+        return;
+    EveryPointRequest q;
+    q.mz_begin = ui::ctrlInt(panel, PHASEOPT_BEGINMZ);
+    q.mz_end = ui::ctrlInt(panel, PHASEOPT_ENDMZ);
+    const EveryPointRun w = EveryPointWindowOf(r, q);
+    if (w.status != 0) {
+        ui::setCtrlVal(panel, PHASEOPT_FREQ, 0.0);
+        return;
+    }
     double x = 0;
-    if (n == 0 || r.phase_re.size() < n || r.phase_im.size() < n || !(r.bandwidth > 0) ||
-        GetPlotCursorX(phased_data, 3, x) != 0)
-        return;
-    const double point = CursorToPoint(x, panels[phased_data].x_unit, r);
-    if (!std::isfinite(point) || point < 0 || point >= static_cast<double>(n))
-        return;
-    const std::size_t k =
-        PeakPointNear(r.phase_re.data(), r.phase_im.data(), n, static_cast<std::size_t>(std::lround(point)));
-    ui::setCtrlVal(panel, PHASEOPT_FREQ, static_cast<double>(k) * r.bandwidth / static_cast<double>(n));
+    const double point =
+        GetPlotCursorX(phased_data, 3, x) == 0 ? CursorToPoint(x, panels[phased_data].x_unit, r) : -1.0;
+    const std::optional<std::size_t> k =
+        PresetLinePoint(r.phase_re.data(), r.phase_im.data(), w.start, w.end, point);
+    ui::setCtrlVal(panel, PHASEOPT_FREQ,
+                   k ? static_cast<double>(*k) * r.bandwidth / static_cast<double>(n) : 0.0);
 }
 
 } // namespace
@@ -604,7 +624,7 @@ double CalculatePhaseOptimizationMZalt(int panel, int, double mzBegin, double mz
     }
     phaseArrayReady = true;
     lineAngle.ready = false;
-    preparedPhase = {run.result.best, q.delay};
+    preparedPhase = {run.result.best, q.delay, run.start, run.end};
     if (bestPlot)
         ui::deleteGraphPlot(panel, PHASEOPT_GRAPH3, bestPlot, false);
     if (ui::ctrlInt(panel, PHASEOPT_VISUALIZE2) != 0) {

@@ -344,6 +344,23 @@ TEST_F(MoveRecovery, AMoveAcrossFileSystemsIsRecoveredByTheIdentityOfItsCopy) {
     EXPECT_FALSE(fs::exists(journal));
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
 
+    // Killed after the data file was copied, then only its time set while the daemon was down:
+    // both stay in the incoming folder, and the copy (the same bytes) goes.
+    fs::remove_all(out);
+    fs::create_directories(out);
+    log.clear();
+    job();
+    MoveJournal placing = journalOf("place");
+    fs::copy_file(in / "j.dat", out / "j.dat");
+    placing.entries[0].placed = IdentityOf((out / "j.dat").string());
+    write(placing);
+    fs::last_write_time(in / "j.dat", fs::last_write_time(in / "j.dat") + std::chrono::seconds(1));
+    EXPECT_TRUE(recover());
+    EXPECT_EQ(fileBytes(in / "j.dat"), "data");
+    EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_NE(joined(log).find("the job runs again"), std::string::npos) << joined(log);
+
     // Killed between the copies and the removals: the copies are known by their identity, and
     // the move is completed.
     auto copied = [&] {

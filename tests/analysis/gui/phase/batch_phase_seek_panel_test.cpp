@@ -3,6 +3,7 @@
 // cannot be read is listed with the reason and the queue goes on; both panels' threaded task
 // searches find the injected values; the region panels store their tables; the Thermo import
 // fills the kHz panel or, for a bad line, nothing.
+#include "analysis/data/quarn_reader.h"
 #include "analysis/gui/phase/batch_phase_seek_panel.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/panels/phase/batchphaseseek.h"
@@ -220,6 +221,46 @@ TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
     ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, 0);
     ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
     EXPECT_FALSE(fs::exists(a + ".phd"));
+}
+
+// The panel opens with its stored excitation frequencies; files whose scripts give others are
+// searched with their own (the panel says so when they are loaded and shows each file's while it
+// runs), and each phase file records them.
+TEST_F(BatchPhaseSeekPanel, EachFileIsSearchedWithItsOwnExcitationFrequencies) {
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    const int p = BatchPsPanelHandle;
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_INITFREQ), 50000.0) << "the start values without a file";
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_FINALFREQ), 250000.0);
+    setGrid(p);
+    ui::setCtrlVal(p, BATCH_PS_INITFREQ, 50000.0);
+    ui::setCtrlVal(p, BATCH_PS_FINALFREQ, 250000.0);
+    const std::string a = testsupport::writeChirpFile(dir / "a.dat", x).string();
+    testsupport::ChirpExperiment other = x;
+    other.low_freq = 15000;
+    other.high_freq = 45000;
+    const std::string b = testsupport::writeChirpFile(dir / "b.dat", other).string();
+    popups->multiFileAnswers.push_back({a, b});
+    ui::callCtrlCallback(p, BATCH_PS_LOAD, ui::EVENT_COMMIT);
+    EXPECT_TRUE(
+        popups->shown("Batch Phase Seeker",
+                      "The script of a.dat gives Initial / Final Excite Frequency 10000 / 50000 Hz; the "
+                      "panel held 50000 / 250000 Hz.\nEach file is searched with the excitation "
+                      "frequencies of its own script."));
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_INITFREQ), 10000.0);
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_FINALFREQ), 50000.0);
+
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u) << "the run itself asks nothing";
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_INITFREQ), 15000.0) << "the last file's own";
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_FINALFREQ), 45000.0);
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTSWEEP), x.sweep_rate, 1.0);
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTDELAY), x.delay * 1000, 0.02);
+    for (const auto& [path, e] : {std::pair{a, x}, std::pair{b, other}}) {
+        SpectrumRecord back;
+        ASSERT_EQ(ReadQuarnFile(path + ".phd", back, false).status, 0) << path;
+        EXPECT_EQ(back.initial_frequency, e.low_freq) << path;
+        EXPECT_EQ(back.final_frequency, e.high_freq) << path;
+    }
 }
 
 TEST_F(BatchPhaseSeekPanel, TickedRegionsAreWhatTheRunScores) {

@@ -348,6 +348,52 @@ TEST_F(ManualPhasePanels, PeakAndEveryPointOptimisationsAndApply) {
     EXPECT_EQ(r.phase, phase);
 }
 
+// After a phasing run has phased every line, the every-point optimisation over a window that
+// holds two of the three lines, applied, rotates only that window: the line outside it (and
+// every other point outside) keeps what both slots showed before, rather than turning into the
+// unrotated real part.
+TEST_F(ManualPhasePanels, ApplyChangesOnlyThePointsOfTheWindow) {
+    agree();
+    ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);
+    ASSERT_EQ(ui::callCtrlCallback(PhasePanelHandle, PHASE_GO, ui::EVENT_COMMIT), 0);
+    ASSERT_GE(DispersionIndex, 0);
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    const SpectrumRecord& d = panels[DispersionIndex].spectrum;
+    const std::size_t outside = pointOf(40000);
+    const float line = r.data[outside];
+    ASSERT_GT(line, 0.0f) << "the run phased the line outside the window";
+    const std::vector<float> before(r.data.begin(), r.data.begin() + r.point_count);
+    const std::vector<float> beforeSecond(d.data.begin(), d.data.begin() + d.point_count);
+
+    OpenPhaseOptimisation();
+    const int o = PhaseoptPanelHandle;
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(15000)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(35000)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 1);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->ofKind("message").empty());
+    EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), 0) << "applied and closed";
+    ASSERT_EQ(r.data.size(), before.size());
+
+    EXPECT_EQ(r.data[outside], line);
+    // The window's points, and the baseline window's edge beside them, may change; no other.
+    const std::size_t lo = pointOf(15000) - 2, hi = pointOf(35000) + 2;
+    std::size_t changed = 0, changedSecond = 0;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        if (k >= lo && k <= hi)
+            continue;
+        changed += r.data[k] != before[k];
+        changedSecond += d.data[k] != beforeSecond[k];
+    }
+    EXPECT_EQ(changed, 0u);
+    EXPECT_EQ(changedSecond, 0u);
+    for (double f : {20000.0, 30000.0})
+        EXPECT_GT(r.data[pointOf(f)], 0.5f * line) << f;
+}
+
 TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
     phaseManually();
     const int m = MphasePanelHandle, p = phased_data;
@@ -387,15 +433,19 @@ TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
 }
 
-// The frequency of interest starts at the line under the cross cursor, in whatever unit the plot
-// shows; Calculate on it makes Apply available, and Apply phases every line of the window and
-// closes the panel.
+// The frequency of interest starts at the line under the cross cursor (inside the m/z window), in
+// whatever unit the plot shows; Calculate on it makes Apply available, and Apply phases every
+// line of the window and closes the panel.
 TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
     phaseManually();
     const int m = MphasePanelHandle, o = PhaseoptPanelHandle, p = phased_data;
     SpectrumRecord& r = panels[p].spectrum;
     const double hz = r.bandwidth / r.point_count;
     const int plot = PlotPanelOf(p);
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
     // The cursor a few points beside the 30 kHz line, in kHz and then in m/z.
     const double beside = (static_cast<double>(pointOf(30000)) + 3) * hz;
     for (int unit : {XUNIT_FREQUENCY_KHZ, XUNIT_MZ}) {
@@ -409,10 +459,6 @@ TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
         EXPECT_NEAR(ui::ctrlDouble(o, PHASEOPT_FREQ), 30000, 1.5 * hz) << unit;
         EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1) << unit;
     }
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
     ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
     ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0) << "a good Calculate can be applied";
@@ -447,6 +493,45 @@ TEST_F(ManualPhasePanels, CalculateRefusesALineOutsideTheWindow) {
     ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("message").size(), 1u) << "no new message";
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
+}
+
+// The frequency of interest is preset to a line the search takes: the cross cursor's line when
+// it lies inside the m/z window, otherwise the window's tallest line (never one Calculate would
+// refuse); with a window that holds no points it is left empty.
+TEST_F(ManualPhasePanels, TheLineOfInterestIsPresetInsideTheWindow) {
+    phaseManually();
+    const int m = MphasePanelHandle, o = PhaseoptPanelHandle, p = phased_data;
+    const SpectrumRecord& r = panels[p].spectrum;
+    const double hz = r.bandwidth / r.point_count;
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(25000)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(45000)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ASSERT_EQ(panels[p].x_unit, XUNIT_FREQUENCY_KHZ);
+    const struct {
+        double cursorHz;
+        std::vector<double> lines; // the frequencies FREQ may take
+    } cases[] = {
+        {30000 + 3 * hz, {30000}},        // beside a line inside the window: that line
+        {20000 + 3 * hz, {30000, 40000}}, // on a line outside it: the window's tallest
+    };
+    for (const auto& c : cases) {
+        ui::setGraphCursor(PlotPanelOf(p), PLOTPANEL_GRAPH, 3, c.cursorHz / 1000, 0);
+        ui::setCtrlVal(o, PHASEOPT_FREQ, 0.0);
+        ui::callCtrlCallback(m, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+        const double f = ui::ctrlDouble(o, PHASEOPT_FREQ);
+        EXPECT_TRUE(std::any_of(c.lines.begin(), c.lines.end(),
+                                [&](double l) { return std::fabs(f - l) <= 1.5 * hz; }))
+            << c.cursorHz << " gave " << f;
+        ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
+        EXPECT_TRUE(popups->ofKind("message").empty()) << c.cursorHz;
+        EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0) << c.cursorHz;
+    }
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, 1); // above the highest frequency of the spectrum
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, 2);
+    ui::setCtrlVal(o, PHASEOPT_FREQ, 30000.0);
+    ui::callCtrlCallback(m, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlDouble(o, PHASEOPT_FREQ), 0.0);
 }
 
 // Apply re-processes the rotated spectrum with every process mode of the PHASE panel, showing
