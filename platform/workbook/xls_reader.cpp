@@ -192,9 +192,9 @@ private:
             std::string t;
             if (!text(t))
                 return false;
-            texts_.push_back(std::make_shared<const std::string>(std::move(t)));
-            if (!keep(*texts_.back()))
+            if (!keep(t.size()))
                 return false;
+            texts_.push_back(std::make_shared<const std::string>(std::move(t)));
             Cell& c = sheet_.put(row + 1, column);
             c.kind = Cell::Kind::Text;
             c.setText(texts_.back());
@@ -206,7 +206,7 @@ private:
                 return false;
             if (n >= texts_.size())
                 return refuse("it is damaged (the reader's result names a text it did not give).");
-            if (!keep(*texts_[n]))
+            if (!keep(sizeof(SheetCell)))
                 return false;
             Cell& c = sheet_.put(row + 1, column);
             c.kind = Cell::Kind::Text;
@@ -220,9 +220,10 @@ private:
         return true;
     }
 
-    // Counts a text a cell keeps a copy of; false, refused, once the copies pass their bound.
-    bool keep(const std::string& text) {
-        kept_ += text.size();
+    // Counts what a text cell adds: a new text once, and for a cell naming a text given before
+    // only its place in the row, since it shares that text. False, refused, past the bound.
+    bool keep(std::size_t bytes) {
+        kept_ += bytes;
         return kept_ <= textLimit_ || refuse("its cells' texts would take more than " +
                                              std::to_string(textLimit_ >> 20) + " MiB of memory.");
     }

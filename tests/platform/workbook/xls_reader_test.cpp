@@ -334,12 +334,13 @@ TEST(XlsReader, TheReportAndTheCellsTextsAreBoundedAsTheyArrive) {
     ASSERT_EQ(s.rows.size(), 600u);
     EXPECT_EQ(cellAt(s, "A600").text(), std::string(16000, 'T'));
 
-    // 60 000 cells naming the text in an 870 kB file: 960 MB of copies, refused past 256 MiB.
+    // 60 000 cells naming the text in an 870 kB file: read, every cell holding the one text
+    // (its copies would take 960 MB).
     const std::string many = writeWorkbook(dir, "many.xls", manyCellsOfOneText(60000));
-    EXPECT_EQ(workbook::ReadWorkbookWorksheet(many, 0, s, message), -1);
-    EXPECT_NE(message.find("cannot be read: its cells' texts would take more than 256 MiB of memory."),
-              std::string::npos)
-        << message;
+    ASSERT_EQ(workbook::ReadWorkbookWorksheet(many, 0, s, message), 0) << message;
+    ASSERT_EQ(s.rows.size(), 60000u);
+    EXPECT_EQ(cellAt(s, "A60000").sharedText(), cellAt(s, "A1").sharedText());
+    EXPECT_EQ(cellAt(s, "A60000").text(), std::string(16000, 'T'));
 
     // Past its bound the report is refused as it arrives, with what it came to.
     workbook::ChildLimits small;
