@@ -23,13 +23,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The sanitizers map terabytes of shadow memory, which an address-space limit forbids: a
+// sanitizer build keeps the time limit only.
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VANTORIX_XLS_READ_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VANTORIX_XLS_READ_SANITIZED 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTORIX_XLS_READ_ASAN 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VANTORIX_XLS_READ_SANITIZED 1
 #endif
 
 namespace {
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::signal(SIGPIPE, SIG_DFL);
-#ifndef VANTORIX_XLS_READ_ASAN
+#ifndef VANTORIX_XLS_READ_SANITIZED
     if (*memory > 0) {
         const rlimit as{static_cast<rlim_t>(*memory), static_cast<rlim_t>(*memory)};
         setrlimit(RLIMIT_AS, &as);
