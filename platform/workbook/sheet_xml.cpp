@@ -42,6 +42,11 @@ public:
         }
         handler.parser = parser_;
         XML_SetUserData(parser_, &handler);
+#ifdef VANTORIX_EXPAT_REPARSE_DEFERRAL
+        // feed() holds pieces back itself while a token is pending, and needs the parser's
+        // position after each piece to bound that token: expat's own deferral would hide it.
+        XML_SetReparseDeferralEnabled(parser_, XML_FALSE);
+#endif
         // Expat is C: an exception must not unwind through it (that ends the program), so a
         // handler that runs out of memory stops the parse with a message instead.
         XML_SetElementHandler(
