@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 struct FileIdentity {
     std::uint64_t device = 0, inode = 0;
     std::int64_t size = 0, modified = 0; // modified: nanoseconds since the epoch
@@ -28,6 +30,8 @@ std::optional<std::uint64_t> DeviceOf(const std::string& path);
 
 // The identity of the file at `path` itself (a link is not followed); nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// The identity in what stat() or fstat() gave for a file.
+FileIdentity IdentityOfStat(const struct stat& st);
 
 // "device inode size modified" in decimal, for the daemon's state files.
 std::string IdentityText(const FileIdentity& id);

@@ -9,16 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-FileIdentity identityOf(const struct stat& st) {
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::int64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-} // namespace
-
 CopyResult copyExclusive(const std::string& from, const std::string& to, std::string& why, int& error,
                          bool* sourceUnreadable, const std::optional<FileIdentity>& expected) {
     // A link is never copied in place of the file it leads to.
@@ -31,7 +21,7 @@ CopyResult copyExclusive(const std::string& from, const std::string& to, std::st
             ::close(in);
         return CopyResult::Failed;
     }
-    if (expected && !SameFile(identityOf(st), *expected)) {
+    if (expected && !SameFile(IdentityOfStat(st), *expected)) {
         ::close(in);
         return CopyResult::NotTheFile;
     }
@@ -79,7 +69,7 @@ CopyResult copyExclusive(const std::string& from, const std::string& to, std::st
             *sourceUnreadable = readFailed;
     }
     // A file written to while it was copied is not the file taken.
-    const bool changed = ok && expected && (::fstat(in, &st) != 0 || !SameFile(identityOf(st), *expected));
+    const bool changed = ok && expected && (::fstat(in, &st) != 0 || !SameFile(IdentityOfStat(st), *expected));
     ::close(out);
     ::close(in);
     if (!ok || changed)
