@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -84,6 +87,46 @@ TEST(DeconvolutionResults, EveryModeGivesTheRecordedResult) {
         EXPECT_EQ(f.hash, want.hash) << row;
         // The run that works out each threshold in its turn agrees.
         EXPECT_EQ(Fingerprint(DeconvolveDisplayedInTurn(d.x, d.y, st)).hash, f.hash) << row;
+    }
+}
+
+TEST(DeconvolutionResults, ChargeChoiceInAnyOrderIsTheChoiceInTurn) {
+    // Scores of charges 1..n with ties, scores at and below the starting best of -100, and
+    // scores that are not numbers: offered in any order, one by one or as the choices of
+    // chunks, the choice is the first charge of the largest score taken in turn.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> cases = {
+        {1, 3, 3, 2}, {-100, -100, -200}, {nan, 2, nan, 2},     {-5, -1, -1},    {0, 0, 0},
+        {nan, nan},   {-100, -50, -50},   {4, 1, 4, 4, nan, 4}, {-101, -100, 0}, {0.5},
+    };
+    std::mt19937 rng(41);
+    for (const auto& scores : cases) {
+        double best = -100;
+        int winner = 0;
+        for (std::size_t k = 0; k < scores.size(); ++k)
+            if (scores[k] > best) {
+                best = scores[k];
+                winner = static_cast<int>(k) + 1;
+            }
+        const int inTurn = best > 0 ? winner : 0;
+        std::vector<int> order(scores.size());
+        for (std::size_t k = 0; k < order.size(); ++k)
+            order[k] = static_cast<int>(k) + 1;
+        for (int shuffle = 0; shuffle < 20; ++shuffle) {
+            std::shuffle(order.begin(), order.end(), rng);
+            ChargeChoice one, merged;
+            ChargeChoice chunk;
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                one.offer(order[k], scores[order[k] - 1]);
+                chunk.offer(order[k], scores[order[k] - 1]);
+                if (k % 2 == 1 || k + 1 == order.size()) {
+                    merged.offer(chunk);
+                    chunk = {};
+                }
+            }
+            EXPECT_EQ(one.charge(), inTurn) << shuffle;
+            EXPECT_EQ(merged.charge(), inTurn) << shuffle;
+        }
     }
 }
 
