@@ -485,7 +485,7 @@ bool IsQuarnDataMarker(std::string_view line, bool v4) {
 
 int ReadQuarnHeader(std::istream& file, QuarnVersion version, const std::string& firstLine,
                     SpectrumRecord& record, QuarnHeaderState& state, std::string* badLine) {
-    Ctx c{file, version, record, state, badLine};
+    Ctx c{file, version, record, state, badLine, {}};
     const std::vector<Key> keys = version == QuarnVersion::V40 ? std::vector<Key>{} : allKeysOf(version);
 
     std::string line = firstLine;

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 #include <vector>
@@ -48,11 +49,15 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     scene.owner = main->window->frameGeometry();
     scene.ownerClientTop = panelOrigin(panel).y();
     scene.plots = shownChildWindows(*main);
-    // A plot window's x axis and read-outs lie along its bottom edge.
-    constexpr int kReadoutBand = 110;
-    for (const QRect& plot : scene.plots)
+    // A plot window's x axis and read-outs lie along its bottom edge, its y axis and the axis'
+    // labels along its left edge.
+    constexpr int kReadoutBand = 110, kAxisBand = 90;
+    for (const QRect& plot : scene.plots) {
         scene.readouts.emplace_back(plot.left(), std::max(plot.top(), plot.bottom() - kReadoutBand + 1),
                                     plot.width(), std::min(plot.height(), kReadoutBand));
+        scene.readouts.emplace_back(plot.left(), plot.top(), std::min(plot.width(), kAxisBand),
+                                    plot.height());
+    }
     scene.related = related;
     scene.others = shownToolPanelFrames(panel);
 
@@ -60,6 +65,9 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     request.at = at;
     request.size = size;
     request.resizable = panel.def.sizable;
+    // Its controls are put in a scrolled area when it opens smaller than its size (displayPanel).
+    request.scrolls = true;
+    request.scrollBar = panel.window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     request.minimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize());
     return placeWindow(scene, request);
 }

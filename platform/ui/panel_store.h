@@ -182,8 +182,9 @@ QPoint cascadedPosition(const Panel& panel, QPoint at);
 std::vector<QRect> shownToolPanelFrames(const Panel& panel);
 // The geometry (screen coordinates) a top-level panel first opens with, from `at`: where it
 // covers neither the main window's shown child windows nor its menu bar nor the panel it was
-// opened from nor another open panel when there is such a place, sized to the free room when a
-// resizable panel fits nowhere clear of them, and on the screen (placeWindow in
+// opened from nor another open panel when there is such a place, sized to the free room when it
+// fits nowhere clear of them (the controls of a panel the user does not resize then scroll), and
+// on the screen (placeWindow in
 // window_placement.h). `related` are the frames (screen coordinates) of the panels of the
 // command under way, kept clear as the plot windows are.
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {});

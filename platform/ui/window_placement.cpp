@@ -65,14 +65,66 @@ void clearSizes(const Scene& sc, QPoint at, QSize size, QSize minimum, std::vect
         clearSizes(sc, at, QSize(size.width(), height), minimum, out);
 }
 
+// The largest client rectangle, anchored at one of the candidate places, no larger than `size`
+// nor smaller than `minimum`, that covers none of the rectangles to keep clear: the one that shows
+// the most of the window less what it covers of `coverLeast`, then the nearest to `given`. Null
+// when there is none.
+QRect sizedToFreeArea(const Scene& sc, const std::vector<QPoint>& candidates, QPoint given, QSize size,
+                      QSize minimum, const std::vector<QRect>& coverLeast) {
+    QRect sized;
+    std::tuple<long long, int> bestShown{0, 0};
+    for (const QPoint& c : candidates) {
+        for (const QPoint p : {keptOn(sc.onDesk, QRect(c, size)), keptOn(sc.onDesk, QRect(c, minimum))}) {
+            QSize room = size;
+            if (sc.onDesk.isValid())
+                room = room.boundedTo(QSize(sc.onDesk.right() - p.x() + 1, sc.onDesk.bottom() - p.y() + 1));
+            if (room.width() < minimum.width() || room.height() < minimum.height())
+                continue;
+            std::vector<QSize> sizes;
+            clearSizes(sc, p, room, minimum, sizes);
+            for (const QSize sz : sizes) {
+                const long long shown = area(QRect(p, sz)) - coveredArea(sc.framed(QRect(p, sz)), coverLeast);
+                const std::tuple<long long, int> score{shown, -(p - given).manhattanLength()};
+                if (sized.isNull() || score > bestShown) {
+                    bestShown = score;
+                    sized = QRect(p, sz);
+                }
+            }
+        }
+    }
+    return sized;
+}
+
+// A window sized down in one direction only shows a scroll bar along the other: it is given the
+// bar's breadth more there, when that keeps it on the screen, clear, and covering no more of
+// `coverLeast` than before.
+QRect withRoomForScrollBar(const Scene& sc, QRect sized, QSize asked, int bar,
+                           const std::vector<QRect>& coverLeast) {
+    if (bar <= 0 || (sized.width() < asked.width()) == (sized.height() < asked.height()))
+        return sized;
+    QRect grown = sized;
+    if (sized.width() < asked.width())
+        grown.setHeight(sized.height() + bar);
+    else
+        grown.setWidth(sized.width() + bar);
+    const QRect frame = sc.framed(grown);
+    const bool clear = std::none_of(sc.keepClear.begin(), sc.keepClear.end(),
+                                    [&](const QRect& k) { return k.intersects(frame); });
+    const bool onDesk = !sc.onDesk.isValid() || sc.onDesk.contains(grown);
+    return clear && onDesk && coveredArea(frame, coverLeast) == coveredArea(sc.framed(sized), coverLeast)
+               ? grown
+               : sized;
+}
+
 } // namespace
 
 QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     const QMargins& frame = s.frame;
     Scene sc{s, s.desk.isValid() ? s.desk.marginsRemoved(frame) : QRect(), {}};
     QSize size = request.size;
-    // A resizable window larger than the screen is sized to it.
-    if (request.resizable && sc.onDesk.isValid())
+    const bool sizable = request.resizable || request.scrolls;
+    // A window that may be sized and is larger than the screen is sized to it.
+    if (sizable && sc.onDesk.isValid())
         size = size.boundedTo(sc.onDesk.size());
     const QSize minimum = request.minimum.boundedTo(size);
 
@@ -135,33 +187,14 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             best = p;
         }
     }
-    if (std::get<0>(least) == 0 || !request.resizable)
+    if (std::get<0>(least) == 0 || !sizable)
         return {best, size};
 
-    // No place holds the whole window clear of the plots: a resizable window is sized to the
-    // free area that shows the most of it (less what it covers of other windows).
-    QRect sized;
-    std::tuple<long long, int> bestShown{0, 0};
-    for (const QPoint& c : candidates) {
-        for (const QPoint p : {keptOn(sc.onDesk, QRect(c, size)), keptOn(sc.onDesk, QRect(c, minimum))}) {
-            QSize room = size;
-            if (sc.onDesk.isValid())
-                room = room.boundedTo(QSize(sc.onDesk.right() - p.x() + 1, sc.onDesk.bottom() - p.y() + 1));
-            if (room.width() < minimum.width() || room.height() < minimum.height())
-                continue;
-            std::vector<QSize> sizes;
-            clearSizes(sc, p, room, minimum, sizes);
-            for (const QSize sz : sizes) {
-                const long long shown = area(QRect(p, sz)) - coveredArea(sc.framed(QRect(p, sz)), s.others);
-                const std::tuple<long long, int> score{shown, -(p - given).manhattanLength()};
-                if (sized.isNull() || score > bestShown) {
-                    bestShown = score;
-                    sized = QRect(p, sz);
-                }
-            }
-        }
-    }
-    return sized.isNull() ? QRect(best, size) : sized;
+    // No place holds the whole window clear of the plots: a window that may be sized is sized to
+    // the free area that shows the most of it (less what it covers of other windows).
+    if (const QRect sized = sizedToFreeArea(sc, candidates, given, size, minimum, s.others); !sized.isNull())
+        return withRoomForScrollBar(sc, sized, size, request.scrollBar, s.others);
+    return {best, size};
 }
 
 } // namespace ui

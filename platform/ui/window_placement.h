@@ -21,7 +21,8 @@ struct PlacementScene {
     int ownerClientTop = 0;   // the top of the main window's client area, below its menu bar
     std::vector<QRect> plots; // the plot windows shown inside the main window
     // The bands of the plot windows that matter most to the user: along their bottom edge, the
-    // x axis and the cursor read-outs. A window that must cover some of a plot covers these last.
+    // x axis and the cursor read-outs; along their left edge, the y axis and its labels. A window
+    // that must cover some of a plot covers these last.
     std::vector<QRect> readouts;
     std::vector<QRect> related; // the panels of the command under way (the one it came from)
     std::vector<QRect> others;  // every other window already open
@@ -35,18 +36,25 @@ struct WindowRequest {
     QPoint at;  // the client area's top left where the resource or the program puts it
     QSize size; // the client area's size
     bool resizable = false;
-    QSize minimum; // the least client size a resizable window is given to stay clear
+    // Its controls scroll when it is given less room than its size: a window of a fixed layout
+    // may then open smaller than it asks, as a resizable one may, its controls at their places.
+    bool scrolls = false;
+    QSize minimum; // the least client size a window is sized down to, to stay clear
+    // The breadth of a scroll bar: a window sized down in one direction only is given as much
+    // more room in the other, where that stays clear, so that its bar hides none of its controls.
+    int scrollBar = 0;
 };
 
 // The client geometry a window opens with. Its frame lies on the screen wherever the window fits
-// on it (a window larger than the screen keeps its title bar on it, and a resizable one is sized
-// to the screen). It opens where it is asked to when that covers nothing; otherwise at the
+// on it (a window larger than the screen keeps its title bar on it, and one that may be sized is
+// sized to the screen). It opens where it is asked to when that covers nothing; otherwise at the
 // nearest place beside the main window, the plots, the windows already open or against an edge
 // of the screen that covers neither the plots nor the main window's menu bar nor the panels of
 // the command under way, and the fewest of the other windows. Where no such place holds it, a
-// resizable window is sized to the largest free area (no smaller than its minimum); a window
-// that cannot be sized covers the least of the plots, the menu bar and those panels, the plots'
-// read-outs and the panels of the command counting four times their area.
+// resizable window, or one whose controls scroll, is sized to the largest free area (no smaller
+// than its minimum); a window that cannot be sized, or finds no such area, covers the least of
+// the plots, the menu bar and those panels, the plots' read-outs and axes and the panels of the
+// command counting four times their area.
 QRect placeWindow(const PlacementScene& scene, const WindowRequest& request);
 
 } // namespace ui

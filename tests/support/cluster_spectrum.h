@@ -7,6 +7,7 @@
 #include "analysis/tools/averagine/averagine_generator.h"
 #include "analysis/tools/thrash/averagine.h"
 
+#include <utility>
 #include <vector>
 
 struct InjectedCluster {
@@ -16,6 +17,10 @@ struct InjectedCluster {
     // Isotope peak heights from the monoisotopic one on (any scale), for an ion whose pattern
     // comes from its own composition; empty: the averagine pattern of its mass.
     std::vector<double> pattern;
+
+    InjectedCluster() = default;
+    InjectedCluster(double mono, int z, double apex, std::vector<double> isotopes = {})
+        : monoMass(mono), charge(z), height(apex), pattern(std::move(isotopes)) {}
 };
 
 struct ClusterSpectrumSpec {

@@ -177,8 +177,9 @@ void expectReadsBack(const fs::path& source, int k, const std::string& name) {
     EXPECT_EQ(phd.point_count, static_cast<int>(kept)) << name;
     EXPECT_TRUE(sameSamples(src.data, phd.data, kept)) << name;
     EXPECT_EQ(a.sed, b.sed) << name;
-    if (a.sed)
+    if (a.sed) {
         EXPECT_TRUE(sameSamples(a.second.data, b.second.data, kept)) << name << ": the imaginary block";
+    }
 }
 
 TEST(PhaseFile, EveryKindOfSourceReadsBackWithItsSamples) {

@@ -36,7 +36,8 @@ ui::PlacementScene programScene(QSize screen) {
 }
 
 // A window of the program as its resource gives it: the client area's size and whether the
-// user may resize it; every one is asked for at its resource place over the plot.
+// user may resize it; every one is asked for at its resource place over the plot, its controls
+// scrolling when it opens smaller, as the program asks for its panels.
 struct Listed {
     const char* name;
     QSize size;
@@ -52,37 +53,39 @@ const Listed kListed[] = {
     {"HD lookup table", {900, 420}, true},      {"Batch TTB", {970, 470}, true},
 };
 
+constexpr int kScrollBar = 15;
+
 ui::WindowRequest requestFor(const Listed& w) {
     ui::WindowRequest r;
     r.at = QPoint(40 + 30, 65 + 30);
     r.size = w.size;
     r.resizable = w.resizable;
+    r.scrolls = true;
     r.minimum = ui::kLeastSizedWindow;
+    r.scrollBar = kScrollBar;
     return r;
 }
 
 class ListedWindows : public ::testing::TestWithParam<QSize> {};
 
-// On either screen every listed window lies with its frame on the screen; a resizable one never
-// covers the plot or the main window's menu bar (it is sized to the room beside them), and
-// keeps at least its minimum size.
-TEST_P(ListedWindows, OpenOnTheScreenAndResizableOnesClearOfThePlot) {
+// On either screen every listed window lies with its frame on the screen, never covers the plot
+// or the main window's menu bar (sized to the room beside them when it does not fit there, its
+// controls scrolling), and keeps at least its minimum size; sized in one direction only, it is
+// given a scroll bar's breadth more in the other where there is room.
+TEST_P(ListedWindows, OpenOnTheScreenClearOfThePlot) {
     const ui::PlacementScene scene = programScene(GetParam());
     const QRect menu(scene.owner.topLeft(), QPoint(scene.owner.right(), scene.ownerClientTop - 1));
     for (const Listed& w : kListed) {
         const QRect at = ui::placeWindow(scene, requestFor(w));
         const QRect frame = at.marginsAdded(kFrame);
         EXPECT_TRUE(scene.desk.contains(frame)) << w.name << " " << show(frame);
-        if (!w.resizable) {
-            EXPECT_EQ(at.size(), w.size) << w.name;
-            continue;
-        }
         EXPECT_FALSE(frame.intersects(scene.plots[0])) << w.name << " over the plot " << show(frame);
         EXPECT_FALSE(frame.intersects(menu)) << w.name << " over the menu bar " << show(frame);
         EXPECT_GE(at.width(), ui::kLeastSizedWindow.width()) << w.name;
         EXPECT_GE(at.height(), ui::kLeastSizedWindow.height()) << w.name;
-        EXPECT_LE(at.width(), w.size.width()) << w.name;
-        EXPECT_LE(at.height(), w.size.height()) << w.name;
+        const bool narrower = at.width() < w.size.width(), lower = at.height() < w.size.height();
+        EXPECT_LE(at.width(), w.size.width() + (lower && !narrower ? kScrollBar : 0)) << w.name;
+        EXPECT_LE(at.height(), w.size.height() + (narrower && !lower ? kScrollBar : 0)) << w.name;
     }
 }
 
@@ -124,16 +127,24 @@ TEST(WindowPlacement, TheFrameCountsAtTheScreensEdges) {
     }
 }
 
-TEST(WindowPlacement, AResizableWindowWithNoRoomBesideThePlotIsSizedToTheFreeArea) {
+TEST(WindowPlacement, AWindowWithNoRoomBesideThePlotIsSizedToTheFreeArea) {
     const ui::PlacementScene scene = programScene({1600, 1000});
     ui::WindowRequest r = requestFor(kListed[0]); // Peak List, 1000 x 460
+    r.scrollBar = 0;
     const QRect at = ui::placeWindow(scene, r);
     EXPECT_LT(at.width(), 1000);
     EXPECT_EQ(at.height(), 460) << "only as much smaller as the room needs";
     EXPECT_GT(at.left(), scene.plots[0].right()) << show(at);
+    // Narrower, it is a scroll bar higher, so that the bar hides none of its rows.
+    r.scrollBar = kScrollBar;
+    EXPECT_EQ(ui::placeWindow(scene, r), QRect(at.topLeft(), QSize(at.width(), 460 + kScrollBar)));
 
-    // Not resizable, it keeps its size and covers as little of the plot as it can.
+    // A window of a fixed layout whose controls scroll is sized as a resizable one is.
     r.resizable = false;
+    EXPECT_EQ(ui::placeWindow(scene, r).size(), QSize(at.width(), 460 + kScrollBar));
+
+    // Neither resizable nor scrolling, it keeps its size and covers as little of the plot as it can.
+    r.scrolls = false;
     const QRect fixed = ui::placeWindow(scene, r);
     EXPECT_EQ(fixed.size(), QSize(1000, 460));
     EXPECT_TRUE(scene.desk.contains(fixed.marginsAdded(kFrame)));

@@ -517,8 +517,9 @@ TEST_P(QuarnFailure, EndsInItsMessageWithoutSamples) {
     } else {
         EXPECT_EQ(shownMessages[0].text, c.text);
     }
-    if (c.names)
+    if (c.names) {
         EXPECT_NE(shownMessages[0].text.find(c.names), std::string::npos) << shownMessages[0].text;
+    }
     EXPECT_TRUE(rec.data.empty());
     EXPECT_EQ(SedDataFlag, 0);
     EXPECT_EQ(panels[1].in_use, 0);

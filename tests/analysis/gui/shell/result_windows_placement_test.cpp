@@ -1,11 +1,16 @@
-// The program's result and phasing windows open on the screen, and the resizable ones beside the
-// plot window, sized to the room there, never over it; a window a command opens with another
-// opens beside that one.
+// The program's result and phasing windows open on the screen beside the plot window, sized to
+// the room there (the controls of a panel of a fixed layout scrolling), never over it; a window a
+// command opens with another opens beside that one.
 #include "shell_fixture.h"
 
+#include "analysis/gui/phase/manual_phase_panel.h"
+#include "analysis/gui/phase/phase_optimize_panel.h"
+#include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/panels/deconv_panels.h"
 #include "analysis/panels/hd_panels.h"
+#include "analysis/panels/phase/mphase.h"
+#include "analysis/panels/phase/phase.h"
 #include "analysis/panels/phase_panels.h"
 #include "analysis/panels/remote_panels.h"
 #include "analysis/panels/thrash_panels.h"
@@ -14,17 +19,31 @@
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/control_access.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/panel_picture.h"
 #include "platform/ui/panel_store.h"
+#include "platform/ui/panel_window.h"
 #include "platform/ui/window_placement.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
+
+#include <sstream>
+#include <vector>
 
 namespace {
 
 QRect frameOf(int panel) {
     return ui::detail::panelWidget(panel)->frameGeometry();
+}
+
+// The room a panel's controls are laid out in, scrolled or not.
+QSize controlsSize(int panel) {
+    return ui::detail::findPanel(panel)->window->content()->size();
 }
 
 // A main window in the screen's top left corner and a plot window in it, leaving room beside and
@@ -54,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(ResultWindows, OpenOnTheScreenAndTheResizableOnesBesideThePlot) {
+TEST_F(ResultWindows, OpenOnTheScreenBesideThePlot) {
     struct Listed {
         const char* name;
         const char* resource;
@@ -79,20 +98,29 @@ TEST_F(ResultWindows, OpenOnTheScreenAndTheResizableOnesBesideThePlot) {
         ui::displayPanel(p);
         const QRect at = frameOf(p);
         const QSize size = ui::detail::panelWidget(p)->size();
-        if (ui::detail::findPanel(p)->def.sizable) {
-            EXPECT_TRUE(desk.contains(at)) << w.name << " off the screen";
-            EXPECT_FALSE(at.intersects(plot)) << w.name << " over the plot";
-            EXPECT_LE(size.width(), asked.width()) << w.name;
-            EXPECT_LE(size.height(), asked.height()) << w.name;
-            EXPECT_GE(size.width(), ui::kLeastSizedWindow.width()) << w.name;
-            EXPECT_GE(size.height(), ui::kLeastSizedWindow.height()) << w.name;
-        } else if (size.width() < desk.width() && size.height() < desk.height()) {
-            EXPECT_TRUE(desk.contains(at)) << w.name << " off the screen";
-        } else {
-            EXPECT_TRUE(desk.contains(at.topLeft())) << w.name << ": its title bar off the screen";
+        EXPECT_TRUE(desk.contains(at)) << w.name << " off the screen";
+        EXPECT_FALSE(at.intersects(plot)) << w.name << " over the plot";
+        EXPECT_GE(size.width(), ui::kLeastSizedWindow.width()) << w.name;
+        EXPECT_GE(size.height(), ui::kLeastSizedWindow.height()) << w.name;
+        if (!ui::detail::findPanel(p)->def.sizable) {
+            EXPECT_EQ(controlsSize(p).expandedTo(asked), controlsSize(p))
+                << w.name << ": its controls keep their places";
         }
         ui::discardPanel(p);
     }
+}
+
+// A panel opened smaller than its controls, its controls scrolling, still gives a picture of all
+// of them.
+TEST_F(ResultWindows, APictureOfAScrolledPanelShowsAllOfIt) {
+    const int p = ui::loadPanel(0, kPhaseUir, MPHASE);
+    ASSERT_GT(p, 0);
+    ui::displayPanel(p);
+    ASSERT_LT(ui::detail::panelWidget(p)->width(), 920) << "opened smaller here";
+    const std::string path = (dir / "manual.bmp").string();
+    ASSERT_EQ(ui::savePanelPicture(p, path), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(920, 620));
+    ui::discardPanel(p);
 }
 
 TEST_F(ResultWindows, BatchTtbOpensBesideTtb) {
@@ -107,6 +135,137 @@ TEST_F(ResultWindows, BatchTtbOpensBesideTtb) {
     ui::discardPanel(BatchTtbPanelHandle);
     ui::discardPanel(TtbIonsPanelHandle);
     BatchTtbPanelHandle = TtbIonsPanelHandle = -1;
+}
+
+// The program as a user starts it, on the screens it is used on (the test program is run on a
+// screen of 1600 x 1000 and one of 1280 x 800 for this): its main window where it opens, a
+// transient opened and processed. Each result and phasing window opens on the screen and covers
+// none of the plot windows (their axes and read-outs included), the main window's menu bar or its
+// controls.
+class WindowsOnTheScreen : public StartedWorkbench {
+protected:
+    QRect desk;
+    std::vector<QRect> plots;
+    std::vector<QRect> keepClear; // the main window's menu bar and controls
+
+    void SetUp() override {
+        StartedWorkbench::SetUp();
+        desk = QGuiApplication::primaryScreen()->availableGeometry();
+        if (desk.width() < 1280 || desk.height() < 800)
+            GTEST_SKIP() << "run on the screens of 1600 x 1000 and 1280 x 800";
+        agree();
+        popups->fileAnswers.push_back({ui::FILE_EXISTING, quarnFile("run.dat", 4096)});
+        menu(PARENTMENU_FILE_OPEN_QUARN);
+        menu(PARENTMENU_PROCESS_GO);
+        ASSERT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
+        const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
+        for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
+            if (sub->isVisible())
+                plots.emplace_back(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+        ASSERT_FALSE(plots.empty());
+        const QWidget* bar = main->window->menuWidget();
+        ASSERT_NE(bar, nullptr);
+        keepClear.emplace_back(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        // Its controls that show something (not the corner mark's empty text).
+        for (const auto& [id, control] : main->controls) {
+            const QWidget* w = control->widget.data();
+            const auto* label = qobject_cast<const QLabel*>(w);
+            if (w && w->isVisible() && !(label && label->text().isEmpty()))
+                keepClear.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+        }
+    }
+
+    void TearDown() override {
+        for (int h : {PhasePanelHandle, MphasePanelHandle, PhasemanPanelHandle, PhaseoptPanelHandle})
+            if (ui::isValidPanel(h))
+                ui::hidePanel(h);
+        StartedWorkbench::TearDown();
+    }
+
+    // Whether the window lies on the screen and clear; says where it lies when not. A window that
+    // finds no room left beside the plot may cover its trace, never its axes and read-outs (its
+    // bottom and left bands).
+    ::testing::AssertionResult inSight(int panel, bool overTrace = false) const {
+        const QRect at = frameOf(panel);
+        const QSize size = ui::detail::panelWidget(panel)->size();
+        std::ostringstream where;
+        where << at.left() << "," << at.top() << " " << at.width() << "x" << at.height();
+        if (!desk.contains(at))
+            return ::testing::AssertionFailure() << where.str() << " off the screen";
+        std::vector<QRect> clear = keepClear;
+        for (const QRect& plot : plots) {
+            if (!overTrace) {
+                clear.push_back(plot);
+                continue;
+            }
+            clear.emplace_back(plot.left(), plot.bottom() - 109, plot.width(), 110);
+            clear.emplace_back(plot.left(), plot.top(), 90, plot.height());
+        }
+        for (const QRect& k : clear)
+            if (k.intersects(at))
+                return ::testing::AssertionFailure() << where.str() << " over " << k.left() << "," << k.top()
+                                                     << " " << k.width() << "x" << k.height();
+        if (size.width() < ui::kLeastSizedWindow.width() || size.height() < ui::kLeastSizedWindow.height())
+            return ::testing::AssertionFailure() << where.str() << " smaller than a window is made";
+        const ui::PanelDef& def = ui::detail::findPanel(panel)->def;
+        if (!def.sizable && controlsSize(panel).expandedTo({def.width, def.height}) != controlsSize(panel))
+            return ::testing::AssertionFailure() << where.str() << ": its controls squeezed";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlot) {
+    struct Listed {
+        const char* name;
+        const char* resource;
+        int panel;
+    } listed[] = {
+        {"Peak List", kThrashPanelsUir, PEAK},
+        {"Peaks Found", kVuvaraziUir, PEAKLIST2},
+        {"Mass Domain", kDeconvUir, DECONV_MAIN},
+        {"Manual Phasing Control", kPhaseUir, MPHASE},
+        {"optimisation panel", kPhaseOptimizeUir, PHASEOPT},
+        {"Phase Manual", kPhaseUir, PHASEMAN},
+        {"PHASE", kPhaseUir, PHASE},
+        {"TTB", kTtbUir, IONS},
+        {"remote panel", kRemoteUir, DROVANE},
+        {"HD panel", kHdUir, BATCH_HD},
+        {"HD lookup table", kHdUir, LOOKUP},
+    };
+    for (const Listed& w : listed) {
+        const int p = ui::loadPanel(0, w.resource, w.panel);
+        ASSERT_GT(p, 0) << w.name;
+        ui::displayPanel(p);
+        EXPECT_TRUE(inSight(p)) << w.name;
+        ui::discardPanel(p);
+    }
+}
+
+// The phasing panels as a user opens them: View > Phase, its "Manual Phasing..." button (the
+// manual control and Phase Manual together), then the manual control's Optimize. Each opens
+// clear of the plot, and on 1600 x 1000 beside the panels it was opened with or from; on
+// 1280 x 800 the room beside the plot holds PHASE and the manual control below it, and Phase
+// Manual, kept beside them, covers some of the plot's trace but none of its axes and read-outs;
+// the optimisation panel, opened when the manual control is put away, takes that room over PHASE.
+TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
+    menu(PARENTMENU_VIEW_PHASE);
+    ASSERT_GT(PhasePanelHandle, 0);
+    EXPECT_TRUE(inSight(PhasePanelHandle)) << "PHASE";
+    const bool room = desk.width() >= 1600;
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
+    ASSERT_GT(MphasePanelHandle, 0);
+    ASSERT_GT(PhasemanPanelHandle, 0);
+    EXPECT_TRUE(inSight(MphasePanelHandle)) << "Manual Phasing Control";
+    EXPECT_TRUE(inSight(PhasemanPanelHandle, !room)) << "Phase Manual";
+    const QRect phase = frameOf(PhasePanelHandle), manual = frameOf(MphasePanelHandle),
+                phaseman = frameOf(PhasemanPanelHandle);
+    EXPECT_FALSE(manual.intersects(phase)) << "Manual Phasing Control over PHASE";
+    EXPECT_FALSE(phaseman.intersects(phase)) << "Phase Manual over PHASE";
+    EXPECT_FALSE(phaseman.intersects(manual)) << "Phase Manual over Manual Phasing Control";
+    ui::callCtrlCallback(MphasePanelHandle, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+    ASSERT_GT(PhaseoptPanelHandle, 0);
+    EXPECT_TRUE(inSight(PhaseoptPanelHandle)) << "optimisation panel";
+    EXPECT_FALSE(room && frameOf(PhaseoptPanelHandle).intersects(phase)) << "optimisation panel over PHASE";
 }
 
 } // namespace

@@ -196,10 +196,11 @@ TEST(ThrashSequenceFile, ReadsAndRefuses) {
         ThrashSequence kept{"old", "GG"};
         EXPECT_EQ(ParseThrashSequence(c.text, kept, error), -1) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        if (c.namesLayout)
+        if (c.namesLayout) {
             EXPECT_NE(error.find("name, the number of residues and the one-letter sequence"),
                       std::string::npos)
                 << error;
+        }
         EXPECT_EQ(kept.text, "GG");
     }
 }
