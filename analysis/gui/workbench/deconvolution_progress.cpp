@@ -25,6 +25,9 @@ std::string grouped(int v) {
 } // namespace
 
 std::string DeconvolutionProgressText(const DeconvolutionProgress& p) {
+    if (p.preparing > 0)
+        return "Preparing " + grouped(p.points) + " points, step " + std::to_string(p.preparing) + " of " +
+               std::to_string(kDeconvolutionPreparationSteps);
     return grouped(p.examined) + " of " + grouped(p.points) + " points examined, " + grouped(p.clusters) +
            (p.clusters == 1 ? " cluster so far" : " clusters so far");
 }

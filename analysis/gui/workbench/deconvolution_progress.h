@@ -31,7 +31,8 @@ private:
     bool shown_ = false;
 };
 
-// "%d of %d points examined, %d clusters so far" (thousands grouped).
+// "%d of %d points examined, %d clusters so far" (thousands grouped); while the run is being
+// prepared, "Preparing %d points, step %d of %d".
 std::string DeconvolutionProgressText(const DeconvolutionProgress& progress);
 
 int DeconvolutionStopCallback(int panel, int control, int event, void* callbackData, int eventData1,

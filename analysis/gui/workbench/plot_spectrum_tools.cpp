@@ -19,6 +19,7 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,10 +69,11 @@ struct WindowPoints {
 
 // Rebuilds the displayed points of the window `panel` (and the screen-view arrays from them).
 // nullopt, with a message, when the window has no spectrum or shows no data. With `waiting`,
-// the points are built on a thread of their own (a display of millions takes a moment) while
-// `waiting` runs on this one every few hundredths of a second, with the number of points.
+// the points are built on the worker pool (a display of millions takes a moment) while
+// `waiting` runs on this one every few hundredths of a second, with the number of points; it
+// returns false to stop the building, and nullopt comes back without a message.
 std::optional<WindowPoints> windowPoints(int panel, int minimum,
-                                         const std::function<void(int points)>& waiting = {}) {
+                                         const std::function<bool(int points)>& waiting = {}) {
     WindowPoints w;
     w.slot = SlotOfPlotPanel(panel);
     if (w.slot < 0 || !PlotPanelOf(w.slot))
@@ -85,14 +87,25 @@ std::optional<WindowPoints> windowPoints(int panel, int minimum,
     }
     const SpectrumSlot& s = *w.s;
     if (waiting) {
-        auto built = std::async(std::launch::async, [&s] {
-            return BuildDisplayedPoints(s.spectrum, s.shown_first, s.shown_last);
+        std::atomic<bool> stop{false};
+        const double first = s.shown_first, last = s.shown_last;
+        auto built = std::async(std::launch::async, [&s, &stop, first, last] {
+            return BuildDisplayedPoints(s.spectrum, first, last, stop);
         });
-        const double span = s.shown_last - s.shown_first + 1;
+        const double span = last - first + 1;
         const int estimate = span > 0 && span < 2e9 ? static_cast<int>(span) : 0;
-        while (built.wait_for(kDeconvolutionPollInterval) != std::future_status::ready)
-            waiting(estimate);
+        try {
+            while (built.wait_for(kDeconvolutionPollInterval) != std::future_status::ready)
+                if (!stop.load() && !waiting(estimate))
+                    stop.store(true);
+        } catch (...) {
+            stop.store(true);
+            built.wait();
+            throw;
+        }
         w.points = built.get();
+        if (stop.load())
+            return std::nullopt;
     } else {
         w.points = BuildDisplayedPoints(s.spectrum, s.shown_first, s.shown_last);
     }
@@ -296,11 +309,8 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
         // displayed points included, and its Stop acts throughout.
         ui::BusyGuard busy;
         DeconvolutionProgressPanel progress(busy);
-        bool stopped = false;
-        w = windowPoints(panel, 3, [&](int points) {
-            stopped = !progress.update({0, points, 0}) || stopped;
-        });
-        if (!w || stopped)
+        w = windowPoints(panel, 3, [&](int points) { return progress.update({0, points, 0, 1}); });
+        if (!w)
             return;
         result = DeconvolveDisplayed(w->points.x, w->points.y, settings,
                                      [&](const DeconvolutionProgress& p) { return progress.update(p); });
@@ -308,7 +318,10 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
     if (!ui::isValidPanel(panel))
         return;
     if (result.masses.empty()) {
-        // Nothing replaces the last run's labels and mass spectrum: both stay.
+        // Nothing replaces the last run's labels and mass spectrum: both stay. A run the user
+        // stopped before it found anything needs no word.
+        if (DeconvolutionStopFlag != 0 && result.error.empty())
+            return;
         ui::messagePopup("Deconvolution", result.error.empty()
                                               ? "No peak above the S/N threshold could be given a charge."
                                               : result.error);

@@ -352,16 +352,29 @@ RangeStatistics::RangeStatistics(std::span<const float> y) : y_(y) {
         for (float v : y)
             total += v;
         shift_ = n ? total / n : 0;
-        sum_.resize(n + 1);
-        squares_.resize(n + 1);
-        sum_[0] = squares_[0] = 0;
+        blockSums_.resize(static_cast<std::size_t>(n) / kBlock + 1);
+        Sums running{0, 0};
         for (int i = 0; i < n; ++i) {
+            if (i % kBlock == 0)
+                blockSums_[i / kBlock] = running;
             const double d = y[i] - shift_;
-            sum_[i + 1] = sum_[i] + d;
-            squares_[i + 1] = squares_[i] + d * d;
+            running.sum = running.sum + d;
+            running.squares = running.squares + d * d;
         }
+        if (n % kBlock == 0)
+            blockSums_[n / kBlock] = running;
     };
     passes::runOnWorkers(2, [&](int task) { task == 0 ? buildSums() : buildTable(); });
+}
+
+RangeStatistics::Sums RangeStatistics::prefix(int i) const {
+    Sums running = blockSums_[i / kBlock];
+    for (int k = i - i % kBlock; k < i; ++k) {
+        const double d = y_[k] - shift_;
+        running.sum = running.sum + d;
+        running.squares = running.squares + d * d;
+    }
+    return running;
 }
 
 int RangeStatistics::maxIndex(int a, int b) const {

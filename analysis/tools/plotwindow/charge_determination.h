@@ -108,9 +108,10 @@ public:
     explicit RangeStatistics(std::span<const float> y);
     // Index of the largest value in [a, b] (the first on ties).
     int maxIndex(int a, int b) const;
-    // Sum of (y - shift) and of its square over [a, b].
-    double sum(int a, int b) const { return sum_[b + 1] - sum_[a]; }
-    double squares(int a, int b) const { return squares_[b + 1] - squares_[a]; }
+    // Sum of (y - shift) and of its square over [a, b]: the difference of the running sums
+    // from the first point up to b and up to a.
+    double sum(int a, int b) const { return prefix(b + 1).sum - prefix(a).sum; }
+    double squares(int a, int b) const { return prefix(b + 1).squares - prefix(a).squares; }
     double shift() const { return shift_; }
 
 private:
@@ -126,7 +127,15 @@ private:
     std::span<const float> y_;
     // levels_[k][j]: the best point of the 2^k blocks from block j.
     std::vector<std::vector<Best>> levels_;
-    std::vector<double> sum_, squares_;
+    // The running sums before the first point of every block, each point's term added in turn:
+    // the running sum before any point is the one of its block with the block's earlier terms
+    // added in the same order, the same double as a table of every running sum would hold, in
+    // a sixteenth of the memory.
+    struct Sums {
+        double sum, squares;
+    };
+    Sums prefix(int i) const;
+    std::vector<Sums> blockSums_;
     double shift_ = 0;
 };
 

@@ -2,11 +2,15 @@
 
 #include "analysis/workbench/display/axis_conversions.h"
 #include "analysis/workbench/processing/processing_window.h"
+#include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
 #include <cmath>
 
-DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast) {
+namespace {
+
+DisplayedPoints build(const SpectrumRecord& record, double shownFirst, double shownLast,
+                      const std::atomic<bool>* stop) {
     DisplayedPoints d;
     const long long available =
         std::min<long long>(std::max(record.point_count, 0), static_cast<long long>(record.data.size()));
@@ -17,11 +21,36 @@ DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownF
     const long long count = std::min(static_cast<long long>(span), available - start);
     d.x.resize(count);
     d.y.resize(count);
-    for (long long i = 0; i < count; ++i) {
-        d.x[i] = PointToMass(shownFirst + static_cast<double>(i), record);
-        d.y[i] = record.data[start + i];
+    auto stretch = [&](long long from, long long to) {
+        for (long long i = from; i < to; ++i) {
+            d.x[i] = PointToMass(shownFirst + static_cast<double>(i), record);
+            d.y[i] = record.data[start + i];
+        }
+    };
+    if (!stop) {
+        stretch(0, count);
+        return d;
     }
+    constexpr long long kStretch = 1 << 16;
+    const int stretches = static_cast<int>((count + kStretch - 1) / kStretch);
+    passes::runOnWorkers(stretches, [&](int k) {
+        if (!stop->load(std::memory_order_relaxed))
+            stretch(k * kStretch, std::min(count, (k + 1) * kStretch));
+    });
+    if (stop->load(std::memory_order_relaxed))
+        return {};
     return d;
+}
+
+} // namespace
+
+DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast) {
+    return build(record, shownFirst, shownLast, nullptr);
+}
+
+DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast,
+                                     const std::atomic<bool>& stop) {
+    return build(record, shownFirst, shownLast, &stop);
 }
 
 bool PlotUnitHasMassAxis(int xUnit) {

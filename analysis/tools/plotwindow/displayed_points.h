@@ -5,6 +5,7 @@
 
 #include "analysis/data/spectrum_record.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct DisplayedPoints {
 // of last - first + 1), x through the record's calibration one point at a time, y the sample
 // at the whole part of first plus i. Points past the end of the data are left out.
 DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast);
+// The same on the worker pool, a stretch of points at a time; once `stop` is raised the stretches
+// not yet begun are left undone and the result is empty.
+DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast,
+                                     const std::atomic<bool>& stop);
 
 // Whether the tools can place a position of this x unit on the m/z axis and back (data point,
 // time, m/z and frequency can; the list and chromatogram units cannot).

@@ -48,7 +48,10 @@ NoiseThreshold regionThreshold(std::span<const double> x, std::span<const float>
 }
 
 // The points of a display in descending order of intensity, handed out one at a time. An
-// intensity that is not a number (a damaged sample) ranks below every other.
+// intensity that is not a number (a damaged sample) ranks below every other. The points are
+// counted into value buckets; the points of a band of buckets from the top are put in place
+// when the run reaches the band (a run usually ends long before the bands of the noise), and
+// each bucket is sorted when the run reaches it.
 class DescendingOrder {
 public:
     explicit DescendingOrder(std::span<const float> y) : y_(y) {
@@ -69,22 +72,21 @@ public:
             ++start_[bucketOf(v) + 1];
         for (int b = 0; b < kBuckets; ++b)
             start_[b + 1] += start_[b];
-        order_.resize(n);
-        std::vector<int> fill(start_.begin(), start_.end() - 1);
-        for (int i = 0; i < n; ++i)
-            order_[fill[bucketOf(y[i])]++] = i;
-        bucket_ = kBuckets;
+        band_ = std::max(1 << 12, n / 64);
+        bucket_ = bandLow_ = kBuckets;
         pos_ = end_ = 0;
     }
     int next() {
         while (pos_ == end_) {
             --bucket_;
+            if (bucket_ < bandLow_)
+                placeBand();
             pos_ = start_[bucket_];
             end_ = start_[bucket_ + 1];
-            std::sort(order_.begin() + pos_, order_.begin() + end_,
+            std::sort(order_.begin() + (pos_ - base_), order_.begin() + (end_ - base_),
                       [&](int a, int b) { return rank(y_[a]) > rank(y_[b]); });
         }
-        return order_[pos_++];
+        return order_[pos_++ - base_];
     }
 
 private:
@@ -96,9 +98,27 @@ private:
             return 0;
         return b < kBuckets - 1 ? static_cast<int>(b) : kBuckets - 1;
     }
+    // The buckets from bucket_ down holding at least band_ points, each in the order of the
+    // points' indices, as the whole order would hold them.
+    void placeBand() {
+        const int high = bucket_;
+        bandLow_ = high;
+        while (bandLow_ > 0 && start_[high + 1] - start_[bandLow_] < band_)
+            --bandLow_;
+        base_ = start_[bandLow_];
+        order_.resize(static_cast<std::size_t>(start_[high + 1] - base_));
+        std::vector<int> fill(start_.begin() + bandLow_, start_.begin() + high + 1);
+        const int n = static_cast<int>(y_.size());
+        for (int i = 0; i < n; ++i) {
+            const int b = bucketOf(y_[i]);
+            if (b >= bandLow_ && b <= high)
+                order_[fill[b - bandLow_]++ - base_] = i;
+        }
+    }
     std::span<const float> y_;
     double low_ = 0, scale_ = 0;
     std::vector<int> start_, order_;
+    int band_ = 0, bandLow_ = 0, base_ = 0;
     int bucket_ = 0, pos_ = 0, end_ = 0;
 };
 
@@ -399,7 +419,7 @@ private:
 
 // What a run shares with the thread that watches it: how far it has come, and whether to stop.
 struct RunControl {
-    std::atomic<int> examined{0}, clusters{0};
+    std::atomic<int> examined{0}, clusters{0}, preparing{2};
     std::atomic<bool> stop{false};
     bool stopping() const { return stop.load(std::memory_order_relaxed); }
     void progress(int handed, std::size_t labels) {
@@ -431,19 +451,32 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         return result;
     }
     out.capacity = static_cast<std::size_t>(n) + 4096;
+    // The preparation says which step it is at, and a stop ends the run between the steps.
+    auto stopping = [&] { return control && control->stopping(); };
+    auto prepared = [&](int step) {
+        if (control)
+            control->preparing.store(step < kDeconvolutionPreparationSteps ? step + 1 : 0,
+                                     std::memory_order_relaxed);
+        return !stopping();
+    };
     const RangeStatistics stats(y);
+    if (!prepared(2))
+        return result;
     // The ladder modes share each point's charges out among the tasks of the pipelined run.
     static const std::atomic<bool> never{false};
     std::optional<SharedChargeScores> shared;
     if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved)
         shared.emplace(control ? control->stop : never);
     DeconvolutionRun run(x, y, settings, result, out, shared ? &*shared : nullptr);
+    if (!prepared(3))
+        return result;
 
     // Points from the most intense down, through a counting sort into value buckets: each
     // bucket is sorted only when the run reaches it, and the run usually ends long before the
     // buckets of the noise.
     Candidates candidates(y);
-    auto stopping = [&] { return control && control->stopping(); };
+    if (!prepared(4))
+        return result;
     auto progress = [&](int handed) {
         if (control)
             control->progress(handed, result.labels.size());
@@ -579,7 +612,8 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
     try {
         while (run.wait_for(interval) != std::future_status::ready)
             if (!control.stopping() && !poll({control.examined.load(std::memory_order_relaxed), n,
-                                              control.clusters.load(std::memory_order_relaxed)}))
+                                              control.clusters.load(std::memory_order_relaxed),
+                                              control.preparing.load(std::memory_order_relaxed)}))
                 control.stop.store(true, std::memory_order_relaxed);
     } catch (...) {
         control.stop.store(true, std::memory_order_relaxed);

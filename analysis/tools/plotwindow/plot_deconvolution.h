@@ -52,15 +52,21 @@ struct DeconvolutionResult {
     std::string error; // why the display could not be deconvolved at all (empty otherwise)
 };
 
+// The steps of preparing a run before its first point is taken: building the displayed points
+// (the caller's), the noise statistics, the axis searches and marks, the intensity order.
+inline constexpr int kDeconvolutionPreparationSteps = 4;
+
 // How far a run has come.
 struct DeconvolutionProgress {
-    int examined = 0; // points taken so far, from the most intense down
-    int points = 0;   // displayed points
-    int clusters = 0; // clusters assigned so far
+    int examined = 0;  // points taken so far, from the most intense down
+    int points = 0;    // displayed points
+    int clusters = 0;  // clusters assigned so far
+    int preparing = 0; // the preparation step under way (1 .. kDeconvolutionPreparationSteps); 0 after
 };
 // Called on the calling thread every `interval` while the run goes on (on threads of its own),
 // so a window can keep answering and show how far the run has come; it returns false to stop
-// the run, which then ends after the point it is at, with the clusters assigned until then.
+// the run, which then ends after the point it is at, with the clusters assigned until then (in
+// the preparation, after the step under way, with none).
 using DeconvolutionPoll = std::function<bool(const DeconvolutionProgress&)>;
 inline constexpr std::chrono::microseconds kDeconvolutionPollInterval{40000};
 DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<const float> y,

@@ -4,6 +4,7 @@
 #include "analysis/gui/thrash/sequence_fragments.h"
 #include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/thrash/thrash_state.h"
+#include "analysis/gui/workbench/deconvolution_progress.h"
 #include "analysis/gui/workbench/mass_domain_window.h"
 #include "analysis/gui/workbench/plot_callbacks.h"
 #include "analysis/gui/workbench/plot_display.h"
@@ -347,6 +348,13 @@ TEST_F(PlotSpectrumTools, LabelsStayInsideThePlotAndClearOfEachOther) {
     check("700-1300", 7); // six charge states and the Charge & Mass label
     zoomTo(1080, 1065);   // the 8+ ion alone
     check("1065-1080", 1);
+}
+
+TEST(DeconvolutionProgressText, CountsAndThePreparationStep) {
+    EXPECT_EQ(DeconvolutionProgressText({21815, 16777214, 7, 0}),
+              "21,815 of 16,777,214 points examined, 7 clusters so far");
+    EXPECT_EQ(DeconvolutionProgressText({1, 900, 1, 0}), "1 of 900 points examined, 1 cluster so far");
+    EXPECT_EQ(DeconvolutionProgressText({0, 16777214, 0, 2}), "Preparing 16,777,214 points, step 2 of 4");
 }
 
 TEST(SequenceFragments, UnknownLetterIsRefusedAndAssignmentsStayOff) {

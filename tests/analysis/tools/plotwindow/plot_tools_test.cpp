@@ -620,6 +620,65 @@ TEST(Deconvolution, PollSeesTheProgressAndStopsTheRunWithTheClustersSoFar) {
                  int);
 }
 
+TEST(Deconvolution, StopWhilePreparingEndsTheRunBeforeItsFirstPoint) {
+    // Half a million points take a while to prepare (noise statistics, axis searches, intensity
+    // order): the poll hears which step is under way, and a stop then ends the run after that
+    // step, with no point taken.
+    Display d(1 << 19, 1500, 0.0016, 1.0f, 43);
+    for (int k = 0; k < 40; ++k)
+        d.cluster(700 + 17.3 * k, 1 + k % 3, 6, 500, 0.002);
+    std::vector<DeconvolutionProgress> seen;
+    const auto stopped = DeconvolveDisplayed(
+        d.x, d.y, {},
+        [&](const DeconvolutionProgress& p) {
+            seen.push_back(p);
+            return false;
+        },
+        std::chrono::microseconds{0});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_GE(seen[0].preparing, 2);
+    EXPECT_LE(seen[0].preparing, kDeconvolutionPreparationSteps);
+    EXPECT_EQ(seen[0].examined, 0);
+    EXPECT_TRUE(stopped.labels.empty());
+    EXPECT_TRUE(stopped.masses.empty());
+    // Let through, the same display is prepared step by step and then examined.
+    std::vector<int> steps;
+    const auto whole = DeconvolveDisplayed(
+        d.x, d.y, {},
+        [&](const DeconvolutionProgress& p) {
+            if (steps.empty() || steps.back() != p.preparing)
+                steps.push_back(p.preparing);
+            return true;
+        },
+        std::chrono::microseconds{0});
+    EXPECT_FALSE(whole.labels.empty());
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end() - 1)) << "the steps come in order";
+    EXPECT_EQ(steps.back(), 0);
+}
+
+TEST(DisplayedPoints, BuildingOnTheWorkersGivesThePlainPointsOrStops) {
+    SpectrumRecord r;
+    r.domain = DOMAIN_FREQUENCY_MZ;
+    r.point_count = 300000;
+    r.detect_mode = DETECT_POSITIVE_HETERODYNE;
+    r.cal_law = CAL_STANDARD;
+    r.cal_a = 1e8;
+    r.reference_frequency = 50000;
+    r.bandwidth = 200000;
+    std::vector<float> data(300000);
+    for (int i = 0; i < 300000; ++i)
+        data[i] = static_cast<float>(i % 977);
+    r.data.assign(data.begin(), data.end());
+    std::atomic<bool> stop{false};
+    const auto plain = BuildDisplayedPoints(r, 12.0, 299990.5);
+    const auto shared = BuildDisplayedPoints(r, 12.0, 299990.5, stop);
+    EXPECT_EQ(shared.x, plain.x);
+    EXPECT_EQ(shared.y, plain.y);
+    stop = true;
+    EXPECT_EQ(BuildDisplayedPoints(r, 12.0, 299990.5, stop).count(), 0);
+}
+
 TEST(MassDomain, ViewZoomAndSavedTable) {
     MassDomainView v;
     EXPECT_FALSE(v.Replace({5000}, {1})) << "one point is not drawn";
