@@ -166,7 +166,6 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
         const double e = startMz + static_cast<double>(si) * step;
         if (!(e < endMz))
             return;
-        const long long ptMono = PointTrunc(ax.toPoint(e));
         const double M = sig.neutralMass(e, z);
 
         // Peak test: one conversion per isotope before any fitting.
@@ -182,7 +181,9 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
         if (!(bestSn > peakLevel))
             return;
 
-        // Linear point map over the cluster.
+        // Point map over the cluster: a straight line from the monoisotopic point, or the
+        // data's own m/z scale when the layout asks for it.
+        const long long ptMono = PointTrunc(ax.toPoint(e));
         double C;
         if (h > 0) {
             C = static_cast<double>(ptMono - PointTrunc(ax.toPoint(e + h * kLayoutSpacing / z))) /
@@ -190,7 +191,9 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
         } else {
             C = (ax.toPoint(e) - ax.toPoint(e + kLayoutSpacing / z)) / (kLayoutSpacing / z);
         }
-        const auto P = [&](double x) { return static_cast<double>(ptMono) - (x - e) * C; };
+        const auto P = [&](double x) {
+            return layout.exactPoints ? ax.toPoint(x) : static_cast<double>(ptMono) - (x - e) * C;
+        };
         const auto windowMax = [&](double x) {
             return static_cast<double>(rangeMax(PointTrunc(P(x + sp / 2)), PointTrunc(P(x - sp / 2))));
         };

@@ -19,6 +19,13 @@ struct MatchLayout {
     // The m/z step between trial positions (a quarter of a data point at startMz, held to
     // 0.002 to 0.01 m/z, when not given).
     std::optional<double> stepMz;
+    // Read each m/z of a position at its own point of the data's m/z scale instead of along the
+    // straight line from the monoisotopic point over the cluster. The line departs from the
+    // scale by the curvature of m/z against frequency: by a point or two over a charge-1 cluster
+    // of a spectrum of a quarter million points, by ten over one of two million; on peaks a
+    // point or two wide its reads fall on the flanks, and the figure turns on where the line
+    // meets them.
+    bool exactPoints = false;
 };
 
 // results holds 2 x count doubles: [0, count) the FOM credited to each data point counted from

@@ -64,19 +64,27 @@ struct RunContext {
             if (list[j] > list[out.mostAbundant])
                 out.mostAbundant = j;
         }
+        // The fit reads every m/z at its own point of the data's scale (MatchLayout): along the
+        // straight line, charge-1 clusters of spectra of a million points or more failed the
+        // threshold, and clusters fitted best an isotope off.
+        //
         // The results span the points of the positions' most abundant peaks, from the last
         // position's down to the first's, so that every position is credited where its peak
         // lies. (Counted from the range's end, every position whose most abundant peak lies
         // above the end would be put on the end's point with the best figure among them: a
         // cluster whose most abundant peak lies above the window's apex would be reported at the
-        // apex's isotope, a few isotopes low.)
+        // apex's isotope, a few isotopes low.) They reach one point beyond the truncated point of
+        // the first position's peak, as a position is credited at its point rounded half up.
+        // (Dropped, the first position lies 2a isotopes below the apex: the monoisotopic peak
+        // itself where the apex is isotope 2a of the cluster, and on peaks narrower than the
+        // trial positions' step it was the one position that fitted.)
         const double creditTop = rangeEnd + out.mostAbundant * sp;
         const long long pTop = PointTrunc(signal.axis.toPoint(creditTop));
         const long long pBottom = PointTrunc(signal.axis.toPoint(rangeStart + out.mostAbundant * sp));
-        const int Q = static_cast<int>(std::llabs(pBottom - pTop) + 1);
+        const int Q = static_cast<int>(std::llabs(pBottom - pTop) + 2);
         std::vector<double> results(static_cast<std::size_t>(3 * Q), 0.0);
         match(noise.noise, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, Q, 0, list, signal,
-              results.data(), false, MatchLayout{creditTop, step});
+              results.data(), false, MatchLayout{creditTop, step, true});
         int r0 = 0;
         for (int r = 1; r < Q; ++r) {
             if (results[static_cast<std::size_t>(r)] > results[static_cast<std::size_t>(r0)])

@@ -15,7 +15,7 @@ TEST(SingleCluster, CursorsAroundOneClusterGiveItsChargeAndMass) {
     spec.points = 1 << 18;
     spec.noiseSigma = 0.5;
     for (const auto& [mass, z] : {std::pair{4003.12, 4}, std::pair{6104.55, 6}}) {
-        const SpectrumRecord r = MakeClusterSpectrum(spec, {{mass, z, 2000}}, table);
+        const SpectrumRecord r = MakeClusterSpectrum(spec, {{mass, z, 2000, {}}}, table);
         const ClusterSignal sig(r, r.data.data(), r.point_count);
         const double mono = mass / z + kProtonMass;
         const SingleCluster c = DetermineCluster(mono - 0.3, mono + 6.0 / z, sig, table, {});
@@ -31,7 +31,7 @@ TEST(SingleCluster, NewmatchPlacesTheClusterWithFigureFifteen) {
     const AveragineTable table = ShippedAveragineTable();
     ClusterSpectrumSpec spec;
     spec.points = 1 << 17;
-    const SpectrumRecord r = MakeClusterSpectrum(spec, {{3000, 3, 1000}}, table);
+    const SpectrumRecord r = MakeClusterSpectrum(spec, {{3000, 3, 1000, {}}}, table);
     const ClusterSignal sig(r, r.data.data(), r.point_count);
     const std::vector<double> scores = NewmatchScores(995, 1010, 3, sig, table, {});
     ASSERT_FALSE(scores.empty());

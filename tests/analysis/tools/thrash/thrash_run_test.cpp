@@ -267,3 +267,75 @@ TEST(ClusterSubtraction, AFoundChargeStateOfAProteinIsRemovedToTheNoise) {
 }
 
 } // namespace
+
+namespace {
+
+// A 3+ cluster whose monoisotopic peak (m/z 714.65) lies between the third and fourth isotopes of
+// a 1+ cluster (m/z 712.4), among clusters of charges 1 to 4, on spectra of a million points and
+// more whose peaks are a point or two wide. The fit read the data along a straight line from a
+// cluster's monoisotopic point, some points off the peaks across a 1+ cluster there: the 1+
+// clusters failed the threshold or fitted best an isotope off, and the 3+ was lost where its
+// monoisotopic peak was the first trial position of a window's range, which was not credited.
+TEST(ThrashRun, AThreeChargeClusterAmongTheIsotopesOfAChargeOneCluster) {
+    const AveragineTable table = ShippedAveragineTable();
+    const auto ion = [](double monoMz, int z, double height, std::vector<double> pattern = {}) {
+        return InjectedCluster{(monoMz - kProtonMass) * z, z, height, std::move(pattern)};
+    };
+    const std::vector<InjectedCluster> ions = {ion(712.4, 1, 18000, {1, 0.38, 0.08, 0.01}),
+                                               ion(714.65, 3, 12000), ion(709.9, 2, 9000),
+                                               ion(718.3371, 4, 7000), ion(721.6, 1, 6000)};
+    struct Case {
+        int points;
+        double widthPoints;
+    };
+    for (const Case& w : {Case{1 << 20, 1.7}, Case{1 << 21, 1.7}}) {
+        ClusterSpectrumSpec spec;
+        spec.points = w.points;
+        spec.lowMz = 550;
+        spec.highMz = 1900;
+        spec.widthPoints = w.widthPoints;
+        const SpectrumRecord record = MakeClusterSpectrum(spec, ions, table);
+        ThrashParameters p;
+        p.beginMz = 700;
+        p.endMz = 730;
+        std::vector<ThrashClusterRecord> found;
+        RunThrash(record, table, ClusterModelSettings{}, p, found);
+        const std::string at =
+            "points " + std::to_string(w.points) + " width " + std::to_string(w.widthPoints);
+        for (const InjectedCluster& in : ions) {
+            int times = 0;
+            for (const ThrashClusterRecord& c : found)
+                times += c.charge == in.charge && Ppm(c.monoMass, in.monoMass) < 5;
+            EXPECT_EQ(times, 1) << at << " charge " << in.charge << " mass " << in.monoMass;
+        }
+        EXPECT_EQ(found.size(), ions.size()) << at;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A 2+ cluster alone on a spectrum of two million points whose peaks are narrower than the
+// window fit's trial positions step: the one position that fits is the first of a window's
+// range (its monoisotopic peak, two isotopes below the window's apex), which must be credited.
+TEST(ThrashRun, TheFirstTrialPositionOfAWindowsRangeIsCredited) {
+    const AveragineTable table = ShippedAveragineTable();
+    const std::vector<InjectedCluster> ions = {{(708.6566 - kProtonMass) * 2, 2, 12000, {}}};
+    ClusterSpectrumSpec spec;
+    spec.points = 1 << 21;
+    spec.lowMz = 550;
+    spec.highMz = 1900;
+    spec.widthPoints = 1.7;
+    const SpectrumRecord record = MakeClusterSpectrum(spec, ions, table);
+    ThrashParameters p;
+    p.beginMz = 700;
+    p.endMz = 720;
+    std::vector<ThrashClusterRecord> found;
+    RunThrash(record, table, ClusterModelSettings{}, p, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].charge, 2);
+    EXPECT_LT(Ppm(found[0].monoMass, ions[0].monoMass), 5) << found[0].monoMass;
+}
+
+} // namespace
