@@ -3,9 +3,10 @@
 // the same points in the same process: the rebuild of the displayed points, which takes every
 // point through the calibration, and a plain pass that reads every intensity once. The ratios
 // to both are reported; the goal is a ratio under 20 to the rebuild. The charge-ladder modes
-// (poorly resolved, mixed) on the same region are timed on their own: each ranked point scores
-// its charges along the ladder of charge states, each step searched from the one before and its
-// height taken from a range maximum of the points not yet given to a cluster.
+// (poorly resolved, mixed) on the same region are timed on their own, the goal a few seconds:
+// each ranked point scores its charges along the ladder of charge states, the charges shared out
+// among the run's tasks, each step's point looked up on an even grid over 1/m/z and its height
+// kept by point until a point near it is given to a cluster.
 #include "analysis/tools/plotwindow/displayed_points.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 #include "bench/bench_support.h"

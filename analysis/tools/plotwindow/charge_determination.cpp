@@ -6,7 +6,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -28,6 +30,59 @@ int chargeFromSpacing(double dx) {
 
 } // namespace
 
+ChargeScan::ChargeScan(std::span<const double> xs, std::span<const float> ys)
+    : x(xs), y(ys), marks(xs.size(), 0), falling(NeverRising(xs)) {
+    const int count = n();
+    if (!falling || count < 2 || !(x[count - 1] > 0) || !std::isfinite(x[0]))
+        return;
+    inverseLow_ = 1 / x[0];
+    const double span = 1 / x[count - 1] - inverseLow_;
+    const int steps = count / kPointsPerStep + 1;
+    if (!(span > 0) || !std::isfinite(span))
+        return;
+    stepsPerInverse_ = steps / span;
+    // The steps of the points never fall, as 1/x rises with the index: one sweep.
+    stepStart_.assign(static_cast<std::size_t>(steps) + 1, count);
+    int next = 0;
+    for (int i = 0; i < count; ++i)
+        for (const int c = stepOf(1 / x[i]); next <= c; ++next)
+            stepStart_[next] = i;
+}
+
+int ChargeScan::stepOf(double inverse) const {
+    const double c = (inverse - inverseLow_) * stepsPerInverse_;
+    const int last = static_cast<int>(stepStart_.size()) - 2;
+    if (!(c > 0))
+        return 0;
+    return c < last ? static_cast<int>(c) : last;
+}
+
+template <class Holds> int ChargeScan::stretchEnd(double target, Holds holds) const {
+    int lo = 0, hi = n(); // the end lies in lo .. hi
+    if (!stepStart_.empty() && target > 0) {
+        // 1/x and the step of it never fall as x rises: the points before the target's step lie
+        // above the target, those after it below, and the end lies among the points of the
+        // step. The bounds are checked all the same; where they do not hold, the whole axis is
+        // bisected.
+        const int c = stepOf(1 / target);
+        const int a = stepStart_[c], b = stepStart_[c + 1];
+        if ((a == 0 || holds(x[a - 1])) && (b == n() || !holds(x[b]))) {
+            lo = a;
+            hi = b;
+        }
+    }
+    if (hi == lo)
+        return lo;
+    // Bisection without branches: the end lies in base .. base + len.
+    const double* base = x.data() + lo;
+    for (int len = hi - lo; len > 1;) {
+        const int half = len / 2;
+        base = holds(base[half]) ? base + half : base;
+        len -= half;
+    }
+    return static_cast<int>(base - x.data()) + (holds(*base) ? 1 : 0);
+}
+
 bool ChargeScan::NeverRising(std::span<const double> xs) {
     for (std::size_t k = 1; k < xs.size(); ++k)
         if (!(xs[k] <= xs[k - 1]))
@@ -39,12 +94,83 @@ void ChargeScan::mark(int i, int16_t z) {
     std::atomic_ref<int16_t>(marks[i]).store(z, std::memory_order_relaxed);
     if (freeHeights_)
         freeHeights_->taken(i, marks);
+    if (heights_)
+        forgetHeightsAround(i);
 }
 
 float ChargeScan::tallestFree(int a, int b) const {
     if (!freeHeights_)
         freeHeights_.emplace(y, marks);
     return freeHeights_->max(a, b, marks);
+}
+
+void ChargeScan::FreeDeleter::operator()(std::uint64_t* p) const {
+    std::free(p);
+}
+
+// The ladders of many points and charges land on the same points again and again, and a point
+// is marked far less often than its height is asked for: the heights are kept on a falling axis
+// at a sane accuracy (below 10 %, where a point's stretch lies within a known m/z distance).
+bool ChargeScan::keepsHeights() const {
+    if (!falling || !(accuracyPpm > 0 && accuracyPpm < 1e5))
+        return false;
+    if (!heights_ || heightsPpm_ != accuracyPpm) {
+        heights_.reset(static_cast<std::uint64_t*>(std::calloc(std::max<std::size_t>(x.size(), 1), 8)));
+        if (!heights_)
+            throw std::bad_alloc();
+        heightsPpm_ = accuracyPpm;
+    }
+    return true;
+}
+
+void ChargeScan::prepareHeights() const {
+    keepsHeights();
+    if (!freeHeights_)
+        freeHeights_.emplace(y, marks);
+}
+
+// Point i lies within the stretch of point j only when |x_i - x_j| < c·x_j (c the accuracy as a
+// fraction), and so within c·|x_i|/(1 - c) of x_i: the heights kept for the points within twice
+// that distance are forgotten.
+void ChargeScan::forgetHeightsAround(int i) {
+    const double c = heightsPpm_ / 1000000;
+    const double d = 2 * c * std::fabs(x[i]) / (1 - c);
+    const double high = x[i] + d, low = x[i] - d;
+    if (!std::isfinite(d) || !std::isfinite(high) || !std::isfinite(low)) {
+        std::fill(heights_.get(), heights_.get() + x.size(), Unknown);
+        return;
+    }
+    const auto first = std::partition_point(x.begin(), x.end(), [&](double v) { return v > high; });
+    const auto last = std::partition_point(first, x.end(), [&](double v) { return v >= low; });
+    std::fill(heights_.get() + (first - x.begin()), heights_.get() + (last - x.begin()), Unknown);
+}
+
+double ChargeScan::heightWithinAccuracy(int i, double fallback) const {
+    // Point i's own free intensity is counted in the tallest free one; a height that is not a
+    // number stays so, as no intensity compares above it.
+    if (!keepsHeights()) {
+        const double h = marked(i) ? fallback : y[i];
+        if (std::isnan(h))
+            return h;
+        const float top = tallestFreeWithinAccuracy(i);
+        return top > h ? top : h;
+    }
+    std::atomic_ref<std::uint64_t> entry(heights_[i]);
+    std::uint64_t kept = entry.load(std::memory_order_relaxed);
+    if (kept >> 32 == Unknown) {
+        const Own own = marked(i) ? Marked : std::isnan(y[i]) ? FreeNotANumber : Free;
+        kept = own << 32 | std::bit_cast<std::uint32_t>(tallestFreeWithinAccuracy(i));
+        entry.store(kept, std::memory_order_relaxed);
+    }
+    const float top = std::bit_cast<float>(static_cast<std::uint32_t>(kept));
+    switch (kept >> 32) {
+    case Free:
+        return top;
+    case FreeNotANumber:
+        return y[i];
+    default:
+        return std::isnan(fallback) || !(top > fallback) ? fallback : top;
+    }
 }
 
 namespace {
@@ -82,17 +208,28 @@ template <class Holds> int walkLength(const ChargeScan& s, int from, int dir, in
 
 } // namespace
 
+// On a falling axis the points a walk passes are a stretch of the whole axis cut at `from`:
+// the walk ends where the stretch ends, found by bisection over the whole axis, or at `from`.
 int FirstNotAbove(const ChargeScan& s, int from, double target) {
     const int last = s.n() - 1;
     if (from >= last)
         return from;
-    return from + walkLength(s, from, 1, last - from, [&](int a) { return s.x[a] > target; });
+    if (!s.falling)
+        return from + walkLength(s, from, 1, last - from, [&](int a) { return s.x[a] > target; });
+    // The m/z above the target are the first stretch of the axis.
+    const int end = s.stretchEnd(target, [&](double v) { return v > target; });
+    return std::min(std::max(from, end), last);
 }
 
 int LastNotBelow(const ChargeScan& s, int from, double target) {
     if (from <= 0)
         return from;
-    return from - walkLength(s, from, -1, from, [&](int a) { return s.x[a] < target; });
+    if (!s.falling)
+        return from - walkLength(s, from, -1, from, [&](int a) { return s.x[a] < target; });
+    // The m/z below the target are the last stretch of the axis; the walk down through it stops
+    // at the point before it.
+    const int end = s.stretchEnd(target, [&](double v) { return !(v < target); });
+    return from < end ? from : std::max(end - 1, 0);
 }
 
 std::pair<int, int> find_peak(int n, std::span<const float> y, int start, int range, int w, float threshold) {
@@ -475,22 +612,18 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
     return score;
 }
 
-double get_max_height(const ChargeScan& s, int i, double fallback) {
-    const auto& x = s.x;
-    const int n = s.n();
-    const double tol = s.accuracyPpm / 1000000 * x[i];
-    const double h = s.marked(i) ? fallback : s.y[i];
+float ChargeScan::tallestFreeWithinAccuracy(int i) const {
+    const double tol = accuracyPpm / 1000000 * x[i];
     // Each side ends at the first point outside the accuracy either way: on a falling axis the
     // far side is never reached, and an axis that turns back up cannot keep the walk going.
     auto within = [&](int j) { return x[j] > x[i] - tol && x[j] < x[i] + tol; };
-    const int hi = i + walkLength(s, i + 1, 1, n - 1 - i, within);
-    const int lo = i - walkLength(s, i - 1, -1, i, within);
-    // Point i's own free intensity is h itself; a height that is not a number stays so, as
-    // no intensity compares above it.
-    if (std::isnan(h))
-        return h;
-    const float top = s.tallestFree(lo, hi);
-    return top > h ? top : h;
+    const int hi = i + walkLength(*this, i + 1, 1, n() - 1 - i, within);
+    const int lo = i - walkLength(*this, i - 1, -1, i, within);
+    return tallestFree(lo, hi);
+}
+
+double get_max_height(const ChargeScan& s, int i, double fallback) {
+    return s.heightWithinAccuracy(i, fallback);
 }
 
 double score_high_charge(const ChargeScan& s, int i, int z, double T) {
@@ -538,16 +671,10 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T) {
 namespace {
 
 template <class Score> int bestCharge(int zmax, Score score) {
-    double best = -100;
-    int winner = 0;
-    for (int z = 1; z <= zmax; ++z) {
-        const double v = score(z);
-        if (v > best) {
-            best = v;
-            winner = z;
-        }
-    }
-    return best > 0 ? winner : 0;
+    ChargeChoice choice;
+    for (int z = 1; z <= zmax; ++z)
+        choice.offer(z, score(z));
+    return choice.charge();
 }
 
 // The tops of the nearest peaks above T within 1.1 m/z of the peak's edges on either side of
@@ -610,21 +737,35 @@ int determine_low_charge(const ChargeScan& s, int i, double T, int flag) {
     return bestCharge(zmax, [&](int z) { return score_low_charge(s, i, z, T, flag); });
 }
 
-int determine_mixed_charge(const ChargeScan& s, int i, double T) {
+int MixedChargeCount(const ChargeScan& s, int i, double T) {
     if (T > s.y[i])
         return -1;
     const int zmax = candidateChargeLimit(s, i, T);
-    if (zmax == 0)
-        return -1;
-    return bestCharge(zmax,
-                      [&](int z) { return score_low_charge(s, i, z, T, 0) + score_high_charge(s, i, z, T); });
+    return zmax == 0 ? -1 : zmax;
 }
 
-int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKDa) {
+double MixedChargeScore(const ChargeScan& s, int i, int z, double T) {
+    return score_low_charge(s, i, z, T, 0) + score_high_charge(s, i, z, T);
+}
+
+int determine_mixed_charge(const ChargeScan& s, int i, double T) {
+    const int zmax = MixedChargeCount(s, i, T);
+    if (zmax < 0)
+        return -1;
+    return bestCharge(zmax, [&](int z) { return MixedChargeScore(s, i, z, T); });
+}
+
+int HighChargeCount(const ChargeScan& s, int i, double T, double maxMassKDa) {
     if (T > s.y[i])
         return -1;
     const double limit = maxMassKDa * 1000 / s.x[i] + 1;
-    const int zmax = limit > 0 ? static_cast<int>(std::min(limit, 1e9)) : 0;
+    return limit > 0 ? static_cast<int>(std::min(limit, 1e9)) : 0;
+}
+
+int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKDa) {
+    const int zmax = HighChargeCount(s, i, T, maxMassKDa);
+    if (zmax < 0)
+        return -1;
     return bestCharge(zmax, [&](int z) { return score_high_charge(s, i, z, T); });
 }
 

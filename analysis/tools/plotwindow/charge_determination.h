@@ -7,6 +7,7 @@
 #include "analysis/tools/plotwindow/free_heights.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -25,8 +26,7 @@ struct ChargeScan {
 
     bool falling; // the m/z never rise with the index: the searches below may bisect
 
-    ChargeScan(std::span<const double> xs, std::span<const float> ys)
-        : x(xs), y(ys), marks(xs.size(), 0), falling(NeverRising(xs)) {}
+    ChargeScan(std::span<const double> xs, std::span<const float> ys);
     int n() const { return static_cast<int>(x.size()); }
     bool marked(int i) const { return marks[i] != 0; }
     // Gives point i to a cluster of charge z. The store is atomic: threads that work out noise
@@ -37,9 +37,43 @@ struct ChargeScan {
     // The tallest free intensity of the points a .. b, from the first call on through a
     // structure kept up to date by mark() (-infinity when none is free).
     float tallestFree(int a, int b) const;
+    // get_max_height: the highest free intensity within the mass accuracy around point i, point
+    // i's own height being `fallback` when it is marked. What it takes from the points is kept
+    // by point once worked out, and forgotten around a point when it is marked.
+    double heightWithinAccuracy(int i, double fallback) const;
+    // Makes ready what the height searches keep, for the accuracy set: from then on several
+    // threads may search heights and score charges at once, as long as no point is marked (nor
+    // the accuracy changed) meanwhile.
+    void prepareHeights() const;
+    // On a falling axis, the first index at which `holds` (true of a first stretch of the m/z,
+    // false of the rest, changing at or next to `target`) is false: n when it holds throughout.
+    template <class Holds> int stretchEnd(double target, Holds holds) const;
 
 private:
+    // On a falling axis of positive m/z, an even grid over 1/m/z (even in frequency on the
+    // axes of a transform, with a few points a step): stepStart_[c] is the first point at or
+    // past step c. A search looks up the step of its m/z and bisects the few points of it.
+    static constexpr int kPointsPerStep = 2;
+    std::vector<int> stepStart_;
+    double inverseLow_ = 0, stepsPerInverse_ = 0;
+    int stepOf(double inverse) const;
+    // The tallest free intensity of the stretch within the accuracy around point i, point i
+    // included (-infinity when none is free).
+    float tallestFreeWithinAccuracy(int i) const;
+    // Whether the heights within the accuracy are kept, and (when not yet) starts keeping them.
+    bool keepsHeights() const;
+    void forgetHeightsAround(int i);
     mutable std::optional<FreeHeights> freeHeights_;
+    // By point, for the accuracy `heightsPpm_`: the tallest free intensity within the accuracy
+    // (the float's bits) and what point i's own height is (the Own above them), in one word so
+    // that a ladder step reads one place and threads scoring at once may fill it in. Zero
+    // (Unknown) until worked out: the memory comes zeroed and untouched until used.
+    enum Own : std::uint64_t { Unknown, Free, FreeNotANumber, Marked };
+    struct FreeDeleter {
+        void operator()(std::uint64_t* p) const;
+    };
+    mutable std::unique_ptr<std::uint64_t[], FreeDeleter> heights_;
+    mutable double heightsPpm_ = 0;
 };
 
 // The walks of the ladders over the m/z, as index searches: by bisection on a falling axis,
@@ -120,6 +154,30 @@ inline constexpr int kMaxCandidateCharge = 32;
 bool SpacingAboveCandidates(const ChargeScan& s, int i, double T);
 int determine_mixed_charge(const ChargeScan& s, int i, double T);
 int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKDa);
+
+// The two charge choices above as their parts, for scoring the charges on several threads: the
+// number of charges scored at point i (1 .. that; -1 when the choice is -1 without scoring),
+// the score of one, and the choice among the scores.
+int MixedChargeCount(const ChargeScan& s, int i, double T);
+double MixedChargeScore(const ChargeScan& s, int i, int z, double T);
+int HighChargeCount(const ChargeScan& s, int i, double T, double maxMassKDa);
+// The first charge of the largest score, from a best of -100; 0 when that score is not above
+// 0. Charges may be offered in any order with the same choice.
+struct ChargeChoice {
+    double best = -100;
+    int winner = 0;
+    void offer(int z, double score) {
+        if (score > best || (score == best && z < winner)) {
+            best = score;
+            winner = z;
+        }
+    }
+    void offer(const ChargeChoice& other) {
+        if (other.winner > 0)
+            offer(other.winner, other.best);
+    }
+    int charge() const { return best > 0 ? winner : 0; }
+};
 
 // Index range of the points whose m/z lies within `width` of x[i].
 std::pair<int, int> bg_range(std::span<const double> x, int i, double width);

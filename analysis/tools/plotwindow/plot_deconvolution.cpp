@@ -1,6 +1,7 @@
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 
 #include "analysis/tools/plotwindow/envelope_labels.h"
+#include "analysis/tools/plotwindow/shared_charge_scores.h"
 #include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -236,11 +238,15 @@ namespace {
 // with its noise threshold, are given a charge and their clusters moved onto the mass grid.
 class DeconvolutionRun {
 public:
+    // With `shared`, the charges of the ladder modes are scored by the run's tasks together.
     DeconvolutionRun(std::span<const double> x, std::span<const float> y,
-                     const DeconvolutionSettings& settings, DeconvolutionResult& result, MassGridOutput& out)
+                     const DeconvolutionSettings& settings, DeconvolutionResult& result, MassGridOutput& out,
+                     SharedChargeScores* shared)
         : x_(x), y_(y), n_(static_cast<int>(x.size())), settings_(settings), scan_(x, y), result_(result),
-          out_(out) {
+          out_(out), shared_(shared) {
         scan_.accuracyPpm = settings.accuracyPpm;
+        if (shared_)
+            scan_.prepareHeights();
     }
     bool marked(int p) const { return scan_.marked(p); }
     // The same, read from another thread while the run goes on.
@@ -248,10 +254,13 @@ public:
         return std::atomic_ref<int16_t>(const_cast<int16_t&>(scan_.marks[p]))
                    .load(std::memory_order_relaxed) != 0;
     }
-    // Returns false once the run is over (the point is too weak or the grid is full).
+    // Returns false once the run is over (the point is too weak, the grid is full, or a stop
+    // came while the point's charges were being scored).
     bool take(int p, const NoiseThreshold& noise);
 
 private:
+    // The charge of point p in the run's mode; nullopt when a stop came first.
+    std::optional<int> charge(int p, double T);
     std::span<const double> x_;
     std::span<const float> y_;
     int n_;
@@ -259,6 +268,7 @@ private:
     ChargeScan scan_;
     DeconvolutionResult& result_;
     MassGridOutput& out_;
+    SharedChargeScores* shared_;
 };
 
 bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
@@ -274,18 +284,10 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     const double T = noise.threshold;
     if (settings_.snFactor * noise.sd > y[p] - noise.mean)
         return false;
-    int z = 0;
-    switch (settings_.mode) {
-    case DeconvolutionMode::WellResolved:
-        z = determine_low_charge(scan, p, T, 0);
-        break;
-    case DeconvolutionMode::Mixed:
-        z = determine_mixed_charge(scan, p, T);
-        break;
-    case DeconvolutionMode::PoorlyResolved:
-        z = determine_high_charge(scan, p, T, settings_.maxMassKDa);
-        break;
-    }
+    const auto charged = charge(p, T);
+    if (!charged)
+        return false;
+    const int z = *charged;
     const auto [l, r] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
     if (z <= 0 || r - l < 2)
         return true;
@@ -341,6 +343,31 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     incorporate(scan, l, r, z, base, out);
     result_.labels.push_back({x[p], y[p], z});
     return out.masses.size() <= static_cast<std::size_t>(n);
+}
+
+std::optional<int> DeconvolutionRun::charge(int p, double T) {
+    const auto& scan = scan_;
+    switch (settings_.mode) {
+    case DeconvolutionMode::WellResolved:
+        return determine_low_charge(scan, p, T, 0);
+    case DeconvolutionMode::Mixed: {
+        if (!shared_)
+            return determine_mixed_charge(scan, p, T);
+        const int count = MixedChargeCount(scan, p, T);
+        if (count < 0)
+            return -1;
+        return shared_->choose(count, [&](int z) { return MixedChargeScore(scan, p, z, T); });
+    }
+    case DeconvolutionMode::PoorlyResolved: {
+        if (!shared_)
+            return determine_high_charge(scan, p, T, settings_.maxMassKDa);
+        const int count = HighChargeCount(scan, p, T, settings_.maxMassKDa);
+        if (count < 0)
+            return -1;
+        return shared_->choose(count, [&](int z) { return score_high_charge(scan, p, z, T); });
+    }
+    }
+    return 0;
 }
 
 // Points handed out from the most intense down, skipping the ones already marked, in groups.
@@ -405,7 +432,12 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     }
     out.capacity = static_cast<std::size_t>(n) + 4096;
     const RangeStatistics stats(y);
-    DeconvolutionRun run(x, y, settings, result, out);
+    // The ladder modes share each point's charges out among the tasks of the pipelined run.
+    static const std::atomic<bool> never{false};
+    std::optional<SharedChargeScores> shared;
+    if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved)
+        shared.emplace(control ? control->stop : never);
+    DeconvolutionRun run(x, y, settings, result, out, shared ? &*shared : nullptr);
 
     // Points from the most intense down, through a counting sort into value buckets: each
     // bucket is sorted only when the run reaches it, and the run usually ends long before the
@@ -431,7 +463,9 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         // takes the points in turn. Each point's threshold is claimed once, by a worker or by
         // the taking task when its turn comes first; a point marked by the time a worker
         // reaches it is skipped, as the taking task skips it too (marks are never taken back).
-        // The result is the one of working out every threshold in turn.
+        // The result is the one of working out every threshold in turn. In the ladder modes
+        // the workers help score the charges of the point being taken first, and stay with the
+        // run until the taking task is through its points.
         enum : int8_t { kOpen, kClaimed, kReady };
         constexpr int kChunk = 1024; // points in line at a time
         constexpr int kAhead = 48;   // how far the workers may run ahead of the taking task
@@ -484,11 +518,18 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                     return;
                 }
                 while (!over.load(std::memory_order_acquire)) {
+                    if (shared && shared->help())
+                        continue;
                     int k = cursor.load(std::memory_order_relaxed);
-                    if (k >= count)
+                    if (k >= count && !shared)
                         return;
-                    if (k > turn.load(std::memory_order_acquire) + kAhead) {
-                        std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    if (k >= count || k > turn.load(std::memory_order_acquire) + kAhead) {
+                        // A point's charges are scored in a fraction of a millisecond: a task
+                        // that is to help with them cannot sleep.
+                        if (shared)
+                            std::this_thread::yield();
+                        else
+                            std::this_thread::sleep_for(std::chrono::microseconds(50));
                         continue;
                     }
                     if (!cursor.compare_exchange_weak(k, k + 1, std::memory_order_relaxed))
