@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 namespace ui {
@@ -128,10 +129,15 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         size = size.boundedTo(sc.onDesk.size());
     const QSize minimum = request.minimum.boundedTo(size);
 
-    sc.keepClear = s.plots;
+    // What a window covers last of all: the main window's menu bar, the panels of the command
+    // under way, the plots' read-outs and axes.
+    std::vector<QRect> coverLast;
     if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
-        sc.keepClear.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
-    sc.keepClear.insert(sc.keepClear.end(), s.related.begin(), s.related.end());
+        coverLast.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+    coverLast.insert(coverLast.end(), s.related.begin(), s.related.end());
+    sc.keepClear = s.plots;
+    sc.keepClear.insert(sc.keepClear.end(), coverLast.begin(), coverLast.end());
+    coverLast.insert(coverLast.end(), s.readouts.begin(), s.readouts.end());
     const QRect plots = std::accumulate(s.plots.begin(), s.plots.end(), QRect(), std::bit_or<QRect>());
 
     // How bad a place is: first what it covers of the plots, the menu bar and the related
@@ -173,6 +179,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         beside(o);
     for (const QRect& o : s.others)
         beside(o);
+    for (const QRect& o : s.readouts)
+        beside(o);
     for (const int y :
          {sc.onDesk.top(), sc.onDesk.bottom() - size.height() + 1, owner.bottom() + 1 + kGap + frame.top()})
         for (const int x : {candidates[0].x(), candidates[3].x(), sc.onDesk.left()})
@@ -187,13 +195,46 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             best = p;
         }
     }
-    if (std::get<0>(least) == 0 || !sizable)
+    if (std::get<0>(least) == 0)
         return {best, size};
 
     // No place holds the whole window clear of the plots: a window that may be sized is sized to
     // the free area that shows the most of it (less what it covers of other windows).
-    if (const QRect sized = sizedToFreeArea(sc, candidates, given, size, minimum, s.others); !sized.isNull())
-        return withRoomForScrollBar(sc, sized, size, request.scrollBar, s.others);
+    if (sizable) {
+        if (const QRect sized = sizedToFreeArea(sc, candidates, given, size, minimum, s.others);
+            !sized.isNull())
+            return withRoomForScrollBar(sc, sized, size, request.scrollBar, s.others);
+    }
+    // Else it covers some of a plot's trace, the least it can, where it covers none of the plots'
+    // read-outs and axes, the menu bar or the panels of the command under way.
+    std::optional<std::tuple<long long, long long, int>> leastTrace;
+    QPoint overTrace;
+    for (const QPoint& c : candidates) {
+        const QPoint p = keptOn(sc.onDesk, QRect(c, size));
+        const QRect f = sc.framed(QRect(p, size));
+        if (std::any_of(coverLast.begin(), coverLast.end(), [&](const QRect& k) { return k.intersects(f); }))
+            continue;
+        const std::tuple covered{coveredArea(f, s.plots), coveredArea(f, s.others),
+                                 (p - given).manhattanLength()};
+        if (!leastTrace || covered < *leastTrace) {
+            leastTrace = covered;
+            overTrace = p;
+        }
+    }
+    if (leastTrace)
+        return {overTrace, size};
+    // Where it fits nowhere so, a window that may be sized is sized to the free area beside the
+    // plots and the menu bar that covers the least of the panels of the command under way: those
+    // matter less than the plot the command works on.
+    if (sizable) {
+        Scene besidePlots = sc;
+        besidePlots.keepClear.resize(sc.keepClear.size() - s.related.size());
+        std::vector<QRect> coverLeast = s.others;
+        coverLeast.insert(coverLeast.end(), s.related.begin(), s.related.end());
+        if (const QRect sized = sizedToFreeArea(besidePlots, candidates, given, size, minimum, coverLeast);
+            !sized.isNull())
+            return withRoomForScrollBar(besidePlots, sized, size, request.scrollBar, coverLeast);
+    }
     return {best, size};
 }
 

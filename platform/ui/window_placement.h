@@ -52,9 +52,12 @@ struct WindowRequest {
 // of the screen that covers neither the plots nor the main window's menu bar nor the panels of
 // the command under way, and the fewest of the other windows. Where no such place holds it, a
 // resizable window, or one whose controls scroll, is sized to the largest free area (no smaller
-// than its minimum); a window that cannot be sized, or finds no such area, covers the least of
-// the plots, the menu bar and those panels, the plots' read-outs and axes and the panels of the
-// command counting four times their area.
+// than its minimum). Else the window covers the least of a plot's trace where it covers none of
+// the plots' read-outs and axes, the menu bar and the panels of the command; where it cannot,
+// one that may be sized is sized to the largest free area beside the plots and the menu bar,
+// covering the least of the panels of the command; and a window that fits nowhere so covers the
+// least of the plots, the menu bar and those panels, the plots' read-outs and axes and the panels
+// of the command counting four times their area.
 QRect placeWindow(const PlacementScene& scene, const WindowRequest& request);
 
 } // namespace ui

@@ -32,6 +32,8 @@ ui::PlacementScene programScene(QSize screen) {
     s.owner = QRect(40, 40, 1000, 700).marginsAdded(kFrame);
     s.ownerClientTop = 40 + 25;
     s.plots = {QRect(44, 137, 910, 585)};
+    // Its x axis and read-outs along its bottom, its y axis along its left edge.
+    s.readouts = {QRect(44, 612, 910, 110), QRect(44, 137, 90, 585)};
     return s;
 }
 
@@ -166,6 +168,33 @@ TEST(WindowPlacement, AWindowOpenedFromAnotherOpensBesideIt) {
     EXPECT_FALSE(at.intersects(scene.related[0])) << "Batch TTB " << show(at) << " over TTB " << show(ttb);
     EXPECT_FALSE(at.intersects(scene.plots[0])) << show(at);
     EXPECT_TRUE(scene.desk.contains(at)) << show(at);
+}
+
+// The phasing panels as a user opens them: PHASE over the plot, then from it the manual control
+// and Phase Manual together. On either screen none covers the plots' read-outs and axes or the
+// menu bar, and Phase Manual covers neither panel it came with; on the smaller screen, where the
+// room beside the plot holds PHASE alone, the manual control takes that room over PHASE rather
+// than the plot.
+TEST_P(ListedWindows, PhasingPanelsCoverNoAxisOrReadOut) {
+    ui::PlacementScene scene = programScene(GetParam());
+    const QRect menu(scene.owner.topLeft(), QPoint(scene.owner.right(), scene.ownerClientTop - 1));
+    std::vector<QRect> coverLast = scene.readouts;
+    coverLast.push_back(menu);
+    const auto place = [&](const Listed& w) {
+        const QRect frame = ui::placeWindow(scene, requestFor(w)).marginsAdded(kFrame);
+        EXPECT_TRUE(scene.desk.contains(frame)) << w.name << " " << show(frame);
+        for (const QRect& k : coverLast)
+            EXPECT_FALSE(frame.intersects(k)) << w.name << " " << show(frame) << " over " << show(k);
+        scene.related.push_back(frame);
+        return frame;
+    };
+    const QRect phase = place(kListed[7]);
+    EXPECT_FALSE(phase.intersects(scene.plots[0])) << show(phase);
+    const QRect manual = place(kListed[3]);
+    EXPECT_FALSE(manual.intersects(scene.plots[0])) << show(manual);
+    const QRect phaseman = place(kListed[6]);
+    EXPECT_FALSE(phaseman.intersects(phase)) << show(phaseman);
+    EXPECT_FALSE(phaseman.intersects(manual)) << show(phaseman);
 }
 
 } // namespace

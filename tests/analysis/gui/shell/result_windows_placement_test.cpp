@@ -244,9 +244,8 @@ TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlot) {
 // The phasing panels as a user opens them: View > Phase, its "Manual Phasing..." button (the
 // manual control and Phase Manual together), then the manual control's Optimize. Each opens
 // clear of the plot, and on 1600 x 1000 beside the panels it was opened with or from; on
-// 1280 x 800 the room beside the plot holds PHASE and the manual control below it, and Phase
-// Manual, kept beside them, covers some of the plot's trace but none of its axes and read-outs;
-// the optimisation panel, opened when the manual control is put away, takes that room over PHASE.
+// 1280 x 800 the room beside the plot holds PHASE and little more, and Phase Manual, kept beside
+// the panels it came with, covers some of the plot's trace but none of its axes and read-outs.
 TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
     menu(PARENTMENU_VIEW_PHASE);
     ASSERT_GT(PhasePanelHandle, 0);
