@@ -71,7 +71,9 @@ struct WindowPoints {
 // nullopt, with a message, when the window has no spectrum or shows no data. With `waiting`,
 // the points are built on the worker pool (a display of millions takes a moment) while
 // `waiting` runs on this one every few hundredths of a second, with the number of points; it
-// returns false to stop the building, and nullopt comes back without a message.
+// returns false to stop the building, and nullopt comes back without a message. The screen-view
+// arrays are then left to the caller, which sets them from the points once it is through with
+// them (a display of millions is not copied while the caller works on it).
 std::optional<WindowPoints> windowPoints(int panel, int minimum,
                                          const std::function<bool(int points)>& waiting = {}) {
     WindowPoints w;
@@ -113,7 +115,8 @@ std::optional<WindowPoints> windowPoints(int panel, int minimum,
         ui::messagePopup(kRefusal, "The window shows too few data points for this command.");
         return std::nullopt;
     }
-    SetScreenView(w.points.x, w.points.y);
+    if (!waiting)
+        SetScreenView(w.points.x, w.points.y);
     return w;
 }
 
@@ -315,6 +318,7 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
         result = DeconvolveDisplayed(w->points.x, w->points.y, settings,
                                      [&](const DeconvolutionProgress& p) { return progress.update(p); });
     }
+    SetScreenView(std::move(w->points.x), std::move(w->points.y));
     if (!ui::isValidPanel(panel))
         return;
     if (result.masses.empty()) {
