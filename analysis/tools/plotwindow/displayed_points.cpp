@@ -21,10 +21,13 @@ DisplayedPoints build(const SpectrumRecord& record, double shownFirst, double sh
     const long long count = std::min(static_cast<long long>(span), available - start);
     d.x.resize(count);
     d.y.resize(count);
-    auto stretch = [&](long long from, long long to) {
+    double* x = d.x.data();
+    float* y = d.y.data();
+    const float* data = record.data.data() + start;
+    auto stretch = [=, &record](long long from, long long to) {
         for (long long i = from; i < to; ++i) {
-            d.x[i] = PointToMass(shownFirst + static_cast<double>(i), record);
-            d.y[i] = record.data[start + i];
+            x[i] = PointToMass(shownFirst + static_cast<double>(i), record);
+            y[i] = data[i];
         }
     };
     if (!stop) {
