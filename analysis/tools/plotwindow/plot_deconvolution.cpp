@@ -462,10 +462,14 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     const RangeStatistics stats(y);
     if (!prepared(2))
         return result;
-    // The ladder modes share each point's charges out among the tasks of the pipelined run.
+    // The ladder modes share each point's charges out among the tasks of the pipelined run, on
+    // an axis whose m/z never rise: there a height is a few bisections. On an axis that turns
+    // back up every height is a walk over the points, and sharing the scores costs many times
+    // the run in turn; the charges are then scored by the taking task alone, with the same result.
     static const std::atomic<bool> never{false};
     std::optional<SharedChargeScores> shared;
-    if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved)
+    if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved &&
+        ChargeScan::NeverRising(x))
         shared.emplace(control ? control->stop : never);
     DeconvolutionRun run(x, y, settings, result, out, shared ? &*shared : nullptr);
     if (!prepared(3))
