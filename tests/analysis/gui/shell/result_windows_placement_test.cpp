@@ -37,6 +37,26 @@
 
 namespace {
 
+// The result and phasing windows that open beside the plot, with the panels they are made from.
+struct ListedWindow {
+    const char* name;
+    const char* resource;
+    int panel;
+};
+const ListedWindow kListedWindows[] = {
+    {"Peak List", kThrashPanelsUir, PEAK},
+    {"Peaks Found", kVuvaraziUir, PEAKLIST2},
+    {"Mass Domain", kDeconvUir, DECONV_MAIN},
+    {"Manual Phasing Control", kPhaseUir, MPHASE},
+    {"optimisation panel", kPhaseOptimizeUir, PHASEOPT},
+    {"Phase Manual", kPhaseUir, PHASEMAN},
+    {"PHASE", kPhaseUir, PHASE},
+    {"TTB", kTtbUir, IONS},
+    {"remote panel", kRemoteUir, DROVANE},
+    {"HD panel", kHdUir, BATCH_HD},
+    {"HD lookup table", kHdUir, LOOKUP},
+};
+
 QRect frameOf(int panel) {
     return ui::detail::panelWidget(panel)->frameGeometry();
 }
@@ -74,24 +94,7 @@ protected:
 };
 
 TEST_F(ResultWindows, OpenOnTheScreenBesideThePlot) {
-    struct Listed {
-        const char* name;
-        const char* resource;
-        int panel;
-    } listed[] = {
-        {"Peak List", kThrashPanelsUir, PEAK},
-        {"Peaks Found", kVuvaraziUir, PEAKLIST2},
-        {"Mass Domain", kDeconvUir, DECONV_MAIN},
-        {"Manual Phasing Control", kPhaseUir, MPHASE},
-        {"optimisation panel", kPhaseOptimizeUir, PHASEOPT},
-        {"Phase Manual", kPhaseUir, PHASEMAN},
-        {"PHASE", kPhaseUir, PHASE},
-        {"TTB", kTtbUir, IONS},
-        {"remote panel", kRemoteUir, DROVANE},
-        {"HD panel", kHdUir, BATCH_HD},
-        {"HD lookup table", kHdUir, LOOKUP},
-    };
-    for (const Listed& w : listed) {
+    for (const ListedWindow& w : kListedWindows) {
         const int p = ui::loadPanel(0, w.resource, w.panel);
         ASSERT_GT(p, 0) << w.name;
         const QSize asked = ui::detail::panelWidget(p)->size();
@@ -215,24 +218,7 @@ protected:
 };
 
 TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlot) {
-    struct Listed {
-        const char* name;
-        const char* resource;
-        int panel;
-    } listed[] = {
-        {"Peak List", kThrashPanelsUir, PEAK},
-        {"Peaks Found", kVuvaraziUir, PEAKLIST2},
-        {"Mass Domain", kDeconvUir, DECONV_MAIN},
-        {"Manual Phasing Control", kPhaseUir, MPHASE},
-        {"optimisation panel", kPhaseOptimizeUir, PHASEOPT},
-        {"Phase Manual", kPhaseUir, PHASEMAN},
-        {"PHASE", kPhaseUir, PHASE},
-        {"TTB", kTtbUir, IONS},
-        {"remote panel", kRemoteUir, DROVANE},
-        {"HD panel", kHdUir, BATCH_HD},
-        {"HD lookup table", kHdUir, LOOKUP},
-    };
-    for (const Listed& w : listed) {
+    for (const ListedWindow& w : kListedWindows) {
         const int p = ui::loadPanel(0, w.resource, w.panel);
         ASSERT_GT(p, 0) << w.name;
         ui::displayPanel(p);
