@@ -1,5 +1,6 @@
 #include "support/chirp_transient.h"
 
+#include "analysis/data/quarn_reader.h"
 #include "support/quarn_writer.h"
 
 #include <cmath>
@@ -74,6 +75,14 @@ double HalfHeightWidth(const std::vector<float>& v, std::size_t centre) {
     const double left = l + (half - v[l]) / (v[l + 1] - v[l]);
     const double right = (r - 1) + (v[r - 1] - half) / (v[r - 1] - v[r]);
     return right - left;
+}
+
+int openChirpInSlot(const std::filesystem::path& path, const ChirpExperiment& x, SpectrumSlot& slot) {
+    const std::filesystem::path written = writeChirpFile(path, x);
+    slot.in_use = 1;
+    const int status = ReadQuarnFile(written.string(), slot.spectrum, false).status;
+    slot.spectrum.path = written.string();
+    return status;
 }
 
 } // namespace testsupport

@@ -3,6 +3,8 @@
 // carries them with their acquisition script.
 #pragma once
 
+#include "analysis/data/slot_table.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ struct ChirpExperiment {
 
 // Writes the experiment as a Quarn data file v3.0 (float32 samples); returns its path.
 std::filesystem::path writeChirpFile(const std::filesystem::path& path, const ChirpExperiment& x);
+
+// Writes the experiment's file at `path` and opens it into `slot`, as File > Open does (the slot
+// in use, the record naming its file); returns the reader's status, 0 when it was read.
+int openChirpInSlot(const std::filesystem::path& path, const ChirpExperiment& x, SpectrumSlot& slot);
 
 // Full width at half height of the line nearest `centre` in values (by linear interpolation of
 // the two half-height crossings), in points; 0 when no crossing is found.

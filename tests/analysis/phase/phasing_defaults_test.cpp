@@ -135,10 +135,7 @@ TEST(PhasingAtTheDefaults, ConstantWithinTwoDegreesAndWithinOneOfTheShownSpectru
         const ChirpExperiment x = experimentOf(c);
         ScratchDir dir;
         SpectrumSlot slot;
-        slot.in_use = 1;
-        const auto path = writeChirpFile(dir / "chirp.dat", x);
-        ASSERT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
-        slot.spectrum.path = path.string();
+        ASSERT_EQ(openChirpInSlot(dir / "chirp.dat", x, slot), 0);
         const int shown = shownSpectrumSearch(x, slot.spectrum);
         const PhasingOutcome o = RunPhasing(s, {&slot, nullptr, nullptr});
         ASSERT_EQ(o.status, 0);

@@ -32,12 +32,8 @@ struct Phased {
 // Opens the experiment's file into a slot and runs the phasing (GO, zero-filled 16 times).
 Phased phaseExperiment(const ChirpExperiment& x, int fills = 4, bool full = false, bool storedBlock = false) {
     ScratchDir dir;
-    const auto path = writeChirpFile(dir / "chirp.dat", x);
     SpectrumSlot slot;
-    slot.in_use = 1;
-    QuarnRead read = ReadQuarnFile(path.string(), slot.spectrum, false);
-    EXPECT_EQ(read.status, 0);
-    slot.spectrum.path = path.string();
+    EXPECT_EQ(openChirpInSlot(dir / "chirp.dat", x, slot), 0);
     if (storedBlock) { // the true model, as a phase file carries it
         SpectrumRecord& p = slot.spectrum;
         p.has_phase_block = 1;
@@ -113,10 +109,7 @@ TEST(PhasingPhysics, TheDefaultsFindTheConstantWhateverTheDecay) {
             x.constant_deg = constant;
             ScratchDir dir;
             SpectrumSlot slot;
-            slot.in_use = 1;
-            const auto path = writeChirpFile(dir / "chirp.dat", x);
-            ASSERT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
-            slot.spectrum.path = path.string();
+            ASSERT_EQ(openChirpInSlot(dir / "chirp.dat", x, slot), 0);
             const PhasingOutcome o = RunPhasing(s, {&slot, nullptr, nullptr});
             ASSERT_EQ(o.status, 0);
             EXPECT_NEAR(o.c_degrees, constant, 2);

@@ -30,10 +30,7 @@ protected:
         x.decay = x.points / (2 * x.bandwidth) / 6;
     }
     void open(SpectrumSlot& slot, const std::string& name = "c.dat") {
-        const auto path = writeChirpFile(dir / name, x);
-        slot.in_use = 1;
-        ASSERT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
-        slot.spectrum.path = path.string();
+        ASSERT_EQ(openChirpInSlot(dir / name, x, slot), 0);
     }
     bool finite(const SpectrumRecord& r) {
         for (float v : r.data)
