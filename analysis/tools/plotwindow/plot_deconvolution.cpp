@@ -258,15 +258,18 @@ namespace {
 // with its noise threshold, are given a charge and their clusters moved onto the mass grid.
 class DeconvolutionRun {
 public:
-    // With `shared`, the charges of the ladder modes are scored by the run's tasks together.
     DeconvolutionRun(std::span<const double> x, std::span<const float> y,
-                     const DeconvolutionSettings& settings, DeconvolutionResult& result, MassGridOutput& out,
-                     SharedChargeScores* shared)
+                     const DeconvolutionSettings& settings, DeconvolutionResult& result, MassGridOutput& out)
         : x_(x), y_(y), n_(static_cast<int>(x.size())), settings_(settings), scan_(x, y), result_(result),
-          out_(out), shared_(shared) {
+          out_(out) {
         scan_.accuracyPpm = settings.accuracyPpm;
-        if (shared_)
-            scan_.prepareHeights();
+    }
+    // Whether the m/z of the display never rise with the index.
+    bool falling() const { return scan_.falling; }
+    // From now on the charges of the ladder modes are scored by the run's tasks together.
+    void shareCharges(SharedChargeScores& shared) {
+        scan_.prepareHeights();
+        shared_ = &shared;
     }
     bool marked(int p) const { return scan_.marked(p); }
     // The same, read from another thread while the run goes on.
@@ -288,7 +291,7 @@ private:
     ChargeScan scan_;
     DeconvolutionResult& result_;
     MassGridOutput& out_;
-    SharedChargeScores* shared_;
+    SharedChargeScores* shared_ = nullptr;
 };
 
 bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
@@ -466,12 +469,11 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     // an axis whose m/z never rise: there a height is a few bisections. On an axis that turns
     // back up every height is a walk over the points, and sharing the scores costs many times
     // the run in turn; the charges are then scored by the taking task alone, with the same result.
+    DeconvolutionRun run(x, y, settings, result, out);
     static const std::atomic<bool> never{false};
     std::optional<SharedChargeScores> shared;
-    if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved &&
-        ChargeScan::NeverRising(x))
-        shared.emplace(control ? control->stop : never);
-    DeconvolutionRun run(x, y, settings, result, out, shared ? &*shared : nullptr);
+    if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved && run.falling())
+        run.shareCharges(shared.emplace(control ? control->stop : never));
     if (!prepared(3))
         return result;
 
