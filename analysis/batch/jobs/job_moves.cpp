@@ -11,8 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <ios>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>

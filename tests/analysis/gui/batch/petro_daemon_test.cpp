@@ -94,6 +94,23 @@ protected:
         testsupport::writePetroTransient(incoming() / (name + ".dat"), t);
         std::ofstream(incoming() / (name + ".txt"), std::ios::binary) << parameters;
     }
+    // A job's move killed between the two removals: the data file is in the processed folder,
+    // the parameter file copied there (as across file systems) and still in the incoming folder.
+    void killedBetweenTheRemovals(const std::string& name) {
+        fs::create_directories(processed());
+        dropJob(name, testsupport::petroJobParameters());
+        MoveJournal journal;
+        journal.phase = "remove";
+        for (const char* ext : {".dat", ".txt"}) {
+            const std::string from = (incoming() / name).string() + ext;
+            journal.entries.push_back(
+                {from, (processed() / name).string() + ext, IdentityOf(from), std::nullopt});
+        }
+        fs::copy_file(incoming() / (name + ".txt"), processed() / (name + ".txt"));
+        journal.entries[1].placed = IdentityOf((processed() / (name + ".txt")).string());
+        fs::rename(incoming() / (name + ".dat"), processed() / (name + ".dat"));
+        std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << MoveJournalText(journal);
+    }
     // Two looks of the timer: the first sees the files, the second takes the complete jobs.
     int twoLooks() {
         LookForPetroJobs();
@@ -991,19 +1008,7 @@ TEST_F(PetroDaemon, LinksInTheIncomingFolderAreNamedAndLeftAlone) {
 TEST_F(PetroDaemon, AMoveCutShortByACrashIsCompletedBeforeTheNextLook) {
     KillDaemon();
     // Killed between the two removals: the parameter file is left in the incoming folder.
-    fs::create_directories(processed());
-    dropJob("half", testsupport::petroJobParameters());
-    MoveJournal journal;
-    journal.phase = "remove";
-    for (const char* ext : {".dat", ".txt"}) {
-        const std::string from = (incoming() / "half").string() + ext;
-        journal.entries.push_back(
-            {from, (processed() / "half").string() + ext, IdentityOf(from), std::nullopt});
-    }
-    fs::copy_file(incoming() / "half.txt", processed() / "half.txt"); // a copy across file systems
-    journal.entries[1].placed = IdentityOf((processed() / "half.txt").string());
-    fs::rename(incoming() / "half.dat", processed() / "half.dat");
-    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << MoveJournalText(journal);
+    killedBetweenTheRemovals("half");
     menu(PARENTMENU_RUN_PETRODAE_2);
     EXPECT_FALSE(fs::exists(incoming() / "half.txt"));
     EXPECT_TRUE(fs::exists(processed() / "half.txt"));
@@ -1016,20 +1021,8 @@ TEST_F(PetroDaemon, AMoveWaitingForItsFolderHoldsNewJobsUntilTheFolderIsBack) {
     KillDaemon();
     // Killed between the two removals; then the processed folder's disk is not mounted at the
     // restart, and another job waits in the incoming folder.
-    fs::create_directories(processed());
-    dropJob("half", testsupport::petroJobParameters());
-    MoveJournal journal;
-    journal.phase = "remove";
-    for (const char* ext : {".dat", ".txt"}) {
-        const std::string from = (incoming() / "half").string() + ext;
-        journal.entries.push_back(
-            {from, (processed() / "half").string() + ext, IdentityOf(from), std::nullopt});
-    }
-    fs::copy_file(incoming() / "half.txt", processed() / "half.txt");
-    journal.entries[1].placed = IdentityOf((processed() / "half.txt").string());
-    fs::rename(incoming() / "half.dat", processed() / "half.dat");
+    killedBetweenTheRemovals("half");
     const fs::path journalFile = dir / "petro_daemon_move.journal";
-    std::ofstream(journalFile, std::ios::binary) << MoveJournalText(journal);
     const fs::path away = processed().string() + ".away";
     fs::rename(processed(), away);
     dropJob("next", testsupport::petroJobParameters());
