@@ -702,7 +702,8 @@ int NewmatchCallback(int panel, int control, int event, void*, int, int) {
                           j == 0 ? 0x000000 : kDarkGreen);
     } else if (control == NEWMATCH_ADD) {
         // Shown on the MASS panel with FOM 15, from where its Add appends it.
-        ShowSingleCluster(ClusterAtPoint(pick.point, r.charge, 15, sig, table, settings, pick.mostAbundant), sig);
+        ShowSingleCluster(ClusterAtPoint(pick.point, r.charge, 15, sig, table, settings, pick.mostAbundant),
+                          sig);
     }
     return 0;
 }

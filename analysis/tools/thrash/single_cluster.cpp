@@ -156,7 +156,8 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
 int ClusterCharge(double lo, double hi, const ClusterSignal& sig, int maxCharge) {
     if (const int z = ResolvedSpacingCharge(lo, hi, sig); z > 0)
         return z;
-    const ChargeScores scores = combo_cd(static_cast<float>(lo), static_cast<float>(hi), sig, false, maxCharge);
+    const ChargeScores scores =
+        combo_cd(static_cast<float>(lo), static_cast<float>(hi), sig, false, maxCharge);
     if (scores.product.empty())
         return 1;
     const std::size_t m = static_cast<std::size_t>(
@@ -212,7 +213,8 @@ double SingleClusterSpread(double lo, double hi, const ClusterSignal& sig) {
 }
 
 SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal& sig,
-                             const AveragineTable& table, const ClusterModelSettings& settings, int mostAbundant) {
+                             const AveragineTable& table, const ClusterModelSettings& settings,
+                             int mostAbundant) {
     SingleCluster out;
     out.charge = z;
     out.fom = fom;
@@ -251,8 +253,8 @@ SingleCluster DetermineCluster(double lo, double hi, const ClusterSignal& sig, c
 namespace {
 
 // Newmatch's trial positions: Begin and End M/Z moved down by the most abundant peak's offset.
-PositionFit NewmatchFit(double beginMz, double endMz, int z, const ClusterSignal& sig, const AveragineTable& table,
-                        const ClusterModelSettings& settings) {
+PositionFit NewmatchFit(double beginMz, double endMz, int z, const ClusterSignal& sig,
+                        const AveragineTable& table, const ClusterModelSettings& settings) {
     const double s = MostAbundant(beginMz, z, table, settings, sig.polarity) * kNewmatchSpacing / z;
     return LayOutFit(beginMz - s, endMz - s, z, sig, table, settings);
 }

@@ -70,9 +70,10 @@ std::string RunBothTools(const std::vector<InjectedCluster>& ions, const Cluster
     for (const InjectedCluster& in : ions) {
         for (const double outside : placements) {
             const Cursors at = AroundVisibleIsotopes(in, outside);
-            failures += Judge("Mass Determination", DetermineCluster(at.lo, at.hi, sig, table, settings), in, outside,
-                              sig);
-            failures += Judge("Newmatch", NewmatchBest(at, in.charge, sig, table, settings), in, outside, sig);
+            failures += Judge("Mass Determination", DetermineCluster(at.lo, at.hi, sig, table, settings), in,
+                              outside, sig);
+            failures +=
+                Judge("Newmatch", NewmatchBest(at, in.charge, sig, table, settings), in, outside, sig);
         }
     }
     return failures;
@@ -126,7 +127,7 @@ TEST(SingleClusterStates, PeptidesOfChargeOneToFive) {
         AveragineComposition atoms;
         int charge;
     };
-    const std::vector<State> states = {{angiotensin, 1}, {bradykinin, 1},    {substanceP, 1},
+    const std::vector<State> states = {{angiotensin, 1},     {bradykinin, 1},  {substanceP, 1},
                                        {fibrinopeptideA, 1}, {angiotensin, 2}, {substanceP, 2},
                                        {fibrinopeptideA, 2}, {melittin, 2},    {melittin, 3},
                                        {melittin, 4},        {melittin, 5}};
