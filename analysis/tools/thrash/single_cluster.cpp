@@ -57,12 +57,17 @@ PositionFit LayOutFit(double start, double end, int z, const ClusterSignal& sig,
 // The figures of the fit, 2 x count values (the FOM per point, then the height scales). The
 // trial positions lie a quarter of a data point apart: held to 0.002 m/z, they fall wider apart
 // than the peaks of a record of a million points or more, and a position an isotope off that
-// happens to land nearer the tops outscores the right one.
+// happens to land nearer the tops outscores the right one. A range too wide for that many
+// positions (Newmatch's default 600-1800 m/z) keeps the held step, so that it ends in time.
 std::vector<double> RunFit(const PositionFit& f, double spread, const ClusterSignal& sig) {
+    constexpr double kMostFinePositions = 200000;
     std::vector<double> results(static_cast<std::size_t>(2 * f.count), 0.0);
-    const double step = std::min(0.01, QuarterPointMz(sig, f.start));
+    const double fine = std::min(0.01, QuarterPointMz(sig, f.start));
+    std::optional<double> step;
+    if (fine > 0 && (f.end - f.start) / fine <= kMostFinePositions)
+        step = fine;
     match(0, spread, 0, f.charge, f.start, f.end, f.count, 1, f.list, sig, results.data(), false,
-          MatchLayout{f.creditTop, step > 0 ? std::optional<double>(step) : std::nullopt, true});
+          MatchLayout{f.creditTop, step, true});
     return results;
 }
 
