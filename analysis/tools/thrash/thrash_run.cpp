@@ -171,10 +171,17 @@ struct RunContext {
         const ChargeFit out = fitOver(from, m + (kIsotopesEachSide + 0.5) * sp, z, found, step);
         if (!(out.fom > found.fom))
             return found;
-        // Only another isotope replaces the position found: within the same isotope the finer
-        // positions trade a point or two of position for height on wide peaks.
+        // Only another isotope of the same peaks replaces the position found: within the same
+        // isotope the finer positions trade a point or two of position for height on wide peaks,
+        // and a position more than a few points off a whole number of spacings stands on the
+        // peaks of another cluster (the peaks of a 3+ cluster among the isotopes of a 1+ one fit
+        // as a 1+ cluster of their own; reported, its subtraction removes the 3+ cluster).
         const double moved = (out.mz - out.mostAbundant * sp) - m;
-        return std::fabs(moved) < sp / 2 ? found : out;
+        const double isotopes = std::round(moved / sp);
+        const double tolerance = std::min(sp / 4, 3 * 4 * std::fabs(QuarterPointMz(signal, m)));
+        if (isotopes == 0 || std::fabs(moved - isotopes * sp) > tolerance)
+            return found;
+        return out;
     }
 };
 
