@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs each one. Exits non-zero when one fails, keeping the failing input in
-# build/fuzz/artifacts/.
+# and runs them side by side, one a core. Exits non-zero when one fails, keeping the failing input
+# in build/fuzz/artifacts/.
 #
 # The default run is the one CI makes, and the same commit always gets the same verdict: each
 # target first replays, one by one, every input kept in the repository (the byte-exact files of
@@ -14,6 +14,7 @@
 #   scripts/fuzz-smoke.sh --seconds N          a developer's random run: replay, then N seconds
 #                                              of mutations a target from a random seed
 #   FUZZ_TARGETS="a b"   only these targets
+#   FUZZ_JOBS=N          targets run side by side (default: one a core)
 #   FUZZ_CORPUS=<folder> keeps the corpus that grows (one sub-folder per target) between runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -82,37 +83,29 @@ targets=(
   "daemon_state_fuzz||fuzz/seeds/daemon_state"
 )
 
-failed() {
-  echo "$1: FAILED $2 (input kept under $artifacts)"
-  tail -n 60 "$3"
-  status=1
-}
-
-status=0
-for entry in "${targets[@]}"; do
-  IFS='|' read -r target dict seeds malloc_mb rss_mb <<<"$entry"
-  if [ -n "${FUZZ_TARGETS:-}" ] && [[ " $FUZZ_TARGETS " != *" $target "* ]]; then
-    continue
-  fi
+# One target: every kept input once, in a fixed order, then the mutations. Its verdict goes to
+# $work/$target.result, its output to $work/$target.log; the run's outcome does not depend on what
+# runs beside it.
+run_target() {
+  local target=$1 dict=$2 seeds=$3 malloc_mb=$4 rss_mb=$5
+  local result="$work/$target.result" log="$work/$target.log"
   if [ ! -x "$build/fuzz/$target" ]; then
-    echo "$target: not built"
-    status=1
-    continue
+    echo "$target: not built" >"$result"
+    return 1
   fi
-  args=(-timeout=10 -rss_limit_mb="${rss_mb:-2048}" -malloc_limit_mb="${malloc_mb:-${rss_mb:-2048}}"
+  local args=(-timeout=10 -rss_limit_mb="${rss_mb:-2048}" -malloc_limit_mb="${malloc_mb:-${rss_mb:-2048}}"
         -artifact_prefix="$artifacts/$target-")
-  log="$work/$target.log"
-
-  # Every kept input once, in a fixed order.
+  local inputs
   mapfile -t inputs < <(find $seeds -type f | LC_ALL=C sort)
   if ! "$build/fuzz/$target" "${args[@]}" "${inputs[@]}" >"$log" 2>&1; then
-    failed "$target" "on a kept input" "$log"
-    continue
+    failed "$target" "on a kept input" "$log" >"$result"
+    return 1
   fi
 
   mkdir -p "$corpus/$target"
   args+=(-max_len=8192)
   [ -n "$dict" ] && args+=(-dict="fuzz/dict/$dict.dict")
+  local what
   if [ -n "$seconds" ]; then
     args+=(-max_total_time="$seconds")
     what="in $seconds s"
@@ -123,10 +116,38 @@ for entry in "${targets[@]}"; do
     what="(seed $seed)"
   fi
   if "$build/fuzz/$target" "${args[@]}" "$corpus/$target" $seeds >"$log" 2>&1; then
+    local done_runs
     done_runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
-    echo "$target: replayed ${#inputs[@]} kept inputs, survived ${done_runs:-?} inputs $what"
+    echo "$target: replayed ${#inputs[@]} kept inputs, survived ${done_runs:-?} inputs $what" >"$result"
   else
-    failed "$target" "while mutating $what" "$log"
+    failed "$target" "while mutating $what" "$log" >"$result"
+    return 1
   fi
+}
+
+failed() {
+  echo "$1: FAILED $2 (input kept under $artifacts)"
+  tail -n 60 "$3"
+}
+
+parallel=${FUZZ_JOBS:-$(nproc)}
+names=()
+for entry in "${targets[@]}"; do
+  IFS='|' read -r target dict seeds malloc_mb rss_mb <<<"$entry"
+  if [ -n "${FUZZ_TARGETS:-}" ] && [[ " $FUZZ_TARGETS " != *" $target "* ]]; then
+    continue
+  fi
+  names+=("$target")
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+    wait -n || true
+  done
+  run_target "$target" "$dict" "$seeds" "$malloc_mb" "$rss_mb" &
+done
+wait || true
+
+status=0
+for target in "${names[@]}"; do
+  cat "$work/$target.result"
+  grep -q ": FAILED \|: not built" "$work/$target.result" && status=1
 done
 exit $status

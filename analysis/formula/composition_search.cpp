@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kLevels = 10; // N, O, S, P, user 1-6: slots 2 ... 11
-
 // Doubles to int counts without overflow for absurd derived limits.
 int ToCount(double v) {
     if (!(v > -1e8)) {

@@ -6,6 +6,7 @@
 #include "analysis/formula/nearest_integer.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -13,12 +14,15 @@ namespace {
 const std::string kNoHit = "No Hit";
 const std::string kNoClass = ",";
 
-void Console(const SpreadContext& context, const char* format, auto... values) {
+__attribute__((format(printf, 2, 3))) void Console(const SpreadContext& context, const char* format, ...) {
     if (context.console == nullptr) {
         return;
     }
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, format, values...);
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(buffer, sizeof buffer, format, values);
+    va_end(values);
     context.console->push_back(buffer);
 }
 

@@ -274,7 +274,7 @@ std::array<double, kLevels> countBelowLevels(std::span<const float> samples,
             int k;
             if (spaced) {
                 k = levelGuess((x - centre) * scale + kCentreLevel + 1);
-                if ((x < b[k]) | !(x < b[k + 1])) [[unlikely]] {
+                if (int(x < b[k]) | int(!(x < b[k + 1]))) [[unlikely]] {
                     while (k > 0 && x < t[k - 1])
                         --k;
                     while (k < kLevels && !(x < t[k]))

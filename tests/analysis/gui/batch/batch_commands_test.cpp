@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -150,8 +151,11 @@ TEST_F(BatchCommands, SilentRunShowsTheQuietPanelAndEndsVisible) {
 // progress counts them as they end, not only once the run takes their rows after the answer;
 // the status says that the run is paused.
 TEST_F(BatchCommands, TheProgressCountsTheFilesEndedWhileTheStopQuestionIsOpen) {
+    // Three files a worker, so that files are still waiting to start when Stop is pressed however
+    // many cores run them and however fast they end.
+    const int files = std::max(12, 3 * static_cast<int>(std::thread::hardware_concurrency()));
     std::vector<std::string> many;
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < files; ++k)
         many.push_back(
             writeTransient(dir / ("s_" + std::to_string(100 + k) + ".dat"), {{500, 1000}}, 1 << 17).string());
     popups->multiFileAnswers.push_back(many);
@@ -209,5 +213,5 @@ TEST_F(BatchCommands, TheProgressCountsTheFilesEndedWhileTheStopQuestionIsOpen) 
     EXPECT_GT(written, 0);
     EXPECT_EQ(shown, written) << "the progress while the question is open";
     EXPECT_EQ(status, "Paused: no further file is started; the files under way finish.");
-    EXPECT_LT(lists(), 12) << "the run stopped";
+    EXPECT_LT(lists(), files) << "the run stopped";
 }

@@ -304,8 +304,9 @@ TEST_F(PetroDaemon, AbsorptionJobPhasesItsLinesUpAndAssignsAsInMagnitudeMode) {
     const auto magnitude = assignedFormulas(processed() / "mag_processed.csv");
     EXPECT_GT(magnitude.size(), 40u);
     for (const auto& [mz, formula] : magnitude) {
+        const double at = mz;
         const auto same = std::find_if(absorption.begin(), absorption.end(),
-                                       [&](const auto& p) { return std::fabs(p.first - mz) < 0.002; });
+                                       [&](const auto& p) { return std::fabs(p.first - at) < 0.002; });
         ASSERT_NE(same, absorption.end()) << mz;
         EXPECT_EQ(same->second, formula) << mz;
     }
