@@ -141,6 +141,14 @@ int Fourier_Transform_Phased_InPlace(SpectrumRecord& record, bool unscaled) {
     return 0;
 }
 
+int Fourier_Transform_Phased_Over(float* samples, float* re, float* im, std::size_t n, bool unscaled) {
+    if (!powerOfTwo(n))
+        return -1;
+    sig::prepareComplexForward(reinterpret_cast<std::complex<float>*>(samples), n / 2);
+    spectrumFromHalf(samples, re, im, n, unscaled);
+    return 0;
+}
+
 int Fourier_Transform_Phased_Alternate(const float* source, float* re, float* im, std::size_t n,
                                        bool unscaled) {
     if (!powerOfTwo(n))

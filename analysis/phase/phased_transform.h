@@ -23,6 +23,11 @@ int Fourier_Transform_Phased(SpectrumRecord& record, bool unscaled);
 // std::runtime_error) or the spectrum's memory cannot be had (std::bad_alloc).
 int Fourier_Transform_Phased_InPlace(SpectrumRecord& record, bool unscaled);
 
+// The same transform of n samples worked in their own memory, whose values it leaves undefined,
+// into caller-owned arrays of n/2 values each (apart from the samples). -1 for a count that is
+// not a power of two.
+int Fourier_Transform_Phased_Over(float* samples, float* re, float* im, std::size_t n, bool unscaled);
+
 // The same transform of n source samples into caller-owned arrays of n/2 values each.
 int Fourier_Transform_Phased_Alternate(const float* source, float* re, float* im, std::size_t n,
                                        bool unscaled);

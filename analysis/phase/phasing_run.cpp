@@ -177,42 +177,17 @@ std::pair<std::size_t, std::size_t> bandWindow(double lo, double hi, double hzpp
     return {d, std::max(e, d)};
 }
 
-// The window of the tapered spectrum over the band [lo, hi] Hz (the whole spectrum for the fixed
-// model): the transformed copy's, or, with zero fills, the points [d, e) of the spectrum shown
-// tapered in place of a copy. Its threshold is 0.05 of its own largest magnitude and its level
-// that threshold squared.
-RotationWindow taperedWindow(const std::optional<SpectrumRecord>& copy, const float* re, const float* im,
-                             std::size_t n, int fills, const ChirpModel& model, double bandwidth, double lo,
-                             double hi, std::size_t d, std::size_t e, bool fixed) {
-    RotationWindow w = [&] {
-        if (copy) {
-            const std::size_t nc = static_cast<std::size_t>(copy->point_count);
-            const double hzc = bandwidth / static_cast<double>(nc);
-            const auto [dc, ec] =
-                fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
-            const double tc =
-                fixed ? 0.0 : ScoreThreshold(copy->phase_re.data(), copy->phase_im.data(), dc, ec);
-            return BuildRotationWindow(copy->phase_re.data(), copy->phase_im.data(), model, hzc, dc, ec, tc);
-        }
-        // The band's values at indices from 0: the model moved down by d points.
-        const double hzppt = bandwidth / static_cast<double>(n);
-        SampleArray bre, bim;
-        TaperedBand(re, im, n, fills, d, e, bre, bim);
-        ChirpModel shifted = model;
-        if (!model.fixed) {
-            const double f0 = static_cast<double>(d) * hzppt;
-            shifted.ref = model.ref - f0;
-            shifted.c = model.c - model.b * f0;
-        }
-        const double tc = fixed ? 0.0 : ScoreThreshold(bre.data(), bim.data(), 0, e - d);
-        // Rotated in place (each point is read before it is written), the window then owning
-        // the band's arrays.
-        RotationWindow band =
-            BuildRotationWindow(bre.data(), bim.data(), shifted, hzppt, 0, e - d, tc, bre.data(), bim.data());
-        band.ownA = std::move(bre);
-        band.ownD = std::move(bim);
-        return band;
-    }();
+// The window of the copy's spectrum over the band [lo, hi] Hz (the whole spectrum for the fixed
+// model), its values in the copy's own memory. Its threshold is the search threshold of the
+// copy's band and its level that threshold squared.
+RotationWindow copyWindow(SearchSpectrum& copy, const ChirpModel& model, double bandwidth, double lo, double hi,
+                          bool fixed) {
+    const std::size_t nc = copy.points;
+    const double hzc = bandwidth / static_cast<double>(nc);
+    const auto [dc, ec] = fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
+    const double tc = fixed ? 0.0 : SearchThreshold(copy.re(), copy.im(), dc, ec);
+    RotationWindow w =
+        BuildRotationWindow(copy.re(), copy.im(), model, hzc, dc, ec, tc, copy.absorption(), copy.dispersion());
     w.level = w.threshold * w.threshold;
     return w;
 }
@@ -382,20 +357,14 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         transferPath(p, ss->spectrum, out);
         return out;
     }
-    // Without zero fills, the copy the zero-order search scores, transformed before the transient
-    // (whose memory is the transform's working space) and without its samples from then on. With
-    // zero fills and no window the tapered spectrum comes from the spectrum shown (below);
-    // apodised and zero-filled, the spectrum shown serves.
-    std::optional<SpectrumRecord> searchCopy;
-    const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
-    const int fills = s.apod_first && !s.inverse ? std::max(s.fills, 0) : 0;
-    const bool taperedBand = searchesConstant(s, p) && fills >= 1 && !apodised;
-    if (searchesConstant(s, p) && fills == 0) {
-        searchCopy = SearchCopy(p, apodised);
-        if (searchCopy && Fourier_Transform_Phased_InPlace(*searchCopy, false) != 0)
-            searchCopy.reset();
-        if (searchCopy)
-            SampleArray().swap(searchCopy->data);
+    // The spectrum of the copy the zero-order search scores, made from the record's own samples
+    // (the zeros of its zero fills left out, so that the constant does not depend on them) and
+    // transformed before the transient, whose memory is the transform's working space.
+    std::optional<SearchSpectrum> searchCopy;
+    if (searchesConstant(s, p)) {
+        const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
+        const int fills = s.apod_first && !s.inverse ? std::clamp(s.fills, 0, 30) : 0;
+        searchCopy = SearchCopySpectrum(p, count(p) >> fills, apodised);
     }
     // The transient's memory is the transform's working space: the data are replaced below.
     if (Fourier_Transform_Phased_InPlace(p, s.inverse) != 0) {
@@ -567,7 +536,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         // 6. Zero-order search.
         // The window of the spectrum shown, its values in the output arrays.
         const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
-        if (searchCopy || taperedBand) {
+        if (searchCopy) {
             // The constant from the tapered spectrum, scored by the energy above the threshold
             // level (smooth in the angle: the few values near the threshold do not pull the best
             // angle a degree or two aside). The spectrum shown, which has every point of the
@@ -576,9 +545,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             // spectrum's degree or two: its best within a degree is taken, and one at two
             // degrees is met halfway; a best three or more degrees away is the shown spectrum's
             // fault (cut-off lines between its points), and the tapered spectrum's angle stands.
-            out.search = searchWindow(
-                taperedWindow(searchCopy, re, im, n, fills, model, p.bandwidth, lo, hi, d, e, fixed),
-                s.nspeedy);
+            out.search = searchWindow(copyWindow(*searchCopy, model, p.bandwidth, lo, hi, fixed), s.nspeedy);
             searchCopy.reset();
             const int c = out.search.best_degrees;
             const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);

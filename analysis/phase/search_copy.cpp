@@ -1,16 +1,22 @@
 #include "analysis/phase/search_copy.h"
 
+#include "analysis/phase/absorption.h"
 #include "analysis/phase/half_apodisation.h"
+#include "analysis/phase/phased_transform.h"
 #include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
-#include <complex>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kWholeRecordUpTo = std::size_t(1) << 16;
 constexpr std::size_t kLeastPrefix = std::size_t(1) << 19;
+constexpr double kNoiseMultiple = 4;
+constexpr std::size_t kNoiseSample = 16384;
 
 } // namespace
 
@@ -21,70 +27,45 @@ SearchCopyShape SearchCopyShapeFor(std::size_t n) {
     return {used, 2 * used};
 }
 
-std::optional<SpectrumRecord> SearchCopy(const SpectrumRecord& t, bool apodised) {
-    const std::size_t n = static_cast<std::size_t>(std::clamp<long long>(t.point_count, 0, t.data.size()));
+std::optional<SearchSpectrum> SearchCopySpectrum(const SpectrumRecord& t, std::size_t samples, bool apodised) {
+    const std::size_t n =
+        std::min(samples, static_cast<std::size_t>(std::clamp<long long>(t.point_count, 0, t.data.size())));
     if (n < 4)
         return std::nullopt;
     const SearchCopyShape shape = SearchCopyShapeFor(n);
     const std::size_t used = shape.used, length = shape.length;
     const bool taper = !apodised || used < n;
-    SpectrumRecord c;
-    c.bandwidth = t.bandwidth;
-    c.domain = DOMAIN_TRANSIENT;
-    c.point_count = static_cast<int32_t>(length);
-    resizeForOverwrite(c.data, length);
+    SearchSpectrum c;
+    c.points = length / 2;
+    resizeForOverwrite(c.store, 2 * length);
+    float* copy = c.store.data();
     const HalfWindowShape window(1, used);
     passes::forBlocks(0, length, [&](std::size_t b, std::size_t e) {
         const std::size_t d = std::min(e, used);
         if (b < d) {
             if (taper)
-                window.apply(t.data.data() + b, c.data.data() + b, b, d - b, 0.0f);
+                window.apply(t.data.data() + b, copy + b, b, d - b, 0.0f);
             else
-                std::copy(t.data.data() + b, t.data.data() + d, c.data.data() + b);
+                std::copy(t.data.data() + b, t.data.data() + d, copy + b);
         }
-        std::fill(c.data.data() + std::max(b, d), c.data.data() + e, 0.0f);
+        std::fill(copy + std::max(b, d), copy + e, 0.0f);
     });
+    if (Fourier_Transform_Phased_Over(copy, copy + length, copy + length + c.points, length, false) != 0)
+        return std::nullopt;
     return c;
 }
 
-void TaperedBand(const float* re, const float* im, std::size_t n, int zeroFills, std::size_t d, std::size_t e,
-                 SampleArray& outRe, SampleArray& outIm) {
-    e = std::min(e, n);
-    d = std::min(d, e);
-    resizeForOverwrite(outRe, e - d);
-    resizeForOverwrite(outIm, e - d);
-    if (n == 0)
-        return;
-    const long long s = 1LL << std::clamp(zeroFills - 1, 0, 29);
-    const long long m = static_cast<long long>(n);
-    // Point k of the spectrum of a real record of 2n samples: the conjugate symmetry about 0 and
-    // about n, the Nyquist term (real) at n.
-    auto at = [&](long long k) -> std::complex<double> {
-        k %= 2 * m;
-        if (k < 0)
-            k += 2 * m;
-        if (k == 0)
-            return {re[0], 0.0};
-        if (k == m)
-            return {im[0], 0.0};
-        if (k < m)
-            return {re[k], im[k]};
-        return {re[2 * m - k], -static_cast<double>(im[2 * m - k])};
-    };
-    passes::forBlocks(d, e, [&](std::size_t b, std::size_t end) {
-        for (std::size_t k = b; k < end; ++k) {
-            const long long i = static_cast<long long>(k);
-            if (i - s >= 1 && i + s < m) {
-                const std::size_t lo = k - static_cast<std::size_t>(s), hi = k + static_cast<std::size_t>(s);
-                outRe[k - d] =
-                    static_cast<float>(0.5 * re[k] + 0.25 * (static_cast<double>(re[lo]) + re[hi]));
-                outIm[k - d] =
-                    static_cast<float>(0.5 * im[k] + 0.25 * (static_cast<double>(im[lo]) + im[hi]));
-                continue;
-            }
-            const std::complex<double> y = 0.5 * at(i) + 0.25 * (at(i - s) + at(i + s));
-            outRe[k - d] = static_cast<float>(y.real());
-            outIm[k - d] = static_cast<float>(y.imag());
-        }
-    });
+double SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to) {
+    const double shown = ScoreThreshold(re, im, from, to);
+    if (to <= from)
+        return shown;
+    const std::size_t count = to - from, step = std::max<std::size_t>(1, count / kNoiseSample);
+    std::vector<float> power;
+    power.reserve(count / step + 1);
+    for (std::size_t k = from; k < to; k += step)
+        power.push_back(re[k] * re[k] + im[k] * im[k]);
+    const auto mid = power.begin() + static_cast<std::ptrdiff_t>(power.size() / 2);
+    std::nth_element(power.begin(), mid, power.end());
+    const double noise = std::sqrt(static_cast<double>(*mid) / std::numbers::ln2);
+    return std::max(shown, kNoiseMultiple * noise);
 }

@@ -5,21 +5,19 @@
 // lines of a transient that has not died away by its end are sinc-shaped, and at one point per
 // 1 / T their sampled points carry a phase that depends on where the line falls between two
 // points (up to 90 degrees from the line's own), and the search follows them. Real transients
-// are cut before their lines decay. So, unless the transient was apodised and zero-filled, the
-// search scores a tapered copy: its samples weighted by the falling half of a Hann window (which
-// keeps every line's phase at the first sample and ends it smoothly) and followed by zeros, so
-// that every line is sampled at least twice per 1 / T of the copy's record.
+// are cut before their lines decay. So the search scores a tapered copy: the record's own
+// samples (without the zeros of the zero fills the user chose, which would make the constant
+// depend on them) weighted by the falling half of a Hann window, which keeps every line's phase
+// at the first sample and ends it smoothly, and followed by zeros, so that every line is sampled
+// at least twice per 1 / T of the copy's record. A record already apodised by a half window is
+// not tapered again where the copy takes all of it.
 //
-// - With zero fills the copy's spectrum comes from the spectrum shown: the falling half of a
-//   Hann window over the L data samples is 1/2 + cos(pi j / L) / 2, and on the spectrum of the
-//   zero-filled record each cosine is a shift by half the zero fill's factor, so the tapered
-//   spectrum is Y[k] = X[k] / 2 + (X[k - s] + X[k + s]) / 4 with no further transform.
-// - Without zero fills the copy is made in time and transformed. A short record needs all of its
-//   samples: its lines are only a few points wide, and the delay between excitation and detection
-//   turns the model's slope across a line into a bias when the line is widened further; there it
-//   is zero-filled to four times its length, which keeps two lines one point apart apart. A long
-//   record (above 2^16 samples) gives the copy its first eighth (at least 2^19 samples) followed
-//   by as many zeros, a quarter of the transform of the spectrum shown.
+// A short record needs all of its samples: its lines are only a few points wide, and the delay
+// between excitation and detection turns the model's slope across a line into a bias when the
+// line is widened further; there it is zero-filled to four times its length, which keeps two
+// lines one point apart apart. A long record (above 2^16 samples) gives the copy its first
+// eighth (at least 2^19 samples) followed by as many zeros, a quarter of the transform of the
+// spectrum shown.
 #pragma once
 
 #include "analysis/data/spectrum_record.h"
@@ -33,13 +31,32 @@ struct SearchCopyShape {
 };
 SearchCopyShape SearchCopyShapeFor(std::size_t n);
 
-// The copy of `transient` (its point_count samples, no zero fills) for the search, in the time
-// domain; nothing when it has fewer than 4 samples. `apodised` says the samples already carry a
-// half window over the whole record (then the whole record is not tapered again).
-std::optional<SpectrumRecord> SearchCopy(const SpectrumRecord& transient, bool apodised);
+// The transformed copy, in one array: the copy's samples (the transform's working space, then
+// the place of the search window's absorption and dispersion) followed by its spectrum's real
+// and imaginary parts. One array, which a 2^24-sample run asks for again at the same size, keeps
+// the memory that freed arrays of sample size are kept in for the next run.
+struct SearchSpectrum {
+    SampleArray store;
+    std::size_t points = 0; // of the spectrum: half the copy's samples
+    const float* re() const { return store.data() + 2 * points; }
+    const float* im() const { return store.data() + 3 * points; }
+    float* absorption() { return store.data(); }
+    float* dispersion() { return store.data() + points; }
+};
 
-// The tapered spectrum over the points [d, e) of a spectrum of n points (re, im as the phased
-// transform leaves them, Nyquist term in im[0]) of a record zero-filled `zeroFills` >= 1 times:
-// outRe[k - d], outIm[k - d] for point k.
-void TaperedBand(const float* re, const float* im, std::size_t n, int zeroFills, std::size_t d, std::size_t e,
-                 SampleArray& outRe, SampleArray& outIm);
+// The spectrum of the copy of `transient` for the search, made from its first `samples` samples
+// (the record's own, without the zeros of a zero fill that follow them); nothing when they are
+// fewer than 4. `apodised` says the samples already carry a half window over those samples (then
+// they are not tapered again when the copy takes them all).
+std::optional<SearchSpectrum> SearchCopySpectrum(const SpectrumRecord& transient, std::size_t samples,
+                                                 bool apodised);
+
+// The threshold of the search on the tapered spectrum over [from, to): that of the spectrum
+// shown (0.05 of the largest magnitude), raised to four times the noise level where the noise
+// reaches it. Counted above a threshold that noise points reach, the energy of a few weak lines
+// is outweighed by the noise's, whose best angle the search then follows by ten degrees and more;
+// four times the root mean square magnitude of the noise leaves one noise point in millions
+// above it. The noise level is taken from the median power of the band (of an even sample of at
+// most 16384 of its points), the median of complex Gaussian noise's power being ln 2 times its
+// mean: the lines of a spectrum whose lines stand apart hardly move it.
+double SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to);

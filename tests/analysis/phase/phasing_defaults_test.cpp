@@ -7,7 +7,6 @@
 #include "analysis/phase/absorption.h"
 #include "analysis/phase/phased_transform.h"
 #include "analysis/phase/phasing_run.h"
-#include "analysis/phase/search_copy.h"
 #include "analysis/phase/zero_order_search.h"
 #include "analysis/workbench/processing/processing_chain.h"
 #include "platform/runtime/popups.h"
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
@@ -25,7 +25,7 @@ using namespace testsupport;
 
 namespace {
 
-enum class Decay { None, ThirteenPercentLeft, Full };
+enum class Decay { None, ThirteenPercentLeft, Half, Full };
 enum class Places { Between, OnPoints };
 
 struct Case {
@@ -51,6 +51,7 @@ ChirpExperiment experimentOf(const Case& c) {
     const double T = x.points / (2 * x.bandwidth), hzppt = x.bandwidth / (x.points / 2);
     x.decay = c.decay == Decay::None                  ? 0
               : c.decay == Decay::ThirteenPercentLeft ? T / std::log(1 / 0.13)
+              : c.decay == Decay::Half                ? T / std::log(2.0)
                                                       : T / 12;
     const double place[] = {0.12, 0.25, 0.37, 0.5, 0.62, 0.75, 0.88};
     const double fraction[] = {0.2, 0.35, 0.5, 0.65, 0.8, 0.45, 0.3};
@@ -149,36 +150,134 @@ TEST(PhasingAtTheDefaults, ConstantWithinTwoDegreesAndWithinOneOfTheShownSpectru
     }
 }
 
-// With zero fills the tapered spectrum comes from the spectrum shown: it is the spectrum of the
-// record weighted by the falling half of a Hann window, 1/2 + cos(pi j / L) / 2 over its L data
-// samples, at every point of a band that reaches both ends of the spectrum.
-TEST(PhasingAtTheDefaults, TaperedBandIsTheSpectrumOfTheTaperedRecord) {
-    const std::size_t L = 256;
-    std::vector<float> data(L);
-    for (std::size_t j = 0; j < L; ++j)
-        data[j] = static_cast<float>(std::cos(0.7 * j + 0.3) * std::exp(-static_cast<double>(j) / 300.0) +
-                                     0.4 * std::sin(2.1 * j));
-    for (int fills : {1, 2}) {
-        SCOPED_TRACE(::testing::Message() << fills << " zero fills");
-        const std::size_t N = L << fills;
-        SpectrumRecord plain, tapered;
-        plain.point_count = tapered.point_count = static_cast<int32_t>(N);
-        plain.data.assign(N, 0.0f);
-        tapered.data.assign(N, 0.0f);
-        for (std::size_t j = 0; j < L; ++j) {
-            plain.data[j] = data[j];
-            tapered.data[j] = static_cast<float>(data[j] * (0.5 + 0.5 * std::cos(std::numbers::pi * j / L)));
+namespace {
+
+// Five weak undecayed lines between points with noise (S/N 10 on the median line), 135 degrees
+// injected, 2^18 samples at 500 kHz, an upward chirp 100-300 kHz at 1000 Hz/us and a 0.3 ms
+// delay. The samples follow the rule of the weak-lines case file: sum of amp cos(2 pi f t / (2B)
+// - phi) exp(-t / (2B T2)) plus noise from four outputs of a 64-bit linear congruential generator, quantised to
+// 1/4096; the sum of the quantised samples times 4096 is that file's checksum.
+std::vector<double> weakLineSamples() {
+    struct Line {
+        double f, amp, phi;
+    };
+    const Line lines[] = {{120112.33148824506, 11.639, -120.8802426644781},
+                          {138051.39205287286, 2.127, -173.7340888481523},
+                          {156595.86203076894, 3.393, -226.24615228588308},
+                          {169795.0236547309, 6.443, -262.3057022644222},
+                          {185617.06001746922, 9.934, -304.0882957542695}};
+    const std::size_t n = std::size_t(1) << 18;
+    const double B = 500000, Q = 4096, noise = 285.312, T2 = 100; // T2: undecayed within the record
+    std::uint64_t state = 11042;
+    std::vector<double> x(n);
+    double checksum = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        double v = 0;
+        for (const Line& l : lines)
+            v += l.amp * std::cos(2 * std::numbers::pi * l.f * static_cast<double>(t) / (2 * B) - l.phi) *
+                 std::exp(-static_cast<double>(t) / (2 * B * T2));
+        std::int64_t g = -131070;
+        for (int i = 0; i < 4; ++i) {
+            state = 6364136223846793005ULL * state + 1442695040888963407ULL;
+            g += static_cast<std::int64_t>(state >> 48);
         }
-        ASSERT_EQ(Fourier_Transform_Phased(plain, true), 0);
-        ASSERT_EQ(Fourier_Transform_Phased(tapered, true), 0);
-        const std::size_t n = N / 2;
-        SampleArray re, im;
-        TaperedBand(plain.phase_re.data(), plain.phase_im.data(), n, fills, 0, n, re, im);
-        ASSERT_EQ(re.size(), n);
-        for (std::size_t k = 1; k < n; ++k) { // point 0 holds the sum and the Nyquist term
-            EXPECT_NEAR(re[k], tapered.phase_re[k], 1e-2) << k;
-            EXPECT_NEAR(im[k], tapered.phase_im[k], 1e-2) << k;
-        }
-        EXPECT_NEAR(re[0], tapered.phase_re[0], 1e-2);
+        v += noise * static_cast<double>(g) / 65536.0;
+        x[t] = std::floor(Q * v + 0.5) / Q;
+        checksum += x[t] * Q;
+    }
+    EXPECT_EQ(std::llround(checksum), 15435145) << "the samples of the weak-lines case";
+    return x;
+}
+
+// Three pairs of undecayed lines one point apart, between points.
+ChirpExperiment closePairs(int log2Points, int degrees) {
+    ChirpExperiment x;
+    x.sweep_rate = 20;
+    x.delay = 1e-3;
+    x.points = 1 << log2Points;
+    x.amplitude = 1000;
+    x.quantised = true;
+    x.constant_deg = degrees;
+    const double hzppt = x.bandwidth / (x.points / 2);
+    x.lines.clear();
+    const double fraction[] = {0.2, 0.35, 0.5};
+    for (int i = 0; i < 3; ++i) {
+        const double point = std::floor((x.low_freq + (0.2 + 0.3 * i) * (x.high_freq - x.low_freq)) / hzppt);
+        x.lines.push_back((point + fraction[i]) * hzppt);
+        x.lines.push_back((point + 1 + fraction[i]) * hzppt);
+        x.amplitudes.push_back(1);
+        x.amplitudes.push_back(0.5 + 0.2 * i);
+    }
+    return x;
+}
+
+PhasingOutcome phaseFile(SpectrumSlot& slot, int fills = 0, int apod = 0) {
+    PhasingSettings s; // the PHASE panel's defaults, with the zero fills and window given
+    s.baseline = true;
+    s.apod_first = true;
+    s.fills = fills;
+    s.apod = apod;
+    return RunPhasing(s, {&slot, nullptr, nullptr});
+}
+
+} // namespace
+
+// Weak lines in noise, and lines one point apart, which a copy of part of the record merges:
+// the search copy's threshold stands above the noise, and the constant is found at the lengths
+// where the copy is the whole record and where it is a part of it.
+TEST(PhasingAtTheDefaults, WeakLinesInNoiseAndLinesOnePointApart) {
+    ui::ScopedScriptedResponder popups;
+    {
+        SCOPED_TRACE("five weak lines in noise, 2^18 samples");
+        ScratchDir dir;
+        QuarnFileSpec spec;
+        spec.header = chirpTransientHeader(100000, 300000, 1000, 3e-4, 500000, 1 << 18);
+        spec.samples = weakLineSamples();
+        SpectrumSlot slot;
+        slot.in_use = 1;
+        const auto path = writeQuarnFile(dir / "weak5.dat", spec);
+        ASSERT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
+        slot.spectrum.path = path.string();
+        const PhasingOutcome o = phaseFile(slot);
+        ASSERT_EQ(o.status, 0);
+        EXPECT_LE(apart(o.c_degrees, 135), 2) << "C term " << o.c_degrees;
+    }
+    const struct {
+        int log2Points, degrees;
+    } pairs[] = {{17, -140}, {19, 61}, {22, 25}};
+    for (const auto& c : pairs) {
+        SCOPED_TRACE(::testing::Message() << "three pairs one point apart, 2^" << c.log2Points << ", "
+                                          << c.degrees << " degrees");
+        ScratchDir dir;
+        SpectrumSlot slot;
+        ASSERT_EQ(openChirpInSlot(dir / "pairs.dat", closePairs(c.log2Points, c.degrees), slot), 0);
+        const PhasingOutcome o = phaseFile(slot);
+        ASSERT_EQ(o.status, 0);
+        EXPECT_LE(apart(o.c_degrees, c.degrees), 2) << "C term " << o.c_degrees;
+    }
+}
+
+// A zero fill asked for a finer spectrum leaves the constant as it is without one: the search
+// scores the copy of the record's own samples, with no window and with Hanning.
+TEST(PhasingAtTheDefaults, ZeroFillsKeepTheConstantWithinTwoDegrees) {
+    ui::ScopedScriptedResponder popups;
+    const struct {
+        Case c;
+        std::vector<int> fills;
+    } cases[] = {{{22, Decay::Half, Places::Between, false, 142}, {1}},
+                 {{14, Decay::Full, Places::Between, false, -97}, {1, 2}}};
+    for (const auto& k : cases) {
+        ScratchDir dir;
+        const ChirpExperiment x = experimentOf(k.c);
+        for (int apod : {0, 1})
+            for (int fills : k.fills) {
+                SCOPED_TRACE(::testing::Message() << "2^" << k.c.log2Points << ", " << k.c.degrees << " degrees, "
+                                                  << fills << " zero fills, " << (apod ? "Hanning" : "no window"));
+                SpectrumSlot slot;
+                ASSERT_EQ(openChirpInSlot(dir / "chirp.dat", x, slot), 0);
+                const PhasingOutcome o = phaseFile(slot, fills, apod);
+                ASSERT_EQ(o.status, 0);
+                EXPECT_LE(apart(o.c_degrees, k.c.degrees), 2) << "C term " << o.c_degrees;
+            }
     }
 }
