@@ -7,6 +7,7 @@
 //    a 333 kB file: the import's peak memory beyond what it started with, in the core and through
 //    the target-list window (goal: the reader's few MiB, never a copy of the label per row).
 #include "analysis/batch/hdx_target_import.h"
+#include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/batch/hd_lookup.h"
 #include "analysis/panels/hd/lookup.h"
 #include "analysis/panels/hd_panels.h"
