@@ -13,7 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzzfiles::writeInput("input.xls", data, size);
     workbook::ChildLimits limits;
-    limits.timeoutMs = 3000; // below the fuzzer's own time-out
+    // Both sheets' reads below the fuzzer's own time-out.
+    limits.cpuSeconds = 2;
+    limits.timeoutMs = 4000;
     for (std::size_t index : {0, 1}) {
         workbook::Sheet sheet;
         std::string message;
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     fuzzfiles::fail("a number that is not finite");
             }
         if (index == 0) {
-            const HdxImport imp = ReadHdxTargetRows(sheet);
+            const HdxImport imp = ReadHdxTargetRows(sheet, workbook::ReadBudget::ForFile(size));
             if ((imp.status == 0) == imp.rows.empty())
                 fuzzfiles::fail("an import with rows that failed, or one without rows that succeeded");
         }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -28,9 +30,24 @@ std::string cellName(int column, std::size_t row) {
     return workbook::ColumnLetters(column) + std::to_string(row);
 }
 
+const workbook::SharedText& blankLabel() {
+    static const workbook::SharedText blank = std::make_shared<const std::string>(" ");
+    return blank;
+}
+
+// What the import and the target list keep of a row.
+std::size_t rowBytes(const HdxImportRow& r) {
+    return sizeof r + r.minMzText.size() + r.maxMzText.size() + r.errorText.size() + r.chargeText.size() +
+           kHdxLabelCopies * r.label().size();
+}
+
 } // namespace
 
-HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
+const std::string& HdxImportRow::label() const {
+    return sequence ? *sequence : *blankLabel();
+}
+
+HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet, workbook::ReadBudget budget) {
     HdxImport out;
     std::string leftOut;
     std::size_t rowsWithError = 0, rowsWithCharge = 0;
@@ -61,7 +78,15 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
         r.charge = static_cast<int>(charge); // the integer part: 2.7 is charge 2
         r.chargeText = std::to_string(r.charge);
         const workbook::Cell& g = sheet.at(row, kColG);
-        r.sequence = g.kind == workbook::Cell::Kind::Text && !g.text().empty() ? g.text() : " ";
+        r.sequence = g.kind == workbook::Cell::Kind::Text && !g.text().empty() ? g.sharedText() : blankLabel();
+        if (!budget.take(rowBytes(r))) {
+            out.status = -1;
+            out.rows.clear();
+            out.message = "The worksheet \"" + sheet.name + "\" cannot be imported: the labels of its rows " +
+                          "(column G) would take more than " + std::to_string(budget.limit() >> 20) +
+                          " MiB of memory in the target list (at row " + std::to_string(row) + ").";
+            return out;
+        }
         out.rows.push_back(std::move(r));
     }
     const std::size_t rowsRead = row - kFirstRow;
@@ -81,9 +106,13 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet) {
             ": no number in rows 3 to " + std::to_string(row - 1) + ".";
         return out;
     }
+    out.message = std::to_string(rowsRead) + (rowsRead == 1 ? " row was" : " rows were") +
+                  " read from the worksheet \"" + sheet.name + "\" (rows " + std::to_string(kFirstRow) + " to " +
+                  std::to_string(row - 1) + "): " + std::to_string(out.rows.size()) +
+                  (out.rows.size() == 1 ? " target." : " targets.");
     if (!leftOut.empty())
-        out.message =
-            "Rows without a number in column N (tolerance) or O (charge) were left out: " + leftOut + ".";
+        out.message +=
+            "\nRows without a number in column N (tolerance) or O (charge) were left out: " + leftOut + ".";
     if (out.rows.empty())
         out.status = -1; // every row was left out: nothing was imported
     return out;
@@ -96,7 +125,9 @@ HdxImport ImportHdxTargetWorkbook(const std::string& path) {
         out.status = -1;
         return out;
     }
-    return ReadHdxTargetRows(sheet);
+    std::error_code ec;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+    return ReadHdxTargetRows(sheet, workbook::ReadBudget::ForFile(ec ? 0 : fileBytes));
 }
 
 HdxTarget HdxTargetFromRow(double minMz, double maxMz, int charge, double error, const std::string& label) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,16 @@ ChildRun RunChildProgram(const std::string& program, const std::vector<std::stri
         close(fds[0]);
         return run;
     }
+    // Past the soft limit the program gets SIGXCPU, a second later SIGKILL.
+    if (limits.cpuSeconds > 0) {
+        const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds) + 1};
+        if (prlimit(pid, RLIMIT_CPU, &cpu, nullptr) != 0) {
+            int ignored = 0;
+            killAndReap(pid, ignored);
+            close(fds[0]);
+            return run;
+        }
+    }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.timeoutMs);
     int waitStatus = 0;
@@ -132,8 +143,9 @@ ChildRun RunChildProgram(const std::string& program, const std::vector<std::stri
         return run;
     }
     // The output closed; the program ends at once unless it closed it and went on.
+    rusage usage{};
     for (;;) {
-        const pid_t r = waitpid(pid, &waitStatus, WNOHANG);
+        const pid_t r = wait4(pid, &waitStatus, WNOHANG, &usage);
         if (r == pid)
             break;
         if (r < 0 && errno != EINTR) {
@@ -147,7 +159,13 @@ ChildRun RunChildProgram(const std::string& program, const std::vector<std::stri
         }
         usleep(1000);
     }
-    if (WIFSIGNALED(waitStatus)) {
+    const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    if (WIFSIGNALED(waitStatus) && limits.cpuSeconds > 0 &&
+        (WTERMSIG(waitStatus) == SIGXCPU || (WTERMSIG(waitStatus) == SIGKILL && cpuSeconds >= limits.cpuSeconds))) {
+        run.end = ChildRun::End::OverCpuTime;
+        run.signal = WTERMSIG(waitStatus);
+    } else if (WIFSIGNALED(waitStatus)) {
         run.end = ChildRun::End::Signalled;
         run.signal = WTERMSIG(waitStatus);
     } else {

@@ -84,8 +84,24 @@ std::string ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string ReplaceNonCharacters(const std::string& utf8, std::string_view forFFFE, std::string_view forFFFF) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\xEF' && i + 2 < utf8.size() && utf8[i + 1] == '\xBF' &&
+            (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
+            out += utf8[i + 2] == '\xBE' ? forFFFE : forFFFF;
+            i += 2;
+        } else {
+            out += utf8[i];
+        }
+    }
+    return out;
+}
+
 std::string ValidSheetName(std::string_view wanted) {
-    std::string name = ToUtf8(wanted);
+    // U+FFFE and U+FFFF cannot stand in the workbook's XML, where the name is kept as it is.
+    std::string name = ReplaceNonCharacters(ToUtf8(wanted), "_", "_");
     for (char& c : name)
         if (std::string_view("[]:*?/\\").find(c) != std::string_view::npos ||
             static_cast<unsigned char>(c) < 0x20)

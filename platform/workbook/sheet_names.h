@@ -8,7 +8,8 @@
 
 namespace workbook {
 
-// A valid name made from `wanted` (forbidden characters become '_', the rest is cut to 31
+// A valid name made from `wanted` (forbidden characters, control characters, U+FFFE and U+FFFF
+// become '_', the rest is cut to 31
 // characters on a character boundary); "Sheet" when nothing is left.
 std::string ValidSheetName(std::string_view wanted);
 
@@ -18,5 +19,8 @@ std::string UniqueSheetName(std::string_view wanted, const std::vector<std::stri
 
 // Text as valid UTF-8: bytes that do not form UTF-8 are taken as Latin-1 characters.
 std::string ToUtf8(std::string_view bytes);
+
+// UTF-8 text with U+FFFE and U+FFFF, characters that XML does not allow, replaced.
+std::string ReplaceNonCharacters(const std::string& utf8, std::string_view forFFFE, std::string_view forFFFF);
 
 } // namespace workbook

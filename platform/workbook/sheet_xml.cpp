@@ -60,6 +60,7 @@ public:
         });
     }
     ~ExpatPart() override {
+        finish();
         if (parser_)
             XML_ParserFree(parser_);
     }
@@ -69,6 +70,23 @@ public:
     bool feed(std::string_view piece, bool last) override {
         if (!message_.empty())
             return false;
+        const bool ok = feedPiece(piece, last);
+        if (!ok || last)
+            finish();
+        return ok;
+    }
+    const std::string& message() const override { return message_; }
+
+    Handler handler;
+
+private:
+    void finish() noexcept {
+        if (!finished_)
+            handler.done();
+        finished_ = true;
+    }
+
+    bool feedPiece(std::string_view piece, bool last) {
         // Expat scans an unfinished token (a tag with its attributes, a comment) again from its
         // start at every call. While one is pending, pieces are held back until they at least
         // match what it holds, so that every byte is scanned a bounded number of times. Near the
@@ -85,11 +103,7 @@ public:
         std::string().swap(held_);
         return ok;
     }
-    const std::string& message() const override { return message_; }
 
-    Handler handler;
-
-private:
     template <class Event> static void guarded(void* u, Event&& event) noexcept {
         Handler& h = *static_cast<Handler*>(u);
         try {
@@ -139,6 +153,7 @@ private:
     std::uint64_t fed_ = 0;     // bytes given to expat
     std::uint64_t pending_ = 0; // of those, the bytes of the token it has not finished
     std::string held_;          // bytes not yet given to expat
+    bool finished_ = false;     // the handler has been told that the part ended
 };
 
 template <class Handler>
@@ -210,6 +225,7 @@ void decodeEscapes(std::string& s) {
 struct HandlerBase {
     XML_Parser parser = nullptr;
     std::string error;
+    void done() noexcept {} // the part has ended, or its parse has stopped
     void fail(std::string_view why) noexcept {
         // The reason is kept when there is memory for it; the parse stops either way.
         try {
@@ -461,11 +477,18 @@ struct WorksheetHandler : HandlerBase {
         } else {
             return fail("Cell " + cellRef() + " has the unknown type \"" + type + "\".");
         }
-        const std::size_t rowsBefore = sheet->rows.size();
-        Cell& placed = sheet->put(row, column);
+        // Cells go at the end of their row as listed and the rows are put in column order once
+        // the part ends: a row listed from its last column down costs no more than one listed up.
+        bool newRow = false;
+        Cell& placed = sheet->append(row, column, newRow);
         placed = std::move(cell);
-        if (!budget->takeCell(placed, sheet->rows.size() != rowsBefore))
+        if (!budget->takeCell(placed, newRow))
             fail(budget->refusal());
+    }
+
+    void done() noexcept {
+        if (sheet)
+            sheet->order();
     }
 };
 
@@ -478,6 +501,8 @@ struct WorkbookHandler : HandlerBase {
         const char* id = attribute(attrs, "id"); // r:id, prefix stripped
         if (!name || !id)
             return fail("A sheet of the workbook has no name or no relationship.");
+        if (out->size() == kMaxSheets)
+            return fail("The workbook lists more than " + std::to_string(kMaxSheets) + " worksheets.");
         out->push_back({name, id, {}});
     }
     void end(std::string_view) {}

@@ -37,6 +37,10 @@ std::unique_ptr<PartParser> SharedStringsParser(std::vector<SharedText>& strings
 std::unique_ptr<PartParser> WorksheetParser(const std::vector<SharedText>& shared, Sheet& sheet,
                                             ReadBudget& budget);
 
+// The most worksheets a workbook may list: far more than spreadsheet programs make, and few
+// enough that a small file naming many sheets stays a small read.
+constexpr std::size_t kMaxSheets = 10000;
+
 // The workbook part ("xl/workbook.xml"): sheet names and relationship ids in workbook order.
 struct SheetEntry {
     std::string name;

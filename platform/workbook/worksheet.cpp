@@ -122,6 +122,33 @@ Cell& Sheet::put(std::size_t row, int column) {
     return r.insert(it, SheetCell{column, {}})->cell;
 }
 
+Cell& Sheet::append(std::size_t row, int column, bool& newRow) {
+    auto [at, added] = rows.try_emplace(row);
+    newRow = added;
+    at->second.push_back({column, {}});
+    return at->second.back().cell;
+}
+
+void Sheet::order() {
+    const auto byColumn = [](const SheetCell& a, const SheetCell& b) { return a.column < b.column; };
+    for (auto& [number, r] : rows) {
+        if (std::adjacent_find(r.begin(), r.end(), [](const SheetCell& a, const SheetCell& b) {
+                return a.column >= b.column;
+            }) == r.end())
+            continue;
+        std::stable_sort(r.begin(), r.end(), byColumn);
+        // Of cells in one column, the last appended stands.
+        auto out = r.begin();
+        for (auto it = r.begin(); it != r.end(); ++it) {
+            if (out != r.begin() && std::prev(out)->column == it->column)
+                *std::prev(out) = std::move(*it);
+            else
+                *out++ = std::move(*it);
+        }
+        r.erase(out, r.end());
+    }
+}
+
 int ColumnIndex(std::string_view letters) {
     if (letters.empty() || letters.size() > 3)
         return -1;

@@ -52,6 +52,12 @@ struct Sheet {
     // The cell at a 1-based row and a 0-based column; an empty cell outside what was written.
     const Cell& at(std::size_t row, int column) const;
     Cell& put(std::size_t row, int column); // adds the row and the cell as needed
+    // Adds a cell at the end of its row, in whatever column order a file lists them, for a
+    // reader that calls order() before the sheet is used; `newRow` tells whether the row is new.
+    Cell& append(std::size_t row, int column, bool& newRow);
+    // Puts each row's cells in ascending column order; of cells appended twice to one column,
+    // the later stands. Linear in the cells when the rows are in order already.
+    void order();
     // The number of the last written row (0 for an empty sheet).
     std::size_t rowCount() const { return rows.empty() ? 0 : rows.rbegin()->first; }
 };

@@ -246,6 +246,8 @@ std::string childEnd(const ChildRun& run, const ChildLimits& limits) {
         return "it is damaged (reading it ended with signal " + std::to_string(run.signal) + ").";
     case ChildRun::End::TimedOut:
         return "reading it timed out after " + std::to_string((limits.timeoutMs + 999) / 1000) + " s.";
+    case ChildRun::End::OverCpuTime:
+        return "reading it took more than " + std::to_string(limits.cpuSeconds) + " s of processor time.";
     case ChildRun::End::TooMuchOutput:
         return "its cells hold more than " + std::to_string(limits.outputBytes >> 20) + " MiB of text.";
     case ChildRun::End::Refused:
@@ -358,7 +360,8 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
     const ChildRun run =
         RunChildProgram(xlsReadProgram(),
                         {std::to_string(index), std::to_string(limits.memoryBytes),
-                         std::to_string(limits.timeoutMs / 1000 + 5), std::to_string(getpid())},
+                         std::to_string(limits.cpuSeconds > 0 ? limits.cpuSeconds : limits.timeoutMs / 1000 + 5),
+                         std::to_string(getpid())},
                         memory.fd, unbounded, [&](std::string_view piece) { return report.take(piece); });
     if (run.end == ChildRun::End::Refused) {
         message = prefix(path) + report.why();

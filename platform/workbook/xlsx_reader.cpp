@@ -10,6 +10,8 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 namespace workbook {
 
@@ -164,12 +166,15 @@ int openWorkbook(const std::string& path, OpenWorkbook& wb, std::string& message
         message = prefix(path) + why;
         return -1;
     }
+    // Each sheet's relationship found by its id; of two with one id, the first stands.
+    std::unordered_map<std::string_view, const Relationship*> byId;
+    for (const Relationship& rel : rels)
+        byId.try_emplace(rel.id, &rel);
     for (std::size_t i = 0; i < wb.sheets.size(); ++i) {
         auto& s = wb.sheets[i];
-        const auto rel = std::find_if(rels.begin(), rels.end(),
-                                      [&](const Relationship& x) { return x.id == s.relationId; });
+        const auto rel = byId.find(s.relationId);
         // Without relationships, sheets stand at their conventional places.
-        s.part = rel != rels.end() ? resolvePart(rel->target)
+        s.part = rel != byId.end() ? resolvePart(rel->second->target)
                                    : "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
     }
     return 0;

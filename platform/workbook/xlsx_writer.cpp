@@ -38,6 +38,7 @@ std::string escapeLiteralEscapes(std::string text) {
     }
     return text;
 }
+
 } // namespace
 
 struct XlsxWriter::Impl {
@@ -126,7 +127,9 @@ void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
         if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && ++chars > kMaxTextChars)
             break;
     utf8.resize(i);
-    utf8 = escapeLiteralEscapes(std::move(utf8));
+    // U+FFFE and U+FFFF are well-formed UTF-8 but characters XML does not allow, which the library
+    // writes as they are: they go out escaped, as the library escapes control characters.
+    utf8 = ReplaceNonCharacters(escapeLiteralEscapes(std::move(utf8)), "_xFFFE_", "_xFFFF_");
     const lxw_error e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row),
                                                static_cast<lxw_col_t>(column), utf8.c_str(), nullptr);
     if (e != LXW_NO_ERROR)

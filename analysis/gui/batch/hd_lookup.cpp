@@ -128,10 +128,9 @@ int ImportHdxWorksheet(const std::string& path) {
         ui::insertListItem(p, LOOKUP_2_ERROR, -1, r.errorText, r.error);
         ui::insertListItem(p, LOOKUP_2_MAXZ, -1, r.chargeText, r.charge);
         ui::insertListItem(p, LOOKUP_2_MINZ, -1, r.chargeText, r.charge);
-        ui::insertListItem(p, LOOKUP_2_SEQUENCE, -1, r.sequence, r.sequence);
+        ui::insertListItem(p, LOOKUP_2_SEQUENCE, -1, r.label(), r.label());
     }
-    if (!imp.message.empty())
-        ui::messagePopup("Import Excel Worksheet", imp.message);
+    ui::messagePopup("Import Excel Worksheet", imp.message); // how many rows were read
     return 0;
 }
 

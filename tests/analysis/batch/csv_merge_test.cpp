@@ -54,6 +54,23 @@ for ws in wb.worksheets:
                         "str:'only' | str:'text'\n");
 }
 
+// A table holding U+FFFE and U+FFFF (characters XML forbids) merges into a workbook that reads
+// back with the same texts.
+TEST(CsvMerge, TextsXmlForbidsReadBack) {
+    ScratchDir dir;
+    const std::string out = (dir / "merged.xlsx").string();
+    std::string message;
+    ASSERT_EQ(mergeCSVFile({writeText(dir / "odd.csv", "name,value\ncaf\xEF\xBF\xBE,1\nend\xEF\xBF\xBF,2\n")}, out,
+                           {}, message),
+              0)
+        << message;
+    workbook::Sheet sheet;
+    ASSERT_EQ(workbook::ReadWorksheet(out, 0, sheet, message), 0) << message;
+    EXPECT_EQ(sheet.at(2, 0).text(), "caf\xEF\xBF\xBE");
+    EXPECT_EQ(sheet.at(3, 0).text(), "end\xEF\xBF\xBF");
+    EXPECT_EQ(sheet.at(3, 1).number, 2);
+}
+
 TEST(CsvMerge, FailuresNameTheFileAndLeaveNoOutput) {
     ScratchDir dir;
     const std::string good = writeText(dir / "good.csv", "1,2\n");

@@ -9,6 +9,8 @@ using workbook::Cell;
 
 namespace {
 
+const workbook::ReadBudget kBudget = workbook::ReadBudget::ForFile(0);
+
 void number(workbook::Sheet& s, const char* ref, double v) {
     std::size_t row = 0;
     int col = 0;
@@ -42,9 +44,9 @@ TEST(HdxTargetImport, ReadsRowsFromThreeWhileMzHasValues) {
     }
     number(s, "L7", 999); // after the empty row 6: not read
     number(s, "M7", 999);
-    const HdxImport imp = ReadHdxTargetRows(s);
+    const HdxImport imp = ReadHdxTargetRows(s, kBudget);
     ASSERT_EQ(imp.status, 0) << imp.message;
-    EXPECT_TRUE(imp.message.empty());
+    EXPECT_EQ(imp.message, "3 rows were read from the worksheet \"Sheet1\" (rows 3 to 5): 3 targets.");
     ASSERT_EQ(imp.rows.size(), 3u);
     EXPECT_EQ(imp.rows[0].minMzText, "403.123"); // three decimals on the way in
     EXPECT_DOUBLE_EQ(imp.rows[0].minMz, 403.123);
@@ -52,11 +54,11 @@ TEST(HdxTargetImport, ReadsRowsFromThreeWhileMzHasValues) {
     EXPECT_EQ(imp.rows[0].errorText, "0.750000");
     EXPECT_EQ(imp.rows[1].charge, 2); // 2.7 -> 2
     EXPECT_EQ(imp.rows[1].chargeText, "2");
-    EXPECT_EQ(imp.rows[1].sequence, "PEPTIDE");
-    EXPECT_EQ(imp.rows[2].sequence, " ");
+    EXPECT_EQ(imp.rows[1].label(), "PEPTIDE");
+    EXPECT_EQ(imp.rows[2].label(), " ");
 
     const HdxTarget t = HdxTargetFromRow(imp.rows[1].minMz, imp.rows[1].maxMz, imp.rows[1].charge,
-                                         imp.rows[1].error, imp.rows[1].sequence);
+                                         imp.rows[1].error, imp.rows[1].label());
     EXPECT_EQ(t.minCharge, 2);
     EXPECT_EQ(t.maxCharge, 2);
     EXPECT_FALSE(t.nTerm.has_value()); // the worksheet holds no terminal counts
@@ -77,9 +79,9 @@ TEST(HdxTargetImport, ReadsEveryRowDownToTheFirstWithoutMz) {
         number(s, ("O" + row).c_str(), 1);
     }
     number(s, ("M" + std::to_string(3 + kRows + 1)).c_str(), 5); // below the first row without m/z
-    const HdxImport imp = ReadHdxTargetRows(s);
+    const HdxImport imp = ReadHdxTargetRows(s, kBudget);
     EXPECT_EQ(imp.status, 0);
-    EXPECT_TRUE(imp.message.empty()) << imp.message;
+    EXPECT_NE(imp.message.find("2500 rows were read"), std::string::npos) << imp.message;
     ASSERT_EQ(imp.rows.size(), static_cast<std::size_t>(kRows));
     EXPECT_EQ(imp.rows.back().minMz, 3 + kRows - 1);
 }
@@ -87,23 +89,24 @@ TEST(HdxTargetImport, ReadsEveryRowDownToTheFirstWithoutMz) {
 TEST(HdxTargetImport, MissingColumnsAndRowsAreNamed) {
     workbook::Sheet s;
     s.name = "T";
-    EXPECT_EQ(ReadHdxTargetRows(s).status, -1);
-    EXPECT_NE(ReadHdxTargetRows(s).message.find("L3 and M3 are empty"), std::string::npos);
+    EXPECT_EQ(ReadHdxTargetRows(s, kBudget).status, -1);
+    EXPECT_NE(ReadHdxTargetRows(s, kBudget).message.find("L3 and M3 are empty"), std::string::npos);
     number(s, "L3", 400);
     number(s, "M3", 401);
     number(s, "L4", 500);
     number(s, "M4", 501);
     number(s, "O3", 2);
     number(s, "O4", 3);
-    HdxImport imp = ReadHdxTargetRows(s);
+    HdxImport imp = ReadHdxTargetRows(s, kBudget);
     EXPECT_EQ(imp.status, -1);
     EXPECT_NE(imp.message.find("lacks column N"), std::string::npos) << imp.message;
     number(s, "N4", 1);
-    imp = ReadHdxTargetRows(s);
+    imp = ReadHdxTargetRows(s, kBudget);
     EXPECT_EQ(imp.status, 0);
     ASSERT_EQ(imp.rows.size(), 1u);
     EXPECT_DOUBLE_EQ(imp.rows[0].minMz, 500);
-    EXPECT_NE(imp.message.find("left out: 3."), std::string::npos) << imp.message;
+    EXPECT_EQ(imp.message, "2 rows were read from the worksheet \"T\" (rows 3 to 4): 1 target.\n"
+                           "Rows without a number in column N (tolerance) or O (charge) were left out: 3.");
 
     // Each column has a number somewhere, but no row has both: nothing is imported, and that
     // is a failure naming the rows.
@@ -115,7 +118,7 @@ TEST(HdxTargetImport, MissingColumnsAndRowsAreNamed) {
     number(t, "L4", 500);
     number(t, "M4", 501);
     number(t, "O4", 2);
-    imp = ReadHdxTargetRows(t);
+    imp = ReadHdxTargetRows(t, kBudget);
     EXPECT_EQ(imp.status, -1);
     EXPECT_TRUE(imp.rows.empty());
     EXPECT_NE(imp.message.find("were left out: 3, 4."), std::string::npos) << imp.message;
@@ -145,8 +148,8 @@ wb.save(")" + path + R"(")
     EXPECT_DOUBLE_EQ(imp.rows[0].minMz, 400.123);
     EXPECT_DOUBLE_EQ(imp.rows[1].maxMz, 501.25);
     EXPECT_EQ(imp.rows[1].charge, 3);
-    EXPECT_EQ(imp.rows[2].sequence, " ");
-    EXPECT_EQ(imp.rows[0].sequence, "PEPA");
+    EXPECT_EQ(imp.rows[2].label(), " ");
+    EXPECT_EQ(imp.rows[0].label(), "PEPA");
 
     const HdxImport bad = ImportHdxTargetWorkbook((dir / "none.xlsx").string());
     EXPECT_EQ(bad.status, -1);
@@ -162,9 +165,56 @@ TEST(HdxTargetImport, OlderExcelWorkbook) {
     EXPECT_DOUBLE_EQ(imp.rows[1].maxMz, 501.25);
     EXPECT_EQ(imp.rows[0].charge, 2);
     EXPECT_EQ(imp.rows[1].charge, 3);
-    EXPECT_EQ(imp.rows[1].sequence, "PEP\u03b2");
-    EXPECT_EQ(imp.rows[2].sequence, " ");
+    EXPECT_EQ(imp.rows[1].label(), "PEP\u03b2");
+    EXPECT_EQ(imp.rows[2].label(), " ");
     EXPECT_EQ(imp.rows[2].errorText, "2.500000");
+}
+
+} // namespace
+
+namespace {
+
+// A target list whose rows all name one shared label of 32767 characters in column G.
+void writeSharedLabelTargets(const std::string& path, int rows) {
+    ASSERT_TRUE(runPython(R"(
+import zipfile
+rows, out = )" + std::to_string(rows) + ", \"" + path + R"("
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('xl/workbook.xml', '<workbook ' + ns + ' xmlns:r="r"><sheets><sheet name="T" r:id="rId1"/></sheets></workbook>')
+    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><t>' + 'PEPTIDE' * 4681 + '</t></si></sst>')
+    cells = ''.join('<row r="%d"><c r="G%d" t="s"><v>0</v></c><c r="L%d"><v>%d.5</v></c><c r="M%d"><v>%d.5</v></c>'
+                    '<c r="N%d"><v>0.5</v></c><c r="O%d"><v>2</v></c></row>' % (r, r, r, 400 + r, r, 401 + r, r, r)
+                    for r in range(3, 3 + rows))
+    z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + cells + '</sheetData></worksheet>')
+)")
+                    .ok);
+}
+
+// Many rows may name one long label: the import keeps the worksheet's one copy, and what the
+// target list would make of it counts against the read's budget, so a file of a few hundred
+// kilobytes cannot fill the memory with copies of one label.
+TEST(HdxTargetImport, ASharedLabelStaysSharedAndItsCopiesAreBounded) {
+    ScratchDir dir;
+    const std::string few = (dir / "few.xlsx").string(), many = (dir / "many.xlsx").string();
+    writeSharedLabelTargets(few, 200);
+    writeSharedLabelTargets(many, 20000);
+
+    const HdxImport small = ImportHdxTargetWorkbook(few);
+    ASSERT_EQ(small.status, 0) << small.message;
+    ASSERT_EQ(small.rows.size(), 200u);
+    EXPECT_EQ(small.rows[0].label().size(), 32767u);
+    EXPECT_EQ(small.rows[0].sequence.get(), small.rows[199].sequence.get()) << "the label was copied";
+    EXPECT_EQ(small.message, "200 rows were read from the worksheet \"T\" (rows 3 to 202): 200 targets.");
+
+    const HdxImport large = ImportHdxTargetWorkbook(many);
+    EXPECT_EQ(large.status, -1);
+    EXPECT_TRUE(large.rows.empty());
+    EXPECT_NE(large.message.find("The worksheet \"T\" cannot be imported: the labels of its rows (column G) "
+                                 "would take more than 256 MiB of memory in the target list (at row "),
+              std::string::npos)
+        << large.message;
 }
 
 } // namespace

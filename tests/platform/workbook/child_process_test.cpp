@@ -64,4 +64,20 @@ TEST(ChildProcess, ACrashAHangTooMuchOutputOrARefusalEndOnlyTheProgram) {
               ChildRun::End::NotStarted);
 }
 
+// The verdict on a program's work is its processor time, not the time it takes on the clock:
+// one that spins past its processor time is ended long before its time limit, and one that
+// waits (as a program does on a busy machine) outlives its processor time and is read.
+TEST(ChildProcess, ProcessorTimeDecidesNotTheClock) {
+    workbook::ChildLimits limits;
+    limits.cpuSeconds = 1;
+    limits.timeoutMs = 60000;
+    std::string output;
+    const ChildRun spinning = runShell("while :; do :; done", limits, output);
+    EXPECT_EQ(spinning.end, ChildRun::End::OverCpuTime);
+
+    const ChildRun waiting = runShell("sleep 2; echo done", limits, output);
+    EXPECT_EQ(waiting.end, ChildRun::End::Exited);
+    EXPECT_EQ(output, "done\n");
+}
+
 } // namespace

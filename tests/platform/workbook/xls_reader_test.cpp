@@ -342,6 +342,22 @@ TEST(XlsReader, TheReadingEndsUnreadWhenTheProgramThatAskedEndedBeforeItsFirstLo
     EXPECT_TRUE(readAsOrphan(false).tookStream);
 }
 
+// A genuine workbook with a cell in the far corner of a whole sheet is read within the default
+// limits, and the verdict on a read too large is its processor time, however busy the machine.
+TEST(XlsReader, AWholeSheetIsJudgedByProcessorTime) {
+    const std::string whole = std::string(VANTORIX_FIXTURES) + "/crafted_xls/genuine-whole-sheet.xls";
+    workbook::Sheet s;
+    std::string message;
+    ASSERT_EQ(workbook::ReadXlsWorksheet(whole, 0, s, message), 0) << message;
+    EXPECT_FALSE(s.rows.empty());
+
+    workbook::ChildLimits limits;
+    limits.cpuSeconds = 1;
+    EXPECT_EQ(workbook::ReadXlsWorksheet(whole, 0, s, message, limits), -1);
+    EXPECT_NE(message.find("cannot be read: reading it took more than 1 s of processor time."), std::string::npos)
+        << message;
+}
+
 TEST(XlsReader, AReadPastItsTimeSaysItTimedOut) {
     workbook::ChildLimits limits;
     limits.timeoutMs = 1;

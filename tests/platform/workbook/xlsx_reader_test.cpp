@@ -449,4 +449,82 @@ TEST(XlsxCellTexts, ASheetPastItsBudgetIsRefused) {
     EXPECT_EQ(workbook::ReadBudget::ForFile(std::uintmax_t(10) << 20).limit(), std::size_t(640) << 20);
 }
 
+// A row's cells may be listed in any column order and a row may come twice: each row is read
+// in ascending columns, and of two cells in one column the later stands.
+TEST(XlsxCellOrder, CellsListedInAnyOrderAreReadInColumnOrder) {
+    struct Case {
+        const char* name;
+        const char* rows;
+        std::vector<std::pair<int, double>> row1; // column, value
+    };
+    const Case cases[] = {
+        {"falling", R"(<row r="1"><c r="C1"><v>3</v></c><c r="B1"><v>2</v></c><c r="A1"><v>1</v></c></row>)",
+         {{0, 1}, {1, 2}, {2, 3}}},
+        {"mixed", R"(<row r="1"><c r="B1"><v>2</v></c><c r="XFD1"><v>9</v></c><c r="A1"><v>1</v></c></row>)",
+         {{0, 1}, {1, 2}, {16383, 9}}},
+        {"a column twice", R"(<row r="1"><c r="B1"><v>2</v></c><c r="A1"><v>1</v></c><c r="B1"><v>5</v></c></row>)",
+         {{0, 1}, {1, 5}}},
+        {"a row twice",
+         R"(<row r="1"><c r="C1"><v>3</v></c></row><row r="2"><c r="A2"><v>7</v></c></row>)"
+         R"(<row r="1"><c r="A1"><v>1</v></c><c r="C1"><v>4</v></c></row>)",
+         {{0, 1}, {2, 4}}},
+    };
+    for (const Case& c : cases) {
+        workbook::Sheet sheet;
+        std::string message;
+        ASSERT_EQ(workbook::ParseWorksheet(std::string("<worksheet><sheetData>") + c.rows + "</sheetData></worksheet>",
+                                           {}, sheet, message),
+                  0)
+            << c.name << ": " << message;
+        const workbook::SheetRow& row = sheet.rows.at(1);
+        ASSERT_EQ(row.size(), c.row1.size()) << c.name;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            EXPECT_EQ(row[i].column, c.row1[i].first) << c.name;
+            EXPECT_EQ(row[i].cell.number, c.row1[i].second) << c.name;
+            EXPECT_EQ(&sheet.at(1, row[i].column), &row[i].cell) << c.name;
+        }
+    }
+    // A parse that stops part way leaves its rows in order all the same.
+    workbook::Sheet sheet;
+    std::string message;
+    EXPECT_EQ(workbook::ParseWorksheet(R"(<worksheet><sheetData><row r="1"><c r="B1"><v>2</v></c>)"
+                                       R"(<c r="A1"><v>1</v></c><c r="C1"><v>x</v></c></row></sheetData></worksheet>)",
+                                       {}, sheet, message),
+              -1);
+    ASSERT_EQ(sheet.rows.at(1).size(), 2u);
+    EXPECT_EQ(sheet.rows.at(1)[0].column, 0);
+}
+
+// Sheets are found through the relationships by id, and a workbook may list only so many.
+TEST_F(XlsxReader, SheetsByRelationshipAndTheirNumberBounded) {
+    for (const std::size_t sheets : {std::size_t(3), workbook::kMaxSheets + 1}) {
+        const std::string path = (dir / ("sheets" + std::to_string(sheets) + ".xlsx")).string();
+        // The relationships stand in reverse order; each sheet names the part of its own number.
+        ASSERT_TRUE(runPython(R"(
+import zipfile
+n, out = )" + std::to_string(sheets) + ", \"" + path + R"("
+with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("xl/workbook.xml", "<workbook><sheets>" + "".join('<sheet name="S%d" r:id="rId%d"/>' % (i, i) for i in range(n)) + "</sheets></workbook>")
+    z.writestr("xl/_rels/workbook.xml.rels", "<Relationships>" + "".join('<Relationship Id="rId%d" Target="worksheets/s%d.xml"/>' % (i, i) for i in reversed(range(n))) + "</Relationships>")
+    for i in range(min(n, 3)):
+        z.writestr("xl/worksheets/s%d.xml" % i, '<worksheet><sheetData><row r="1"><c r="A1"><v>%d</v></c></row></sheetData></worksheet>' % i)
+)")
+                        .ok);
+        std::vector<workbook::Sheet> read;
+        std::string message;
+        if (sheets == 3) {
+            ASSERT_EQ(workbook::ReadAllWorksheets(path, read, message), 0) << message;
+            ASSERT_EQ(read.size(), 3u);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(read[i].name, "S" + std::to_string(i));
+                EXPECT_EQ(read[i].at(1, 0).number, i);
+            }
+        } else {
+            EXPECT_EQ(workbook::ReadAllWorksheets(path, read, message), -1);
+            EXPECT_NE(message.find("The workbook lists more than 10000 worksheets."), std::string::npos)
+                << message;
+        }
+    }
+}
+
 } // namespace

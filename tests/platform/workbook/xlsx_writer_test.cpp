@@ -81,6 +81,34 @@ TEST(XlsxWriterFile, BytesThatAreNotUtf8AreWrittenAsLatin1AndReadBack) {
         EXPECT_EQ(sheets[0].at(i + 1, 0).text(), "a" + cases[i].utf8 + "z") << cases[i].name;
 }
 
+// U+FFFE and U+FFFF are well-formed UTF-8 that XML does not allow: a text holding them reads
+// back as it was, and a sheet name has them replaced as it has control characters.
+TEST(XlsxWriterFile, CharactersXmlForbidsReadBack) {
+    const std::string texts[] = {
+        "a\xEF\xBF\xBFz",                    // U+FFFF
+        "\xEF\xBF\xBE",                       // U+FFFE alone
+        "\xEF\xBF\xBD\xEF\xBF\xBE_x0041_\x01", // next to U+FFFD, a literal escape and a control character
+        "_x\xEF\xBF\xBF_xFFFF_",
+    };
+    ScratchDir dir;
+    const std::string path = (dir / "forbidden.xlsx").string();
+    std::string sheetName;
+    {
+        workbook::XlsxWriter w(path);
+        sheetName = w.addSheet("run\xEF\xBF\xBE\xEF\xBF\xBF");
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            w.text(i, 0, texts[i]);
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    EXPECT_EQ(sheetName, "run__");
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(path, sheets, message), 0) << message;
+    EXPECT_EQ(sheets[0].name, "run__");
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(sheets[0].at(i + 1, 0).text(), texts[i]) << i;
+}
+
 TEST(CsvText, FieldsQuotesLineEndsAndNumbers) {
     const std::string text = "a,1.5, 2 ,\"x,\"\"y\"\"\",,1e3\r\n\"multi\nline\",-0.25,\"3\"\nlast,0012";
     workbook::Sheet s;

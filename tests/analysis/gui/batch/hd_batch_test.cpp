@@ -109,6 +109,11 @@ wb.save(")" + xlsx + R"(")
     popups->fileAnswers.push_back({ui::FILE_EXISTING, xlsx});
     ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
     EXPECT_EQ(popups->ofKind("file").at(0).title, "Import Excel Worksheet");
+    // The import says how many rows it read.
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message").at(0).title, "Import Excel Worksheet");
+    EXPECT_EQ(popups->ofKind("message").at(0).text,
+              "2 rows were read from the worksheet \"Sheet\" (rows 3 to 4): 2 targets.");
     ASSERT_EQ(targets(), 2);
     // Each target shows what its row holds: column G as its label; the worksheet has no
     // terminal counts, so those fields stay blank.
@@ -164,9 +169,9 @@ wb.save(")" + xlsx + R"(")
     EXPECT_TRUE(ui::isValidPanel(HdResultsPanelHandle));
     EXPECT_EQ(ui::ctrlInt(p, BATCH_HD_FINISHED), 12);
     // The run says what it made, and that the Results panel stays empty.
-    ASSERT_EQ(popups->ofKind("message").size(), 1u);
-    EXPECT_EQ(popups->ofKind("message").at(0).title, "HDX Batch File Processing");
-    EXPECT_EQ(popups->ofKind("message").at(0).text,
+    ASSERT_EQ(popups->ofKind("message").size(), 2u);
+    EXPECT_EQ(popups->ofKind("message").at(1).title, "HDX Batch File Processing");
+    EXPECT_EQ(popups->ofKind("message").at(1).text,
               "12 of 12 files were processed; their peak lists (\".pks\") are beside the data files.\n"
               "No exchange figures were computed: the Results panel has no rows.");
 }
