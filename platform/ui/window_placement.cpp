@@ -232,7 +232,9 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             return *sized;
     }
     // Else it covers some of a plot's trace, the least it can, where it covers none of the plots'
-    // read-outs and axes, the menu bar or the panels of the command under way.
+    // read-outs and axes, the menu bar or the panels of the command under way: first where it
+    // covers no other window either, at its full size or sized to the room over the trace, then
+    // sized down to its fallback minimum, then at its full size over other windows.
     std::optional<std::tuple<long long, long long, int>> leastTrace;
     QPoint overTrace;
     for (const QPoint& c : candidates) {
@@ -247,12 +249,11 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             overTrace = p;
         }
     }
-    if (leastTrace)
+    if (leastTrace && std::get<1>(*leastTrace) == 0)
         return {overTrace, size};
+    const auto coversNoOther = [&](const QRect& r) { return coveredArea(sc.framed(r), s.others) == 0; };
     if (sizable) {
-        // Sized at the least size it may take over the trace, then at the least it may take at
-        // all, clear of the plots first.
-        if (const auto sized = sizedOverTrace(minimum))
+        if (const auto sized = sizedOverTrace(minimum); sized && coversNoOther(*sized))
             return *sized;
         if (fallback != minimum) {
             if (const auto sized = sizedClear(fallback))
@@ -261,6 +262,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
                 return *sized;
         }
     }
+    if (leastTrace)
+        return {overTrace, size};
     // Where it fits nowhere so, a window that may be sized is sized to the free area beside the
     // plots and the menu bar that covers the least of the panels of the command under way: those
     // matter less than the plot the command works on.
