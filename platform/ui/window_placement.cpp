@@ -252,7 +252,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     if (leastTrace && std::get<1>(*leastTrace) == 0)
         return {overTrace, size};
     const auto coversNoOther = [&](const QRect& r) { return coveredArea(sc.framed(r), s.others) == 0; };
-    if (sizable) {
+    // (A window asked for without a fallback minimum is sized beside the plots first, below.)
+    if (sizable && request.fallbackMinimum.isValid()) {
         if (const auto sized = sizedOverTrace(minimum); sized && coversNoOther(*sized))
             return *sized;
         if (fallback != minimum) {
@@ -261,6 +262,12 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             if (const auto sized = sizedOverTrace(fallback))
                 return *sized;
         }
+    }
+    // Rather than over another window, one that may be sized takes the room clear of everything
+    // even below its fallback minimum (it opens scrolled to the start of its command buttons).
+    if (sizable && leastTrace && fallback != kLeastSizedWindow.boundedTo(fallback)) {
+        if (const auto sized = sizedClear(kLeastSizedWindow.boundedTo(fallback)))
+            return *sized;
     }
     if (leastTrace)
         return {overTrace, size};
