@@ -29,6 +29,24 @@ std::size_t utf8Length(std::string_view s) {
     return 0;
 }
 
+// The code point of the well-formed UTF-8 character of `n` bytes at the start of `s`.
+char32_t codePoint(std::string_view s, std::size_t n) {
+    auto at = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+    char32_t c = at(0) & (n == 2 ? 0x1f : n == 3 ? 0x0f : 0x07);
+    for (std::size_t i = 1; i < n; ++i)
+        c = (c << 6) | (at(i) & 0x3f);
+    return c;
+}
+
+// Characters of other scripts that still act on the text around them: the line and paragraph
+// separators, which some viewers break lines at, and the bidirectional marks, embeddings,
+// overrides and isolates, which turn the text that follows them around (a name could show
+// another name, or another extension, in their place).
+bool actsOnText(char32_t c) {
+    return c == 0x2028 || c == 0x2029 || c == 0x200e || c == 0x200f || c == 0x061c ||
+           (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
 void hexEscape(std::string& out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += "\\x";
@@ -48,10 +66,11 @@ std::string escapeControls(std::string_view text) {
             const std::size_t n = utf8Length(text.substr(i));
             // U+0080 to U+009F are the C1 controls (0x9B starts a terminal command).
             const bool c1 = n == 2 && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
-            if (n == 0 || c1) {
-                for (std::size_t k = 0; k < (c1 ? 2 : 1); ++k)
+            if (n == 0 || c1 || actsOnText(codePoint(text.substr(i), n))) {
+                const std::size_t bytes = n == 0 ? 1 : n;
+                for (std::size_t k = 0; k < bytes; ++k)
                     hexEscape(out, static_cast<unsigned char>(text[i + k]));
-                i += c1 ? 2 : 1;
+                i += bytes;
             } else {
                 out.append(text.substr(i, n));
                 i += n;

@@ -12,7 +12,9 @@ namespace text {
 // Line feed, carriage return and tab become "\n", "\r" and "\t", a backslash "\\", the other
 // ASCII control characters, DEL, the C1 control characters (U+0080 to U+009F, each of their
 // two bytes) and every byte that is not part of a well-formed UTF-8 character "\x" with two
-// lower-case hex digits. Letters of any script written in UTF-8 are kept as they are.
+// lower-case hex digits; so are the bytes of the line and paragraph separators (U+2028,
+// U+2029) and of the bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066
+// to U+2069). Letters of any script written in UTF-8 are kept as they are.
 std::string escapeControls(std::string_view text);
 
 } // namespace text

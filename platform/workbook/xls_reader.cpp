@@ -358,7 +358,7 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
     const ChildRun run =
         RunChildProgram(xlsReadProgram(),
                         {std::to_string(index), std::to_string(limits.memoryBytes),
-                         std::to_string(limits.timeoutMs / 1000 + 5)},
+                         std::to_string(limits.timeoutMs / 1000 + 5), std::to_string(getpid())},
                         memory.fd, unbounded, [&](std::string_view piece) { return report.take(piece); });
     if (run.end == ChildRun::End::Refused) {
         message = prefix(path) + report.why();

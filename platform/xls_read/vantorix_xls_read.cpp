@@ -3,9 +3,10 @@
 // read, so that the library, which trusts the files it reads, runs in a process of its own,
 // started afresh, with limits on its memory and time.
 //
-//   vantorix-xls-read SHEET MEMORY_BYTES CPU_SECONDS  < workbook stream
+//   vantorix-xls-read SHEET MEMORY_BYTES CPU_SECONDS PARENT_PID  < workbook stream
 //
-// SHEET is the worksheet's 0-based index. Exit status 0 with the report; 2 when the arguments or
+// SHEET is the worksheet's 0-based index; PARENT_PID the pid of the program that asks for the
+// reading, which ends it when it is no longer its parent. Exit status 0 with the report; 2 when the arguments or
 // the stream are wrong; 120 when memory ran out; 121 on any other failure.
 #include "platform/workbook/compound_file.h"
 #include "platform/workbook/xls_report.h"
@@ -62,15 +63,16 @@ bool readInput(std::string& bytes) {
 
 int main(int argc, char** argv) {
     // The reading is wanted only by the program that asked for it: should that program end
-    // without ending this one, this one ends too.
-    const pid_t parent = getppid();
+    // without ending this one, this one ends too. The program names itself, so that one that
+    // ended before this one first looked is not taken for the parent it was.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-        return 2;
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: vantorix-xls-read SHEET MEMORY_BYTES CPU_SECONDS < stream\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: vantorix-xls-read SHEET MEMORY_BYTES CPU_SECONDS PARENT_PID < stream\n");
         return 2;
     }
+    const auto parent = number(argv[4]);
+    if (!parent || static_cast<unsigned long long>(getppid()) != *parent)
+        return 2;
     const auto sheet = number(argv[1]), memory = number(argv[2]), seconds = number(argv[3]);
     if (!sheet || *sheet > 0xFFFF || !memory || !seconds || *seconds == 0) {
         std::fprintf(stderr, "vantorix-xls-read: invalid arguments\n");

@@ -16,6 +16,13 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return IdentityOfStat(st);
 }
 
+std::optional<FileIdentity> RegularFileIdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return IdentityOfStat(st);
+}
+
 bool SameFile(const FileIdentity& now, const FileIdentity& noted) {
     return now.inode == noted.inode && now.size == noted.size && now.modified == noted.modified;
 }

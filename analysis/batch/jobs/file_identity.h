@@ -30,6 +30,9 @@ std::optional<std::uint64_t> DeviceOf(const std::string& path);
 
 // The identity of the file at `path` itself (a link is not followed); nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+// The identity of the regular file at `path`; nothing when there is none, or when a link, a
+// FIFO, a folder or a device stands there (a link is not followed).
+std::optional<FileIdentity> RegularFileIdentityOf(const std::string& path);
 // The identity in what stat() or fstat() gave for a file.
 FileIdentity IdentityOfStat(const struct stat& st);
 

@@ -2,18 +2,22 @@
 // away, kept in its state file "petro_daemon_aside.txt" so that they stay held after a
 // restart: for each, the two files as they were when it was held and why it was held.
 //
-// The text: the line "held jobs 3", then for each job four fields each ended by a NUL: nine
-// numbers (the data file's size, modification and change times, the parameter file's, 1 when
-// the cause passes, the time it was held and how many times it ran), the data file's path, the
-// reason and the stem of its files in the fail folder (empty when it has none). The list of
-// the form before ("held jobs 2") has three fields a job, without the count and the stem; the
-// earliest form a line a job: the two files' sizes and modification times, a tab and the path.
+// The text: the line "held jobs 4", then a line for each job of four fields separated by tabs:
+// nine numbers (the data file's size, modification and change times, the parameter file's, 1
+// when the cause passes, the time it was held and how many times it ran), the data file's
+// path, the reason and the stem of its files in the fail folder (empty when it has none); a
+// backslash, line feed, carriage return or tab in a field is written "\\", "\n", "\r", "\t".
+// A line may end in CR LF. The forms before: "held jobs 3", then four fields a job each ended
+// by a NUL (the same fields, unescaped); "held jobs 2", three such fields a job, without the
+// count and the stem; the earliest form a line a job: the two files' sizes and modification
+// times, a tab and the path.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct HeldJob {
     std::uint64_t dataSize = 0, paramSize = 0;
@@ -31,8 +35,9 @@ struct HeldJob {
 using HeldJobs = std::map<std::string, HeldJob>;
 
 std::string HeldJobsText(const HeldJobs& jobs);
-// The jobs of the list in `text`; a record that cannot be read is skipped.
-HeldJobs ParseHeldJobs(std::string_view text);
+// The jobs of the list in `text`. A record that cannot be read is left out alone, the others
+// kept; `refused` (when given) receives, for each, where it stands ("line 3", "record 2").
+HeldJobs ParseHeldJobs(std::string_view text, std::vector<std::string>* refused = nullptr);
 
 // True when the job's two files are as they were when it was held (the change times count
 // only when both are known).

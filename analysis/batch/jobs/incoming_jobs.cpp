@@ -210,14 +210,20 @@ const HeldJob* IncomingWatch::retryOf(const std::string& dataPath) const {
     return &it->second;
 }
 
-bool IncomingWatch::keepSetAsideIn(const std::string& path) {
+bool IncomingWatch::keepSetAsideIn(const std::string& path, std::vector<std::string>* log) {
     setAsideFile_ = path;
     released_.clear();
     std::string text;
     const text::WholeFileRead read = text::readWholeFile(path, text);
     if (read != text::WholeFileRead::ok)
         return read == text::WholeFileRead::cannotOpen && errno == ENOENT;
-    for (auto& [job, held] : ParseHeldJobs(text)) {
+    std::vector<std::string> refused;
+    HeldJobs kept = ParseHeldJobs(text, &refused);
+    if (log)
+        for (const std::string& where : refused)
+            log->push_back("The held job at " + where + " of " + path +
+                           " cannot be read: that job is held no longer and may run again; the other held jobs are kept.");
+    for (auto& [job, held] : kept) {
         // A cause that passes may have passed while the daemon was down: such jobs are tried
         // again at once.
         if (held.passing)

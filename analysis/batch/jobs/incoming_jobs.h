@@ -49,9 +49,10 @@ public:
     const HeldJob* retryOf(const std::string& dataPath) const;
     // Keeps the held jobs in the file at `path` (the daemon's state), so that they stay held
     // after a restart; reads the ones kept there before, forgetting those whose files are gone
-    // and letting those held for a passing cause be tried again. False when the file exists
-    // but cannot be read.
-    bool keepSetAsideIn(const std::string& path);
+    // and letting those held for a passing cause be tried again. A record that cannot be read
+    // is left out alone, with a line in `log` (when given). False when the file exists but
+    // cannot be read.
+    bool keepSetAsideIn(const std::string& path, std::vector<std::string>* log = nullptr);
     // The jobs held now, by their data file's path.
     const HeldJobs& held() const { return setAside_; }
     // The held jobs let go to be tried again by the last look or by keepSetAsideIn.

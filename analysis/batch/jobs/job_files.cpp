@@ -119,12 +119,12 @@ bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std
 }
 
 JobInputs TakeJobInputs(const std::string& inputBase) {
-    return {inputBase, IdentityOf(inputBase + ".dat"), IdentityOf(inputBase + ".txt"), ""};
+    return {inputBase, RegularFileIdentityOf(inputBase + ".dat"), RegularFileIdentityOf(inputBase + ".txt"), ""};
 }
 
 bool SameJobInputs(const JobInputs& taken) {
-    return SameFile(IdentityOf(taken.base + ".dat"), taken.data) &&
-           SameFile(IdentityOf(taken.base + ".txt"), taken.param);
+    return SameFile(RegularFileIdentityOf(taken.base + ".dat"), taken.data) &&
+           SameFile(RegularFileIdentityOf(taken.base + ".txt"), taken.param);
 }
 
 int ReadErrorOf(const std::string& path) {

@@ -40,7 +40,8 @@ std::string ErrorFileText(int code, const std::vector<std::string>& fault);
 bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std::string>& fault,
                     std::string& why, int* error = nullptr);
 
-// A job's two input files as they were when the job was taken.
+// A job's two input files as they were when the job was taken. Only a regular file is a job's
+// file: a link, a FIFO or a folder under a job's name is none.
 struct JobInputs {
     std::string base; // without extension
     std::optional<FileIdentity> data, param;

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <ios>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,9 +28,30 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// What stands at a job's name when it is not a regular file (" is a symbolic link", " is a
+// FIFO", ...); empty when a regular file or nothing is there. Such an entry is never the job's
+// file: it is not followed, opened or removed.
+std::string notAJobFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISLNK(st.st_mode))
+        return " is a symbolic link";
+    if (S_ISFIFO(st.st_mode))
+        return " is a FIFO";
+    if (S_ISDIR(st.st_mode))
+        return " is a folder";
+    return " is not a regular file";
+}
+
+// A regular file stands at the entry's source name (whichever file it is).
+bool sourceThere(const MoveJournalEntry& e) {
+    return RegularFileIdentityOf(e.from).has_value();
+}
+
 // The file at the entry's source is the one the move took.
 bool sourceIsTaken(const MoveJournalEntry& e) {
-    const auto id = IdentityOf(e.from);
+    const auto id = RegularFileIdentityOf(e.from);
     return id && e.source && SameFile(*id, *e.source);
 }
 
@@ -41,7 +60,7 @@ bool sourceIsTaken(const MoveJournalEntry& e) {
 // system the file is on, so the latter holds only while the destination's device is the
 // source's (the two names' devices now, whatever device the journal saw before a remount).
 bool placedIsOurs(const MoveJournalEntry& e) {
-    const auto id = IdentityOf(e.to);
+    const auto id = RegularFileIdentityOf(e.to);
     if (!id)
         return false;
     if (e.placed && SameFile(*id, *e.placed))
@@ -50,11 +69,11 @@ bool placedIsOurs(const MoveJournalEntry& e) {
 }
 
 // The first file of the job that is no longer the one the move took: another file under the
-// source's name (whether or not the file taken is in place), or a source gone without its file
-// in place. Null while the job is whole.
+// source's name (whether or not the file taken is in place), or no file there without the one
+// taken in place. Null while the job is whole.
 const MoveJournalEntry* changedEntry(const MoveJournal& journal) {
     for (const MoveJournalEntry& e : journal.entries) {
-        if (exists(e.from) ? sourceIsTaken(e) : placedIsOurs(e))
+        if (sourceThere(e) ? sourceIsTaken(e) : placedIsOurs(e))
             continue;
         return &e;
     }
@@ -64,31 +83,66 @@ const MoveJournalEntry* changedEntry(const MoveJournal& journal) {
 // The log line for a job whose file `e` changed: it stays (or goes back) in the incoming
 // folder, and runs again.
 std::string changedLine(const MoveJournalEntry& e, bool recovering) {
-    const std::string what = exists(e.from) ? " is not the file the " : " is gone, and is not the file the ";
+    const std::string other = notAJobFile(e.from);
+    const std::string what = sourceThere(e)   ? " is not the file the "
+                             : other.empty() ? " is gone, and is not the file the "
+                                             : other + ", not the file the ";
     return e.from + what + (recovering ? "interrupted move took" : "job took") +
            "; the job's files stay in " + folderOf(e.from) + " and the job runs again" +
            (recovering ? "." : " as the next job.");
 }
 
-// The two files hold the same bytes (both read to their ends).
-bool sameBytes(const std::string& a, const std::string& b) {
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    if (!fa || !fb)
-        return false;
-    try {
-        char ba[1 << 16], bb[1 << 16];
-        for (;;) {
-            fa.read(ba, sizeof ba);
-            fb.read(bb, sizeof bb);
-            const std::streamsize na = fa.gcount(), nb = fb.gcount();
-            if (na != nb || std::memcmp(ba, bb, static_cast<std::size_t>(na)) != 0)
-                return false;
-            if (na == 0)
-                return fa.eof() && fb.eof() && !fa.bad() && !fb.bad();
-        }
-    } catch (const std::ios_base::failure&) {
-        return false; // a read the system refused
+// A regular file opened for reading without following a link or waiting on a FIFO's writer,
+// and only while it is still the file `expected`; -1 otherwise.
+int openRegular(const std::string& path, const FileIdentity& expected) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && OneFileNow(IdentityOfStat(st), expected))
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 when a read fails.
+ssize_t readFull(int fd, char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = JobFileRead(fd, buffer + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
     }
+    return static_cast<ssize_t>(done);
+}
+
+// The two regular files `a` and `b` (as their identities say) hold the same bytes, both read to
+// their ends. Anything else at either name is never opened, so the answer is false.
+bool sameBytes(const std::string& a, const FileIdentity& idA, const std::string& b, const FileIdentity& idB) {
+    if (idA.size != idB.size)
+        return false;
+    const int fa = openRegular(a, idA);
+    const int fb = fa < 0 ? -1 : openRegular(b, idB);
+    bool same = fa >= 0 && fb >= 0;
+    constexpr std::size_t kPiece = std::size_t(1) << 16;
+    std::vector<char> buffer(same ? 2 * kPiece : 0);
+    while (same) {
+        char* ba = buffer.data();
+        char* bb = ba + kPiece;
+        const ssize_t na = readFull(fa, ba, kPiece), nb = readFull(fb, bb, kPiece);
+        if (na < 0 || na != nb || std::memcmp(ba, bb, static_cast<std::size_t>(na)) != 0)
+            same = false;
+        else if (na == 0)
+            break;
+    }
+    for (int fd : {fa, fb})
+        if (fd >= 0)
+            ::close(fd);
+    return same;
 }
 
 // Puts a file the move took back under its source name, never replacing a file there.
@@ -105,6 +159,7 @@ void moveBack(const MoveJournalEntry& e, std::vector<std::string>& log) {
 // longer the file taken stays as it is. A name the move gave the file it took that now leads
 // to the changed source (written over in place) goes too, as the one copy of the job's file
 // the move had placed is then that source; any other file the move placed stays where it is.
+// Only regular files are compared: what a link at a source leads to is never looked at.
 void keepInIncoming(const MoveJournal& journal, std::vector<std::string>& log, bool recovering) {
     for (const MoveJournalEntry& e : journal.entries) {
         const bool ours = placedIsOurs(e);
@@ -113,9 +168,12 @@ void keepInIncoming(const MoveJournal& journal, std::vector<std::string>& log, b
                 log.push_back("Undid the interrupted move of " + e.from + " to " + e.to);
             continue;
         }
-        const auto from = IdentityOf(e.from), to = IdentityOf(e.to);
+        const auto from = RegularFileIdentityOf(e.from), to = RegularFileIdentityOf(e.to);
         if (!from) {
-            if (ours)
+            if (const std::string other = notAJobFile(e.from); ours && !other.empty())
+                log.push_back(e.to + ", the file the move took from " + e.from + ", stays there: " + e.from +
+                              other + ".");
+            else if (ours)
                 moveBack(e, log);
             continue;
         }
@@ -123,7 +181,7 @@ void keepInIncoming(const MoveJournal& journal, std::vector<std::string>& log, b
             ::unlink(e.to.c_str());
             log.push_back(e.from + " was written over in place, and so was " + e.to +
                           ", the same file; that second name is removed.");
-        } else if (ours && sameBytes(e.from, e.to)) {
+        } else if (ours && sameBytes(e.from, *from, e.to, *to)) {
             // Only the source's time changed: the copy holds nothing the source does not.
             if (::unlink(e.to.c_str()) == 0 && recovering)
                 log.push_back("Undid the interrupted move of " + e.from + " to " + e.to);
@@ -272,13 +330,38 @@ bool carryOutMove(MoveJournal& journal, MoveJournalFile& file, std::vector<std::
         }
     }
     for (const MoveJournalEntry& e : journal.entries)
-        if (!exists(e.from) && placedIsOurs(e))
+        if (!sourceThere(e) && placedIsOurs(e))
             log.push_back((recovering ? "Completed the interrupted move of " : "Moved ") + e.from + " to " +
                           e.to);
     if (!journal.entries.empty())
         text::syncFolderOf(journal.entries.front().from);
     file.end();
     return true;
+}
+
+// Why the journal's move cannot be settled now: a folder it names is not there (a disk or a
+// share not mounted yet, a folder taken away), or, once every file was placed, a file of the
+// job stands neither at its source nor in place. Empty when it can be settled.
+std::string whyItWaits(const MoveJournal& journal) {
+    for (const MoveJournalEntry& e : journal.entries)
+        for (const std::string* name : {&e.from, &e.to}) {
+            const std::string folder = folderOf(*name);
+            struct stat st {};
+            if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return "the folder " + folder + " is not there";
+        }
+    if (journal.phase == "remove")
+        for (const MoveJournalEntry& e : journal.entries)
+            if (!sourceThere(e) && !exists(e.to))
+                return "neither " + e.from + " nor " + e.to + " is there";
+    return {};
+}
+
+// What stands at a source name and is not a regular file is named once, and left alone.
+void noteOthersAtSources(const MoveJournal& journal, std::vector<std::string>& log) {
+    for (const MoveJournalEntry& e : journal.entries)
+        if (const std::string other = notAJobFile(e.from); !other.empty())
+            log.push_back(e.from + other + ", not a job's file; it is not followed or opened and stays as it is.");
 }
 
 // A journal of the earlier form says which names the move used, not which files: a file
@@ -406,14 +489,14 @@ void NoteJobRun(MoveJournalFile& journal, const std::string& inputBase, const st
     journal.write(run, log);
 }
 
-bool RecoverJobMove(const std::string& path, std::vector<std::string>& log) {
+JobMoveRecovery RecoverJobMove(const std::string& path, std::vector<std::string>& log) {
     std::string text;
     const text::WholeFileRead read = text::readWholeFile(path, text);
     if (read == text::WholeFileRead::cannotOpen && errno == ENOENT)
-        return false;
+        return JobMoveRecovery::NoJournal;
     if (read != text::WholeFileRead::ok) {
         log.push_back("Cannot read " + path + ": " + std::strerror(errno ? errno : EIO));
-        return false;
+        return JobMoveRecovery::NoJournal;
     }
     MoveJournalFile file(path);
     std::optional<MoveJournal> journal = ParseMoveJournal(text);
@@ -421,18 +504,25 @@ bool RecoverJobMove(const std::string& path, std::vector<std::string>& log) {
         log.push_back(path +
                       " is not a move journal the daemon can read; nothing was moved back or removed.");
         file.end();
-        return true;
+        return JobMoveRecovery::Settled;
     }
     if (journal->identified)
         removeOwnTemporaries(*journal, log);
     if (journal->phase == "run") {
         reportInterruptedRun(*journal, log);
         file.end();
-    } else if (journal->identified) {
-        recoverIdentified(*journal, file, log);
-    } else {
+    } else if (!journal->identified) {
         recoverUnidentified(*journal, log);
         file.end();
+    } else if (const std::string why = whyItWaits(*journal); !why.empty()) {
+        // Nothing is moved or removed while part of the job cannot be seen: the journal stays.
+        log.push_back("The interrupted move of " + journal->entries.front().from + " to " +
+                      journal->entries.front().to + " waits: " + why + ". Its journal " + path +
+                      " is kept, and the move is settled once it can be.");
+        return JobMoveRecovery::Waiting;
+    } else {
+        noteOthersAtSources(*journal, log);
+        recoverIdentified(*journal, file, log);
     }
-    return true;
+    return JobMoveRecovery::Settled;
 }

@@ -43,13 +43,21 @@ bool MoveJobFiles(const std::string& destBase, const std::string& sourceBase, st
 void NoteJobRun(MoveJournalFile& journal, const std::string& inputBase, const std::string& outputBase,
                 const std::string& failBase, std::vector<std::string>& log);
 
+// How a recovery ended: there was no journal; what it described is settled and the journal
+// removed; or it waits, the journal kept, for a folder it names to be there again.
+enum class JobMoveRecovery { NoJournal, Settled, Waiting };
+
 // Settles what the journal says was under way, and removes the journal. A move whose files are
 // still the ones it took (at their source or in place) is completed (every output was written
 // before a move began). The job's two files are settled as one: when either source is no
 // longer the file the move took, or the move cannot be completed, both stay in or go back to
 // the incoming folder and the log says the job runs again; only copies the move placed are
-// removed. Files are known across a remount (file_identity.h). A journal of the earlier form
-// (no identities) moves and removes nothing. A run cut short is named with the outputs it
-// left. The temporaries of writes the journal's run or move cut short are removed, and only
-// those. False when there was no journal.
-bool RecoverJobMove(const std::string& journal, std::vector<std::string>& log);
+// removed. Only a regular file at a job's name is the job's file: a link, a FIFO or a folder
+// there is never followed, opened or removed. Files are known across a remount
+// (file_identity.h). While a folder the journal names is not there, or once every file was
+// placed a file of the job is found neither at its source nor in place, nothing is moved or
+// removed: the log says what is missing, the journal is kept and the recovery Waiting. A
+// journal of the earlier form (no identities) moves and removes nothing. A run cut short is
+// named with the outputs it left. The temporaries of writes the journal's run or move cut
+// short are removed, and only those.
+JobMoveRecovery RecoverJobMove(const std::string& journal, std::vector<std::string>& log);

@@ -186,18 +186,39 @@ void removeLeftoverTemporaries() {
         PetroDaemonLog("Removed " + path + ", left by a write that a crash cut short.");
 }
 
+// An interrupted move that waits for a folder to be there again, and what its last try said.
+bool moveWaits = false;
+std::vector<std::string> waitingSaid;
+
+// Settles the move the journal describes; false while it waits. A new job would write its own
+// journal over this one, so none is taken meanwhile; each look tries again, and the log gets
+// the recovery's lines only when they differ from the last try's.
+bool settleInterruptedMove() {
+    std::vector<std::string> log;
+    moveWaits = RecoverJobMove(PetroDaemonJournal().path(), log) == JobMoveRecovery::Waiting;
+    if (log != waitingSaid) {
+        for (const std::string& line : log)
+            PetroDaemonLog(line);
+        if (moveWaits)
+            PetroDaemonLog("No job is taken until then: a job's own move would replace that journal.");
+    }
+    waitingSaid = moveWaits ? log : std::vector<std::string>{};
+    return !moveWaits;
+}
+
 // What a crash left half done is settled before any new job is taken: the temporaries of cut
 // short writes of the daemon's own go, an interrupted move of a job's files is completed or undone, a run cut
 // short is named with its outputs, and the held jobs are listed with the reason they are held.
 void recoverState() {
     removeLeftoverTemporaries();
-    std::vector<std::string> log;
-    RecoverJobMove(PetroDaemonJournal().path(), log);
-    for (const std::string& line : log)
-        PetroDaemonLog(line);
+    waitingSaid.clear();
+    settleInterruptedMove();
     const std::string aside = stateFile(kSetAsideFile);
-    if (!aside.empty() && !watch.keepSetAsideIn(aside))
+    std::vector<std::string> refused;
+    if (!aside.empty() && !watch.keepSetAsideIn(aside, &refused))
         PetroDaemonLog("Cannot read " + aside + ": jobs held before may run again.");
+    for (const std::string& line : refused)
+        PetroDaemonLog(line);
     reportReleased();
     for (const auto& [path, held] : watch.held())
         PetroDaemonLog("Job " + heldName(path) + " is held in " + heldFolder(path) +
@@ -371,6 +392,8 @@ int CheckForPetroJobs(int, int, int event, void*, int, int) {
 int LookForPetroJobs() {
     if (jobRunning || !ui::isValidPanel(DrovanePanelHandle))
         return 0;
+    if (moveWaits && !settleInterruptedMove())
+        return 0;
     keepFolders();
     const DrovaneFolders folders = ReadDrovaneFolders();
     const std::vector<IncomingJob> jobs = watch.look(folders.input, DrovaneProfiles());
@@ -403,9 +426,18 @@ int LookForPetroJobs() {
         }
         jobRunning = false;
         ++ran;
-        PetroDaemonLog("Job " + job.dataName + (result == 0 ? " processed" : " failed"));
-        // Files dropped under the job's name while it ran are a new job and are not held.
-        if (std::filesystem::exists(job.dataPath(), ec) && SameJobInputs(taken))
+        // Files dropped under the job's name while it ran, or changed while they were moved,
+        // stay in the incoming folder as a new job and are not held.
+        const bool stayed = RegularFileIdentityOf(job.dataPath()) || RegularFileIdentityOf(job.paramPath());
+        const bool changed = stayed && !SameJobInputs(taken);
+        if (result != 0)
+            PetroDaemonLog("Job " + job.dataName + " failed");
+        else if (changed)
+            PetroDaemonLog("Job " + job.dataName + " goes back to run again: its files changed before they " +
+                           "were moved, and they stay in " + job.folder + ".");
+        else
+            PetroDaemonLog("Job " + job.dataName + " processed");
+        if (std::filesystem::exists(job.dataPath(), ec) && !changed)
             holdJob(job);
     }
     if (ran > 0 && ui::isValidPanel(PDaemonPanelHandle)) {

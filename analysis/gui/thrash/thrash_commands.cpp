@@ -684,13 +684,12 @@ int NewmatchCallback(int panel, int control, int event, void*, int, int) {
     }
     double cx = 0, cy = 0;
     ui::getGraphCursor(panel, NEWMATCH_GRAPHTOP, 1, cx, cy);
-    const long long p = NewmatchPoint(cx, r.begin, r.end, r.charge, sig, table, settings);
+    // The point the cursor names and the most abundant peak's isotope index of the fit the
+    // graph shows: the monoisotopic peak lies that many isotopes below the point.
+    const NewmatchPick pick = NewmatchPoint(cx, r.begin, r.end, r.charge, sig, table, settings);
     if (control == NEWMATCH_TESTPEAK) {
-        const double X = sig.axis.toMz(static_cast<double>(p));
-        double list[kDistributionSize];
-        const int a = static_cast<int>(
-            distrib_calculation(X, r.charge, list, DISTRIB_MOST_ABUNDANT, table, settings, sig.polarity));
-        const double mono = X - a * kNewmatchSpacing / r.charge;
+        const double X = sig.axis.toMz(static_cast<double>(pick.point));
+        const double mono = X - pick.mostAbundant * kNewmatchSpacing / r.charge;
         const TheoreticalCluster c = calc_distrib(mono, r.charge, 0, sig, table, settings, kNewmatchSpacing);
         const ClusterProfile profile = ClusterProfileAround(mono, c.pointCount, r.charge, sig);
         ui::deleteGraphPlot(panel, NEWMATCH_GRAPHBOTTOM, -1, false);
@@ -703,7 +702,8 @@ int NewmatchCallback(int panel, int control, int event, void*, int, int) {
                           j == 0 ? 0x000000 : kDarkGreen);
     } else if (control == NEWMATCH_ADD) {
         // Shown on the MASS panel with FOM 15, from where its Add appends it.
-        ShowSingleCluster(ClusterAtPoint(p, r.charge, 15, sig, table, settings), sig);
+        ShowSingleCluster(ClusterAtPoint(pick.point, r.charge, 15, sig, table, settings, pick.mostAbundant),
+                          sig);
     }
     return 0;
 }

@@ -321,14 +321,16 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
     SetScreenView(std::move(w->points.x), std::move(w->points.y));
     if (!ui::isValidPanel(panel))
         return;
+    const std::string leftOut = StatesAboveCandidatesNote(result);
     if (result.masses.empty()) {
         // Nothing replaces the last run's labels and mass spectrum: both stay. A run the user
         // stopped before it found anything needs no word.
-        if (DeconvolutionStopFlag != 0 && result.error.empty())
+        if (DeconvolutionStopFlag != 0 && result.error.empty() && leftOut.empty())
             return;
-        ui::messagePopup("Deconvolution", result.error.empty()
-                                              ? "No peak above the S/N threshold could be given a charge."
-                                              : result.error);
+        std::string why = result.error;
+        if (why.empty())
+            why = leftOut.empty() ? "No peak above the S/N threshold could be given a charge." : leftOut;
+        ui::messagePopup("Deconvolution", why);
         return;
     }
     std::vector<int>& labels = deconvolutionLabels[panel];
@@ -339,6 +341,8 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
             labels.push_back(plot);
     }
     display_mass_domain(std::move(result.masses), std::move(result.intensities));
+    if (!leftOut.empty())
+        ui::messagePopup("Deconvolution", leftOut);
 }
 
 void PlotSpectrumDeconOptionCallback(int, int item, void*, int) {

@@ -729,18 +729,6 @@ int candidateChargeLimit(const ChargeScan& s, int i, double T) {
 
 } // namespace
 
-bool SpacingAboveCandidates(const ChargeScan& s, int i, double T) {
-    if (T > s.y[i])
-        return false;
-    const NeighbourSpacing d = neighbourSpacing(s, i, T);
-    double nearest = 0;
-    if (d.hasLeft && d.left != 0)
-        nearest = std::fabs(d.left);
-    if (d.hasRight && d.right != 0 && (nearest == 0 || std::fabs(d.right) < nearest))
-        nearest = std::fabs(d.right);
-    return nearest > 0 && 1.00335 / nearest > kMaxCandidateCharge + 0.5;
-}
-
 int determine_low_charge(const ChargeScan& s, int i, double T, int flag) {
     if (T > s.y[i])
         return -1;

@@ -157,10 +157,6 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T);
 int determine_low_charge(const ChargeScan& s, int i, double T, int flag);
 // The charges the isotope-spacing scores try: 1 to this.
 inline constexpr int kMaxCandidateCharge = 32;
-// Whether the nearest neighbouring peak top of point i lies closer than the isotope spacing of
-// the largest candidate charge: the peak's charge is then above the candidates, and the best
-// of them would be a sub-multiple of it.
-bool SpacingAboveCandidates(const ChargeScan& s, int i, double T);
 int determine_mixed_charge(const ChargeScan& s, int i, double T);
 int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKDa);
 

@@ -1,5 +1,6 @@
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 
+#include "analysis/tools/plotwindow/cluster_spacing.h"
 #include "analysis/tools/plotwindow/envelope_labels.h"
 #include "analysis/tools/plotwindow/shared_charge_scores.h"
 #include "platform/parallel/worker_pool.h"
@@ -142,14 +143,28 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
     ChargeScan scan(x.first(n), y.first(n));
     r.charge = n >= 2 ? determine_low_charge(scan, p, r.noise.threshold, 2) : -1;
     r.mass = (r.mz - kChargeProtonMass) * r.charge;
-    r.aboveCandidates = n >= 2 && r.charge > 0 && SpacingAboveCandidates(scan, p, r.noise.threshold);
+    r.aboveCandidates = n >= 2 && ChargeAboveCandidates(scan, p, r.noise).has_value();
     return r;
 }
 
 std::string ChargeAndMassLabel(const ChargeAndMassResult& r) {
     if (r.aboveCandidates)
         return "charge above " + std::to_string(kMaxCandidateCharge) + " not determined";
+    if (r.charge <= 0)
+        return "charge not determined";
     return ChargeLabelText(r.mz, r.charge);
+}
+
+std::string StatesAboveCandidatesNote(const DeconvolutionResult& result) {
+    const int count = result.statesAboveCandidates;
+    if (count <= 0)
+        return {};
+    const std::string which = count == 1 ? "1 cluster was left unlabelled: its"
+                                         : std::to_string(count) + " clusters were left unlabelled: their";
+    return which + " isotope peaks lie closer than those of charge " + std::to_string(kMaxCandidateCharge) +
+           "+, the highest charge the isotope spacing is scored for, and the charge found would be a "
+           "fraction of the true one. Poorly Resolved Isotopic Peaks finds such charges from the "
+           "neighbouring charge states.";
 }
 
 void MassGridOutput::truncate(std::size_t keep) {
@@ -284,6 +299,10 @@ public:
 private:
     // The charge of point p in the run's mode; nullopt when a stop came first.
     std::optional<int> charge(int p, double T);
+    std::pair<int, int> extent(int p, double T) const;
+    // The free isotope peaks of a cluster of charge z at point p, toward lower m/z and then
+    // higher, each top above `level` handed to `visit` (which gives it to the cluster).
+    template <class Visit> void walkIsotopes(int p, int z, double level, Visit visit);
     std::span<const double> x_;
     std::span<const float> y_;
     int n_;
@@ -294,36 +313,22 @@ private:
     SharedChargeScores* shared_ = nullptr;
 };
 
-bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
+// In the isotope-spacing modes a peak's extent runs to where it stops falling, however many
+// points that is: a tall peak's base spans far more than 16 points on a long record, and the
+// points of its flanks left free would start clusters (and labels) of their own. The charge
+// ladder reads the neighbouring charge states' heights from the free points only, and with whole
+// peaks taken the states at the ends of an envelope lose their rungs: there the extent stays
+// within 16 points each way.
+std::pair<int, int> DeconvolutionRun::extent(int p, double T) const {
+    const int range = settings_.mode == DeconvolutionMode::PoorlyResolved ? 16 : n_;
+    return find_peak(n_, y_, p, range, 2, static_cast<float>(T));
+}
+
+template <class Visit> void DeconvolutionRun::walkIsotopes(int p, int z, double level, Visit visit) {
     const auto x = x_;
     const auto y = y_;
     const int n = n_;
     auto& scan = scan_;
-    auto& out = out_;
-    // A peak at or below one proton mass has no neutral mass; a sample that is not finite has
-    // no height to label.
-    if (scan.marked(p) || !(x[p] > kChargeProtonMass) || !std::isfinite(y[p]))
-        return true;
-    const double T = noise.threshold;
-    if (settings_.snFactor * noise.sd > y[p] - noise.mean)
-        return false;
-    const auto charged = charge(p, T);
-    if (!charged)
-        return false;
-    const int z = *charged;
-    const auto [l, r] = find_peak(n, y, p, 16, 2, static_cast<float>(T));
-    if (z <= 0 || r - l < 2)
-        return true;
-    const double level = noise.mean + 3 * noise.sd;
-    const float base = static_cast<float>(noise.mean);
-    const std::size_t before = out.masses.size();
-    int isotopes = 0;
-
-    auto take = [&](int top) {
-        const auto [tl, tr] = find_peak(n, y, top, 16, 2, static_cast<float>(T));
-        incorporate(scan, tl, tr, z, base, out);
-        ++isotopes;
-    };
     // Isotope peaks toward lower m/z.
     int pos = p;
     for (int k = 1; k <= 63; ++k) {
@@ -337,7 +342,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
             break;
         if (scan.marked(t.top))
             continue;
-        take(t.top);
+        visit(t.top);
         pos = t.top;
     }
     // Isotope peaks toward higher m/z.
@@ -354,9 +359,60 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
             pos = std::max(a - 1, 0);
             continue;
         }
-        take(t.top);
+        visit(t.top);
         pos = t.top;
     }
+}
+
+bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
+    const auto x = x_;
+    const auto y = y_;
+    const int n = n_;
+    auto& scan = scan_;
+    auto& out = out_;
+    // A peak at or below one proton mass has no neutral mass; a sample that is not finite has
+    // no height to label.
+    if (scan.marked(p) || !(x[p] > kChargeProtonMass) || !std::isfinite(y[p]))
+        return true;
+    const double T = noise.threshold;
+    if (settings_.snFactor * noise.sd > y[p] - noise.mean)
+        return false;
+    const double level = noise.mean + 3 * noise.sd;
+    // The isotope-spacing scores try charges 1 to 32: a cluster whose own isotope peaks lie
+    // closer would be labelled at a sub-multiple of its charge. It is left out, its peaks given
+    // to it so that none of them is taken for a cluster of its own.
+    if (settings_.mode != DeconvolutionMode::PoorlyResolved) {
+        if (const auto above = ChargeAboveCandidates(scan, p, noise)) {
+            const auto z = static_cast<int16_t>(std::min(*above, 32767));
+            auto leave = [&](int top) {
+                const auto [tl, tr] = extent(top, T);
+                for (int t = tl; t <= tr; ++t)
+                    if (!scan.marked(t))
+                        scan.mark(t, z);
+            };
+            leave(p);
+            walkIsotopes(p, z, level, leave);
+            ++result_.statesAboveCandidates;
+            return true;
+        }
+    }
+    const auto charged = charge(p, T);
+    if (!charged)
+        return false;
+    const int z = *charged;
+    if (z <= 0)
+        return true;
+    const auto [l, r] = extent(p, T);
+    if (r - l < 2)
+        return true;
+    const float base = static_cast<float>(noise.mean);
+    const std::size_t before = out.masses.size();
+    int isotopes = 0;
+    walkIsotopes(p, z, level, [&](int top) {
+        const auto [tl, tr] = extent(top, T);
+        incorporate(scan, tl, tr, z, base, out);
+        ++isotopes;
+    });
     // Few isotope peaks for a heavy ion: not a real cluster. Its appended points go, the
     // intensity it added to points already present stays and its points stay marked.
     if ((isotopes <= 7 && x[p] * z > 1000.0 * std::ldexp(1.0, isotopes)) || isotopes == 0) {

@@ -19,15 +19,18 @@ struct ChargeAndMassResult {
     double mz = 0;          // its m/z
     double labelHeight = 0; // 0.95 of its intensity
     int charge = -1;        // -1 below the threshold, 0 no charge scored above 0
-    // The peak's neighbours lie closer than the largest candidate charge's isotope spacing:
-    // its charge is above the candidates and `charge` only a sub-multiple of it.
+    // The isotope peaks of the peak's own cluster lie closer than the largest candidate
+    // charge's spacing: its charge is above the candidates and `charge` no more than a
+    // sub-multiple of it.
     bool aboveCandidates = false;
     double mass = 0;      // (mz - 1.00727647)·charge
     NoiseThreshold noise; // the threshold (red line) and the noise mean (blue line)
 };
 // nullopt-free: an empty display gives peak 0, charge -1 (callers refuse an empty display).
 ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const float> y);
-// The label of a Charge & Mass result: ChargeLabelText, or "charge above 32 not determined".
+// The label of a Charge & Mass result: ChargeLabelText, "charge above 32 not determined", or for
+// a charge of 0 or below (nothing above the threshold or no charge scored) "charge not
+// determined".
 std::string ChargeAndMassLabel(const ChargeAndMassResult& r);
 
 enum class DeconvolutionMode { WellResolved, PoorlyResolved, Mixed };
@@ -49,8 +52,13 @@ struct DeconvolutionResult {
     std::vector<double> masses;      // neutral masses, ascending
     std::vector<double> intensities; // above the local noise mean, always finite
     std::vector<ClusterLabel> labels;
+    // Clusters left out in the isotope-spacing modes: their isotope peaks lie closer than those
+    // of the largest candidate charge, and the candidates' best would be a sub-multiple.
+    int statesAboveCandidates = 0;
     std::string error; // why the display could not be deconvolved at all (empty otherwise)
 };
+// What a run says of the clusters it left out above the candidate charges (empty for none).
+std::string StatesAboveCandidatesNote(const DeconvolutionResult& result);
 
 // The steps of preparing a run before its first point is taken: building the displayed points
 // (the caller's), the noise statistics, the axis searches and marks, the intensity order.

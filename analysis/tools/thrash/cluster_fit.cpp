@@ -107,7 +107,7 @@ double QuarterPointMz(const ClusterSignal& sig, double mz) {
 void match(double noise, double noiseWidth, double peakLevel, int z, double startMz, double endMz, int count,
            int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast,
            const MatchLayout& layout) {
-    const bool summed = fast, parallel = fast;
+    const bool summed = fast, parallel = fast || layout.onWorkers, skipKnown = fast || layout.skipKnown;
     std::fill(results, results + std::max(count, 0), 0.0);
     if (count <= 0 || z == 0)
         return;
@@ -152,7 +152,7 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
     std::unique_ptr<RangeMax> table;
     {
         const double perMz = std::fabs(ax.toPoint(startMz) - ax.toPoint(startMz + 1));
-        if (fast && sp * perMz / 3 > 24) {
+        if (skipKnown && sp * perMz / 3 > 24) {
             const long long a = PointTrunc(ax.toPoint(endMz + (h + 3) * sp));
             const long long b = PointTrunc(ax.toPoint(startMz - 3 * sp));
             const long long margin = std::llabs(b - a) / 20 + 16;
@@ -162,6 +162,16 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
     const auto rangeMax = [&](long long first, long long last) {
         return table ? (*table)(first, last) : sig.maxOver(first, last);
     };
+    // The harmonic sums 1 + 1/2 + ... + 1/k of the threshold for the masses the positions can
+    // have, summed once in the same order (the plain walk sums them at every position).
+    std::vector<double> harmonic(1, 0.0);
+    if (skipKnown) {
+        const double heaviest =
+            std::max(std::fabs(sig.neutralMass(startMz, z)), std::fabs(sig.neutralMass(endMz, z)));
+        const long long terms = std::min(static_cast<long long>(heaviest / 1000.0) + 2, 1LL << 16);
+        for (long long i = 1; i <= terms; ++i)
+            harmonic.push_back(harmonic.back() + 1.0 / static_cast<double>(i));
+    }
     const auto evaluate = [&](long long si, Position& out) {
         const double e = startMz + static_cast<double>(si) * step;
         if (!(e < endMz))
@@ -175,7 +185,7 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
             const double p = ax.toPoint(static_cast<float>(e + k * sp));
             const double sn = (sig.at(NearestPoint(p)) - noise) / twoWidth;
             bestSn = std::max(bestSn, sn);
-            if (fast && bestSn > peakLevel)
+            if (skipKnown && bestSn > peakLevel)
                 break;
         }
         if (!(bestSn > peakLevel))
@@ -183,9 +193,11 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
 
         // Point map over the cluster: a straight line from the monoisotopic point, or the
         // data's own m/z scale when the layout asks for it.
-        const long long ptMono = PointTrunc(ax.toPoint(e));
-        double C;
-        if (h > 0) {
+        const long long ptMono = layout.exactPoints ? 0 : PointTrunc(ax.toPoint(e));
+        double C = 0;
+        if (layout.exactPoints) {
+            // No straight line to lay.
+        } else if (h > 0) {
             C = static_cast<double>(ptMono - PointTrunc(ax.toPoint(e + h * kLayoutSpacing / z))) /
                 (h * kLayoutSpacing / z);
         } else {
@@ -203,13 +215,17 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
         if (g > 0)
             L = (windowMax(H - sp) + L + windowMax(H + sp)) / 3.0;
         const double J = (L - noise) / B;
-        const double T = B * 0.1 * Harmonic(static_cast<long long>(M / 1000.0));
+        const long long harmonicTerms = static_cast<long long>(M / 1000.0);
+        const double T = B * 0.1 *
+                         (harmonicTerms >= 0 && harmonicTerms < static_cast<long long>(harmonic.size())
+                              ? harmonic[static_cast<std::size_t>(harmonicTerms)]
+                              : Harmonic(harmonicTerms));
 
-        double pre[kScales], sumPeak[kScales] = {}, sumValley[kScales] = {}, pred[kScales] = {};
+        double js[kScales], pre[kScales], sumPeak[kScales] = {}, sumValley[kScales] = {}, pred[kScales] = {};
         const double d = sig.at(RoundHalfUp(P(e - sp))) - noise;
         for (int i = 0; i < kScales; ++i) {
-            const double s = 0.75 + 0.05 * i;
-            pre[i] = (d / (J * s)) * (d / (J * s));
+            js[i] = J * (0.75 + 0.05 * i);
+            pre[i] = (d / js[i]) * (d / js[i]);
         }
         double sumT = 0, sumTQ = 0, sumQ2 = 0, sumV2 = 0, tMax = 0;
         int used = 0;
@@ -237,10 +253,10 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
             } else {
                 for (int i = 0; i < kScales; ++i) {
                     const double s = 0.75 + 0.05 * i;
-                    const double r = t - Q / (J * s);
+                    const double r = t - Q / js[i];
                     sumPeak[i] += r * r;
                     if (!simple) {
-                        const double v = (V - noise) / (J * s);
+                        const double v = (V - noise) / js[i];
                         sumValley[i] += v * v;
                     }
                     pred[i] = std::max(pred[i], J * t * s);
@@ -294,7 +310,7 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
     // finds, for each of them and each isotope, the trial positions that can land there (with a
     // margin of a point and a step) and tests only those, exactly as every position is tested.
     std::vector<char> candidate;
-    if (fast && peakLevel >= 0 && !((0.0 - noise) / twoWidth > peakLevel) && steps > 0) {
+    if (skipKnown && peakLevel >= 0 && !((0.0 - noise) / twoWidth > peakLevel) && steps > 0) {
         candidate.assign(static_cast<std::size_t>(steps), 0);
         const long long hi = NearestPoint(ax.toPoint(startMz)) + 2;
         const long long lo = NearestPoint(ax.toPoint(endMz + h * sp)) - 2;

@@ -26,6 +26,15 @@ struct MatchLayout {
     // point or two wide its reads fall on the flanks, and the figure turns on where the line
     // meets them.
     bool exactPoints = false;
+    // Leave out the work whose outcome is known beforehand, for the same figures: positions none
+    // of whose isotopes can land on a point above the peak level, the peak test's isotopes after
+    // the first that passes, point-by-point maxima of windows many points wide (read from a
+    // range-maximum table instead) and the threshold's harmonic sum at every position. The
+    // `fast` form always does.
+    bool skipKnown = false;
+    // Score the trial positions on the worker pool (they are credited in order afterwards, so
+    // the figures are the same). The `fast` form always does.
+    bool onWorkers = false;
 };
 
 // results holds 2 x count doubles: [0, count) the FOM credited to each data point counted from

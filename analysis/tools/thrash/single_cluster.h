@@ -29,18 +29,29 @@ struct SingleCluster {
 // level step times the sum of the derivative values above half their maximum.
 double SingleClusterSpread(double lo, double hi, const ClusterSignal& samples);
 
-// The menu path: lo < hi, the charge from the combined charge score (1 when it gives 0).
+// The menu path: lo < hi. The charge from the spacing of the isotope peaks between the cursors
+// where the data resolve them, else from the combined charge score (1 when it gives none).
 SingleCluster DetermineCluster(double lo, double hi, const ClusterSignal& samples,
                                const AveragineTable& table, const ClusterModelSettings& settings);
 
 // From the most-abundant point p and charge z with figure of merit fom: both paths end here.
+// `mostAbundant` is the isotope index of the most abundant peak of the fit that named p (the
+// monoisotopic peak lies that many isotopes below p); below 0 it is looked up at p's m/z.
 SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal& samples,
-                             const AveragineTable& table, const ClusterModelSettings& settings);
+                             const AveragineTable& table, const ClusterModelSettings& settings,
+                             int mostAbundant = -1);
 
-// Newmatch: the fit score per data point from the point of End M/Z (the values the upper
-// graph shows, which a cursor there names) for charge z over [beginMz, endMz].
+// Newmatch: the fit score per data point over [beginMz, endMz] for charge z, the values the
+// upper graph shows (which a cursor there names). Each trial position is scored at the point of
+// its own most abundant peak; index 0 is the point of the last position's, and the values run
+// down in m/z to the first position's.
 std::vector<double> NewmatchScores(double beginMz, double endMz, int z, const ClusterSignal& samples,
                                    const AveragineTable& table, const ClusterModelSettings& settings);
-// The point named by a cursor offset on that graph.
-long long NewmatchPoint(double cursor, double beginMz, double endMz, int z, const ClusterSignal& samples,
-                        const AveragineTable& table, const ClusterModelSettings& settings);
+// The point named by a cursor offset on that graph, and the isotope index of the most abundant
+// peak of the fit whose scores the graph shows.
+struct NewmatchPick {
+    long long point = 0;
+    int mostAbundant = 0;
+};
+NewmatchPick NewmatchPoint(double cursor, double beginMz, double endMz, int z, const ClusterSignal& samples,
+                           const AveragineTable& table, const ClusterModelSettings& settings);

@@ -31,7 +31,7 @@ struct RunContext {
     int count;
     ClusterSignal signal; // over the working copy
     ThrashNoiseState noise;
-    bool parallel = false; // fits score their trial positions on the worker pool
+    bool skipKnown = false; // fits leave out the positions and reads whose outcome is known
 
     // The largest value of `values` over [first, last] clipped to the data, with its point.
     float maxAt(const float* values, long long first, long long last, long long& at) const {
@@ -52,7 +52,8 @@ struct RunContext {
 
     // The fit of charge z over monoisotopic positions [rangeStart, rangeEnd): the best FOM and
     // the m/z of the point it was credited to, the point of that position's most abundant peak.
-    ChargeFit fitOver(double rangeStart, double rangeEnd, int z, ChargeFit out,
+    // `alone`: no other fit runs beside this one, so its positions may be scored on the workers.
+    ChargeFit fitOver(double rangeStart, double rangeEnd, int z, ChargeFit out, bool alone,
                       std::optional<double> step = std::nullopt) const {
         const double sp = kIsotopeSpacing / z;
         double list[kDistributionSize];
@@ -84,7 +85,7 @@ struct RunContext {
         const int Q = static_cast<int>(std::llabs(pBottom - pTop) + 2);
         std::vector<double> results(static_cast<std::size_t>(3 * Q), 0.0);
         match(noise.noise, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, Q, 0, list, signal,
-              results.data(), false, MatchLayout{creditTop, step, true});
+              results.data(), false, MatchLayout{creditTop, step, true, skipKnown, skipKnown && alone});
         int r0 = 0;
         for (int r = 1; r < Q; ++r) {
             if (results[static_cast<std::size_t>(r)] > results[static_cast<std::size_t>(r0)])
@@ -96,7 +97,7 @@ struct RunContext {
     }
 
     // Steps 4 and 5 of a window for charge z around the apex m/z H.
-    ChargeFit fitCharge(double H, int z) const {
+    ChargeFit fitCharge(double H, int z, bool alone) const {
         ChargeFit out;
         double list[kDistributionSize];
         const int a = static_cast<int>(
@@ -121,7 +122,7 @@ struct RunContext {
         const double n = noise.noise;
         if (!((maxSample - n) / (maxWorking - n) < 20))
             return out;
-        return fitOver(rangeStart, rangeEnd, z, out);
+        return fitOver(rangeStart, rangeEnd, z, out, alone);
     }
 
     // Whether the peak at m/z x has, on each side within a third of the spacing sp, another
@@ -168,13 +169,20 @@ struct RunContext {
         const double sp = kIsotopeSpacing / z;
         const double from = m - kIsotopesEachSide * sp;
         const double step = std::min(0.01, QuarterPointMz(signal, from));
-        const ChargeFit out = fitOver(from, m + (kIsotopesEachSide + 0.5) * sp, z, found, step);
+        const ChargeFit out = fitOver(from, m + (kIsotopesEachSide + 0.5) * sp, z, found, true, step);
         if (!(out.fom > found.fom))
             return found;
-        // Only another isotope replaces the position found: within the same isotope the finer
-        // positions trade a point or two of position for height on wide peaks.
+        // Only another isotope of the same peaks replaces the position found: within the same
+        // isotope the finer positions trade a point or two of position for height on wide peaks,
+        // and a position more than a few points off a whole number of spacings stands on the
+        // peaks of another cluster (the peaks of a 3+ cluster among the isotopes of a 1+ one fit
+        // as a 1+ cluster of their own; reported, its subtraction removes the 3+ cluster).
         const double moved = (out.mz - out.mostAbundant * sp) - m;
-        return std::fabs(moved) < sp / 2 ? found : out;
+        const double isotopes = std::round(moved / sp);
+        const double tolerance = std::min(sp / 4, 3 * 4 * std::fabs(QuarterPointMz(signal, m)));
+        if (isotopes == 0 || std::fabs(moved - isotopes * sp) > tolerance)
+            return found;
+        return out;
     }
 };
 
@@ -226,7 +234,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
                    {}};
     const ClusterAxis& ax = ctx.signal.axis;
     const bool literal = mode == ThrashRunMode::Literal;
-    ctx.parallel = !literal;
+    ctx.skipKnown = !literal;
 
     // The profile pass zeroes working values below noise x Profile; it is idempotent for one
     // limit, so the fast form repeats it over the whole array only when the limit changes and
@@ -367,7 +375,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         const ChargeScores scores = combo_cd(static_cast<float>(H - 0.6), static_cast<float>(H + 0.6),
                                              ctx.signal, true, settings.max_charge);
         const int z0 = scores.charge == 0 ? 1 : scores.charge;
-        const ChargeFit first = ctx.fitCharge(H, z0);
+        const ChargeFit first = ctx.fitCharge(H, z0, true);
         noteRead(first);
 
         int endC = params.endCharge;
@@ -381,7 +389,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
             const auto fitOne = [&](int i) {
                 // The first charge's fit is the same computation: the fast form takes it over.
                 const int c = params.beginCharge + i;
-                scan[static_cast<std::size_t>(i)] = !literal && c == z0 ? first : ctx.fitCharge(H, c);
+                scan[static_cast<std::size_t>(i)] = !literal && c == z0 ? first : ctx.fitCharge(H, c, false);
             };
             if (literal) {
                 for (int i = 0; i < charges; ++i)
@@ -441,7 +449,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
                     return scan[static_cast<std::size_t>(i)];
                 if (c == z0)
                     return first;
-                return ctx.fitCharge(H, c);
+                return ctx.fitCharge(H, c, true);
             };
             for (const int dir : {+1, -1}) {
                 bool moved = false;

@@ -28,6 +28,14 @@ TEST(ControlEscapes, ControlsBackslashesAndBytesThatAreNotUtf8BecomeEscapes) {
         {"\xc2\x9b"
          "2J \xc2\xa0",
          "\\xc2\\x9b2J \xc2\xa0"},
+        // The line and paragraph separators, and the bidirectional controls that would show
+        // "report_exe.dat" for "report_\u202etad.exe": escaped whole, byte by byte; their
+        // neighbours U+2027, U+202F and U+2065 stay.
+        {"a\xe2\x80\xa8" "b\xe2\x80\xa9", "a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9"},
+        {"report_\xe2\x80\xae" "tad.exe", "report_\\xe2\\x80\\xaetad.exe"},
+        {"\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9",
+         "\\xe2\\x80\\x8e\\xe2\\x80\\x8f\\xd8\\x9c\\xe2\\x80\\xaa\\xe2\\x81\\xa6\\xe2\\x81\\xa9"},
+        {"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5", "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(text::escapeControls(c.in), c.out) << c.out;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,12 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testsupport;
 using workbook::Cell;
@@ -270,6 +276,70 @@ TEST(XlsReader, ReadsStayRightWhileOtherThreadsConvertCharacterSetsAndLoadLibrar
     for (std::thread& t : busy)
         t.join();
     EXPECT_EQ(failed, 0) << firstFailure;
+}
+
+// Runs the reading program for a program that ends at once: the reading, adopted by a keeper
+// of orphans, starts only once the program that asked for it is gone, and names as its parent
+// that program (`askerNamed`) or the keeper it has now. Whether it took its stream, and its
+// exit status.
+struct OrphanRead {
+    bool tookStream = false;
+    int status = -1;
+};
+OrphanRead readAsOrphan(bool askerNamed) {
+    const char* program = VANTORIX_XLS_READ_PROGRAM;
+    const int stream = memfd_create("stream", 0);
+    const std::string bytes(4096, 'x');
+    int go[2];
+    if (stream < 0 || write(stream, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        lseek(stream, 0, SEEK_SET) != 0 || pipe(go) != 0)
+        return {};
+    const pid_t keeper = fork();
+    if (keeper == 0) {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        const pid_t asker = fork();
+        if (asker == 0) {
+            if (fork() == 0) {
+                const pid_t askedBy = getppid();
+                char c = 0;
+                if (read(go[0], &c, 1) != 1)
+                    _exit(126);
+                char parent[32];
+                std::snprintf(parent, sizeof parent, "%d", static_cast<int>(askerNamed ? askedBy : getppid()));
+                dup2(stream, STDIN_FILENO);
+                const int null = open("/dev/null", O_WRONLY);
+                dup2(null, STDOUT_FILENO);
+                char* const argv[] = {const_cast<char*>(program), const_cast<char*>("0"), const_cast<char*>("0"),
+                                      const_cast<char*>("60"), parent, nullptr};
+                execv(program, argv);
+                _exit(127);
+            }
+            _exit(0);
+        }
+        int st = 0;
+        waitpid(asker, &st, 0);
+        if (write(go[1], "g", 1) != 1 || waitpid(-1, &st, 0) < 0)
+            _exit(254);
+        const bool took = lseek(stream, 0, SEEK_CUR) > 0;
+        _exit(WIFEXITED(st) ? WEXITSTATUS(st) + (took ? 100 : 0) : 255);
+    }
+    close(go[0]);
+    close(go[1]);
+    int st = 0;
+    waitpid(keeper, &st, 0);
+    close(stream);
+    const int code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    if (code < 0 || code >= 254)
+        return {};
+    return {code >= 100, code % 100};
+}
+
+TEST(XlsReader, TheReadingEndsUnreadWhenTheProgramThatAskedEndedBeforeItsFirstLook) {
+    const OrphanRead orphan = readAsOrphan(true);
+    EXPECT_FALSE(orphan.tookStream);
+    EXPECT_EQ(orphan.status, 2);
+    // Named with the parent it has, the same reading goes ahead and takes its stream.
+    EXPECT_TRUE(readAsOrphan(false).tookStream);
 }
 
 TEST(XlsReader, AReadPastItsTimeSaysItTimedOut) {

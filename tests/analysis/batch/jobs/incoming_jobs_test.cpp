@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
@@ -138,6 +139,37 @@ TEST_F(Incoming, JobsSetAsideStayAsideAfterARestart) {
     EXPECT_EQ(third.look(in.string(), profiles).size(), 1u);
 }
 
+TEST_F(Incoming, AHeldJobsRecordThatCannotBeReadIsLeftOutAloneAndNamed) {
+    const std::string state = (dir / "aside.txt").string();
+    ASSERT_TRUE(watch.keepSetAsideIn(state));
+    for (const char* name : {"a", "b", "c"}) {
+        put(in / (std::string(name) + ".dat"), "data");
+        put(in / (std::string(name) + ".txt"), "p");
+    }
+    watch.look(in.string(), profiles);
+    for (const IncomingJob& job : watch.look(in.string(), profiles))
+        ASSERT_TRUE(watch.setAside(job, "No space left on device", false, (dir / "failed" / "x").string()));
+    // The middle record loses a field (its reason), as a hand edit or a damaged disk leaves it.
+    std::ifstream file(state, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t b = text.find("\tNo space", text.find((in / "b.dat").string()));
+    text.erase(b, std::string("\tNo space left on device").size());
+    put(state, text);
+
+    IncomingWatch restarted;
+    std::vector<std::string> log;
+    ASSERT_TRUE(restarted.keepSetAsideIn(state, &log));
+    EXPECT_EQ(restarted.held().size(), 2u);
+    EXPECT_TRUE(restarted.held().contains((in / "a.dat").string()));
+    ASSERT_TRUE(restarted.held().contains((in / "c.dat").string()));
+    EXPECT_EQ(restarted.held().at((in / "c.dat").string()).reason, "No space left on device");
+    EXPECT_EQ(restarted.held().at((in / "c.dat").string()).failBase, (dir / "failed" / "x").string());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "The held job at line 3 of " + state +
+                          " cannot be read: that job is held no longer and may run again; the other held jobs "
+                          "are kept.");
+}
+
 TEST_F(Incoming, HeldJobsAreTriedAgainWhenTheirCausePassesAndForgottenWhenTheirFilesGo) {
     const std::string state = (dir / "aside.txt").string();
     ASSERT_TRUE(watch.keepSetAsideIn(state));
@@ -231,6 +263,29 @@ TEST(HeldJobList, ReadsEveryFormAndSkipsRecordsItCannotRead) {
     std::string damaged = text;
     damaged.replace(damaged.find("1700000000"), 1, "x");
     EXPECT_EQ(ParseHeldJobs(damaged).size(), 1u);
+
+    // The list of NUL-ended fields: a record that lost a field is left out alone, whatever
+    // line ending its header was written with.
+    auto nulRecord = [](const std::string& path, bool withReason) {
+        return std::string("4 1 2 5 3 6 1 1700000000 2") + '\0' + path + '\0' +
+               (withReason ? std::string("full") + '\0' : "") + "fail/x" + '\0';
+    };
+    for (const char* header : {"held jobs 3\n", "held jobs 3\r\n"}) {
+        std::vector<std::string> refused;
+        const HeldJobs read = ParseHeldJobs(
+            header + nulRecord("in/a.dat", true) + nulRecord("in/b.dat", false) + nulRecord("in/c.dat", true),
+            &refused);
+        EXPECT_EQ(read.size(), 2u);
+        ASSERT_TRUE(read.contains("in/c.dat"));
+        EXPECT_EQ(read.at("in/c.dat").reason, "full");
+        EXPECT_EQ(read.at("in/c.dat").tries, 2);
+        EXPECT_EQ(refused, std::vector<std::string>{"record 2"});
+    }
+    // The list of lines, written on a system that ends lines with CR LF.
+    std::string crlf = text;
+    for (std::size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
+        crlf.insert(at, "\r");
+    EXPECT_EQ(ParseHeldJobs(crlf), jobs);
 
     // The form before: no count of tries, no fail stem.
     const std::string before =

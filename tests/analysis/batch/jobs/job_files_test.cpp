@@ -123,7 +123,7 @@ TEST_F(JobMoves, AJournalOfTheEarlierFormRemovesNothing) {
         std::ofstream(journal, std::ios::binary) << text;
     };
     std::vector<std::string> log;
-    EXPECT_FALSE(RecoverJobMove(journal, log)); // nothing was under way
+    EXPECT_EQ(RecoverJobMove(journal, log), JobMoveRecovery::NoJournal); // nothing was under way
 
     // Killed between the two removals, and while placing.
     put(in / "j.dat", "data");
@@ -132,7 +132,7 @@ TEST_F(JobMoves, AJournalOfTheEarlierFormRemovesNothing) {
     for (const char* phase : {"remove", "place"}) {
         writeJournal(phase);
         log.clear();
-        EXPECT_TRUE(RecoverJobMove(journal, log));
+        EXPECT_EQ(RecoverJobMove(journal, log), JobMoveRecovery::Settled);
         EXPECT_EQ(fileBytes(in / "j.dat"), "data");
         EXPECT_EQ(fileBytes(in / "j.txt"), "params");
         EXPECT_EQ(fileBytes(out / "j.txt"), "params");

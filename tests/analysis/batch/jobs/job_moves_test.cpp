@@ -8,15 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -70,7 +73,7 @@ protected:
         }
         std::ofstream(journal, std::ios::binary) << text;
     }
-    bool recover() { return RecoverJobMove(journal, log); }
+    bool recover() { return RecoverJobMove(journal, log) == JobMoveRecovery::Settled; }
     void job() {
         put(in / "j.dat", "data");
         put(in / "j.txt", "params");
@@ -389,6 +392,186 @@ TEST_F(MoveRecovery, AMoveAcrossFileSystemsIsRecoveredByTheIdentityOfItsCopy) {
     EXPECT_EQ(fileBytes(out / "j.txt"), "params");
     EXPECT_EQ(fileBytes(in / "j.dat"), "data");
     EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+}
+
+// A second file system for the processed folder, or none (the test then keeps to one).
+fs::path otherFileSystem(const fs::path& beside) {
+    struct stat a {
+    }, b{};
+    if (::stat(beside.c_str(), &a) != 0 || ::stat("/dev/shm", &b) != 0 || a.st_dev == b.st_dev)
+        return {};
+    return fs::path("/dev/shm") / ("vantorix-recovery-" + std::to_string(::getpid()));
+}
+
+// Whether anybody opened one of the FIFOs for reading while `work` ran: a reader that waits on
+// one is let go by a writer that opens and closes it at once, so a recovery that opens it is
+// seen, never left hanging.
+template <class Work> bool fifoOpened(const std::vector<fs::path>& fifos, Work work) {
+    std::atomic<bool> done{false}, opened{false};
+    std::thread writer([&] {
+        while (!done) {
+            for (const fs::path& fifo : fifos) {
+                const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    opened = true;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::yield();
+        }
+    });
+    work();
+    done = true;
+    writer.join();
+    return opened;
+}
+
+// Killed during a move on one file system (renames; hard links where the move links) or across
+// two (copies written down by their identity): the files as the move left them.
+class InterruptedMove : public MoveRecovery {
+protected:
+    struct Cleanup {
+        fs::path p;
+        ~Cleanup() {
+            if (!p.empty()) {
+                fs::remove_all(p);
+                fs::remove_all(p.string() + ".away");
+            }
+        }
+    } cleanup;
+    // `phase` "place": the data file is in place, the parameter file not yet (`both`: both
+    // renamed into place; a copy leaves its source). "remove": both are in place and the data
+    // file's source is removed.
+    void killedAt(const std::string& phase, bool acrossFileSystems, bool both = false) {
+        fs::remove_all(in);
+        fs::remove_all(out);
+        fs::create_directories(in);
+        out = acrossFileSystems ? otherFileSystem(dir.path()) : dir / "out";
+        cleanup.p = acrossFileSystems ? out : fs::path();
+        fs::remove_all(out);
+        fs::create_directories(out);
+        log.clear();
+        job();
+        MoveJournal j = journalOf(phase.c_str());
+        const std::size_t placed = phase == "remove" || both ? 2 : 1;
+        for (std::size_t i = 0; i < placed; ++i) {
+            MoveJournalEntry& e = j.entries[i];
+            if (acrossFileSystems) {
+                fs::copy_file(e.from, e.to);
+                e.placed = IdentityOf(e.to);
+            } else if (phase == "remove") {
+                fs::create_hard_link(e.from, e.to);
+            } else {
+                fs::rename(e.from, e.to);
+            }
+        }
+        if (phase == "remove")
+            fs::remove(in / "j.dat");
+        write(j);
+    }
+};
+
+TEST_F(InterruptedMove, ALinkFifoOrFolderAtAJobsNameIsLeftAloneAndTheMoveCompleted) {
+    // While the daemon was down the operator put something at the name of a file the move had
+    // already taken: a link to the moved file (to run the job again), a FIFO, a folder.
+    enum class Put { Link, Fifo, Folder };
+    const struct Case {
+        const char* phase;
+        bool acrossFileSystems, both;
+    } kills[] = {{"place", false, false}, {"place", false, true}, {"remove", false, false},
+                 {"place", true, false},  {"remove", true, false}};
+    for (const Case& c : kills) {
+        if (c.acrossFileSystems && otherFileSystem(dir.path()).empty())
+            continue;
+        for (Put put : {Put::Link, Put::Fifo, Put::Folder}) {
+            SCOPED_TRACE(std::string(c.phase) + (c.acrossFileSystems ? " across" : " one") +
+                         (c.both ? " both" : "") + " put " + std::to_string(int(put)));
+            killedAt(c.phase, c.acrossFileSystems, c.both);
+            std::vector<std::string> names = {"j.dat"};
+            if (c.both)
+                names.push_back("j.txt");
+            for (const std::string& name : names) {
+                fs::remove(in / name); // a copy's source is still there
+                if (put == Put::Link)
+                    fs::create_symlink(out / name, in / name);
+                else if (put == Put::Fifo)
+                    ASSERT_EQ(::mkfifo((in / name).c_str(), 0644), 0);
+                else
+                    fs::create_directory(in / name);
+            }
+            bool settled = false;
+            bool opened = false;
+            if (put == Put::Fifo) {
+                std::vector<fs::path> fifos;
+                for (const std::string& name : names)
+                    fifos.push_back(in / name);
+                opened = fifoOpened(fifos, [&] { settled = recover(); });
+            } else {
+                settled = recover();
+            }
+            EXPECT_TRUE(settled);
+            EXPECT_FALSE(opened) << "the recovery opened the FIFO at the job's name";
+            EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+            EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(in / "j.txt")));
+            const fs::file_type kind = put == Put::Link   ? fs::file_type::symlink
+                                       : put == Put::Fifo ? fs::file_type::fifo
+                                                          : fs::file_type::directory;
+            for (const std::string& name : names)
+                EXPECT_EQ(fs::symlink_status(in / name).type(), kind) << name;
+            EXPECT_FALSE(fs::exists(journal));
+            const std::string said = (in / "j.dat").string() +
+                                     (put == Put::Link   ? " is a symbolic link"
+                                      : put == Put::Fifo ? " is a FIFO"
+                                                         : " is a folder");
+            EXPECT_NE(joined(log).find(said), std::string::npos) << joined(log);
+            EXPECT_EQ(joined(log).find("Undid"), std::string::npos) << joined(log);
+            EXPECT_EQ(joined(log).find("runs again"), std::string::npos) << joined(log);
+        }
+    }
+}
+
+TEST_F(InterruptedMove, AMissingFolderKeepsTheJournalUntilTheFolderIsBack) {
+    // The processed folder is on a disk or share that is not mounted at the restart: gone
+    // altogether, or an empty mount point in its place.
+    const struct Case {
+        const char* phase;
+        bool acrossFileSystems, emptyMountPoint;
+    } cases[] = {{"place", false, false}, {"remove", false, false}, {"remove", false, true},
+                 {"place", true, false},  {"remove", true, false},  {"remove", true, true}};
+    for (const Case& c : cases) {
+        if (c.acrossFileSystems && otherFileSystem(dir.path()).empty())
+            continue;
+        SCOPED_TRACE(std::string(c.phase) + (c.acrossFileSystems ? " across" : " one") +
+                     (c.emptyMountPoint ? " empty mount point" : ""));
+        killedAt(c.phase, c.acrossFileSystems);
+        const fs::path away = out.string() + ".away";
+        fs::rename(out, away);
+        if (c.emptyMountPoint)
+            fs::create_directory(out);
+        const std::string waits = c.emptyMountPoint ? "neither " + (in / "j.dat").string() + " nor " +
+                                                          (out / "j.dat").string() + " is there"
+                                                    : "the folder " + out.string() + " is not there";
+        for (int restart = 0; restart < 2; ++restart) {
+            log.clear();
+            EXPECT_EQ(RecoverJobMove(journal, log), JobMoveRecovery::Waiting);
+            EXPECT_NE(joined(log).find(waits), std::string::npos) << joined(log);
+            EXPECT_TRUE(fs::exists(journal));
+            EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+            EXPECT_EQ(fileBytes(away / "j.dat"), "data");
+        }
+        fs::remove_all(out);
+        fs::rename(away, out);
+        log.clear();
+        EXPECT_TRUE(recover());
+        EXPECT_TRUE(fs::is_empty(in));
+        EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+        EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_NE(joined(log).find("Completed the interrupted move of " + (in / "j.txt").string()),
+                  std::string::npos)
+            << joined(log);
+    }
 }
 
 TEST_F(MoveRecovery, ARunCutShortIsNamedWithTheOutputsItLeft) {

@@ -94,6 +94,23 @@ protected:
         testsupport::writePetroTransient(incoming() / (name + ".dat"), t);
         std::ofstream(incoming() / (name + ".txt"), std::ios::binary) << parameters;
     }
+    // A job's move killed between the two removals: the data file is in the processed folder,
+    // the parameter file copied there (as across file systems) and still in the incoming folder.
+    void killedBetweenTheRemovals(const std::string& name) {
+        fs::create_directories(processed());
+        dropJob(name, testsupport::petroJobParameters());
+        MoveJournal journal;
+        journal.phase = "remove";
+        for (const char* ext : {".dat", ".txt"}) {
+            const std::string from = (incoming() / name).string() + ext;
+            journal.entries.push_back(
+                {from, (processed() / name).string() + ext, IdentityOf(from), std::nullopt});
+        }
+        fs::copy_file(incoming() / (name + ".txt"), processed() / (name + ".txt"));
+        journal.entries[1].placed = IdentityOf((processed() / (name + ".txt")).string());
+        fs::rename(incoming() / (name + ".dat"), processed() / (name + ".dat"));
+        std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << MoveJournalText(journal);
+    }
     // Two looks of the timer: the first sees the files, the second takes the complete jobs.
     int twoLooks() {
         LookForPetroJobs();
@@ -779,8 +796,10 @@ TEST_F(PetroDaemon, AJobDroppedAgainWhileItRunsRunsNextUnderItsOwnStem) {
     EXPECT_TRUE(fs::exists(processed() / "re_processed.csv"));
     EXPECT_FALSE(fs::exists(processed() / "re.dat"));
     EXPECT_TRUE(fs::exists(incoming() / "re.dat"));
-    EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("replaced while the job ran"),
-              std::string::npos);
+    const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(log.find("replaced while the job ran"), std::string::npos) << log;
+    EXPECT_NE(log.find("Job re.dat goes back to run again"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Job re.dat processed"), std::string::npos) << log;
     // The daemon's own timer may have looked at the replaced files while the first run went on,
     // so the resubmission can be ready at the first look already.
     int ran = LookForPetroJobs();
@@ -989,25 +1008,52 @@ TEST_F(PetroDaemon, LinksInTheIncomingFolderAreNamedAndLeftAlone) {
 TEST_F(PetroDaemon, AMoveCutShortByACrashIsCompletedBeforeTheNextLook) {
     KillDaemon();
     // Killed between the two removals: the parameter file is left in the incoming folder.
-    fs::create_directories(processed());
-    dropJob("half", testsupport::petroJobParameters());
-    MoveJournal journal;
-    journal.phase = "remove";
-    for (const char* ext : {".dat", ".txt"}) {
-        const std::string from = (incoming() / "half").string() + ext;
-        journal.entries.push_back(
-            {from, (processed() / "half").string() + ext, IdentityOf(from), std::nullopt});
-    }
-    fs::copy_file(incoming() / "half.txt", processed() / "half.txt"); // a copy across file systems
-    journal.entries[1].placed = IdentityOf((processed() / "half.txt").string());
-    fs::rename(incoming() / "half.dat", processed() / "half.dat");
-    std::ofstream(dir / "petro_daemon_move.journal", std::ios::binary) << MoveJournalText(journal);
+    killedBetweenTheRemovals("half");
     menu(PARENTMENU_RUN_PETRODAE_2);
     EXPECT_FALSE(fs::exists(incoming() / "half.txt"));
     EXPECT_TRUE(fs::exists(processed() / "half.txt"));
     EXPECT_FALSE(fs::exists(dir / "petro_daemon_move.journal"));
     EXPECT_NE(fileBytes(home / "Processed Petro" / "petro_daemon.log").find("Completed the interrupted move"),
               std::string::npos);
+}
+
+TEST_F(PetroDaemon, AMoveWaitingForItsFolderHoldsNewJobsUntilTheFolderIsBack) {
+    KillDaemon();
+    // Killed between the two removals; then the processed folder's disk is not mounted at the
+    // restart, and another job waits in the incoming folder.
+    killedBetweenTheRemovals("half");
+    const fs::path journalFile = dir / "petro_daemon_move.journal";
+    const fs::path away = processed().string() + ".away";
+    fs::rename(processed(), away);
+    dropJob("next", testsupport::petroJobParameters());
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    const fs::path logFile = home / "Processed Petro" / "petro_daemon.log";
+    std::string log = fileBytes(logFile);
+    EXPECT_NE(log.find("the folder " + processed().string() + " is not there"), std::string::npos) << log;
+    EXPECT_NE(log.find("No job is taken until then"), std::string::npos) << log;
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_TRUE(fs::exists(journalFile));
+    EXPECT_TRUE(fs::exists(incoming() / "half.txt"));
+    EXPECT_TRUE(fs::exists(incoming() / "next.dat"));
+    EXPECT_FALSE(fs::exists(processed()));
+    // Told once, not at every look.
+    log = fileBytes(logFile);
+    EXPECT_EQ(log.find("is not there"), log.rfind("is not there")) << log;
+
+    fs::rename(away, processed());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_FALSE(fs::exists(journalFile));
+    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(fs::exists(processed() / "half.dat"));
+    EXPECT_TRUE(fs::exists(processed() / "half.txt"));
+    EXPECT_TRUE(fs::exists(processed() / "next_processed.csv"));
+    log = fileBytes(logFile);
+    EXPECT_NE(log.find("Completed the interrupted move of " + (incoming() / "half.txt").string()),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(PetroDaemon, AJobWhoseDataFileChangedWhileTheDaemonWasDownRunsAgainWithBothItsFiles) {

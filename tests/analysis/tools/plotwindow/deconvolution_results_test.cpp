@@ -64,10 +64,10 @@ struct Recorded {
 TEST(DeconvolutionResults, EveryModeGivesTheRecordedResult) {
     const Display d = RecordedDisplay();
     const Recorded recorded[] = {
-        {DeconvolutionMode::WellResolved, 4, 100, 51, 3032, 0x43ec5e0d8e815220ull},
-        {DeconvolutionMode::WellResolved, 1, 100, 52, 3036, 0xc72da7176b023315ull},
-        {DeconvolutionMode::Mixed, 4, 100, 50, 2932, 0x28d6e0db51f4bc18ull},
-        {DeconvolutionMode::Mixed, 0.5, 1000, 50, 2932, 0x3aec6eaba20e4af6ull},
+        {DeconvolutionMode::WellResolved, 4, 100, 51, 3032, 0x010a37ec15488f7dull},
+        {DeconvolutionMode::WellResolved, 1, 100, 52, 3036, 0x597285609f48ac14ull},
+        {DeconvolutionMode::Mixed, 4, 100, 50, 2932, 0xd50ae5a6caf7f719ull},
+        {DeconvolutionMode::Mixed, 0.5, 1000, 50, 2932, 0x7ebdb709cf1983f7ull},
         {DeconvolutionMode::PoorlyResolved, 4, 100, 19, 804, 0x38a502129d55a321ull},
         {DeconvolutionMode::PoorlyResolved, 1, 100, 20, 828, 0xdbf1832221606cc7ull},
         {DeconvolutionMode::PoorlyResolved, 2, 300, 14, 520, 0x5ececb9e3a68a8cdull},

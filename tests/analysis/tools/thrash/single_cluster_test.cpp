@@ -39,9 +39,10 @@ TEST(SingleCluster, NewmatchPlacesTheClusterWithFigureFifteen) {
     std::size_t best = 0;
     for (std::size_t i = 1; i < scores.size(); ++i)
         best = scores[i] > scores[best] ? i : best;
-    const long long p = NewmatchPoint(static_cast<double>(best), 995, 1010, 3, sig, table, {});
-    const SingleCluster c = ClusterAtPoint(p, 3, 15, sig, table, {});
-    EXPECT_NEAR(c.monoMass, 3000.0, 0.02);
+    const NewmatchPick pick = NewmatchPoint(static_cast<double>(best), 995, 1010, 3, sig, table, {});
+    const SingleCluster c = ClusterAtPoint(pick.point, 3, 15, sig, table, {}, pick.mostAbundant);
+    // Within one data point (0.01 m/z here): the tool reports the m/z of a point.
+    EXPECT_NEAR(c.monoMass, 3000.0, 0.035);
     EXPECT_DOUBLE_EQ(c.reliability, convert_FOM_to_RL(15, 3));
 }
 

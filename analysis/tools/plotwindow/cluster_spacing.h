@@ -1,0 +1,22 @@
+// The isotope spacing of a cluster read from its own peaks, for telling a charge above the
+// isotope-spacing candidates (1 to 32) from one of them: the peaks beside the cluster's top that
+// have the cluster's height and stand clear of the valley before them, at one spacing. A bump of
+// noise on a tall peak's flank or a ripple of the transform is neither. Qt-free.
+#pragma once
+
+#include "analysis/tools/plotwindow/charge_determination.h"
+
+#include <optional>
+
+// The m/z spacing of the isotope peaks around point i, from the nearest peaks within `reach`
+// m/z on either side that are at least half as tall above the noise mean as point i and rise
+// from the valley before them by 5 noise deviations and a twentieth of point i's height: the
+// two sides at one spacing (within a quarter), or one side with a second such peak at twice the
+// first's distance. nullopt when point i lies below T or its neighbours show no such series.
+std::optional<double> ClusterIsotopeSpacing(const ChargeScan& s, int i, const NoiseThreshold& noise,
+                                            double reach);
+
+// The charge of the cluster at point i when its isotope peaks lie closer than those of the
+// largest candidate charge (the candidates' best would then be a sub-multiple of it): the whole
+// charge nearest to 1.00335 over the spacing, above kMaxCandidateCharge. nullopt otherwise.
+std::optional<int> ChargeAboveCandidates(const ChargeScan& s, int i, const NoiseThreshold& noise);

@@ -1,0 +1,161 @@
+// Charge & Mass and Deconvolute on the transformed spectra of proteins: each state's exact
+// isotope pattern as decaying lines of a transient with white noise, through a window (or none),
+// one zero fill and the transform, so that peaks have the tails, ripples and noisy flanks of a
+// real spectrum, and a tall peak's base spans many points.
+#include "analysis/tools/plotwindow/displayed_points.h"
+#include "analysis/tools/plotwindow/plot_deconvolution.h"
+#include "analysis/tools/thrash/cluster_model.h"
+#include "tests/support/transform_spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+DisplayedPoints Around(const SpectrumRecord& r, double lowMz, double highMz) {
+    const auto [first, last] = ShownRange(r, lowMz, highMz);
+    return BuildDisplayedPoints(r, first, last);
+}
+
+// The m/z of the tallest line of a protein's state of charge z.
+double ApexMz(const std::vector<TransientLine>& lines, double mass, int z) {
+    const TransientLine* best = nullptr;
+    for (const TransientLine& l : lines)
+        if (std::fabs((l.mz - kProtonMass) * z - mass) < 0.02 * mass + 30 && (!best || l.amplitude > best->amplitude))
+            best = &l;
+    return best ? best->mz : 0;
+}
+
+} // namespace
+
+// Tall states of charge 1 to 32, on long records where a tall peak's flank carries bumps of
+// noise above the threshold a few points from its top, and without a window, where the flank
+// carries the transform's ripples: the charge found is the state's and no "charge above 32" is
+// said of it.
+TEST(TransformedProteins, ChargeAndMassOnTallStatesUpTo32) {
+    struct Case {
+        int samples;
+        bool hann;
+        double noise;
+        double mass;
+        int first, last;
+    };
+    const Case cases[] = {{1 << 21, true, 0.04, 8560, 6, 12},
+                          {1 << 21, true, 0.04, 20000, 14, 26},
+                          {1 << 19, false, 0.004, 8560, 6, 12}};
+    int wrong = 0, states = 0;
+    std::string detail;
+    for (const Case& c : cases) {
+        TransformSpec spec;
+        spec.samples = c.samples;
+        spec.hann = c.hann;
+        spec.noise = c.noise;
+        spec.reachBins = c.hann ? 1500 : 6000;
+        const auto lines = ProteinLines(AveragineAtoms(c.mass), c.first, c.last, 1.0);
+        const SpectrumRecord r = MakeTransformSpectrum(spec, lines);
+        for (int z = c.first; z <= c.last; ++z) {
+            const double apex = ApexMz(lines, c.mass, z);
+            const auto d = Around(r, apex - 1.5, apex + 1.5);
+            const auto cm = ChargeAndMass(d.x, d.y);
+            ++states;
+            if (cm.charge != z || cm.aboveCandidates) {
+                ++wrong;
+                detail += std::to_string(c.samples) + (c.hann ? " Hann " : " no window ") +
+                          std::to_string(c.mass) + " Da " + std::to_string(z) + "+: " + ChargeAndMassLabel(cm) +
+                          "\n";
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << wrong << " of " << states << "\n" << detail;
+}
+
+// States of charge 33 to 40 over noise: the isotope scores would pick a sub-multiple (32+ for
+// 33+, z/2 above); the label says the charge lies above the candidates. A display with nothing
+// above its threshold, or no charge scoring above 0, gets no mass either.
+TEST(TransformedProteins, ChargeAndMassSaysWhenTheStateIsAbove32) {
+    TransformSpec spec;
+    spec.noise = 0.01;
+    const double mass = 45000;
+    const auto lines = ProteinLines(AveragineAtoms(mass), 33, 40, 1.0);
+    const SpectrumRecord r = MakeTransformSpectrum(spec, lines);
+    for (int z = 33; z <= 40; ++z) {
+        const double apex = ApexMz(lines, mass, z);
+        const auto d = Around(r, apex - 1.5, apex + 1.5);
+        EXPECT_EQ(ChargeAndMassLabel(ChargeAndMass(d.x, d.y)), "charge above 32 not determined") << z << "+";
+    }
+    const std::vector<double> x = {1002, 1001, 1000};
+    const std::vector<float> flat(3, 0.0f);
+    const auto none = ChargeAndMass(x, flat);
+    EXPECT_EQ(none.charge, -1);
+    EXPECT_EQ(ChargeAndMassLabel(none), "charge not determined");
+    ChargeAndMassResult unscored = none;
+    unscored.charge = 0;
+    EXPECT_EQ(ChargeAndMassLabel(unscored), "charge not determined");
+}
+
+// A 66 kDa protein at 40+ to 60+, its isotopes resolved: the isotope-spacing modes leave each
+// state in view unlabelled (the best candidate would be z/2 or z/3, at 33 or 22 kDa) and say
+// how many; the charge-ladder mode labels them at their mass.
+TEST(TransformedProteins, DeconvoluteLeavesStatesAbove32Unlabelled) {
+    TransformSpec spec;
+    spec.noise = 0.01;
+    const double mass = 66000;
+    const auto lines = ProteinLines(AveragineAtoms(mass), 40, 60, 1.0);
+    const SpectrumRecord r = MakeTransformSpectrum(spec, lines);
+    const double low = 1150, high = 1300;
+    int inView = 0;
+    for (int z = 40; z <= 60; ++z) {
+        const double apex = ApexMz(lines, mass, z);
+        inView += apex > low + 1 && apex < high - 1;
+    }
+    const auto d = Around(r, low, high);
+    for (const auto mode : {DeconvolutionMode::WellResolved, DeconvolutionMode::Mixed}) {
+        DeconvolutionSettings st;
+        st.mode = mode;
+        const auto res = DeconvolveDisplayed(d.x, d.y, st);
+        for (const ClusterLabel& l : res.labels)
+            ADD_FAILURE() << "labelled " << ChargeLabelText(l.mz, l.charge) << " in mode " << static_cast<int>(mode);
+        EXPECT_EQ(res.statesAboveCandidates, inView) << static_cast<int>(mode);
+        EXPECT_EQ(StatesAboveCandidatesNote(res).rfind(std::to_string(inView) + " clusters were left unlabelled", 0),
+                  0u);
+    }
+    DeconvolutionSettings ladder;
+    ladder.mode = DeconvolutionMode::PoorlyResolved;
+    ladder.maxMassKDa = 80;
+    const auto res = DeconvolveDisplayed(d.x, d.y, ladder);
+    EXPECT_GE(static_cast<int>(res.labels.size()), inView - 1);
+    for (const ClusterLabel& l : res.labels)
+        EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, mass, 40) << l.charge;
+    EXPECT_EQ(res.statesAboveCandidates, 0);
+}
+
+// On a 2^21-point record without a window a tall peak's base spans far more than 16 points each
+// way: its flanks are given to its cluster with it, and no label stands on the flank of a
+// labelled peak: the seven states of the protein get seven labels.
+TEST(TransformedProteins, OnePeakOneLabel) {
+    TransformSpec spec;
+    spec.noise = 0.01;
+    spec.hann = false;
+    spec.reachBins = 3000;
+    const SpectrumRecord r = MakeTransformSpectrum(spec, ProteinLines(AveragineAtoms(8560), 6, 12, 1.0));
+    const auto d = Around(r, 700, 1450);
+    DeconvolutionSettings st;
+    st.mode = DeconvolutionMode::Mixed;
+    const auto res = DeconvolveDisplayed(d.x, d.y, st);
+    EXPECT_EQ(res.labels.size(), 7u);
+    for (std::size_t a = 0; a < res.labels.size(); ++a)
+        for (std::size_t b = a + 1; b < res.labels.size(); ++b) {
+            // Two labels on one peak: nothing between them falls below half the lower one.
+            const auto ia = std::find(d.x.begin(), d.x.end(), res.labels[a].mz) - d.x.begin();
+            const auto ib = std::find(d.x.begin(), d.x.end(), res.labels[b].mz) - d.x.begin();
+            const float lower = std::min(res.labels[a].intensity, res.labels[b].intensity);
+            float valley = lower;
+            for (auto k = std::min(ia, ib); k <= std::max(ia, ib); ++k)
+                valley = std::min(valley, d.y[k]);
+            EXPECT_LT(valley, 0.5f * lower) << ChargeLabelText(res.labels[a].mz, res.labels[a].charge) << " and "
+                                            << ChargeLabelText(res.labels[b].mz, res.labels[b].charge);
+        }
+}
