@@ -5,8 +5,12 @@
 #include "platform/ui/panel_window.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 namespace ui::detail {
@@ -14,8 +18,19 @@ namespace ui::detail {
 ControlEventFilter::ControlEventFilter(int panel, int control, QObject* parent)
     : QObject(parent), panel_(panel), control_(control) {}
 
+namespace {
+// Controls whose value the mouse wheel steps.
+bool steppedByWheel(const QObject* widget) {
+    return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           (qobject_cast<const QAbstractSlider*>(widget) && !qobject_cast<const QScrollBar*>(widget));
+}
+} // namespace
+
 void ControlEventFilter::install(int panel, int control, QWidget* widget) {
     auto* filter = new ControlEventFilter(panel, control, widget);
+    // The wheel does not take the focus to such a control on its way to the panel (see below).
+    if (steppedByWheel(widget) && widget->focusPolicy() == Qt::WheelFocus)
+        widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(filter);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
         area->viewport()->installEventFilter(filter);
@@ -23,6 +38,14 @@ void ControlEventFilter::install(int panel, int control, QWidget* widget) {
 
 bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Wheel:
+        // The wheel changes the value of a control only while it has the keyboard focus, as in
+        // desktop programs; else it goes on to the panel, which scrolls where its controls do.
+        if (watched == parent() && steppedByWheel(watched) && !static_cast<QWidget*>(watched)->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::FocusIn:
         if (watched == parent())
             fireCtrl(panel_, control_, EVENT_GOT_FOCUS);

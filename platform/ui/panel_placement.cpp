@@ -68,8 +68,26 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     // Its controls are put in a scrolled area when it opens smaller than its size (displayPanel).
     request.scrolls = true;
     request.scrollBar = panel.window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    request.minimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize());
+    // A panel is made no narrower than its controls (nothing of it is cut sideways) where it can
+    // open so over a plot's trace, and never smaller than the span of its command buttons, so
+    // that it opens scrolled to all of them.
+    const QRect buttons = commandButtonArea(panel);
+    const QSize withBars = buttons.isEmpty() ? QSize() : buttons.size() + QSize(request.scrollBar, request.scrollBar);
+    request.fallbackMinimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize()).expandedTo(withBars);
+    request.minimum = request.fallbackMinimum.expandedTo(QSize(size.width(), 0));
     return placeWindow(scene, request);
+}
+
+QRect commandButtonArea(const Panel& panel) {
+    QRect area;
+    for (const auto& [id, control] : panel.controls) {
+        const QWidget* w = control->widget.data();
+        if (!w || !control->visible ||
+            (control->def.kind != CtrlKind::CommandButton && control->def.kind != CtrlKind::PictureButton))
+            continue;
+        area |= w->geometry();
+    }
+    return area.isEmpty() ? area : area.adjusted(-kButtonMargin, -kButtonMargin, kButtonMargin, kButtonMargin);
 }
 
 } // namespace ui::detail

@@ -188,6 +188,10 @@ std::vector<QRect> shownToolPanelFrames(const Panel& panel);
 // window_placement.h). `related` are the frames (screen coordinates) of the panels of the
 // command under way, kept clear as the plot windows are.
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {});
+// The room the panel's shown command buttons take on its controls' area, with a margin of
+// kButtonMargin around them; empty when it has none.
+inline constexpr int kButtonMargin = 6;
+QRect commandButtonArea(const Panel& panel);
 // The main panel, or null.
 const Panel* mainPanelRecord();
 

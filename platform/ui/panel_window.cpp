@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 
 namespace ui::detail {
@@ -53,6 +54,33 @@ void PanelWindow::scrollContent() {
     content_->setMinimumSize(size);
     area->setWidget(content_);
     setCentralWidget(area);
+}
+
+void PanelWindow::unscrollContent() {
+    auto* area = qobject_cast<QScrollArea*>(centralWidget());
+    if (!area)
+        return;
+    area->takeWidget();
+    content_->setMinimumSize(0, 0);
+    setCentralWidget(content_); // deletes the scrolled area
+    content_->show();
+}
+
+void PanelWindow::scrollToShow(const QRect& area) {
+    auto* scroll = qobject_cast<QScrollArea*>(centralWidget());
+    if (!scroll || area.isEmpty())
+        return;
+    const QSize view = scroll->viewport()->size();
+    const auto bring = [](QScrollBar* bar, int from, int to, int room) {
+        int value = bar->value();
+        if (to > value + room)
+            value = to - room;
+        if (from < value)
+            value = from;
+        bar->setValue(value);
+    };
+    bring(scroll->horizontalScrollBar(), area.left(), area.right() + 1, view.width());
+    bring(scroll->verticalScrollBar(), area.top(), area.bottom() + 1, view.height());
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {

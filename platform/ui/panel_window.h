@@ -16,6 +16,11 @@ public:
     // Puts the controls in a scrolled area that keeps them at the size they have now: a panel
     // opened smaller than its controls need keeps all of them within reach.
     void scrollContent();
+    // Takes the controls out of the scrolled area again: they are laid out to the window.
+    void unscrollContent();
+    // Scrolls the controls, where they scroll, the least that brings `area` (in the controls'
+    // coordinates) into view, its top left corner first where it does not fit.
+    void scrollToShow(const QRect& area);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

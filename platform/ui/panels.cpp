@@ -2,6 +2,7 @@
 #include "platform/ui/panels.h"
 
 #include "platform/ui/control_access.h"
+#include "platform/ui/fitted_panels.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
@@ -141,12 +142,31 @@ int displayPanel(int panel) {
         if (p->parent == 0 && !p->tabPage)
             detail::noteShownByCommand(panel);
     }
+    const bool first = !p->shownOnce;
     p->shownOnce = true;
     p->window->show();
+    // A panel that opens smaller than its controls opens scrolled to its command buttons: now,
+    // and again once its window has settled (the window manager may size it once more).
+    if (first) {
+        p->window->scrollToShow(detail::commandButtonArea(*p));
+        QTimer::singleShot(0, p->window, [panel] {
+            if (Panel* shown = detail::findPanel(panel); shown && shown->window)
+                shown->window->scrollToShow(detail::commandButtonArea(*shown));
+        });
+    }
     if (QWidget* frame = detail::panelFrame(*p); frame != p->window)
         frame->show();
     detail::panelFrame(*p)->raise();
     --p->suppressEvents;
+    return UIE_OK;
+}
+
+int fitPanelToWindow(int panel) {
+    Panel* p = detail::findPanel(panel);
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
+    p->window->unscrollContent();
+    detail::firePanel(panel, EVENT_PANEL_SIZE, 0, 0, detail::Origin::Code);
     return UIE_OK;
 }
 

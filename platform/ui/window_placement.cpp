@@ -108,13 +108,20 @@ QRect withRoomForScrollBar(const Scene& sc, QRect sized, QSize asked, int bar,
         grown.setHeight(sized.height() + bar);
     else
         grown.setWidth(sized.width() + bar);
-    const QRect frame = sc.framed(grown);
-    const bool clear = std::none_of(sc.keepClear.begin(), sc.keepClear.end(),
-                                    [&](const QRect& k) { return k.intersects(frame); });
-    const bool onDesk = !sc.onDesk.isValid() || sc.onDesk.contains(grown);
-    return clear && onDesk && coveredArea(frame, coverLeast) == coveredArea(sc.framed(sized), coverLeast)
-               ? grown
-               : sized;
+    const long long before = coveredArea(sc.framed(sized), coverLeast);
+    const auto fits = [&](const QRect& r) {
+        const QRect frame = sc.framed(r);
+        const bool clear = std::none_of(sc.keepClear.begin(), sc.keepClear.end(),
+                                        [&](const QRect& k) { return k.intersects(frame); });
+        const bool onDesk = !sc.onDesk.isValid() || sc.onDesk.contains(r);
+        return clear && onDesk && coveredArea(frame, coverLeast) == before;
+    };
+    // Grown where it stands, else moved back by the bar's breadth (against an edge of the screen).
+    const QPoint back = sized.width() < asked.width() ? QPoint(0, -bar) : QPoint(-bar, 0);
+    for (const QRect& r : {grown, grown.translated(back)})
+        if (fits(r))
+            return r;
+    return sized;
 }
 
 } // namespace
@@ -200,13 +207,34 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
 
     // No place holds the whole window clear of the plots: a window that may be sized is sized to
     // the free area that shows the most of it (less what it covers of other windows).
-    if (sizable) {
-        if (const QRect sized = sizedToFreeArea(sc, candidates, given, size, minimum, s.others);
-            !sized.isNull())
+    const QSize fallback = request.fallbackMinimum.isValid() ? request.fallbackMinimum.boundedTo(minimum)
+                                                             : minimum;
+    const auto sizedClear = [&](QSize least) -> std::optional<QRect> {
+        if (const QRect sized = sizedToFreeArea(sc, candidates, given, size, least, s.others); !sized.isNull())
             return withRoomForScrollBar(sc, sized, size, request.scrollBar, s.others);
+        return std::nullopt;
+    };
+    // Sized where it covers some of a plot's trace, the least it can, but none of the plots'
+    // read-outs and axes, the menu bar or the panels of the command under way.
+    const auto sizedOverTrace = [&](QSize least) -> std::optional<QRect> {
+        Scene overTrace = sc;
+        overTrace.keepClear = coverLast;
+        std::vector<QRect> coverLeast = s.plots;
+        coverLeast.insert(coverLeast.end(), s.others.begin(), s.others.end());
+        // Its scroll bar may take a little more of the trace, none more of the other windows.
+        if (const QRect sized = sizedToFreeArea(overTrace, candidates, given, size, least, coverLeast);
+            !sized.isNull())
+            return withRoomForScrollBar(overTrace, sized, size, request.scrollBar, s.others);
+        return std::nullopt;
+    };
+    if (sizable) {
+        if (const auto sized = sizedClear(minimum))
+            return *sized;
     }
     // Else it covers some of a plot's trace, the least it can, where it covers none of the plots'
-    // read-outs and axes, the menu bar or the panels of the command under way.
+    // read-outs and axes, the menu bar or the panels of the command under way: first where it
+    // covers no other window either, at its full size or sized to the room over the trace, then
+    // sized down to its fallback minimum, then at its full size over other windows.
     std::optional<std::tuple<long long, long long, int>> leastTrace;
     QPoint overTrace;
     for (const QPoint& c : candidates) {
@@ -221,6 +249,26 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             overTrace = p;
         }
     }
+    if (leastTrace && std::get<1>(*leastTrace) == 0)
+        return {overTrace, size};
+    const auto coversNoOther = [&](const QRect& r) { return coveredArea(sc.framed(r), s.others) == 0; };
+    // (A window asked for without a fallback minimum is sized beside the plots first, below.)
+    if (sizable && request.fallbackMinimum.isValid()) {
+        if (const auto sized = sizedOverTrace(minimum); sized && coversNoOther(*sized))
+            return *sized;
+        if (fallback != minimum) {
+            if (const auto sized = sizedClear(fallback))
+                return *sized;
+            if (const auto sized = sizedOverTrace(fallback))
+                return *sized;
+        }
+    }
+    // Rather than over another window, one that may be sized takes the room clear of everything
+    // even below its fallback minimum (it opens scrolled to the start of its command buttons).
+    if (sizable && leastTrace && fallback != kLeastSizedWindow.boundedTo(fallback)) {
+        if (const auto sized = sizedClear(kLeastSizedWindow.boundedTo(fallback)))
+            return *sized;
+    }
     if (leastTrace)
         return {overTrace, size};
     // Where it fits nowhere so, a window that may be sized is sized to the free area beside the
@@ -231,9 +279,14 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         besidePlots.keepClear.resize(sc.keepClear.size() - s.related.size());
         std::vector<QRect> coverLeast = s.others;
         coverLeast.insert(coverLeast.end(), s.related.begin(), s.related.end());
-        if (const QRect sized = sizedToFreeArea(besidePlots, candidates, given, size, minimum, coverLeast);
-            !sized.isNull())
-            return withRoomForScrollBar(besidePlots, sized, size, request.scrollBar, coverLeast);
+        for (const QSize least : {minimum, fallback})
+            if (const QRect sized = sizedToFreeArea(besidePlots, candidates, given, size, least, coverLeast);
+                !sized.isNull())
+                return withRoomForScrollBar(besidePlots, sized, size, request.scrollBar, coverLeast);
+        // Last, smaller than its fallback minimum over the trace: a window taller or wider than
+        // all the room there is still covers none of the read-outs, the axes and the menu bar.
+        if (const auto sized = sizedOverTrace(kLeastSizedWindow.boundedTo(fallback)))
+            return *sized;
     }
     return {best, size};
 }

@@ -40,6 +40,10 @@ struct WindowRequest {
     // may then open smaller than it asks, as a resizable one may, its controls at their places.
     bool scrolls = false;
     QSize minimum; // the least client size a window is sized down to, to stay clear
+    // Where no place at its minimum size covers none of the plots' read-outs and axes, the menu
+    // bar and the panels of the command under way, the least size it is then sized down to
+    // (invalid: the minimum).
+    QSize fallbackMinimum;
     // The breadth of a scroll bar: a window sized down in one direction only is given as much
     // more room in the other, where that stays clear, so that its bar hides none of its controls.
     int scrollBar = 0;
@@ -54,8 +58,11 @@ struct WindowRequest {
 // resizable window, or one whose controls scroll, is sized to the largest free area (no smaller
 // than its minimum). Else the window covers the least of a plot's trace where it covers none of
 // the plots' read-outs and axes, the menu bar and the panels of the command; where it cannot,
-// one that may be sized is sized to the largest free area beside the plots and the menu bar,
-// covering the least of the panels of the command; and a window that fits nowhere so covers the
+// one that may be sized is sized to the free area over the trace that shows the most of it less
+// what it covers of the trace (no smaller than its minimum, then its fallback minimum, with
+// sizing clear of the plots tried first at the fallback), else to the largest free area beside
+// the plots and the menu bar, covering the least of the panels of the command; and a window that
+// fits nowhere so covers the
 // least of the plots, the menu bar and those panels, the plots' read-outs and axes and the panels
 // of the command counting four times their area.
 QRect placeWindow(const PlacementScene& scene, const WindowRequest& request);

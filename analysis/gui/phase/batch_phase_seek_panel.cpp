@@ -169,8 +169,9 @@ std::optional<std::pair<double, double>> takeScriptFrequencies(int p, const std:
     return std::make_pair(initial, final_);
 }
 
-// One file: search, show the optimum, write the phase file; a skipped file is listed.
-void seekFile(int p, const std::string& path, bool debug) {
+// One file: search, show the optimum, write the phase file; a skipped file is listed. Returns
+// the line the word at the end of the run gives the file: where its result went.
+std::string seekFile(int p, const std::string& path, bool debug) {
     WaitCursor wait;
     takeScriptFrequencies(p, path);
     std::atomic<int>& stop = stopFlagOf(p);
@@ -230,7 +231,7 @@ void seekFile(int p, const std::string& path, bool debug) {
     const SeekFileOutcome o = SeekQueueFile(path, s, form, hooks, trace, taskHooks);
     if (o.skipped) {
         ui::insertListItem(p, BATCH_PS_SKIPPED, -1, fileName(path) + ": " + o.reason, path);
-        return;
+        return fileName(path) + ": skipped (see \"Skipped files\")";
     }
     if (debug && tasks)
         printTaskLines(p, s, o,
@@ -262,6 +263,18 @@ void seekFile(int p, const std::string& path, bool debug) {
     }
     if (debug)
         std::printf("opt_sweep=%f\nopt_delay=%f\n", o.result.opt_sweep, o.result.opt_delay_ms);
+    return fileName(path) + ": optimum written to " + o.phase_file;
+}
+
+// The word at the end of a run: that it ended, or was stopped with files left, and one line a
+// file searched.
+std::string BatchSeekEndText(const std::vector<std::string>& done, bool stoppedEarly) {
+    std::string text = stoppedEarly ? "The run was stopped; the files not searched stay unchecked in the queue."
+                                    : "The run has ended.";
+    text += "\n" + std::to_string(done.size()) + (done.size() == 1 ? " file searched:" : " files searched:");
+    for (const std::string& line : done)
+        text += "\n" + line;
+    return text;
 }
 
 bool anyUnchecked(int p, int count, int& first) {
@@ -290,10 +303,14 @@ void runQueue(int p) {
     const bool debug = ui::ctrlInt(p, BATCH_PS_DEBUG) != 0;
     stopFlagOf(p) = 0;
     auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::string> done; // what became of each file searched
+    bool stopped = false;
     for (;;) {
         ui::processSystemEvents();
-        if (ui::ctrlInt(p, BATCH_PS_BREAK) != 0 || !ui::isValidPanel(p))
+        if (ui::ctrlInt(p, BATCH_PS_BREAK) != 0 || !ui::isValidPanel(p)) {
+            stopped = true;
             break;
+        }
         int n = 0;
         ui::getNumListItems(p, BATCH_PS_FILES, n);
         if (n == 0) {
@@ -309,7 +326,7 @@ void runQueue(int p) {
         ui::Value v;
         ui::getValueFromIndex(p, BATCH_PS_FILES, item, v);
         const std::string path = std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "";
-        seekFile(p, path, debug);
+        done.push_back(seekFile(p, path, debug));
         ui::checkListItem(p, BATCH_PS_FILES, item, true);
         const auto now = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(now - t0).count();
@@ -317,8 +334,10 @@ void runQueue(int p) {
         if (debug)
             std::printf("Time = %f\n", seconds);
         t0 = now;
-        if (stopFlagOf(p) != 0)
+        if (stopFlagOf(p) != 0) {
+            stopped = true;
             break;
+        }
     }
     if (!ui::isValidPanel(p))
         return;
@@ -327,7 +346,12 @@ void runQueue(int p) {
     // Go stays available while files are left (after a Break), so the queue can be resumed.
     int n = 0, left = -1;
     ui::getNumListItems(p, BATCH_PS_FILES, n);
-    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, anyUnchecked(p, n, left) ? 0 : 1);
+    const bool filesLeft = anyUnchecked(p, n, left);
+    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, filesLeft ? 0 : 1);
+    // The panel shows the last file's optimum only: the run says that it ended and where each
+    // file's result went.
+    if (!done.empty())
+        ui::messagePopup("Batch Phase Seeker", BatchSeekEndText(done, stopped && filesLeft));
 }
 
 bool running = false;

@@ -47,11 +47,13 @@ bool phaseArrayReady = false;
 
 // The phase Apply puts on the spectrum: the zero-order constant (rad) added to the first-order
 // delay phase, the excitation conditions that phase was built from, and the points [start, end)
-// it was found over (the record's phase array holds no phase outside them).
+// it was found over (the record's phase array holds no phase outside them). An every-point run
+// turns each point by its own angle: theta is then no constant of the phase applied.
 struct PreparedPhase {
     double theta = 0;
     DelayIntegral delay;
     std::size_t start = 0, end = 0;
+    bool perPoint = false;
 } preparedPhase;
 
 bool inUse(int slot) {
@@ -179,7 +181,10 @@ void showAppliedTexts(const SpectrumRecord& r, long long lo, long long hi) {
     const PhaseScores scores =
         ScoreValues(r.data.data(), from, to, ScoreThreshold(r.phase_re.data(), r.phase_im.data(), from, to));
     PhaseResultTexts t;
-    t.c_degrees = WrappedWholeDegrees(preparedPhase.theta * 180 / kPi);
+    if (preparedPhase.perPoint)
+        t.c_degrees.reset();
+    else
+        t.c_degrees = WrappedWholeDegrees(preparedPhase.theta * 180 / kPi);
     t.score = scores.positive;
     t.drop = scores.positive > 0 ? scores.negative / scores.positive : 0;
     t.sweep_rate = preparedPhase.delay.sweep_rate;
@@ -624,7 +629,7 @@ double CalculatePhaseOptimizationMZalt(int panel, int, double mzBegin, double mz
     }
     phaseArrayReady = true;
     lineAngle.ready = false;
-    preparedPhase = {run.result.best, q.delay, run.start, run.end};
+    preparedPhase = {run.result.best, q.delay, run.start, run.end, true};
     if (bestPlot)
         ui::deleteGraphPlot(panel, PHASEOPT_GRAPH3, bestPlot, false);
     if (ui::ctrlInt(panel, PHASEOPT_VISUALIZE2) != 0) {

@@ -3,8 +3,12 @@
 // rate and delay ("A", "B").
 #pragma once
 
+#include <optional>
+
 struct PhaseResultTexts {
-    int c_degrees = 0;
+    // None after a phase that turns each point by its own angle: no one constant describes it,
+    // and the text keeps the constant of the run it was applied on.
+    std::optional<int> c_degrees = 0;
     bool c_shift = false; // "C Shift" rather than "C Term"
     double score = 0, drop = 0;
     double sweep_rate = 0, delay = 0;

@@ -3,6 +3,7 @@
 #include "analysis/panels/deconv_panels.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/replacing_file.h"
+#include "platform/ui/fitted_panels.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
@@ -37,6 +38,23 @@ void showCursor(int panel, const std::vector<float>& relative) {
         }
     }
     ui::setCtrlVal(panel, MAIN_COORDINATE, MassDomainCoordinateText(x, y));
+}
+
+// The graph takes the window's width and its height less the room of the read-out below it.
+void layOut(int panel) {
+    ui::Value h = 0, w = 0;
+    ui::getPanelAttr(panel, ui::Attr::Height, h);
+    ui::getPanelAttr(panel, ui::Attr::Width, w);
+    if (const int* hh = std::get_if<int>(&h)) {
+        const int height = std::max(*hh - 100, 50);
+        ui::setCtrlAttr(panel, MAIN_SPECTRUM, ui::Attr::Height, height);
+        ui::Value top = 0;
+        ui::getCtrlAttr(panel, MAIN_SPECTRUM, ui::Attr::Top, top);
+        if (const int* t = std::get_if<int>(&top))
+            ui::setCtrlAttr(panel, MAIN_COORDINATE, ui::Attr::Top, *t + height + 16);
+    }
+    if (const int* ww = std::get_if<int>(&w))
+        ui::setCtrlAttr(panel, MAIN_SPECTRUM, ui::Attr::Width, std::max(*ww - 8, 50));
 }
 
 void closeWindow() {
@@ -76,6 +94,9 @@ void display_mass_domain(std::vector<double> masses, std::vector<double> intensi
             return;
         }
         ui::displayPanel(MassDomainPanelHandle);
+        // Opened smaller than its resource where the screen is full, the window lays its plot
+        // out to the room it has, so that the whole axis and every peak on it are in sight.
+        ui::fitPanelToWindow(MassDomainPanelHandle);
     }
     if (drawable)
         display_spectrum();
@@ -104,13 +125,7 @@ int PanelCallback(int panel, int event, void*, int, int) {
     if (event == ui::EVENT_CLOSE) {
         closeWindow();
     } else if (event == ui::EVENT_PANEL_SIZE) {
-        ui::Value h = 0, w = 0;
-        ui::getPanelAttr(panel, ui::Attr::Height, h);
-        ui::getPanelAttr(panel, ui::Attr::Width, w);
-        if (const int* hh = std::get_if<int>(&h))
-            ui::setCtrlAttr(panel, MAIN_SPECTRUM, ui::Attr::Height, std::max(*hh - 100, 50));
-        if (const int* ww = std::get_if<int>(&w))
-            ui::setCtrlAttr(panel, MAIN_SPECTRUM, ui::Attr::Width, std::max(*ww - 8, 50));
+        layOut(panel);
     }
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "analysis/workbench/display/screen_view.h"
 #include "analysis/workbench/display/trace_attributes.h"
 #include "analysis/workbench/display/y_scaling.h"
+#include "analysis/workbench/display/zoom.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/child_area.h"
@@ -281,8 +282,16 @@ int SetGraphAttribute(int suppress) {
     }
     if (prefs->process_quarn && suppress == 0 && ProcessCommandHook)
         ProcessCommandHook();
-    if (prefs->do_mass_range && suppress == 0 && panel)
+    if (prefs->do_mass_range && suppress == 0 && panel) {
+        // The preference's range is cut to the ends of the whole display, not to the readable
+        // part a new m/z display opens on.
+        SpectrumSlot& s = panels[CurrentSlotIndex];
+        if (s.shown_first != s.home_first || s.shown_last != s.home_last) {
+            ZoomFullDisplay(s);
+            Update_Display(CurrentSlotIndex);
+        }
         ZoomToMassRange(prefs->left_range, prefs->right_range);
+    }
     return status;
 }
 

@@ -11,6 +11,12 @@ double margin(const std::vector<double>& masses, double least) {
     return std::max(least, 0.03 * (masses.back() - masses.front()));
 }
 
+// The low end of a range in view: the mass domain starts at 0, and a margin never takes it
+// below that (a mass below 0 stays in view).
+double fromZero(double low, const std::vector<double>& masses) {
+    return std::max(low, std::min(0.0, masses.front()));
+}
+
 } // namespace
 
 bool MassDomainView::Replace(std::vector<double> m, std::vector<double> i) {
@@ -19,7 +25,7 @@ bool MassDomainView::Replace(std::vector<double> m, std::vector<double> i) {
     anchor.reset();
     if (masses.size() < 2)
         return false;
-    low = masses.front() - margin(masses, 1);
+    low = fromZero(masses.front() - margin(masses, 1), masses);
     high = masses.back() + margin(masses, 1);
     return true;
 }
@@ -52,7 +58,7 @@ bool MassDomainView::RightClick(double x) {
         lo = std::min(*anchor, x);
         hi = std::max(*anchor, x);
     } else {
-        lo = masses.front() - margin(masses, 0.5);
+        lo = fromZero(masses.front() - margin(masses, 0.5), masses);
         hi = masses.back() + margin(masses, 0.5);
     }
     anchor.reset();

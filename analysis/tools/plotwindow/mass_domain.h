@@ -16,7 +16,8 @@ struct MassDomainView {
     int count() const { return static_cast<int>(masses.size()); }
     // Takes a deconvolution's result; with two points or more the range becomes the masses'
     // with a margin of 1 Da, or 3 % of their span when that is more, so that no peak sits on
-    // the frame of the axis. Returns whether there is something to draw.
+    // the frame of the axis; the margin never takes the range below 0. Returns whether there
+    // is something to draw.
     bool Replace(std::vector<double> m, std::vector<double> i);
     // The 100 % level of the range in view and every intensity relative to it (percent); all
     // 0 when nothing in view is above 0. Clears the anchor, as a redraw does.
@@ -24,7 +25,8 @@ struct MassDomainView {
     // A cursor move: the first since the last redraw sets the anchor.
     void CursorMoved(double x);
     // A right click with the cursor at x: the range from the anchor to x, or the whole data
-    // with a margin of 0.5, or 3 % of its span when that is more, without an anchor. True when the range
+    // with a margin of 0.5, or 3 % of its span when that is more (not below 0), without an
+    // anchor. True when the range
     // changed (wider than 0.1); otherwise only the anchor is cleared.
     bool RightClick(double x);
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -259,6 +260,57 @@ ManualZoomBounds ExactZoomBounds(const SpectrumSlot& s, double high, double low)
     }
 }
 
+void OpenOnReadableMz(SpectrumSlot& s) {
+    const SpectrumRecord& r = s.spectrum;
+    const double atFirst = PointToMass(s.home_first, r), atLast = PointToMass(s.home_last, r);
+    const double lowest = std::min(atFirst, atLast);
+    if (!std::isfinite(lowest) || lowest <= 0 || std::max(atFirst, atLast) <= kReadableMzSpan * lowest)
+        return;
+    // The tallest lines among the points up to kMeasuredMzSpan times the lowest m/z (the points
+    // nearer zero frequency carry the baseline, not ions), and the highest m/z of those lines.
+    const long n = std::min<long>(r.point_count, static_cast<long>(r.data.size()));
+    const auto pointAt = [&](double mz) { return MassToPoint(mz, r); };
+    const double farPoint = pointAt(kMeasuredMzSpan * lowest);
+    const long a = std::clamp<long>(std::lround(std::ceil(std::min(s.home_first, s.home_last))), 0, n - 1);
+    const long b = std::clamp<long>(std::lround(std::floor(std::max(s.home_first, s.home_last))), 0, n - 1);
+    const auto measured = [&](long i) {
+        return std::isfinite(farPoint) && (atLast < atFirst ? i >= farPoint : i <= farPoint);
+    };
+    float tallest = 0;
+    std::vector<float> sample; // every few points' magnitude, for the noise level
+    const long step = std::max(1L, (b - a + 1) / 65536);
+    for (long i = a; i <= b; ++i) {
+        if (!measured(i))
+            continue;
+        tallest = std::max(tallest, std::fabs(r.data[i]));
+        if ((i - a) % step == 0)
+            sample.push_back(std::fabs(r.data[i]));
+    }
+    // The median magnitude is the noise's: most points of a spectrum hold no line.
+    float noise = 0;
+    if (!sample.empty()) {
+        std::nth_element(sample.begin(), sample.begin() + sample.size() / 2, sample.end());
+        noise = sample[sample.size() / 2];
+    }
+    const float least = std::max(kLineShare * tallest, kLineOverNoise * noise);
+    double highestLine = 0;
+    for (long i = a; i <= b && tallest > 0; ++i)
+        if (measured(i) && std::fabs(r.data[i]) >= least && std::fabs(r.data[i]) > 0)
+            highestLine = std::max(highestLine, PointToMass(static_cast<double>(i), r));
+    const double upper = std::max(kReadableMzSpan * lowest, kLineMargin * highestLine);
+    const double bound = pointAt(upper);
+    // Only a bound well inside the home range narrows the view (a law that gives no such point
+    // leaves the whole range shown).
+    if (!std::isfinite(bound) || bound <= std::min(s.home_first, s.home_last) + 1 ||
+        bound >= std::max(s.home_first, s.home_last) - 1)
+        return;
+    s.previous_first = s.home_first;
+    s.previous_last = s.home_last;
+    s.shown_first = atLast < atFirst ? bound : s.home_first;
+    s.shown_last = atLast < atFirst ? s.home_last : bound;
+    s.pan_step = 0;
+}
+
 XUnitSwitch SwitchXUnit(SpectrumSlot& s, XUnitChoice choice, double highMass) {
     XUnitSwitch out;
     SpectrumRecord& r = s.spectrum;
@@ -302,6 +354,8 @@ XUnitSwitch SwitchXUnit(SpectrumSlot& s, XUnitChoice choice, double highMass) {
             if (s.home_last > p && highMass > 0) {
                 s.home_first = s.previous_first = s.shown_first = p;
                 Set_Global_MinMax(s);
+            } else {
+                OpenOnReadableMz(s);
             }
         }
         return out;

@@ -73,8 +73,23 @@ struct XUnitSwitch {
     std::string title, message; // refusal
     std::string axisName;
 };
+// The points next to zero frequency have m/z that run towards infinity: an axis reaching them
+// squeezes every line against its end. A new m/z display shows the part of the home range from
+// its lowest m/z up to kReadableMzSpan times that, or, where the spectrum has lines above it, up
+// to its highest line (kLineMargin beyond it). A line is a point of at least kLineShare of the
+// tallest point among those up to kMeasuredMzSpan times the lowest m/z (nearer zero frequency
+// lies the baseline, not ions) and kLineOverNoise times their median magnitude, the noise.
+inline constexpr double kReadableMzSpan = 4;
+inline constexpr double kMeasuredMzSpan = 100;
+inline constexpr float kLineShare = 0.1f;
+inline constexpr float kLineOverNoise = 5;
+inline constexpr double kLineMargin = 1.1;
+// Shows that readable part of the home range; the home and previous ranges stay the whole range,
+// one zoom-out away. A home range that is readable whole is shown whole.
+void OpenOnReadableMz(SpectrumSlot& slot);
+
 // Switches the slot's x unit as the menus do; the first m/z display of a frequency spectrum
-// starts at m/z `highMass` when that is positive.
+// starts at m/z `highMass` when that is positive, else on its readable part.
 XUnitSwitch SwitchXUnit(SpectrumSlot& slot, XUnitChoice choice, double highMass);
 
 // After the raw transient behind a peak list is loaded: home 1 .. N-1, previous and shown

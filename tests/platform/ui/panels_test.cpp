@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +268,46 @@ TEST_F(PanelsTest, UserActionsRaiseEvents) {
     int on = 0;
     ui::getCtrlInt(panel, TP_CHECK, on);
     EXPECT_EQ(on, 1);
+}
+
+// A notch of the mouse wheel as the window system delivers it, over the middle of `widget`;
+// whether something took it.
+bool wheelOver(QWidget* widget, int notches) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(widget, &wheel);
+    return wheel.isAccepted();
+}
+
+// The wheel steps a numeric box, a ring or a slide only while it has the keyboard focus; over
+// one without the focus it passes on to the panel (which scrolls where its controls do).
+TEST_F(PanelsTest, TheWheelStepsOnlyTheControlWithTheFocus) {
+    ui::setCtrlVal(panel, TP_NUMERIC_DBL, 5.0);
+    ui::setCtrlIndex(panel, TP_RING, 1);
+    ui::setCtrlVal(panel, TP_SLIDE, 50.0);
+    ui::displayPanel(panel);
+    QWidget* window = ui::detail::panelWidget(panel);
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    for (const int control : {TP_NUMERIC_DBL, TP_RING, TP_SLIDE}) {
+        ui::Value before, after;
+        ui::getCtrlVal(panel, control, before);
+        QWidget* widget = ui::detail::controlWidget(panel, control);
+        widget->clearFocus();
+        wheelOver(widget, -3);
+        ui::getCtrlVal(panel, control, after);
+        EXPECT_EQ(after, before) << "control " << control << " changed without the focus";
+        EXPECT_FALSE(widget->hasFocus()) << "control " << control << " took the focus from the wheel";
+    }
+    QWidget* numeric = ui::detail::controlWidget(panel, TP_NUMERIC_DBL);
+    numeric->setFocus();
+    QCoreApplication::processEvents();
+    if (!numeric->hasFocus())
+        GTEST_SKIP() << "the platform gives no keyboard focus here";
+    EXPECT_TRUE(wheelOver(numeric, 1));
+    EXPECT_NE(ui::ctrlDouble(panel, TP_NUMERIC_DBL), 5.0) << "the control with the focus is stepped";
 }
 
 // A button whose callback discards its own panel, as the Exit buttons of tool panels do.

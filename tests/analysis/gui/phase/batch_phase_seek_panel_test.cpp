@@ -211,6 +211,12 @@ TEST_F(BatchPhaseSeekPanel, GoSearchesTheQueueAndSkipsAnUnreadableFile) {
     EXPECT_EQ(dimmed(p, BATCH_PS_CLOSE), 0);
     EXPECT_EQ(dimmed(p, BATCH_PS_BREAKCTRL), 1);
     EXPECT_EQ(dimmed(p, BATCH_PS_GO), 1);
+    // The panel shows the last file's optimum: the run says it ended and where each result went.
+    EXPECT_TRUE(popups->shown("Batch Phase Seeker", "The run has ended.\n3 files searched:\na.dat: optimum "
+                                                    "written to " +
+                                                        a + ".phd\nbad.dat: skipped (see \"Skipped "
+                                                            "files\")\nb.dat: optimum written to " +
+                                                        b + ".phd"));
 
     // The panel takes no count below 1 (the search refuses them as well).
     ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 0);
@@ -250,7 +256,7 @@ TEST_F(BatchPhaseSeekPanel, EachFileIsSearchedWithItsOwnExcitationFrequencies) {
     EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_FINALFREQ), 50000.0);
 
     ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
-    EXPECT_EQ(popups->ofKind("message").size(), 1u) << "the run itself asks nothing";
+    EXPECT_EQ(popups->ofKind("message").size(), 2u) << "the run itself asks nothing, it says it ended";
     EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_INITFREQ), 15000.0) << "the last file's own";
     EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_FINALFREQ), 45000.0);
     EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_OPTSWEEP), x.sweep_rate, 1.0);

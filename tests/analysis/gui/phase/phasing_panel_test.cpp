@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 namespace {
 
@@ -303,8 +302,9 @@ TEST_F(PhasingPanel, ASecondGoPhasesTheLoadedTransientAgainWithTheNewSettings) {
 } // namespace
 
 // The texts under the phased plot describe the spectrum it shows: after the optimisation's
-// Apply they give the constant applied and the scores of the absorption drawn over the window
-// it was applied to, and a later magnitude run, which draws no absorption, hides them.
+// every-point Apply they give the scores of the absorption drawn over the window it was applied
+// to and keep the run's constant (each point turned by its own angle has no one constant), and a
+// later magnitude run, which draws no absorption, hides them.
 TEST_F(PhasingPanel, PlotTextsFollowApplyAndAMagnitudeRun) {
     agree();
     ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);
@@ -312,7 +312,8 @@ TEST_F(PhasingPanel, PlotTextsFollowApplyAndAMagnitudeRun) {
     ui::setCtrlVal(panel, PHASE_APODFIRST, 1); // Apply then only rotates and flattens
     ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
     const std::string runScore = plotText(p, PLOTPANEL_SCORE);
-    EXPECT_NEAR(cTerm(p), 37, 1);
+    const int runConstant = cTerm(p);
+    EXPECT_NEAR(runConstant, 37, 1);
 
     OpenPhaseOptimisation();
     const int o = PhaseoptPanelHandle;
@@ -328,7 +329,7 @@ TEST_F(PhasingPanel, PlotTextsFollowApplyAndAMagnitudeRun) {
     ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
     ASSERT_TRUE(popups->ofKind("message").empty());
 
-    EXPECT_EQ(cTerm(p), std::lround(ui::ctrlDouble(o, PHASEOPT_BESTPHASE) * 180 / std::numbers::pi));
+    EXPECT_EQ(cTerm(p), runConstant);
     EXPECT_EQ(plotText(p, PLOTPANEL_ATERM), "A 100.000000");
     // The positive energy of the absorption drawn over the window, above 5 % of its largest
     // magnitude.

@@ -7,8 +7,11 @@
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/tools/ttb_panel.h"
+#include "analysis/gui/workbench/calibration_panel.h"
+#include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/deconv_panels.h"
 #include "analysis/panels/hd_panels.h"
+#include "analysis/panels/phase/batchphaseseek.h"
 #include "analysis/panels/phase/mphase.h"
 #include "analysis/panels/phase/phase.h"
 #include "analysis/panels/phase_panels.h"
@@ -16,6 +19,7 @@
 #include "analysis/panels/thrash_panels.h"
 #include "analysis/panels/ttb_panels.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
 #include "platform/ui/control_access.h"
 #include "platform/ui/menus.h"
@@ -30,6 +34,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
 
 #include <sstream>
@@ -55,10 +64,65 @@ const ListedWindow kListedWindows[] = {
     {"remote panel", kRemoteUir, DROVANE},
     {"HD panel", kHdUir, BATCH_HD},
     {"HD lookup table", kHdUir, LOOKUP},
+    {"Batch Phase Seeker", kBatchPhaseSeekUir, BATCH_PS},
+    {"Quarn Calibration", kVuvaraziUir, CALIBRATE},
 };
 
 QRect frameOf(int panel) {
     return ui::detail::panelWidget(panel)->frameGeometry();
+}
+
+// The part of a panel's controls that shows in its window, in screen coordinates: the view of
+// the scrolled area where its controls scroll.
+QRect shownControls(int panel) {
+    const ui::detail::PanelWindow* window = ui::detail::findPanel(panel)->window;
+    const auto* scroll = qobject_cast<const QScrollArea*>(window->centralWidget());
+    const QWidget* view = scroll ? scroll->viewport() : window->content();
+    return {view->mapToGlobal(QPoint(0, 0)), view->size()};
+}
+
+// Whether a panel as it opens shows each of its command buttons whole, and its controls their
+// whole width (none is cut sideways); names what is out of sight when not. A panel whose buttons
+// span more than all the room clear of the plot's axes and read-outs and the menu bar opens
+// scrolled to the start of their span.
+::testing::AssertionResult commandsInSight(int panel, bool wholeWidth = true) {
+    const ui::detail::Panel* p = ui::detail::findPanel(panel);
+    const QRect shown = shownControls(panel) & QGuiApplication::primaryScreen()->availableGeometry();
+    const QWidget* content = p->window->content();
+    const QRect buttons = ui::detail::commandButtonArea(*p);
+    if (shown.width() < buttons.width() || shown.height() < buttons.height()) {
+        const QPoint start = content->mapToGlobal(buttons.topLeft() + QPoint(ui::detail::kButtonMargin,
+                                                                              ui::detail::kButtonMargin));
+        return shown.contains(start) ? ::testing::AssertionSuccess()
+                                     : ::testing::AssertionFailure() << "the buttons' start out of sight";
+    }
+    // The breadth of a vertical scroll bar may lie over the right edge of the controls.
+    const int bar = p->window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (wholeWidth && shown.width() + bar < content->width())
+        return ::testing::AssertionFailure() << "controls " << content->width() << " wide shown "
+                                             << shown.width() << " wide";
+    for (const auto& [id, control] : p->controls) {
+        const QWidget* w = control->widget.data();
+        if (!w || !control->visible || (control->def.kind != ui::CtrlKind::CommandButton &&
+                                        control->def.kind != ui::CtrlKind::PictureButton))
+            continue;
+        const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (!shown.contains(at))
+            return ::testing::AssertionFailure() << "button \"" << control->label << "\" at " << at.left() << ","
+                                                 << at.top() << " out of the shown " << shown.left() << ","
+                                                 << shown.top() << " " << shown.width() << "x"
+                                                 << shown.height();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A notch of the mouse wheel as the window system delivers it, over the middle of `widget`.
+void wheelOver(QWidget* widget, int notches) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(widget, &wheel);
 }
 
 // The room a panel's controls are laid out in, scrolled or not.
@@ -119,7 +183,9 @@ TEST_F(ResultWindows, APictureOfAScrolledPanelShowsAllOfIt) {
     const int p = ui::loadPanel(0, kPhaseUir, MPHASE);
     ASSERT_GT(p, 0);
     ui::displayPanel(p);
-    ASSERT_LT(ui::detail::panelWidget(p)->width(), 920) << "opened smaller here";
+    const QSize opened = ui::detail::panelWidget(p)->size();
+    if (opened.width() >= 920 && opened.height() >= 620)
+        GTEST_SKIP() << "the screen holds it whole";
     const std::string path = (dir / "manual.bmp").string();
     ASSERT_EQ(ui::savePanelPicture(p, path), 0);
     EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(920, 620));
@@ -217,13 +283,54 @@ protected:
     }
 };
 
-TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlot) {
+TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlotShowingTheirCommands) {
     for (const ListedWindow& w : kListedWindows) {
         const int p = ui::loadPanel(0, w.resource, w.panel);
         ASSERT_GT(p, 0) << w.name;
         ui::displayPanel(p);
-        EXPECT_TRUE(inSight(p)) << w.name;
+        EXPECT_TRUE(inSight(p, true)) << w.name;
+        EXPECT_TRUE(commandsInSight(p)) << w.name;
         ui::discardPanel(p);
+    }
+}
+
+// The calibration steps of a new user: Analyze > Find Peaks, then the Calibrate button of "Peaks
+// Found". Each panel opens with its commands in sight (Calculate and Apply of the calibration).
+TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
+    menu(PARENTMENU_ANALYZE_PEAKS);
+    ASSERT_GT(Peaklist2PanelHandle, 0);
+    EXPECT_TRUE(inSight(Peaklist2PanelHandle, true)) << "Peaks Found";
+    EXPECT_TRUE(commandsInSight(Peaklist2PanelHandle)) << "Peaks Found";
+    int found = 0;
+    ui::getNumListItems(Peaklist2PanelHandle, PEAKLIST2_NUMBER, found);
+    ASSERT_GE(found, 2);
+    for (int i : {0, 1})
+        ui::checkListItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, i, true);
+    ui::callCtrlCallback(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE, ui::EVENT_COMMIT);
+    ASSERT_TRUE(popups->ofKind("message").empty());
+    ASSERT_GT(CalibratePanelHandle, 0);
+    EXPECT_TRUE(inSight(CalibratePanelHandle, true)) << "Quarn Calibration";
+    EXPECT_TRUE(commandsInSight(CalibratePanelHandle)) << "Quarn Calibration";
+}
+
+// The wheel over a panel scrolls it; it changes none of the digit boxes under the pointer.
+TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase) {
+    menu(PARENTMENU_VIEW_PHASE);
+    ui::callCtrlCallback(PhasePanelHandle, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
+    ASSERT_GT(MphasePanelHandle, 0);
+    const int digits[] = {MPHASE_ZINTEGER, MPHASE_ZTENTHS, MPHASE_ZHUNDREDTHS, MPHASE_ZTHOUSANDTHS};
+    std::vector<double> before;
+    for (const int d : digits)
+        before.push_back(ui::ctrlDouble(MphasePanelHandle, d));
+    const auto* scroll =
+        qobject_cast<const QScrollArea*>(ui::detail::findPanel(MphasePanelHandle)->window->centralWidget());
+    const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
+    for (int notch = 0; notch < 15; ++notch)
+        wheelOver(ui::detail::controlWidget(MphasePanelHandle, MPHASE_ZHUNDREDTHS), -1);
+    for (std::size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(ui::ctrlDouble(MphasePanelHandle, digits[k]), before[k]) << "digit box " << digits[k];
+    if (scroll && scroll->verticalScrollBar()->maximum() > scrolled) {
+        EXPECT_GT(scroll->verticalScrollBar()->value(), scrolled) << "the panel scrolls";
     }
 }
 
@@ -235,8 +342,8 @@ TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlot) {
 TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
     menu(PARENTMENU_VIEW_PHASE);
     ASSERT_GT(PhasePanelHandle, 0);
-    EXPECT_TRUE(inSight(PhasePanelHandle)) << "PHASE";
     const bool room = desk.width() >= 1600;
+    EXPECT_TRUE(inSight(PhasePanelHandle, !room)) << "PHASE";
     ui::callCtrlCallback(PhasePanelHandle, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
     ASSERT_GT(MphasePanelHandle, 0);
     ASSERT_GT(PhasemanPanelHandle, 0);
@@ -249,7 +356,15 @@ TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
     EXPECT_FALSE(phaseman.intersects(manual)) << "Phase Manual over Manual Phasing Control";
     ui::callCtrlCallback(MphasePanelHandle, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
     ASSERT_GT(PhaseoptPanelHandle, 0);
-    EXPECT_TRUE(inSight(PhaseoptPanelHandle)) << "optimisation panel";
+    EXPECT_TRUE(inSight(PhaseoptPanelHandle, !room)) << "optimisation panel";
+    QCoreApplication::processEvents(); // the windows settled, as the user sees them
+    for (const auto& [handle, name] : {std::pair{PhasePanelHandle, "PHASE"},
+                                       {MphasePanelHandle, "Manual Phasing Control"},
+                                       {PhasemanPanelHandle, "Phase Manual"},
+                                       {PhaseoptPanelHandle, "optimisation panel"}})
+        // On 1280 x 800 the optimisation panel, wider than the room right of the plot's axis,
+        // is cut sideways by a little more than a scroll bar; its buttons are in sight.
+        EXPECT_TRUE(commandsInSight(handle, room || handle != PhaseoptPanelHandle)) << name;
     EXPECT_FALSE(room && frameOf(PhaseoptPanelHandle).intersects(phase)) << "optimisation panel over PHASE";
 }
 

@@ -718,6 +718,15 @@ TEST(MassDomain, ViewZoomAndSavedTable) {
     EXPECT_TRUE(v.RightClick(3000));
     EXPECT_TRUE(v.RightClick(0));
     EXPECT_DOUBLE_EQ(v.high, 8564.629 + pad);
+    // The mass domain starts at 0: a margin of 3 % of a span reaching down to a few hundred Da
+    // stops there, also when zoomed out again.
+    ASSERT_TRUE(v.Replace({300, 8564.6, 24000}, {5, 100, 5}));
+    EXPECT_DOUBLE_EQ(v.low, 0);
+    EXPECT_DOUBLE_EQ(v.high, 24000 + 0.03 * 23700);
+    v.CursorMoved(1000);
+    EXPECT_TRUE(v.RightClick(3000));
+    EXPECT_TRUE(v.RightClick(0));
+    EXPECT_DOUBLE_EQ(v.low, 0);
     // Intensities beyond the range of a float times 100: the percentages still come out.
     ASSERT_TRUE(v.Replace({5000, 5001}, {3e38f, 1.5e38f}));
     const auto big = v.Relative();

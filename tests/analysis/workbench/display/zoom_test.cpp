@@ -1,5 +1,6 @@
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/display/cursor_readouts.h"
+#include "analysis/workbench/display/axis_conversions.h"
 #include "analysis/workbench/display/zoom.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,74 @@ TEST(Zoom, UnitSwitches) {
     sw = SwitchXUnit(s, XUnitChoice::Time, 0);
     EXPECT_TRUE(sw.loadRawFile);
     EXPECT_EQ(s.spectrum.domain, DOMAIN_TRANSIENT);
+}
+
+namespace {
+
+// A processed spectrum as the first m/z display meets it: noise, a baseline hump at the points
+// next to zero frequency (m/z up to the sentinel) and lines at the given multiples of the lowest
+// m/z, over the whole point range.
+SpectrumSlot processedSpectrum(std::initializer_list<double> lineSpans, int detect = DETECT_DIRECT) {
+    SpectrumSlot s = spectrumSlot(XUNIT_POINT, detect);
+    SpectrumRecord& r = s.spectrum;
+    r.domain = DOMAIN_FREQUENCY;
+    unsigned seed = 7;
+    for (float& v : r.data) {
+        seed = seed * 1103515245u + 12345u;
+        v = 0.02f * static_cast<float>((seed >> 16) & 0x7fff) / 32768.0f;
+    }
+    for (int i = 1; i < 40; ++i)
+        r.data[i] = 500.0f / i;
+    s.home_first = s.shown_first = s.previous_first = 1;
+    s.home_last = s.shown_last = s.previous_last = r.point_count - 1;
+    const double lowest = PointToMass(r.point_count - 1, r);
+    for (const double span : lineSpans)
+        r.data[std::lround(MassToPoint(span * lowest, r))] = 1.0f;
+    s.new_panel = 1;
+    return s;
+}
+
+} // namespace
+
+TEST(Zoom, AFirstMzDisplayOpensOnTheReadableMzAndTheWholeIsOneZoomOutAway) {
+    struct Case {
+        const char* what;
+        std::initializer_list<double> lines;
+        double upperSpan; // the shown range's highest m/z over the lowest
+    } cases[] = {
+        {"lines near the low-mass end", {1.8, 2.5}, kReadableMzSpan},
+        {"a line far above it", {1.8, 16}, 16 * kLineMargin},
+        {"noise only", {}, kReadableMzSpan},
+    };
+    for (const Case& c : cases) {
+        SpectrumSlot s = processedSpectrum(c.lines);
+        const SpectrumRecord& r = s.spectrum;
+        const double lowest = PointToMass(r.point_count - 1, r);
+        ASSERT_TRUE(SwitchXUnit(s, XUnitChoice::Mz, 0).ok) << c.what;
+        EXPECT_NEAR(PointToMass(s.shown_first, r) / lowest, c.upperSpan, 0.01) << c.what;
+        EXPECT_EQ(s.shown_last, r.point_count - 1) << c.what;
+        // The whole range is the home and the previous range: Zoom Last or Zoom Full shows it.
+        EXPECT_EQ(s.home_first, 1) << c.what;
+        EXPECT_EQ(s.home_last, r.point_count - 1) << c.what;
+        ZoomLast(s);
+        EXPECT_EQ(s.shown_first, 1) << c.what;
+    }
+
+    // Only a new display opens so; heterodyne data, readable whole, is shown whole.
+    SpectrumSlot shown = processedSpectrum({1.8});
+    shown.new_panel = 0;
+    SwitchXUnit(shown, XUnitChoice::Mz, 0);
+    EXPECT_EQ(shown.shown_first, 1);
+    SpectrumSlot heterodyne = processedSpectrum({}, DETECT_POSITIVE_HETERODYNE);
+    SwitchXUnit(heterodyne, XUnitChoice::Mz, 0);
+    EXPECT_EQ(heterodyne.shown_first, 1);
+    EXPECT_EQ(heterodyne.shown_last, heterodyne.spectrum.point_count - 1);
+    // A set highest mass opens the display there, as before.
+    SpectrumSlot high = processedSpectrum({1.8});
+    const double lowest = PointToMass(high.spectrum.point_count - 1, high.spectrum);
+    SwitchXUnit(high, XUnitChoice::Mz, 50 * lowest);
+    EXPECT_NEAR(PointToMass(high.shown_first, high.spectrum), 50 * lowest, 1e-6 * lowest);
+    EXPECT_EQ(high.home_first, high.shown_first);
 }
 
 TEST(Zoom, ExactBoundsAndManualClamp) {
