@@ -73,16 +73,26 @@ struct ClusterSignal {
     double neutralMass(double mz, int z) const { return z * mz - polarity * z * kProtonMass; }
 };
 
+// A whole number of points as an index. A position beyond any record (a cursor at m/z 0, whose
+// frequency is infinite) is held at +-2^62 points, where every range check refuses it, rather than
+// left to a conversion the language does not define; a position that is not a number counts as
+// far below the record.
+inline long long SaturatedPoint(double whole) {
+    constexpr double kFar = 4611686018427387904.0; // 2^62
+    if (!(whole > -kFar))
+        return -static_cast<long long>(kFar);
+    return static_cast<long long>(whole < kFar ? whole : kFar);
+}
 // The whole part of x toward -infinity as a point index.
 inline long long PointFloor(double x) {
-    return static_cast<long long>(std::floor(x));
+    return SaturatedPoint(std::floor(x));
 }
 // The whole part of x toward zero, as the truncating conversions take it.
 inline long long PointTrunc(double x) {
-    return static_cast<long long>(x);
+    return SaturatedPoint(std::trunc(x));
 }
 // floor(x), plus 1 when x - floor(x) >= 0.5.
 inline long long RoundHalfUp(double x) {
     const double f = std::floor(x);
-    return static_cast<long long>(x - f >= 0.5 ? f + 1 : f);
+    return SaturatedPoint(x - f >= 0.5 ? f + 1 : f);
 }
