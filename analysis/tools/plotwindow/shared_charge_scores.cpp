@@ -21,7 +21,7 @@ std::optional<int> SharedChargeScores::chooseWith(int count, ScoreRef score) {
         news_.raiseForOne();
 
     for (int k = claim(); k >= 0; k = claim())
-        score(k);
+        scorePiece(k);
     // Close the choice: after a stop or a failure the pieces not handed out stay unscored.
     const std::uint64_t last = claim_.exchange(std::uint64_t{choice_} << 32 | std::uint64_t(pieces) << 16 |
                                                    std::uint64_t(pieces),
@@ -55,7 +55,7 @@ int SharedChargeScores::claim() {
     }
 }
 
-void SharedChargeScores::score(int k) {
+void SharedChargeScores::scorePiece(int k) {
     const int first = 1 + k * chunk_, last = std::min(count_, first + chunk_ - 1);
     ChargeChoice mine;
     try {
@@ -78,6 +78,6 @@ bool SharedChargeScores::help() {
     const std::uint64_t word = claim_.load(std::memory_order_relaxed);
     if ((word & kField) < (word >> 16 & kField) && news_.sleepersWaiting())
         news_.raiseForOne();
-    score(k);
+    scorePiece(k);
     return true;
 }

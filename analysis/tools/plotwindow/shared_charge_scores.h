@@ -57,7 +57,7 @@ private:
     // Claims the next piece of the open choice: its index, or -1 when none is left.
     int claim();
     // Scores piece `k` into its slot and counts it done.
-    void score(int k);
+    void scorePiece(int k);
 
     // The claim word: the choice's number (upper 32 bits), its pieces (16 bits) and the next
     // piece to hand out (lower 16 bits). A task that claims a piece of one choice cannot take
