@@ -81,6 +81,14 @@ std::vector<InjectedCluster> UbiquitinLikeIons(int firstCharge, int lastCharge) 
     return ions;
 }
 
+AveragineComposition NearAveragine(double mass, int oxygen, int sulfur, int nitrogen) {
+    AveragineComposition c = AveragineAtoms(mass);
+    c.oxygen += oxygen;
+    c.sulfur += sulfur;
+    c.nitrogen += nitrogen;
+    return c;
+}
+
 double MonoisotopicMass(const AveragineComposition& a) {
     return a.carbon * 12.0 + a.hydrogen * 1.00782503207 + a.nitrogen * 14.0030740048 +
            a.oxygen * 15.99491461956 + a.sulfur * 31.97207100;

@@ -47,6 +47,9 @@ std::vector<InjectedCluster> UbiquitinLikeIons(int firstCharge, int lastCharge);
 // Monoisotopic neutral mass of a composition (12C, 1H, 14N, 16O, 32S).
 double MonoisotopicMass(const AveragineComposition& atoms);
 
+// Averagine scaled to a mass with a few atoms more or fewer, so that no pattern is averagine's.
+AveragineComposition NearAveragine(double mass, int oxygen, int sulfur, int nitrogen);
+
 // A protein of that composition at charges firstCharge to lastCharge, each with the exact
 // isotope pattern of its composition at natural abundance; the heights follow a bell over the
 // charges with `top` at its middle and 0.3 x top at its ends.

@@ -79,14 +79,6 @@ std::string RunBothTools(const std::vector<InjectedCluster>& ions, const Cluster
     return failures;
 }
 
-AveragineComposition Near(double mass, int oxygen, int sulfur, int nitrogen) {
-    AveragineComposition c = AveragineAtoms(mass);
-    c.oxygen += oxygen;
-    c.sulfur += sulfur;
-    c.nitrogen += nitrogen;
-    return c;
-}
-
 // Proteins of 17 to 60 kDa, a few charge states each across 600-1800 m/z, at two million
 // points: with the cursors just outside the visible isotopes both tools gave masses 4 to 21
 // isotopes low above 20 kDa, and at 17 kDa half an isotope low, and the charge a charge low.
@@ -95,11 +87,11 @@ TEST(SingleClusterStates, ProteinsWithCursorsAroundTheVisibleIsotopes) {
         AveragineComposition atoms;
         std::vector<int> charges;
     };
-    const std::vector<Case> cases = {{Near(17400, 2, 0, -1), {11, 19, 27}},
-                                     {Near(26900, -3, 1, 2), {18, 29, 41}},
-                                     {Near(34000, 4, -1, 0), {22, 37}},
-                                     {Near(51000, 0, 2, -3), {31, 52}},
-                                     {Near(60000, -2, 0, 4), {36, 58}}};
+    const std::vector<Case> cases = {{NearAveragine(17400, 2, 0, -1), {11, 19, 27}},
+                                     {NearAveragine(26900, -3, 1, 2), {18, 29, 41}},
+                                     {NearAveragine(34000, 4, -1, 0), {22, 37}},
+                                     {NearAveragine(51000, 0, 2, -3), {31, 52}},
+                                     {NearAveragine(60000, -2, 0, 4), {36, 58}}};
     ClusterModelSettings settings;
     settings.max_charge = 100;
     ClusterSpectrumSpec spec;

@@ -20,15 +20,6 @@ struct Protein {
     double top;
 };
 
-// Averagine scaled to a mass with a few atoms more or fewer, so that no pattern is averagine's.
-AveragineComposition Near(double mass, int oxygen, int sulfur, int nitrogen) {
-    AveragineComposition c = AveragineAtoms(mass);
-    c.oxygen += oxygen;
-    c.sulfur += sulfur;
-    c.nitrogen += nitrogen;
-    return c;
-}
-
 struct Tally {
     int right = 0, isotopeOff = 0, twice = 0, other = 0;
     int findable = 0, found = 0;
@@ -109,9 +100,9 @@ Tally RunProteins(const std::vector<Protein>& proteins, double lowMz, double hig
 // Proteins of 12, 17 and 25 kDa at the panel's defaults: a table heavier than natural
 // abundance (13C 1.10 %) reported the 25 kDa protein an isotope low at most of its charges.
 TEST(ThrashProteins, UpTo30kDaAtTheDefaultsRightToTheIsotope) {
-    const std::vector<Protein> proteins = {{Near(11400, 3, 2, -2), 9, 19, 800},
-                                           {Near(16950, -4, 0, 3), 11, 26, 600},
-                                           {Near(24925, -3, -1, 2), 16, 38, 900}};
+    const std::vector<Protein> proteins = {{NearAveragine(11400, 3, 2, -2), 9, 19, 800},
+                                           {NearAveragine(16950, -4, 0, 3), 11, 26, 600},
+                                           {NearAveragine(24925, -3, -1, 2), 16, 38, 900}};
     const Tally t = RunProteins(proteins, 760, 1160, 1 << 18, {}, {}, 30);
     EXPECT_LE(t.isotopeOff, 0.05 * (t.right + t.isotopeOff)) << t.detail;
     EXPECT_EQ(t.twice, 0) << t.detail;
@@ -125,9 +116,9 @@ TEST(ThrashProteins, UpTo30kDaAtTheDefaultsRightToTheIsotope) {
 // Charge 100), their isotopes resolved: the charge scores put states above 30 a charge low,
 // where the fit still passes, and the run reported them at M (z - 1)/z, never at their mass.
 TEST(ThrashProteins, UpTo60kDaWithHighChargesRightToTheChargeAndIsotope) {
-    const std::vector<Protein> proteins = {{Near(38905, 0, 0, 0), 25, 60, 800},
-                                           {Near(54000, -5, 2, 3), 32, 85, 700},
-                                           {Near(61000, 4, 0, 0), 36, 95, 500}};
+    const std::vector<Protein> proteins = {{NearAveragine(38905, 0, 0, 0), 25, 60, 800},
+                                           {NearAveragine(54000, -5, 2, 3), 32, 85, 700},
+                                           {NearAveragine(61000, 4, 0, 0), 36, 95, 500}};
     ThrashParameters p;
     p.endCharge = 100;
     p.maximumMass = 70000;
