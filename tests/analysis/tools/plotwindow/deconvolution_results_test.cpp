@@ -23,8 +23,15 @@ Display RecordedDisplay() {
     std::mt19937 rng(37);
     std::uniform_real_distribution<double> at(655, 1095), h(0.2, 40);
     std::uniform_int_distribution<int> charge(1, 6);
-    for (int k = 0; k < 50; ++k)
-        d.cluster(at(rng), charge(rng), 7, h(rng) * h(rng), 0.006);
+    // The draws are taken one statement at a time: the order in which a call's arguments are
+    // evaluated is the compiler's, and with it the display would differ from one compiler to
+    // the next.
+    for (int k = 0; k < 50; ++k) {
+        const double height = h(rng) * h(rng);
+        const int z = charge(rng);
+        const double mz = at(rng);
+        d.cluster(mz, z, 7, height, 0.006);
+    }
     for (int z = 8; z <= 12; ++z)
         d.cluster((8000.0 + z * kChargeProtonMass) / z, z, 12, 900 - 60 * std::abs(z - 10), 0.03);
     for (int z = 5; z <= 7; ++z)
