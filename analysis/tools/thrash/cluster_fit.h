@@ -6,6 +6,7 @@
 
 #include "analysis/tools/thrash/cluster_model.h"
 
+#include <memory>
 #include <optional>
 
 // Where `match` credits its positions and how finely it steps them, when the caller lays them
@@ -46,6 +47,29 @@ struct MatchLayout {
 void match(double noise, double noiseWidth, double peakLevel, int charge, double startMz, double endMz,
            int count, int simple, const double* theory, const ClusterSignal& signal, double* results,
            bool fast = false, const MatchLayout& layout = {});
+
+// The trial positions of one fit, prepared so that they can be scored in pieces (on the workers,
+// beside the pieces of other fits) and credited in order afterwards, with the figures `match`
+// gives: `match` is this with every piece scored. `theory` must outlive the pass.
+class ClusterFitPass {
+public:
+    ClusterFitPass(double noise, double noiseWidth, double peakLevel, int charge, double startMz, double endMz,
+                   int count, int simple, const double* theory, const ClusterSignal& signal, bool fast,
+                   const MatchLayout& layout);
+    ~ClusterFitPass();
+    ClusterFitPass(ClusterFitPass&&) noexcept;
+
+    // The number of trial positions; each piece [first, last) of them is scored once, pieces
+    // on any threads.
+    long long positions() const;
+    void score(long long first, long long last);
+    // Fills results (2 x count doubles) as `match` does, from the scored positions.
+    void credit(double* results) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // A quarter of the m/z width of one data point at mz.
 double QuarterPointMz(const ClusterSignal& signal, double mz);
