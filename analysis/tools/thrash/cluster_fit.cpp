@@ -4,7 +4,9 @@
 #include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -135,9 +137,10 @@ struct ClusterFitPass::State {
     std::vector<Position> positions;
     std::unique_ptr<RangeMax> table;
     std::vector<double> harmonic = std::vector<double>(1, 0.0);
-    // With the peak test's outcome known beforehand: 0 for a position no isotope of which can
-    // land on a point above the peak level, else 1 + the lowest isotope that can.
-    std::vector<int> candidate;
+    // With the peak test's outcome known beforehand: for each position, the isotopes that can
+    // land on a point above the peak level (bit k of word k / 64), none for most positions.
+    using IsotopeSet = std::array<std::uint64_t, (kDistributionSize + 63) / 64>;
+    std::vector<IsotopeSet> candidate;
 
     State(double noise_, double noiseWidth_, double peakLevel_, int z_, double startMz_, double endMz_, int count_,
           int simple_, const double* theory_, const ClusterSignal& sig_, bool fast, const MatchLayout& layout_)
@@ -182,11 +185,13 @@ void ClusterFitPass::State::prepare() {
 
     steps = std::max(0LL, static_cast<long long>(std::ceil((endMz - startMz) / step)) + 1);
     positions.assign(static_cast<std::size_t>(steps), Position{});
-    // Fits whose windows span many points read them from a range-maximum table over the stretch
-    // the fit can reach (with a margin for the point maps); others read the data directly.
+    // Fits whose windows span more than a dozen points (a third of a spacing above four) read
+    // them from a range-maximum table over the stretch the fit can reach (with a margin for the
+    // point maps), which costs less than scanning them at every position; others read the data
+    // directly.
     {
         const double perMz = std::fabs(ax.toPoint(startMz) - ax.toPoint(startMz + 1));
-        if (skipKnown && sp * perMz / 3 > 24) {
+        if (skipKnown && sp * perMz / 3 > 4) {
             const long long a = PointTrunc(ax.toPoint(endMz + (h + 3) * sp));
             const long long b = PointTrunc(ax.toPoint(startMz - 3 * sp));
             const long long margin = std::llabs(b - a) / 20 + 16;
@@ -205,10 +210,10 @@ void ClusterFitPass::State::prepare() {
     // Candidates for the peak test. A position passes only when one of its isotopes lands on a
     // point whose signal-to-noise exceeds the peak level; such points are few, so the fast form
     // finds, for each of them and each isotope, the trial positions that can land there (with a
-    // margin of a point and a step) and tests only those, from the lowest such isotope on,
-    // exactly as every position is tested.
+    // margin of a point and a step) and tests only those, and only at those isotopes, exactly as
+    // every position is tested at every isotope.
     if (skipKnown && peakLevel >= 0 && !((0.0 - noise) / twoWidth > peakLevel) && steps > 0) {
-        candidate.assign(static_cast<std::size_t>(steps), 0);
+        candidate.assign(static_cast<std::size_t>(steps), IsotopeSet{});
         const long long hi = NearestPoint(ax.toPoint(startMz)) + 2;
         const long long lo = NearestPoint(ax.toPoint(endMz + h * sp)) - 2;
         for (long long q = std::max(0LL, std::min(lo, hi));
@@ -220,23 +225,18 @@ void ClusterFitPass::State::prepare() {
             for (int k = 0; k <= h; ++k) {
                 const long long s0 = PointFloor((mzLo - k * sp - startMz) / step) - 1;
                 const long long s1 = PointFloor((mzHi - k * sp - startMz) / step) + 2;
-                for (long long si = std::max(0LL, s0); si <= std::min(steps - 1, s1); ++si) {
-                    int& c = candidate[static_cast<std::size_t>(si)];
-                    if (c == 0 || c > k + 1)
-                        c = k + 1;
-                }
+                for (long long si = std::max(0LL, s0); si <= std::min(steps - 1, s1); ++si)
+                    candidate[static_cast<std::size_t>(si)][static_cast<std::size_t>(k / 64)] |=
+                        std::uint64_t{1} << (k % 64);
             }
         }
     }
 }
 
 void ClusterFitPass::State::evaluate(long long si, Position& out) const {
-    int firstIsotope = 0;
-    if (!candidate.empty()) {
-        firstIsotope = candidate[static_cast<std::size_t>(si)] - 1;
-        if (firstIsotope < 0)
-            return;
-    }
+    const IsotopeSet* possible = candidate.empty() ? nullptr : &candidate[static_cast<std::size_t>(si)];
+    if (possible && !std::any_of(possible->begin(), possible->end(), [](std::uint64_t w) { return w != 0; }))
+        return;
     const ClusterAxis& ax = sig.axis;
     const double e = startMz + static_cast<double>(si) * step;
     if (!(e < endMz))
@@ -244,9 +244,11 @@ void ClusterFitPass::State::evaluate(long long si, Position& out) const {
     const double M = sig.neutralMass(e, z);
 
     // Peak test: one conversion per isotope before any fitting. Only whether the largest passes
-    // matters, so the fast form stops at the first that does (and starts at the first that can).
+    // matters, so the fast form stops at the first that does and tests only those that can.
     double bestSn = 0;
-    for (int k = firstIsotope; k <= h; ++k) {
+    for (int k = 0; k <= h; ++k) {
+        if (possible && !((*possible)[static_cast<std::size_t>(k / 64)] >> (k % 64) & 1))
+            continue;
         const double p = ax.toPoint(static_cast<float>(e + k * sp));
         const double sn = (sig.at(NearestPoint(p)) - noise) / twoWidth;
         bestSn = std::max(bestSn, sn);

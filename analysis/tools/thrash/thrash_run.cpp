@@ -197,10 +197,8 @@ struct RunContext {
         });
         scoreFits(fits.data(), n, true);
         std::vector<ChargeFit> out(static_cast<std::size_t>(n));
-        passes::runTasks(n, [&](int i) {
-            out[static_cast<std::size_t>(i)] =
-                firstCharge + i == z0 ? known : finishFit(fits[static_cast<std::size_t>(i)]);
-        });
+        for (int i = 0; i < n; ++i)
+            out[static_cast<std::size_t>(i)] = firstCharge + i == z0 ? known : finishFit(fits[static_cast<std::size_t>(i)]);
         return out;
     }
 
