@@ -104,7 +104,8 @@ void BM_ThrashRunAgainstLiteral(benchmark::State& state) {
         state.SkipWithError("the two forms found different clusters");
     else if (ClusterDigest(fast) != kReferenceDigest) {
         static std::string message;
-        message = "the clusters differ from the reference run's: digest " + std::to_string(ClusterDigest(fast));
+        message =
+            "the clusters differ from the reference run's: digest " + std::to_string(ClusterDigest(fast));
         state.SkipWithError(message.c_str());
     }
     state.counters["speedup"] = state.counters["literal_ms"] / state.counters["fast_ms"];

@@ -142,11 +142,12 @@ struct ClusterFitPass::State {
     using IsotopeSet = std::array<std::uint64_t, (kDistributionSize + 63) / 64>;
     std::vector<IsotopeSet> candidate;
 
-    State(double noise_, double noiseWidth_, double peakLevel_, int z_, double startMz_, double endMz_, int count_,
-          int simple_, const double* theory_, const ClusterSignal& sig_, bool fast, const MatchLayout& layout_)
-        : noise(noise_), noiseWidth(noiseWidth_), peakLevel(peakLevel_), z(z_), startMz(startMz_), endMz(endMz_),
-          count(count_), simple(simple_), theory(theory_), sig(sig_), layout(layout_), summed(fast),
-          skipKnown(fast || layout_.skipKnown) {}
+    State(double noise_, double noiseWidth_, double peakLevel_, int z_, double startMz_, double endMz_,
+          int count_, int simple_, const double* theory_, const ClusterSignal& sig_, bool fast,
+          const MatchLayout& layout_)
+        : noise(noise_), noiseWidth(noiseWidth_), peakLevel(peakLevel_), z(z_), startMz(startMz_),
+          endMz(endMz_), count(count_), simple(simple_), theory(theory_), sig(sig_), layout(layout_),
+          summed(fast), skipKnown(fast || layout_.skipKnown) {}
 
     void prepare();
     float rangeMax(long long first, long long last) const {
@@ -271,7 +272,9 @@ void ClusterFitPass::State::evaluate(long long si, Position& out) const {
     } else {
         C = (ax.toPoint(e) - ax.toPoint(e + kLayoutSpacing / z)) / (kLayoutSpacing / z);
     }
-    const auto P = [&](double x) { return exact ? ax.toPoint(x) : static_cast<double>(ptMono) - (x - e) * C; };
+    const auto P = [&](double x) {
+        return exact ? ax.toPoint(x) : static_cast<double>(ptMono) - (x - e) * C;
+    };
     const auto windowMax = [&](double x) {
         return static_cast<double>(rangeMax(PointTrunc(P(x + sp / 2)), PointTrunc(P(x - sp / 2))));
     };
@@ -407,8 +410,8 @@ void ClusterFitPass::State::credit(double* results) const {
 ClusterFitPass::ClusterFitPass(double noise, double noiseWidth, double peakLevel, int charge, double startMz,
                                double endMz, int count, int simple, const double* theory,
                                const ClusterSignal& signal, bool fast, const MatchLayout& layout)
-    : s_(std::make_unique<State>(noise, noiseWidth, peakLevel, charge, startMz, endMz, count, simple, theory, signal,
-                                 fast, layout)) {
+    : s_(std::make_unique<State>(noise, noiseWidth, peakLevel, charge, startMz, endMz, count, simple, theory,
+                                 signal, fast, layout)) {
     s_->prepare();
 }
 
@@ -433,7 +436,8 @@ void ClusterFitPass::credit(double* results) const {
 void match(double noise, double noiseWidth, double peakLevel, int z, double startMz, double endMz, int count,
            int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast,
            const MatchLayout& layout) {
-    ClusterFitPass pass(noise, noiseWidth, peakLevel, z, startMz, endMz, count, simple, theory, sig, fast, layout);
+    ClusterFitPass pass(noise, noiseWidth, peakLevel, z, startMz, endMz, count, simple, theory, sig, fast,
+                        layout);
     const long long steps = pass.positions();
     if ((fast || layout.onWorkers) && steps >= 256) {
         constexpr long long kChunk = 64;

@@ -53,9 +53,9 @@ void match(double noise, double noiseWidth, double peakLevel, int charge, double
 // gives: `match` is this with every piece scored. `theory` must outlive the pass.
 class ClusterFitPass {
 public:
-    ClusterFitPass(double noise, double noiseWidth, double peakLevel, int charge, double startMz, double endMz,
-                   int count, int simple, const double* theory, const ClusterSignal& signal, bool fast,
-                   const MatchLayout& layout);
+    ClusterFitPass(double noise, double noiseWidth, double peakLevel, int charge, double startMz,
+                   double endMz, int count, int simple, const double* theory, const ClusterSignal& signal,
+                   bool fast, const MatchLayout& layout);
     ~ClusterFitPass();
     ClusterFitPass(ClusterFitPass&&) noexcept;
 

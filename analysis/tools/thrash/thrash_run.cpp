@@ -92,8 +92,9 @@ struct RunContext {
         f.pTop = PointTrunc(signal.axis.toPoint(creditTop));
         const long long pBottom = PointTrunc(signal.axis.toPoint(rangeStart + out.mostAbundant * sp));
         f.Q = static_cast<int>(std::llabs(pBottom - f.pTop) + 2);
-        f.pass.emplace(noise.noise, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, f.Q, 0, f.list,
-                       signal, false, MatchLayout{creditTop, step, true, skipKnown, skipKnown && alone});
+        f.pass.emplace(noise.noise, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, f.Q, 0,
+                       f.list, signal, false,
+                       MatchLayout{creditTop, step, true, skipKnown, skipKnown && alone});
     }
 
     // The best FOM of a laid-out fit and the m/z of the point it was credited to, the point of
@@ -189,7 +190,8 @@ struct RunContext {
 
     // The fits of charges [firstCharge, firstCharge + n) around the apex H, all laid out first
     // and their positions scored in one pass on the workers; `known` (charge z0) is taken over.
-    std::vector<ChargeFit> fitCharges(double H, int firstCharge, int n, int z0, const ChargeFit& known) const {
+    std::vector<ChargeFit> fitCharges(double H, int firstCharge, int n, int z0,
+                                      const ChargeFit& known) const {
         std::vector<PreparedFit> fits(static_cast<std::size_t>(n));
         passes::runTasks(n, [&](int i) {
             if (firstCharge + i != z0)
@@ -198,7 +200,8 @@ struct RunContext {
         scoreFits(fits.data(), n, true);
         std::vector<ChargeFit> out(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i)
-            out[static_cast<std::size_t>(i)] = firstCharge + i == z0 ? known : finishFit(fits[static_cast<std::size_t>(i)]);
+            out[static_cast<std::size_t>(i)] =
+                firstCharge + i == z0 ? known : finishFit(fits[static_cast<std::size_t>(i)]);
         return out;
     }
 
