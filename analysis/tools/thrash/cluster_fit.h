@@ -28,10 +28,10 @@ struct MatchLayout {
     // meets them.
     bool exactPoints = false;
     // Leave out the work whose outcome is known beforehand, for the same figures: positions none
-    // of whose isotopes can land on a point above the peak level, the peak test's isotopes after
-    // the first that passes, point-by-point maxima of windows many points wide (read from a
-    // range-maximum table instead) and the threshold's harmonic sum at every position. The
-    // `fast` form always does.
+    // of whose isotopes can land on a point above the peak level, the peak test's isotopes that
+    // cannot and those after the first that passes, point-by-point maxima of windows more than a
+    // dozen points wide (read from a range-maximum table instead) and the threshold's harmonic
+    // sum at every position. The `fast` form always does.
     bool skipKnown = false;
     // Score the trial positions on the worker pool (they are credited in order afterwards, so
     // the figures are the same). The `fast` form always does.
