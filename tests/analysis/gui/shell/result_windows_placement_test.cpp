@@ -40,6 +40,7 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
+#include <qcustomplot.h>
 
 #include <sstream>
 #include <vector>
@@ -215,6 +216,7 @@ class WindowsOnTheScreen : public StartedWorkbench {
 protected:
     QRect desk;
     std::vector<QRect> plots;
+    std::vector<QRect> axes;      // each plot's plotting area inside its axes
     std::vector<QRect> keepClear; // the main window's menu bar and controls
 
     void SetUp() override {
@@ -229,8 +231,13 @@ protected:
         ASSERT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
         const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
         for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-            if (sub->isVisible())
+            if (sub->isVisible()) {
                 plots.emplace_back(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+                const auto* graph = sub->findChild<QCustomPlot*>();
+                ASSERT_NE(graph, nullptr);
+                const QRect r = graph->axisRect()->rect();
+                axes.emplace_back(graph->mapToGlobal(r.topLeft()), r.size());
+            }
         ASSERT_FALSE(plots.empty());
         const QWidget* bar = main->window->menuWidget();
         ASSERT_NE(bar, nullptr);
@@ -252,8 +259,8 @@ protected:
     }
 
     // Whether the window lies on the screen and clear; says where it lies when not. A window that
-    // finds no room left beside the plot may cover its trace, never its axes and read-outs (its
-    // bottom and left bands).
+    // finds no room left beside the plot may cover its trace, never its axes, their labels and the
+    // read-outs (the bands from the axes to the window's bottom and left edges).
     ::testing::AssertionResult inSight(int panel, bool overTrace = false) const {
         const QRect at = frameOf(panel);
         const QSize size = ui::detail::panelWidget(panel)->size();
@@ -262,13 +269,14 @@ protected:
         if (!desk.contains(at))
             return ::testing::AssertionFailure() << where.str() << " off the screen";
         std::vector<QRect> clear = keepClear;
-        for (const QRect& plot : plots) {
+        for (std::size_t k = 0; k < plots.size(); ++k) {
+            const QRect& plot = plots[k];
             if (!overTrace) {
                 clear.push_back(plot);
                 continue;
             }
-            clear.emplace_back(plot.left(), plot.bottom() - 109, plot.width(), 110);
-            clear.emplace_back(plot.left(), plot.top(), 90, plot.height());
+            clear.emplace_back(QPoint(plot.left(), axes[k].bottom()), plot.bottomRight());
+            clear.emplace_back(plot.topLeft(), QPoint(axes[k].left(), plot.bottom()));
         }
         for (const QRect& k : clear)
             if (k.intersects(at))
