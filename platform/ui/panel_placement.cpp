@@ -56,7 +56,8 @@ QMargins frameMargins(const QWidget& window) {
 
 } // namespace
 
-QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related) {
+QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related,
+                   const std::vector<QRect>& openedWith) {
     const QSize size = panel.window ? panel.window->size() : QSize();
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return {at, size};
@@ -80,6 +81,7 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
         scene.readouts.emplace_back(plot.left(), plot.top(), std::min(plot.width(), axis), plot.height());
     }
     scene.related = related;
+    scene.openedWith = openedWith;
     scene.others = shownToolPanelFrames(panel);
 
     WindowRequest request;
@@ -93,7 +95,8 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     // open so over a plot's trace, and never smaller than the span of its command buttons, so
     // that it opens scrolled to all of them.
     const QRect buttons = commandButtonArea(panel);
-    const QSize withBars = buttons.isEmpty() ? QSize() : buttons.size() + QSize(request.scrollBar, request.scrollBar);
+    const QSize withBars =
+        buttons.isEmpty() ? QSize() : buttons.size() + QSize(request.scrollBar, request.scrollBar);
     request.fallbackMinimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize()).expandedTo(withBars);
     request.minimum = request.fallbackMinimum.expandedTo(QSize(size.width(), 0));
     return placeWindow(scene, request);
@@ -108,7 +111,8 @@ QRect commandButtonArea(const Panel& panel) {
             continue;
         area |= w->geometry();
     }
-    return area.isEmpty() ? area : area.adjusted(-kButtonMargin, -kButtonMargin, kButtonMargin, kButtonMargin);
+    return area.isEmpty() ? area
+                          : area.adjusted(-kButtonMargin, -kButtonMargin, kButtonMargin, kButtonMargin);
 }
 
 } // namespace ui::detail

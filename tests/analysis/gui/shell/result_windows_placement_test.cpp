@@ -18,6 +18,7 @@
 #include "analysis/panels/remote_panels.h"
 #include "analysis/panels/thrash_panels.h"
 #include "analysis/panels/ttb_panels.h"
+#include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
@@ -38,8 +39,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <qcustomplot.h>
 
 #include <sstream>
@@ -92,27 +93,28 @@ QRect shownControls(int panel) {
     const QWidget* content = p->window->content();
     const QRect buttons = ui::detail::commandButtonArea(*p);
     if (shown.width() < buttons.width() || shown.height() < buttons.height()) {
-        const QPoint start = content->mapToGlobal(buttons.topLeft() + QPoint(ui::detail::kButtonMargin,
-                                                                              ui::detail::kButtonMargin));
+        const QPoint start = content->mapToGlobal(
+            buttons.topLeft() + QPoint(ui::detail::kButtonMargin, ui::detail::kButtonMargin));
         return shown.contains(start) ? ::testing::AssertionSuccess()
                                      : ::testing::AssertionFailure() << "the buttons' start out of sight";
     }
     // The breadth of a vertical scroll bar may lie over the right edge of the controls.
     const int bar = p->window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (wholeWidth && shown.width() + bar < content->width())
-        return ::testing::AssertionFailure() << "controls " << content->width() << " wide shown "
-                                             << shown.width() << " wide";
+        return ::testing::AssertionFailure()
+               << "controls " << content->width() << " wide shown " << shown.width() << " wide";
     for (const auto& [id, control] : p->controls) {
         const QWidget* w = control->widget.data();
-        if (!w || !control->visible || (control->def.kind != ui::CtrlKind::CommandButton &&
-                                        control->def.kind != ui::CtrlKind::PictureButton))
+        if (!w || !control->visible ||
+            (control->def.kind != ui::CtrlKind::CommandButton &&
+             control->def.kind != ui::CtrlKind::PictureButton))
             continue;
         const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
         if (!shown.contains(at))
-            return ::testing::AssertionFailure() << "button \"" << control->label << "\" at " << at.left() << ","
-                                                 << at.top() << " out of the shown " << shown.left() << ","
-                                                 << shown.top() << " " << shown.width() << "x"
-                                                 << shown.height();
+            return ::testing::AssertionFailure()
+                   << "button \"" << control->label << "\" at " << at.left() << "," << at.top()
+                   << " out of the shown " << shown.left() << "," << shown.top() << " " << shown.width()
+                   << "x" << shown.height();
     }
     return ::testing::AssertionSuccess();
 }
@@ -302,8 +304,16 @@ TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlotShowingTheirCommands) 
     }
 }
 
+// How much of a control shows in its panel's window as the panel opens, in screen pixels.
+QSize shownOf(int panel, int control) {
+    const QWidget* w = ui::detail::controlWidget(panel, control);
+    const QRect shown = shownControls(panel) & QGuiApplication::primaryScreen()->availableGeometry();
+    return (QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) & shown).size();
+}
+
 // The calibration steps of a new user: Analyze > Find Peaks, then the Calibrate button of "Peaks
-// Found". Each panel opens with its commands in sight (Calculate and Apply of the calibration).
+// Found". Each panel opens with its commands in sight; the calibration shows what it is run with:
+// its table of calibrants across its whole width, and Apply, Delete and Calculate whole.
 TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
     menu(PARENTMENU_ANALYZE_PEAKS);
     ASSERT_GT(Peaklist2PanelHandle, 0);
@@ -319,6 +329,14 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
     ASSERT_GT(CalibratePanelHandle, 0);
     EXPECT_TRUE(inSight(CalibratePanelHandle, true)) << "Quarn Calibration";
     EXPECT_TRUE(commandsInSight(CalibratePanelHandle)) << "Quarn Calibration";
+    const QSize table = ui::detail::controlWidget(CalibratePanelHandle, CALIBRATE_TABLE)->size();
+    const QSize shownTable = shownOf(CalibratePanelHandle, CALIBRATE_TABLE);
+    EXPECT_EQ(shownTable.width(), table.width()) << "calibrant table";
+    EXPECT_GE(shownTable.height(), table.height() / 2) << "calibrant table";
+    for (const int button : {CALIBRATE_APPLY, CALIBRATE_DELETE, CALIBRATE_CALCULATE})
+        EXPECT_EQ(shownOf(CalibratePanelHandle, button),
+                  ui::detail::controlWidget(CalibratePanelHandle, button)->size())
+            << "button " << button;
 }
 
 // The wheel over a panel scrolls it; it changes none of the digit boxes under the pointer.
@@ -345,8 +363,10 @@ TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase)
 // The phasing panels as a user opens them: View > Phase, its "Manual Phasing..." button (the
 // manual control and Phase Manual together), then the manual control's Optimize. Each opens
 // clear of the plot, and on 1600 x 1000 beside the panels it was opened with or from; on
-// 1280 x 800 the room beside the plot holds PHASE and little more, and Phase Manual, kept beside
-// the panels it came with, covers some of the plot's trace but none of its axes and read-outs.
+// 1280 x 800 the room beside the plot holds PHASE and little more: the manual control, whose
+// controls are what the user goes on with, takes its whole width over the plot's trace and PHASE
+// (never the axes and read-outs), and Phase Manual the room left beside it, scrolled to its
+// buttons.
 TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
     menu(PARENTMENU_VIEW_PHASE);
     ASSERT_GT(PhasePanelHandle, 0);
@@ -355,11 +375,11 @@ TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
     ui::callCtrlCallback(PhasePanelHandle, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
     ASSERT_GT(MphasePanelHandle, 0);
     ASSERT_GT(PhasemanPanelHandle, 0);
-    EXPECT_TRUE(inSight(MphasePanelHandle)) << "Manual Phasing Control";
+    EXPECT_TRUE(inSight(MphasePanelHandle, !room)) << "Manual Phasing Control";
     EXPECT_TRUE(inSight(PhasemanPanelHandle, !room)) << "Phase Manual";
     const QRect phase = frameOf(PhasePanelHandle), manual = frameOf(MphasePanelHandle),
                 phaseman = frameOf(PhasemanPanelHandle);
-    EXPECT_FALSE(manual.intersects(phase)) << "Manual Phasing Control over PHASE";
+    EXPECT_FALSE(room && manual.intersects(phase)) << "Manual Phasing Control over PHASE";
     EXPECT_FALSE(phaseman.intersects(phase)) << "Phase Manual over PHASE";
     EXPECT_FALSE(phaseman.intersects(manual)) << "Phase Manual over Manual Phasing Control";
     ui::callCtrlCallback(MphasePanelHandle, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
@@ -370,9 +390,11 @@ TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
                                        {MphasePanelHandle, "Manual Phasing Control"},
                                        {PhasemanPanelHandle, "Phase Manual"},
                                        {PhaseoptPanelHandle, "optimisation panel"}})
-        // On 1280 x 800 the optimisation panel, wider than the room right of the plot's axis,
-        // is cut sideways by a little more than a scroll bar; its buttons are in sight.
-        EXPECT_TRUE(commandsInSight(handle, room || handle != PhaseoptPanelHandle)) << name;
+        // On 1280 x 800 Phase Manual and the optimisation panel, wider than the room left to
+        // them, are cut sideways; the start of their buttons is in sight.
+        EXPECT_TRUE(
+            commandsInSight(handle, room || handle == PhasePanelHandle || handle == MphasePanelHandle))
+            << name;
     EXPECT_FALSE(room && frameOf(PhaseoptPanelHandle).intersects(phase)) << "optimisation panel over PHASE";
 }
 
