@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <qcustomplot.h>
 
 #include <algorithm>
 #include <vector>
@@ -18,14 +19,32 @@ namespace ui::detail {
 
 namespace {
 
-// The child windows of the main window that are showing, in screen coordinates.
-std::vector<QRect> shownChildWindows(const Panel& main) {
-    std::vector<QRect> shown;
+struct ShownPlot {
+    QRect frame; // the child window, in screen coordinates
+    QRect axes;  // its graph's plotting area inside the axes, in screen coordinates; empty if none
+};
+
+// The child windows of the main window that are showing, in screen coordinates, each with the
+// plotting area of the largest graph it holds.
+std::vector<ShownPlot> shownChildWindows(const Panel& main) {
+    std::vector<ShownPlot> shown;
     if (!main.mdiArea)
         return shown;
-    for (QMdiSubWindow* sub : main.mdiArea->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized())
-            shown.emplace_back(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+    for (QMdiSubWindow* sub : main.mdiArea->subWindowList()) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        ShownPlot s{{sub->mapToGlobal(QPoint(0, 0)), sub->size()}, {}};
+        long long largest = 0;
+        for (QCustomPlot* graph : sub->findChildren<QCustomPlot*>()) {
+            const long long area = static_cast<long long>(graph->width()) * graph->height();
+            if (!graph->isVisible() || !graph->axisRect() || area <= largest)
+                continue;
+            largest = area;
+            const QRect r = graph->axisRect()->rect();
+            s.axes = QRect(graph->mapToGlobal(r.topLeft()), r.size());
+        }
+        shown.push_back(s);
+    }
     return shown;
 }
 
@@ -37,7 +56,8 @@ QMargins frameMargins(const QWidget& window) {
 
 } // namespace
 
-QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related) {
+QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related,
+                   const std::vector<QRect>& openedWith) {
     const QSize size = panel.window ? panel.window->size() : QSize();
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return {at, size};
@@ -48,17 +68,20 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     scene.frame = frameMargins(*main->window);
     scene.owner = main->window->frameGeometry();
     scene.ownerClientTop = panelOrigin(panel).y();
-    scene.plots = shownChildWindows(*main);
-    // A plot window's x axis and read-outs lie along its bottom edge, its y axis and the axis'
-    // labels along its left edge.
+    // A plot window's x axis, its labels and the read-outs lie along its bottom edge, its y axis
+    // and the axis' labels along its left edge: the bands from the graph's axes to those edges (no
+    // narrower than a usual plot window's), as the window is laid out with the fonts it has.
     constexpr int kReadoutBand = 110, kAxisBand = 90;
-    for (const QRect& plot : scene.plots) {
-        scene.readouts.emplace_back(plot.left(), std::max(plot.top(), plot.bottom() - kReadoutBand + 1),
-                                    plot.width(), std::min(plot.height(), kReadoutBand));
-        scene.readouts.emplace_back(plot.left(), plot.top(), std::min(plot.width(), kAxisBand),
-                                    plot.height());
+    for (const auto& [plot, axes] : shownChildWindows(*main)) {
+        scene.plots.push_back(plot);
+        const int readout = std::max(kReadoutBand, axes.isEmpty() ? 0 : plot.bottom() - axes.bottom() + 1);
+        const int axis = std::max(kAxisBand, axes.isEmpty() ? 0 : axes.left() - plot.left() + 1);
+        scene.readouts.emplace_back(plot.left(), std::max(plot.top(), plot.bottom() - readout + 1),
+                                    plot.width(), std::min(plot.height(), readout));
+        scene.readouts.emplace_back(plot.left(), plot.top(), std::min(plot.width(), axis), plot.height());
     }
     scene.related = related;
+    scene.openedWith = openedWith;
     scene.others = shownToolPanelFrames(panel);
 
     WindowRequest request;
@@ -72,7 +95,8 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     // open so over a plot's trace, and never smaller than the span of its command buttons, so
     // that it opens scrolled to all of them.
     const QRect buttons = commandButtonArea(panel);
-    const QSize withBars = buttons.isEmpty() ? QSize() : buttons.size() + QSize(request.scrollBar, request.scrollBar);
+    const QSize withBars =
+        buttons.isEmpty() ? QSize() : buttons.size() + QSize(request.scrollBar, request.scrollBar);
     request.fallbackMinimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize()).expandedTo(withBars);
     request.minimum = request.fallbackMinimum.expandedTo(QSize(size.width(), 0));
     return placeWindow(scene, request);
@@ -87,7 +111,8 @@ QRect commandButtonArea(const Panel& panel) {
             continue;
         area |= w->geometry();
     }
-    return area.isEmpty() ? area : area.adjusted(-kButtonMargin, -kButtonMargin, kButtonMargin, kButtonMargin);
+    return area.isEmpty() ? area
+                          : area.adjusted(-kButtonMargin, -kButtonMargin, kButtonMargin, kButtonMargin);
 }
 
 } // namespace ui::detail

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <optional>
 
 namespace ui::detail {
@@ -166,8 +167,9 @@ const std::vector<int>& commandPanels() {
 }
 
 void noteShownByCommand(int panel) {
-    if (store().depth > 0)
-        store().commandPanels.push_back(panel);
+    std::vector<int>& shown = store().commandPanels;
+    if (store().depth > 0 && std::find(shown.begin(), shown.end(), panel) == shown.end())
+        shown.push_back(panel);
 }
 
 QString mnemonicText(const std::string& label) {

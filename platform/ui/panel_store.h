@@ -186,8 +186,10 @@ std::vector<QRect> shownToolPanelFrames(const Panel& panel);
 // fits nowhere clear of them (the controls of a panel the user does not resize then scroll), and
 // on the screen (placeWindow in
 // window_placement.h). `related` are the frames (screen coordinates) of the panels of the
-// command under way, kept clear as the plot windows are.
-QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {});
+// command under way, kept clear as the plot windows are; `openedWith` those of them that the
+// command opened (the panel it came from aside).
+QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {},
+                   const std::vector<QRect>& openedWith = {});
 // The room the panel's shown command buttons take on its controls' area, with a margin of
 // kButtonMargin around them; empty when it has none.
 inline constexpr int kButtonMargin = 6;

@@ -120,16 +120,22 @@ int displayPanel(int panel) {
     if (!p->shownOnce && !p->frame && p->window->isWindow()) {
         const QPoint placed = detail::panelOrigin(*p) + p->place;
         // The panel the command came from, and the ones it has opened already, stay in sight.
-        std::vector<QRect> related;
-        for (int handle : detail::commandPanels()) {
-            const Panel* r = detail::findPanel(handle);
+        // The first of the command's panels is the one it came from; the rest it opened.
+        std::vector<QRect> related, openedWith;
+        const std::vector<int>& command = detail::commandPanels();
+        for (std::size_t k = 0; k < command.size(); ++k) {
+            const Panel* r = detail::findPanel(command[k]);
             if (r && r != p && r->window && !r->frame && r->window->isWindow() && !r->window->isHidden() &&
-                r->handle != mainPanel())
+                r->handle != mainPanel()) {
                 related.push_back(r->window->frameGeometry());
+                if (k > 0)
+                    openedWith.push_back(related.back());
+            }
         }
-        const QRect beside = p->parent == 0 && !p->tabPage
-                                 ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related)
-                                 : QRect(placed, p->window->size());
+        const QRect beside =
+            p->parent == 0 && !p->tabPage
+                ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related, openedWith)
+                : QRect(placed, p->window->size());
         QRect at(detail::cascadedPosition(*p, beside.topLeft()), beside.size());
         // A cascade step never takes a panel off the screen.
         if (const QScreen* screen = p->window->screen(); screen &&
@@ -139,9 +145,11 @@ int displayPanel(int panel) {
         if (at.size() != p->window->size())
             p->window->scrollContent();
         p->window->setGeometry(at);
-        if (p->parent == 0 && !p->tabPage)
-            detail::noteShownByCommand(panel);
     }
+    // A panel the command shows, the first time or again, is one of the command's panels: those
+    // it opens after it are placed clear of it.
+    if (!p->frame && p->window->isWindow() && p->parent == 0 && !p->tabPage)
+        detail::noteShownByCommand(panel);
     const bool first = !p->shownOnce;
     p->shownOnce = true;
     p->window->show();

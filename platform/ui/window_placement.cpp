@@ -154,10 +154,12 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     const auto cost = [&](QPoint p, QSize sz) {
         const QRect f = sc.framed(QRect(p, sz));
         // Covering the read-outs of a plot or the panel the window was opened from is worse than
-        // covering the middle of a plot, where the trace goes on around the window.
+        // covering the middle of a plot, where the trace goes on around the window; covering a
+        // panel opened with it, to be used beside it, is worse still.
         constexpr long long kWeight = 4;
         const long long clear = coveredArea(f, sc.keepClear) +
-                                (kWeight - 1) * (coveredArea(f, s.readouts) + coveredArea(f, s.related));
+                                (kWeight - 1) * (coveredArea(f, s.readouts) + coveredArea(f, s.related)) +
+                                kWeight * coveredArea(f, s.openedWith);
         return std::tuple{clear, coveredArea(f, s.others), (p - given).manhattanLength()};
     };
     if (cost(given, size) == std::tuple{0LL, 0LL, 0})
@@ -283,9 +285,45 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             if (const QRect sized = sizedToFreeArea(besidePlots, candidates, given, size, least, coverLeast);
                 !sized.isNull())
                 return withRoomForScrollBar(besidePlots, sized, size, request.scrollBar, coverLeast);
+        // Over the trace, clear of those panels, below its fallback minimum in height only: never
+        // narrower than its command buttons' span (the breadth of a scroll bar aside), which would
+        // cut buttons off sideways.
+        const QSize shortest =
+            QSize(std::max(kLeastSizedWindow.width(), fallback.width() - std::max(request.scrollBar, 0)),
+                  kLeastSizedWindow.height())
+                .boundedTo(fallback);
+        if (const auto sized = sizedOverTrace(shortest))
+            return *sized;
+        // A panel too wide for the room beside the panels of the command under way takes the room it
+        // needs over the panel the command came from and the plot's trace, never over the
+        // read-outs, the axes, the menu bar or the panels opened with it, rather than being sized
+        // below its command buttons' span: its controls and buttons are what the command goes on
+        // with.
+        Scene overOrigin = sc;
+        overOrigin.keepClear = s.readouts;
+        overOrigin.keepClear.insert(overOrigin.keepClear.end(), s.openedWith.begin(), s.openedWith.end());
+        if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
+            overOrigin.keepClear.emplace_back(s.owner.topLeft(),
+                                              QPoint(s.owner.right(), s.ownerClientTop - 1));
+        // It shows the most of itself it can there: the room its controls need, whatever of the
+        // trace and of that panel it covers.
+        const auto sizedOverOrigin = [&](QSize least) -> std::optional<QRect> {
+            if (const QRect sized = sizedToFreeArea(overOrigin, candidates, given, size, least, {});
+                !sized.isNull())
+                return withRoomForScrollBar(overOrigin, sized, size, request.scrollBar, {});
+            return std::nullopt;
+        };
+        if (request.fallbackMinimum.isValid() && !s.related.empty())
+            for (const QSize least : {minimum, fallback})
+                if (const auto sized = sizedOverOrigin(least))
+                    return *sized;
         // Last, smaller than its fallback minimum over the trace: a window taller or wider than
-        // all the room there is still covers none of the read-outs, the axes and the menu bar.
+        // all the room there is still covers none of the read-outs, the axes and the menu bar; and
+        // where those panels and the trace leave it no such room, over the other windows, still
+        // clear of the panels it was opened with.
         if (const auto sized = sizedOverTrace(kLeastSizedWindow.boundedTo(fallback)))
+            return *sized;
+        if (const auto sized = sizedOverOrigin(kLeastSizedWindow.boundedTo(fallback)))
             return *sized;
     }
     return {best, size};

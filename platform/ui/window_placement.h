@@ -24,8 +24,9 @@ struct PlacementScene {
     // x axis and the cursor read-outs; along their left edge, the y axis and its labels. A window
     // that must cover some of a plot covers these last.
     std::vector<QRect> readouts;
-    std::vector<QRect> related; // the panels of the command under way (the one it came from)
-    std::vector<QRect> others;  // every other window already open
+    std::vector<QRect> related;    // the panels of the command under way (the one it came from)
+    std::vector<QRect> openedWith; // of those, the ones the command opened (used together)
+    std::vector<QRect> others;     // every other window already open
 };
 
 // The least client size a resizable window is sized down to so that it opens clear of the plots:
@@ -61,10 +62,11 @@ struct WindowRequest {
 // one that may be sized is sized to the free area over the trace that shows the most of it less
 // what it covers of the trace (no smaller than its minimum, then its fallback minimum, with
 // sizing clear of the plots tried first at the fallback), else to the largest free area beside
-// the plots and the menu bar, covering the least of the panels of the command; and a window that
-// fits nowhere so covers the
-// least of the plots, the menu bar and those panels, the plots' read-outs and axes and the panels
-// of the command counting four times their area.
+// the plots and the menu bar, covering the least of the panels of the command; else, no narrower
+// than its command buttons' span, over the trace clear of those panels, then over the panel the
+// command came from (never the panels opened with it); and a window that fits nowhere so covers
+// the least of the plots, the menu bar and those panels, the plots' read-outs and axes and the
+// panels of the command counting four times their area, the panels opened with it eight times.
 QRect placeWindow(const PlacementScene& scene, const WindowRequest& request);
 
 } // namespace ui

@@ -18,6 +18,7 @@
 #include "analysis/panels/remote_panels.h"
 #include "analysis/panels/thrash_panels.h"
 #include "analysis/panels/ttb_panels.h"
+#include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
@@ -38,8 +39,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
+#include <qcustomplot.h>
 
 #include <sstream>
 #include <vector>
@@ -91,27 +93,28 @@ QRect shownControls(int panel) {
     const QWidget* content = p->window->content();
     const QRect buttons = ui::detail::commandButtonArea(*p);
     if (shown.width() < buttons.width() || shown.height() < buttons.height()) {
-        const QPoint start = content->mapToGlobal(buttons.topLeft() + QPoint(ui::detail::kButtonMargin,
-                                                                              ui::detail::kButtonMargin));
+        const QPoint start = content->mapToGlobal(
+            buttons.topLeft() + QPoint(ui::detail::kButtonMargin, ui::detail::kButtonMargin));
         return shown.contains(start) ? ::testing::AssertionSuccess()
                                      : ::testing::AssertionFailure() << "the buttons' start out of sight";
     }
     // The breadth of a vertical scroll bar may lie over the right edge of the controls.
     const int bar = p->window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (wholeWidth && shown.width() + bar < content->width())
-        return ::testing::AssertionFailure() << "controls " << content->width() << " wide shown "
-                                             << shown.width() << " wide";
+        return ::testing::AssertionFailure()
+               << "controls " << content->width() << " wide shown " << shown.width() << " wide";
     for (const auto& [id, control] : p->controls) {
         const QWidget* w = control->widget.data();
-        if (!w || !control->visible || (control->def.kind != ui::CtrlKind::CommandButton &&
-                                        control->def.kind != ui::CtrlKind::PictureButton))
+        if (!w || !control->visible ||
+            (control->def.kind != ui::CtrlKind::CommandButton &&
+             control->def.kind != ui::CtrlKind::PictureButton))
             continue;
         const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
         if (!shown.contains(at))
-            return ::testing::AssertionFailure() << "button \"" << control->label << "\" at " << at.left() << ","
-                                                 << at.top() << " out of the shown " << shown.left() << ","
-                                                 << shown.top() << " " << shown.width() << "x"
-                                                 << shown.height();
+            return ::testing::AssertionFailure()
+                   << "button \"" << control->label << "\" at " << at.left() << "," << at.top()
+                   << " out of the shown " << shown.left() << "," << shown.top() << " " << shown.width()
+                   << "x" << shown.height();
     }
     return ::testing::AssertionSuccess();
 }
@@ -215,6 +218,7 @@ class WindowsOnTheScreen : public StartedWorkbench {
 protected:
     QRect desk;
     std::vector<QRect> plots;
+    std::vector<QRect> axes;      // each plot's plotting area inside its axes
     std::vector<QRect> keepClear; // the main window's menu bar and controls
 
     void SetUp() override {
@@ -229,8 +233,13 @@ protected:
         ASSERT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
         const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
         for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-            if (sub->isVisible())
+            if (sub->isVisible()) {
                 plots.emplace_back(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+                const auto* graph = sub->findChild<QCustomPlot*>();
+                ASSERT_NE(graph, nullptr);
+                const QRect r = graph->axisRect()->rect();
+                axes.emplace_back(graph->mapToGlobal(r.topLeft()), r.size());
+            }
         ASSERT_FALSE(plots.empty());
         const QWidget* bar = main->window->menuWidget();
         ASSERT_NE(bar, nullptr);
@@ -252,8 +261,8 @@ protected:
     }
 
     // Whether the window lies on the screen and clear; says where it lies when not. A window that
-    // finds no room left beside the plot may cover its trace, never its axes and read-outs (its
-    // bottom and left bands).
+    // finds no room left beside the plot may cover its trace, never its axes, their labels and the
+    // read-outs (the bands from the axes to the window's bottom and left edges).
     ::testing::AssertionResult inSight(int panel, bool overTrace = false) const {
         const QRect at = frameOf(panel);
         const QSize size = ui::detail::panelWidget(panel)->size();
@@ -262,13 +271,14 @@ protected:
         if (!desk.contains(at))
             return ::testing::AssertionFailure() << where.str() << " off the screen";
         std::vector<QRect> clear = keepClear;
-        for (const QRect& plot : plots) {
+        for (std::size_t k = 0; k < plots.size(); ++k) {
+            const QRect& plot = plots[k];
             if (!overTrace) {
                 clear.push_back(plot);
                 continue;
             }
-            clear.emplace_back(plot.left(), plot.bottom() - 109, plot.width(), 110);
-            clear.emplace_back(plot.left(), plot.top(), 90, plot.height());
+            clear.emplace_back(QPoint(plot.left(), axes[k].bottom()), plot.bottomRight());
+            clear.emplace_back(plot.topLeft(), QPoint(axes[k].left(), plot.bottom()));
         }
         for (const QRect& k : clear)
             if (k.intersects(at))
@@ -294,8 +304,16 @@ TEST_F(WindowsOnTheScreen, ListedWindowsOpenClearOfThePlotShowingTheirCommands) 
     }
 }
 
+// How much of a control shows in its panel's window as the panel opens, in screen pixels.
+QSize shownOf(int panel, int control) {
+    const QWidget* w = ui::detail::controlWidget(panel, control);
+    const QRect shown = shownControls(panel) & QGuiApplication::primaryScreen()->availableGeometry();
+    return (QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) & shown).size();
+}
+
 // The calibration steps of a new user: Analyze > Find Peaks, then the Calibrate button of "Peaks
-// Found". Each panel opens with its commands in sight (Calculate and Apply of the calibration).
+// Found". Each panel opens with its commands in sight; the calibration shows what it is run with:
+// its table of calibrants across its whole width, and Apply, Delete and Calculate whole.
 TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
     menu(PARENTMENU_ANALYZE_PEAKS);
     ASSERT_GT(Peaklist2PanelHandle, 0);
@@ -311,6 +329,14 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
     ASSERT_GT(CalibratePanelHandle, 0);
     EXPECT_TRUE(inSight(CalibratePanelHandle, true)) << "Quarn Calibration";
     EXPECT_TRUE(commandsInSight(CalibratePanelHandle)) << "Quarn Calibration";
+    const QSize table = ui::detail::controlWidget(CalibratePanelHandle, CALIBRATE_TABLE)->size();
+    const QSize shownTable = shownOf(CalibratePanelHandle, CALIBRATE_TABLE);
+    EXPECT_EQ(shownTable.width(), table.width()) << "calibrant table";
+    EXPECT_GE(shownTable.height(), table.height() / 2) << "calibrant table";
+    for (const int button : {CALIBRATE_APPLY, CALIBRATE_DELETE, CALIBRATE_CALCULATE})
+        EXPECT_EQ(shownOf(CalibratePanelHandle, button),
+                  ui::detail::controlWidget(CalibratePanelHandle, button)->size())
+            << "button " << button;
 }
 
 // The wheel over a panel scrolls it; it changes none of the digit boxes under the pointer.
@@ -337,8 +363,10 @@ TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase)
 // The phasing panels as a user opens them: View > Phase, its "Manual Phasing..." button (the
 // manual control and Phase Manual together), then the manual control's Optimize. Each opens
 // clear of the plot, and on 1600 x 1000 beside the panels it was opened with or from; on
-// 1280 x 800 the room beside the plot holds PHASE and little more, and Phase Manual, kept beside
-// the panels it came with, covers some of the plot's trace but none of its axes and read-outs.
+// 1280 x 800 the room beside the plot holds PHASE and little more: the manual control, whose
+// controls are what the user goes on with, takes its whole width over the plot's trace and PHASE
+// (never the axes and read-outs), and Phase Manual the room left beside it, scrolled to its
+// buttons.
 TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
     menu(PARENTMENU_VIEW_PHASE);
     ASSERT_GT(PhasePanelHandle, 0);
@@ -347,11 +375,11 @@ TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
     ui::callCtrlCallback(PhasePanelHandle, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
     ASSERT_GT(MphasePanelHandle, 0);
     ASSERT_GT(PhasemanPanelHandle, 0);
-    EXPECT_TRUE(inSight(MphasePanelHandle)) << "Manual Phasing Control";
+    EXPECT_TRUE(inSight(MphasePanelHandle, !room)) << "Manual Phasing Control";
     EXPECT_TRUE(inSight(PhasemanPanelHandle, !room)) << "Phase Manual";
     const QRect phase = frameOf(PhasePanelHandle), manual = frameOf(MphasePanelHandle),
                 phaseman = frameOf(PhasemanPanelHandle);
-    EXPECT_FALSE(manual.intersects(phase)) << "Manual Phasing Control over PHASE";
+    EXPECT_FALSE(room && manual.intersects(phase)) << "Manual Phasing Control over PHASE";
     EXPECT_FALSE(phaseman.intersects(phase)) << "Phase Manual over PHASE";
     EXPECT_FALSE(phaseman.intersects(manual)) << "Phase Manual over Manual Phasing Control";
     ui::callCtrlCallback(MphasePanelHandle, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
@@ -362,9 +390,11 @@ TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
                                        {MphasePanelHandle, "Manual Phasing Control"},
                                        {PhasemanPanelHandle, "Phase Manual"},
                                        {PhaseoptPanelHandle, "optimisation panel"}})
-        // On 1280 x 800 the optimisation panel, wider than the room right of the plot's axis,
-        // is cut sideways by a little more than a scroll bar; its buttons are in sight.
-        EXPECT_TRUE(commandsInSight(handle, room || handle != PhaseoptPanelHandle)) << name;
+        // On 1280 x 800 Phase Manual and the optimisation panel, wider than the room left to
+        // them, are cut sideways; the start of their buttons is in sight.
+        EXPECT_TRUE(
+            commandsInSight(handle, room || handle == PhasePanelHandle || handle == MphasePanelHandle))
+            << name;
     EXPECT_FALSE(room && frameOf(PhaseoptPanelHandle).intersects(phase)) << "optimisation panel over PHASE";
 }
 
