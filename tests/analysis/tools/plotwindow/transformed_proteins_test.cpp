@@ -132,30 +132,47 @@ TEST(TransformedProteins, DeconvoluteLeavesStatesAbove32Unlabelled) {
     EXPECT_EQ(res.statesAboveCandidates, 0);
 }
 
-// On a 2^21-point record without a window a tall peak's base spans far more than 16 points each
-// way: its flanks are given to its cluster with it, and no label stands on the flank of a
-// labelled peak: the seven states of the protein get seven labels.
+// On a 2^21-point record without a window, zero-filled or not, a tall peak's base spans far more
+// than 32 points, with the noise's bumps on its flanks: no cluster starts on the flank of
+// a labelled peak, in any mode: the seven states of the protein get seven labels, at its mass.
 TEST(TransformedProteins, OnePeakOneLabel) {
-    TransformSpec spec;
-    spec.noise = 0.01;
-    spec.hann = false;
-    spec.reachBins = 3000;
-    const SpectrumRecord r = MakeTransformSpectrum(spec, ProteinLines(AveragineAtoms(8560), 6, 12, 1.0));
-    const auto d = Around(r, 700, 1450);
-    DeconvolutionSettings st;
-    st.mode = DeconvolutionMode::Mixed;
-    const auto res = DeconvolveDisplayed(d.x, d.y, st);
-    EXPECT_EQ(res.labels.size(), 7u);
-    for (std::size_t a = 0; a < res.labels.size(); ++a)
-        for (std::size_t b = a + 1; b < res.labels.size(); ++b) {
-            // Two labels on one peak: nothing between them falls below half the lower one.
-            const auto ia = std::find(d.x.begin(), d.x.end(), res.labels[a].mz) - d.x.begin();
-            const auto ib = std::find(d.x.begin(), d.x.end(), res.labels[b].mz) - d.x.begin();
-            const float lower = std::min(res.labels[a].intensity, res.labels[b].intensity);
-            float valley = lower;
-            for (auto k = std::min(ia, ib); k <= std::max(ia, ib); ++k)
-                valley = std::min(valley, d.y[k]);
-            EXPECT_LT(valley, 0.5f * lower) << ChargeLabelText(res.labels[a].mz, res.labels[a].charge) << " and "
-                                            << ChargeLabelText(res.labels[b].mz, res.labels[b].charge);
+    const double mass = 8560;
+    const auto lines = ProteinLines(AveragineAtoms(mass), 6, 12, 1.0);
+    for (const int zeroFills : {1, 0}) {
+        TransformSpec spec;
+        spec.noise = 0.01;
+        spec.hann = false;
+        spec.reachBins = 3000;
+        spec.zeroFills = zeroFills;
+        const SpectrumRecord r = MakeTransformSpectrum(spec, lines);
+        const auto d = Around(r, 700, 1450);
+        const int n = static_cast<int>(d.y.size());
+        const int tallest = static_cast<int>(std::max_element(d.y.begin(), d.y.end()) - d.y.begin());
+        const auto [bl, br] = find_peak(n, d.y, tallest, n, 2, 0.05f * d.y[tallest]);
+        ASSERT_GT(br - bl, 32) << "the tallest peak's base is to span more than 32 points";
+        for (const auto mode :
+             {DeconvolutionMode::WellResolved, DeconvolutionMode::PoorlyResolved, DeconvolutionMode::Mixed}) {
+            SCOPED_TRACE(std::to_string(zeroFills) + " zero fill(s), mode " + std::to_string(static_cast<int>(mode)));
+            DeconvolutionSettings st;
+            st.mode = mode;
+            const auto res = DeconvolveDisplayed(d.x, d.y, st);
+            EXPECT_EQ(res.labels.size(), 7u);
+            for (std::size_t a = 0; a < res.labels.size(); ++a) {
+                const ClusterLabel& la = res.labels[a];
+                EXPECT_NEAR((la.mz - kChargeProtonMass) * la.charge, mass, 0.05 * mass) << ChargeLabelText(la.mz, la.charge);
+                for (std::size_t b = a + 1; b < res.labels.size(); ++b) {
+                    // Two labels on one peak: nothing between them falls below half the lower one.
+                    const ClusterLabel& lb = res.labels[b];
+                    const auto ia = std::find(d.x.begin(), d.x.end(), la.mz) - d.x.begin();
+                    const auto ib = std::find(d.x.begin(), d.x.end(), lb.mz) - d.x.begin();
+                    float valley = std::min(la.intensity, lb.intensity);
+                    const float lower = valley;
+                    for (auto k = std::min(ia, ib); k <= std::max(ia, ib); ++k)
+                        valley = std::min(valley, d.y[k]);
+                    EXPECT_LT(valley, 0.5f * lower)
+                        << ChargeLabelText(la.mz, la.charge) << " and " << ChargeLabelText(lb.mz, lb.charge);
+                }
+            }
         }
+    }
 }
