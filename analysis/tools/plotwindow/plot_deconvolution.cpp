@@ -2,6 +2,7 @@
 
 #include "analysis/tools/plotwindow/cluster_spacing.h"
 #include "analysis/tools/plotwindow/envelope_labels.h"
+#include "analysis/tools/plotwindow/ladder_harmonics.h"
 #include "analysis/tools/plotwindow/shared_charge_scores.h"
 #include "platform/parallel/worker_pool.h"
 
@@ -452,12 +453,19 @@ std::optional<int> DeconvolutionRun::charge(int p, double T) {
         return shared_->choose(count, [&](int z) { return MixedChargeScore(scan, p, z, T); });
     }
     case DeconvolutionMode::PoorlyResolved: {
-        if (!shared_)
-            return determine_high_charge(scan, p, T, settings_.maxMassKDa);
         const int count = HighChargeCount(scan, p, T, settings_.maxMassKDa);
         if (count < 0)
             return -1;
-        return shared_->choose(count, [&](int z) { return score_high_charge(scan, p, z, T); });
+        int best = 0;
+        if (!shared_) {
+            best = determine_high_charge(scan, p, T, settings_.maxMassKDa);
+        } else {
+            const auto shared = shared_->choose(count, [&](int z) { return score_high_charge(scan, p, z, T); });
+            if (!shared)
+                return std::nullopt;
+            best = *shared;
+        }
+        return LadderChargeAmongHarmonics(scan, p, best, count, T);
     }
     }
     return 0;

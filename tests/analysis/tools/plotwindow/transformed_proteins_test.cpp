@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -174,5 +175,42 @@ TEST(TransformedProteins, OnePeakOneLabel) {
                 }
             }
         }
+    }
+}
+
+// The charge ladder scores a charge and its multiples alike when the rungs between add nothing:
+// rungs of noise about the threshold (a 12 kDa protein's states were labelled at twice their
+// charge) or rungs of states already labelled (the states at the ends of a 50 kDa envelope were
+// labelled at half theirs, one of them twice). Each label stands at the protein's mass, no state
+// is labelled twice, and at most one state (an end of the envelope, whose rungs all lie on
+// states already given to clusters) goes unlabelled.
+TEST(TransformedProteins, PoorlyResolvedLabelsEachStateAtItsCharge) {
+    struct Case {
+        double mass;
+        int first, last;
+        int zeroFills;
+        double low, high;
+    };
+    const Case cases[] = {{12000, 8, 15, 0, 780, 1520}, {50000, 38, 58, 1, 850, 1330}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mass)) + " Da");
+        TransformSpec spec;
+        spec.noise = 0.01;
+        spec.zeroFills = c.zeroFills;
+        spec.reachBins = 1500;
+        const auto lines = ProteinLines(AveragineAtoms(c.mass), c.first, c.last, 1.0);
+        const auto d = Around(MakeTransformSpectrum(spec, lines), c.low, c.high);
+        DeconvolutionSettings st;
+        st.mode = DeconvolutionMode::PoorlyResolved;
+        st.maxMassKDa = 80;
+        const auto res = DeconvolveDisplayed(d.x, d.y, st);
+        std::vector<int> labelled;
+        for (const ClusterLabel& l : res.labels) {
+            EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, c.mass, 0.02 * c.mass) << ChargeLabelText(l.mz, l.charge);
+            labelled.push_back(l.charge);
+        }
+        std::sort(labelled.begin(), labelled.end());
+        EXPECT_EQ(std::adjacent_find(labelled.begin(), labelled.end()), labelled.end()) << "a state labelled twice";
+        EXPECT_GE(static_cast<int>(labelled.size()), c.last - c.first);
     }
 }
