@@ -34,12 +34,16 @@ int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count
     if (chosen <= 0)
         return chosen;
     const double floor = score_high_charge(s, i, chosen, T) - std::log(2.0);
+    // Halves and thirds, doubles and triples: the ladders of charges farther apart share too
+    // few rungs to score alike.
     std::vector<int> family;
-    for (int d = 1; d < chosen; ++d)
-        if (chosen % d == 0)
-            family.push_back(d);
-    for (int m = chosen; m <= count; m += chosen)
-        family.push_back(m);
+    for (int k : {3, 2})
+        if (chosen % k == 0)
+            family.push_back(chosen / k);
+    family.push_back(chosen);
+    for (int k : {2, 3})
+        if (chosen <= count / k)
+            family.push_back(k * chosen);
     // Of the charges that score alike, the one with the most neighbouring states labelled at
     // their own charge (the higher on a tie): a peak inside an envelope has two such states, one
     // at an end one; the ladder of a multiple steps between the states, and the neighbours of a
