@@ -33,31 +33,39 @@ bool StateLabelled(const ChargeScan& s, int i, int z, int c) {
 int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count, double T) {
     if (chosen <= 0)
         return chosen;
-    const double floor = score_high_charge(s, i, chosen, T) - std::log(2.0);
     // Halves and thirds, doubles and triples: the ladders of charges farther apart share too
     // few rungs to score alike.
-    std::vector<int> family;
+    struct Candidate {
+        int z, labelled;
+    };
+    std::vector<Candidate> family;
+    auto add = [&](int z) { family.push_back({z, StateLabelled(s, i, z, z - 1) + StateLabelled(s, i, z, z + 1)}); };
     for (int k : {3, 2})
         if (chosen % k == 0)
-            family.push_back(chosen / k);
-    family.push_back(chosen);
+            add(chosen / k);
+    add(chosen);
     for (int k : {2, 3})
         if (chosen <= count / k)
-            family.push_back(k * chosen);
+            add(k * chosen);
     // Of the charges that score alike, the one with the most neighbouring states labelled at
     // their own charge (the higher on a tie): a peak inside an envelope has two such states, one
     // at an end one; the ladder of a multiple steps between the states, and the neighbours of a
-    // sub-multiple's ladder are states labelled at other charges.
-    int best = chosen, bestLabelled = 0;
-    for (auto it = family.rbegin(); it != family.rend(); ++it) {
-        const int z = *it;
-        if (z != chosen && !(score_high_charge(s, i, z, T) >= floor))
-            continue;
-        const int labelled = StateLabelled(s, i, z, z - 1) + StateLabelled(s, i, z, z + 1);
-        if (labelled > bestLabelled) {
-            best = z;
-            bestLabelled = labelled;
+    // sub-multiple's ladder are states labelled at other charges. The ladders are scored only
+    // for the charges that would be taken before the chosen one.
+    std::sort(family.begin(), family.end(), [](const Candidate& a, const Candidate& b) {
+        return a.labelled != b.labelled ? a.labelled > b.labelled : a.z > b.z;
+    });
+    double floor = 0;
+    bool scored = false;
+    for (const Candidate& c : family) {
+        if (c.labelled == 0 || c.z == chosen)
+            return chosen;
+        if (!scored) {
+            floor = score_high_charge(s, i, chosen, T) - std::log(2.0);
+            scored = true;
         }
+        if (score_high_charge(s, i, c.z, T) >= floor)
+            return c.z;
     }
-    return best;
+    return chosen;
 }
