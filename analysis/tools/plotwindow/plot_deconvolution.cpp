@@ -2,6 +2,7 @@
 
 #include "analysis/tools/plotwindow/cluster_spacing.h"
 #include "analysis/tools/plotwindow/envelope_labels.h"
+#include "analysis/tools/plotwindow/ladder_harmonics.h"
 #include "analysis/tools/plotwindow/shared_charge_scores.h"
 #include "platform/parallel/worker_pool.h"
 
@@ -286,7 +287,8 @@ public:
         scan_.prepareHeights();
         shared_ = &shared;
     }
-    bool marked(int p) const { return scan_.marked(p); }
+    // Whether point p may start a cluster: it is free and lies on no peak already given to one.
+    bool startable(int p) const { return !scan_.marked(p) && !onTakenPeak_[p]; }
     // The same, read from another thread while the run goes on.
     bool markedMeanwhile(int p) const {
         return std::atomic_ref<int16_t>(const_cast<int16_t&>(scan_.marks[p]))
@@ -300,6 +302,8 @@ private:
     // The charge of point p in the run's mode; nullopt when a stop came first.
     std::optional<int> charge(int p, double T);
     std::pair<int, int> extent(int p, double T) const;
+    // Point p's peak, to where it falls to a minimum below T, may start no cluster any more.
+    void takePeak(int p, double T);
     // The free isotope peaks of a cluster of charge z at point p, toward lower m/z and then
     // higher, each top above `level` handed to `visit` (which gives it to the cluster).
     template <class Visit> void walkIsotopes(int p, int z, double level, Visit visit);
@@ -311,17 +315,26 @@ private:
     DeconvolutionResult& result_;
     MassGridOutput& out_;
     SharedChargeScores* shared_ = nullptr;
+    std::vector<std::uint8_t> onTakenPeak_ = std::vector<std::uint8_t>(n_);
 };
 
 // In the isotope-spacing modes a peak's extent runs to where it stops falling, however many
 // points that is: a tall peak's base spans far more than 16 points on a long record, and the
 // points of its flanks left free would start clusters (and labels) of their own. The charge
 // ladder reads the neighbouring charge states' heights from the free points only, and with whole
-// peaks taken the states at the ends of an envelope lose their rungs: there the extent stays
-// within 16 points each way.
+// peaks taken the states at the ends of an envelope lose their rungs: there the extent given to
+// a cluster stays within 16 points each way, and the rest of the peak is kept from starting a
+// cluster while the ladder still reads it.
 std::pair<int, int> DeconvolutionRun::extent(int p, double T) const {
     const int range = settings_.mode == DeconvolutionMode::PoorlyResolved ? 16 : n_;
     return find_peak(n_, y_, p, range, 2, static_cast<float>(T));
+}
+
+void DeconvolutionRun::takePeak(int p, double T) {
+    if (settings_.mode != DeconvolutionMode::PoorlyResolved)
+        return; // the whole peak is given to the cluster
+    const auto [l, r] = find_peak(n_, y_, p, n_, 2, static_cast<float>(T));
+    std::fill(onTakenPeak_.begin() + l, onTakenPeak_.begin() + r + 1, std::uint8_t{1});
 }
 
 template <class Visit> void DeconvolutionRun::walkIsotopes(int p, int z, double level, Visit visit) {
@@ -372,7 +385,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     auto& out = out_;
     // A peak at or below one proton mass has no neutral mass; a sample that is not finite has
     // no height to label.
-    if (scan.marked(p) || !(x[p] > kChargeProtonMass) || !std::isfinite(y[p]))
+    if (!startable(p) || !(x[p] > kChargeProtonMass) || !std::isfinite(y[p]))
         return true;
     const double T = noise.threshold;
     if (settings_.snFactor * noise.sd > y[p] - noise.mean)
@@ -411,6 +424,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     walkIsotopes(p, z, level, [&](int top) {
         const auto [tl, tr] = extent(top, T);
         incorporate(scan, tl, tr, z, base, out);
+        takePeak(top, T);
         ++isotopes;
     });
     // Few isotope peaks for a heavy ion: not a real cluster. Its appended points go, the
@@ -420,6 +434,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
         return true;
     }
     incorporate(scan, l, r, z, base, out);
+    takePeak(p, T);
     result_.labels.push_back({x[p], y[p], z});
     return out.masses.size() <= static_cast<std::size_t>(n);
 }
@@ -438,12 +453,19 @@ std::optional<int> DeconvolutionRun::charge(int p, double T) {
         return shared_->choose(count, [&](int z) { return MixedChargeScore(scan, p, z, T); });
     }
     case DeconvolutionMode::PoorlyResolved: {
-        if (!shared_)
-            return determine_high_charge(scan, p, T, settings_.maxMassKDa);
         const int count = HighChargeCount(scan, p, T, settings_.maxMassKDa);
         if (count < 0)
             return -1;
-        return shared_->choose(count, [&](int z) { return score_high_charge(scan, p, z, T); });
+        int best = 0;
+        if (!shared_) {
+            best = determine_high_charge(scan, p, T, settings_.maxMassKDa);
+        } else {
+            const auto shared = shared_->choose(count, [&](int z) { return score_high_charge(scan, p, z, T); });
+            if (!shared)
+                return std::nullopt;
+            best = *shared;
+        }
+        return LadderChargeAmongHarmonics(scan, p, best, count, T);
     }
     }
     return 0;
@@ -454,7 +476,7 @@ std::optional<int> DeconvolutionRun::charge(int p, double T) {
 class Candidates {
 public:
     explicit Candidates(std::span<const float> y) : order_(y), n_(static_cast<int>(y.size())) {}
-    // Fills `group` with up to `size` free points, and `handed` with how many points had been
+    // Fills `group` with up to `size` points that may start a cluster, and `handed` with how many points had been
     // handed out (free or not) up to and including each.
     void fill(std::vector<int>& group, std::vector<int>& handed, std::size_t size,
               const DeconvolutionRun& run) {
@@ -463,7 +485,7 @@ public:
         while (group.size() < size && taken_ < n_ - 1) {
             const int q = order_.next();
             ++taken_;
-            if (!run.marked(q)) {
+            if (run.startable(q)) {
                 group.push_back(q);
                 handed.push_back(taken_);
             }
@@ -594,7 +616,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                     } over_{over};
                     for (int k = 0; k < count && going && !stopping(); ++k) {
                         turn.store(k, std::memory_order_release);
-                        if (run.marked(line[k]))
+                        if (!run.startable(line[k]))
                             continue;
                         if (claim(k)) {
                             work(k);

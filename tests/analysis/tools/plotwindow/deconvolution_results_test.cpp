@@ -75,9 +75,9 @@ TEST(DeconvolutionResults, EveryModeGivesTheRecordedResult) {
         {DeconvolutionMode::WellResolved, 1, 100, 52, 3036, 0x597285609f48ac14ull},
         {DeconvolutionMode::Mixed, 4, 100, 50, 2932, 0xd50ae5a6caf7f719ull},
         {DeconvolutionMode::Mixed, 0.5, 1000, 50, 2932, 0x7ebdb709cf1983f7ull},
-        {DeconvolutionMode::PoorlyResolved, 4, 100, 19, 804, 0x38a502129d55a321ull},
-        {DeconvolutionMode::PoorlyResolved, 1, 100, 20, 828, 0xdbf1832221606cc7ull},
-        {DeconvolutionMode::PoorlyResolved, 2, 300, 14, 520, 0x5ececb9e3a68a8cdull},
+        {DeconvolutionMode::PoorlyResolved, 4, 100, 18, 755, 0x77247d2caf253d12ull},
+        {DeconvolutionMode::PoorlyResolved, 1, 100, 20, 829, 0xd84b2c928ff78740ull},
+        {DeconvolutionMode::PoorlyResolved, 2, 300, 14, 536, 0x81d1e42b02db7eebull},
     };
     for (const Recorded& want : recorded) {
         DeconvolutionSettings st;

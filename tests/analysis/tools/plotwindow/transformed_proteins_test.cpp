@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,30 +133,84 @@ TEST(TransformedProteins, DeconvoluteLeavesStatesAbove32Unlabelled) {
     EXPECT_EQ(res.statesAboveCandidates, 0);
 }
 
-// On a 2^21-point record without a window a tall peak's base spans far more than 16 points each
-// way: its flanks are given to its cluster with it, and no label stands on the flank of a
-// labelled peak: the seven states of the protein get seven labels.
+// On a 2^21-point record without a window, zero-filled or not, a tall peak's base spans far more
+// than 32 points, with the noise's bumps on its flanks: no cluster starts on the flank of
+// a labelled peak, in any mode: the seven states of the protein get seven labels, at its mass.
 TEST(TransformedProteins, OnePeakOneLabel) {
-    TransformSpec spec;
-    spec.noise = 0.01;
-    spec.hann = false;
-    spec.reachBins = 3000;
-    const SpectrumRecord r = MakeTransformSpectrum(spec, ProteinLines(AveragineAtoms(8560), 6, 12, 1.0));
-    const auto d = Around(r, 700, 1450);
-    DeconvolutionSettings st;
-    st.mode = DeconvolutionMode::Mixed;
-    const auto res = DeconvolveDisplayed(d.x, d.y, st);
-    EXPECT_EQ(res.labels.size(), 7u);
-    for (std::size_t a = 0; a < res.labels.size(); ++a)
-        for (std::size_t b = a + 1; b < res.labels.size(); ++b) {
-            // Two labels on one peak: nothing between them falls below half the lower one.
-            const auto ia = std::find(d.x.begin(), d.x.end(), res.labels[a].mz) - d.x.begin();
-            const auto ib = std::find(d.x.begin(), d.x.end(), res.labels[b].mz) - d.x.begin();
-            const float lower = std::min(res.labels[a].intensity, res.labels[b].intensity);
-            float valley = lower;
-            for (auto k = std::min(ia, ib); k <= std::max(ia, ib); ++k)
-                valley = std::min(valley, d.y[k]);
-            EXPECT_LT(valley, 0.5f * lower) << ChargeLabelText(res.labels[a].mz, res.labels[a].charge) << " and "
-                                            << ChargeLabelText(res.labels[b].mz, res.labels[b].charge);
+    const double mass = 8560;
+    const auto lines = ProteinLines(AveragineAtoms(mass), 6, 12, 1.0);
+    for (const int zeroFills : {1, 0}) {
+        TransformSpec spec;
+        spec.noise = 0.01;
+        spec.hann = false;
+        spec.reachBins = 3000;
+        spec.zeroFills = zeroFills;
+        const SpectrumRecord r = MakeTransformSpectrum(spec, lines);
+        const auto d = Around(r, 700, 1450);
+        const int n = static_cast<int>(d.y.size());
+        const int tallest = static_cast<int>(std::max_element(d.y.begin(), d.y.end()) - d.y.begin());
+        const auto [bl, br] = find_peak(n, d.y, tallest, n, 2, 0.05f * d.y[tallest]);
+        ASSERT_GT(br - bl, 32) << "the tallest peak's base is to span more than 32 points";
+        for (const auto mode :
+             {DeconvolutionMode::WellResolved, DeconvolutionMode::PoorlyResolved, DeconvolutionMode::Mixed}) {
+            SCOPED_TRACE(std::to_string(zeroFills) + " zero fill(s), mode " + std::to_string(static_cast<int>(mode)));
+            DeconvolutionSettings st;
+            st.mode = mode;
+            const auto res = DeconvolveDisplayed(d.x, d.y, st);
+            EXPECT_EQ(res.labels.size(), 7u);
+            for (std::size_t a = 0; a < res.labels.size(); ++a) {
+                const ClusterLabel& la = res.labels[a];
+                EXPECT_NEAR((la.mz - kChargeProtonMass) * la.charge, mass, 0.05 * mass) << ChargeLabelText(la.mz, la.charge);
+                for (std::size_t b = a + 1; b < res.labels.size(); ++b) {
+                    // Two labels on one peak: nothing between them falls below half the lower one.
+                    const ClusterLabel& lb = res.labels[b];
+                    const auto ia = std::find(d.x.begin(), d.x.end(), la.mz) - d.x.begin();
+                    const auto ib = std::find(d.x.begin(), d.x.end(), lb.mz) - d.x.begin();
+                    float valley = std::min(la.intensity, lb.intensity);
+                    const float lower = valley;
+                    for (auto k = std::min(ia, ib); k <= std::max(ia, ib); ++k)
+                        valley = std::min(valley, d.y[k]);
+                    EXPECT_LT(valley, 0.5f * lower)
+                        << ChargeLabelText(la.mz, la.charge) << " and " << ChargeLabelText(lb.mz, lb.charge);
+                }
+            }
         }
+    }
+}
+
+// The charge ladder scores a charge and its multiples alike when the rungs between add nothing:
+// rungs of noise about the threshold (a 12 kDa protein's states were labelled at twice their
+// charge) or rungs of states already labelled (the states at the ends of a 50 kDa envelope were
+// labelled at half theirs, one of them twice). Each label stands at the protein's mass, no state
+// is labelled twice, and at most one state (an end of the envelope, whose rungs all lie on
+// states already given to clusters) goes unlabelled.
+TEST(TransformedProteins, PoorlyResolvedLabelsEachStateAtItsCharge) {
+    struct Case {
+        double mass;
+        int first, last;
+        int zeroFills;
+        double low, high;
+    };
+    const Case cases[] = {{12000, 8, 15, 0, 780, 1520}, {50000, 38, 58, 1, 850, 1330}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mass)) + " Da");
+        TransformSpec spec;
+        spec.noise = 0.01;
+        spec.zeroFills = c.zeroFills;
+        spec.reachBins = 1500;
+        const auto lines = ProteinLines(AveragineAtoms(c.mass), c.first, c.last, 1.0);
+        const auto d = Around(MakeTransformSpectrum(spec, lines), c.low, c.high);
+        DeconvolutionSettings st;
+        st.mode = DeconvolutionMode::PoorlyResolved;
+        st.maxMassKDa = 80;
+        const auto res = DeconvolveDisplayed(d.x, d.y, st);
+        std::vector<int> labelled;
+        for (const ClusterLabel& l : res.labels) {
+            EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, c.mass, 0.02 * c.mass) << ChargeLabelText(l.mz, l.charge);
+            labelled.push_back(l.charge);
+        }
+        std::sort(labelled.begin(), labelled.end());
+        EXPECT_EQ(std::adjacent_find(labelled.begin(), labelled.end()), labelled.end()) << "a state labelled twice";
+        EXPECT_GE(static_cast<int>(labelled.size()), c.last - c.first);
+    }
 }

@@ -1,0 +1,71 @@
+#include "analysis/tools/plotwindow/ladder_harmonics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Whether the state of charge c that the ladder of charge z at point i steps on has been given
+// to a cluster of that charge: a point within the mass accuracy of its m/z carries the mark c.
+bool StateLabelled(const ChargeScan& s, int i, int z, int c) {
+    const auto& x = s.x;
+    const int n = s.n();
+    if (c < 1)
+        return false;
+    const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
+    if (!(target < x[0]) || !(target > x[n - 1]))
+        return false;
+    const int a = c < z ? LastNotBelow(s, i, target) : FirstNotAbove(s, i, target);
+    const double tol = s.accuracyPpm / 1000000 * x[a];
+    auto holds = [&](int j) { return s.marks[j] == c; };
+    for (int j = a; j < n && x[j] > x[a] - tol; ++j)
+        if (holds(j))
+            return true;
+    for (int j = a - 1; j >= 0 && x[j] < x[a] + tol; --j)
+        if (holds(j))
+            return true;
+    return false;
+}
+
+} // namespace
+
+int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count, double T) {
+    if (chosen <= 0)
+        return chosen;
+    // Halves and thirds, doubles and triples: the ladders of charges farther apart share too
+    // few rungs to score alike.
+    struct Candidate {
+        int z, labelled;
+    };
+    std::vector<Candidate> family;
+    auto add = [&](int z) { family.push_back({z, StateLabelled(s, i, z, z - 1) + StateLabelled(s, i, z, z + 1)}); };
+    for (int k : {3, 2})
+        if (chosen % k == 0)
+            add(chosen / k);
+    add(chosen);
+    for (int k : {2, 3})
+        if (chosen <= count / k)
+            add(k * chosen);
+    // Of the charges that score alike, the one with the most neighbouring states labelled at
+    // their own charge (the higher on a tie): a peak inside an envelope has two such states, one
+    // at an end one; the ladder of a multiple steps between the states, and the neighbours of a
+    // sub-multiple's ladder are states labelled at other charges. The ladders are scored only
+    // for the charges that would be taken before the chosen one.
+    std::sort(family.begin(), family.end(), [](const Candidate& a, const Candidate& b) {
+        return a.labelled != b.labelled ? a.labelled > b.labelled : a.z > b.z;
+    });
+    double floor = 0;
+    bool scored = false;
+    for (const Candidate& c : family) {
+        if (c.labelled == 0 || c.z == chosen)
+            return chosen;
+        if (!scored) {
+            floor = score_high_charge(s, i, chosen, T) - std::log(2.0);
+            scored = true;
+        }
+        if (score_high_charge(s, i, c.z, T) >= floor)
+            return c.z;
+    }
+    return chosen;
+}

@@ -1,0 +1,16 @@
+// The charge-ladder choice between a charge and its multiples and sub-multiples. The ladder of
+// charge k·z at a peak steps on every rung of the ladder of z and on the states between them, so
+// the two score alike whenever those in-between rungs add nothing: rungs of noise, whose free
+// height hovers about the threshold, or rungs of states already given to clusters, whose height
+// is the threshold itself. Which of the two it is, is told from the states next to the peak that
+// were labelled already. Qt-free.
+#pragma once
+
+#include "analysis/tools/plotwindow/charge_determination.h"
+
+// The charge of point i among `chosen` (the ladder's best, 1 .. `count`), its halves and
+// thirds and its doubles and triples up to `count` whose ladder scores at least the best's less
+// ln 2: the one with the most neighbouring states, one charge up and one down, already given to
+// clusters of their own charge (the higher charge on a tie). `chosen` when none has such a
+// neighbour, or when `chosen` is not above 0.
+int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count, double T);
