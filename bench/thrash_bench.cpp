@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -46,16 +49,46 @@ const Fixture& fixture() {
     return f;
 }
 
-bool SameClusters(const std::vector<ThrashClusterRecord>& a, const std::vector<ThrashClusterRecord>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].charge != b[i].charge || a[i].monoisotopicMz != b[i].monoisotopicMz ||
-            a[i].reliability != b[i].reliability || a[i].pointCount != b[i].pointCount)
-            return false;
+// A digest of every field of every cluster (FNV-1a over their bytes), and the digest of the
+// clusters this spectrum gave when the run's figures were last taken as right (x86-64 Linux,
+// glibc and libstdc++: the spectrum's noise and the fit's exp and pow come from them).
+class Digest {
+public:
+    template <class T> void add(const T& v) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        addBytes(bytes, sizeof(T));
     }
-    return true;
+    void add(const std::string& s) {
+        add(s.size());
+        addBytes(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    void addBytes(const unsigned char* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            h_ = (h_ ^ p[i]) * 0x100000001b3ULL;
+    }
+    std::uint64_t h_ = 0xcbf29ce484222325ULL;
+};
+
+std::uint64_t ClusterDigest(const std::vector<ThrashClusterRecord>& clusters) {
+    Digest d;
+    d.add(clusters.size());
+    for (const ThrashClusterRecord& r : clusters) {
+        d.add(r.charge), d.add(r.monoisotopicMz), d.add(r.abundantIndex), d.add(r.reliability);
+        d.add(r.assignmentText), d.add(r.theoreticalMass), d.add(r.massErrorText);
+        for (const ThrashPair& p : r.theoryPairs)
+            d.add(p.mz), d.add(p.abundance);
+        d.add(r.pointCount), d.add(r.reliabilityText), d.add(r.peakNumber), d.add(r.monoMass);
+        d.add(r.abundantMass), d.add(r.abundantMz), d.add(r.continuation), d.add(r.hasTheoreticalMass);
+        d.add(r.hasReliability), d.add(r.assignmentCell), d.add(r.massDiffCell);
+    }
+    return d.value();
 }
+
+constexpr std::uint64_t kReferenceDigest = 12303032913028830670ULL;
 
 void BM_ThrashRunAgainstLiteral(benchmark::State& state) {
     const Fixture& f = fixture();
@@ -67,8 +100,14 @@ void BM_ThrashRunAgainstLiteral(benchmark::State& state) {
             RunThrash(f.record, f.table, {}, f.params, literal, kThrashCapacity, {}, ThrashRunMode::Literal);
         },
         "fast_ms", "literal_ms");
-    if (!SameClusters(fast, literal))
+    if (ClusterDigest(fast) != ClusterDigest(literal))
         state.SkipWithError("the two forms found different clusters");
+    else if (ClusterDigest(fast) != kReferenceDigest) {
+        static std::string message;
+        message =
+            "the clusters differ from the reference run's: digest " + std::to_string(ClusterDigest(fast));
+        state.SkipWithError(message.c_str());
+    }
     state.counters["speedup"] = state.counters["literal_ms"] / state.counters["fast_ms"];
     state.counters["clusters"] = static_cast<double>(fast.size());
     state.counters["clusters_per_s"] =
@@ -89,6 +128,8 @@ void BM_ThrashRunFast(benchmark::State& state) {
         found.clear();
         RunThrash(f.record, f.table, {}, f.params, found, kThrashCapacity, {}, ThrashRunMode::Fast);
     }
+    if (ClusterDigest(found) != kReferenceDigest)
+        state.SkipWithError("the clusters differ from the reference run's");
     state.counters["clusters_per_s"] =
         benchmark::Counter(static_cast<double>(found.size()) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);

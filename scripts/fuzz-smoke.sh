@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
-# and runs them side by side, one a core. Exits non-zero when one fails, keeping the failing input
-# in build/fuzz/artifacts/.
+# Builds the fuzz targets (clang 14 with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer,
+# in the build the test suite shares: scripts/sanitized-build.sh) and runs them side by side, one
+# a core. Exits non-zero when one fails, keeping the failing input in build/sanitized/artifacts/.
 #
 # The default run is the one CI makes, and the same commit always gets the same verdict: each
 # target first replays, one by one, every input kept in the repository (the byte-exact files of
@@ -30,15 +30,8 @@ runs=${FUZZ_RUNS:-3000}
 seed=${FUZZ_SEED:-1}
 
 bash scripts/install-deps.sh
-build=build/fuzz
-# -O1 with line tables only: quick to compile, fast enough to fuzz, and stack traces with lines.
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DVANTORIX_FUZZ=ON -DVANTORIX_TESTS=OFF -DVANTORIX_BENCH=OFF >/dev/null
-# CI has the machine to itself; elsewhere leave cores to the others.
-jobs=${FUZZ_BUILD_JOBS:-$([ "${CI:-}" = true ] && nproc || echo 3)}
-cmake --build "$build" --target fuzz_targets -j "$jobs"
+build=build/sanitized
+SANITIZED_BUILD_JOBS=${FUZZ_BUILD_JOBS:-${SANITIZED_BUILD_JOBS:-}} bash scripts/sanitized-build.sh fuzz_targets
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

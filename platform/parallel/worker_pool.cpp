@@ -9,13 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 namespace passes {
 namespace {
 
 class WorkerPool {
 public:
     WorkerPool() {
-        const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 15);
+        const int workers = std::clamp(usableCores() - 1, 0, 15);
         for (int w = 0; w < workers; ++w)
             threads_.emplace_back([this] { serve(); });
     }
@@ -67,6 +69,17 @@ public:
     }
 
 private:
+    // The cores this process may run on (its affinity mask, which a launcher may have narrowed),
+    // else the machine's: more threads than cores only take turns on them, and a thread put
+    // aside while it holds a task holds up the whole pass.
+    static int usableCores() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+            return CPU_COUNT(&set);
+        return static_cast<int>(std::thread::hardware_concurrency());
+    }
+
     // Runs unclaimed tasks of the current job; `lock` is held on entry and on return. A task
     // is claimed and its end counted under the lock, so no thread can claim a task of the
     // next job while still working for this one. After a failure the rest are skipped.

@@ -4,7 +4,9 @@
 #include "platform/parallel/parallel_passes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -104,40 +106,27 @@ double QuarterPointMz(const ClusterSignal& sig, double mz) {
     return 0.25 * (sig.axis.toMz(static_cast<double>(p - 1)) - sig.axis.toMz(static_cast<double>(p)));
 }
 
-void match(double noise, double noiseWidth, double peakLevel, int z, double startMz, double endMz, int count,
-           int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast,
-           const MatchLayout& layout) {
-    const bool summed = fast, parallel = fast || layout.onWorkers, skipKnown = fast || layout.skipKnown;
-    std::fill(results, results + std::max(count, 0), 0.0);
-    if (count <= 0 || z == 0)
-        return;
-    const ClusterAxis& ax = sig.axis;
-    const long long ptEnd = PointTrunc(ax.toPoint(layout.creditTopMz ? *layout.creditTopMz : endMz));
-    const float Z = static_cast<float>(QuarterPointMz(sig, startMz));
-    float stepF = Z <= 0.01f ? Z : 0.01f;
-    if (stepF < 0.002f)
-        stepF = 0.002f;
-    const double step = layout.stepMz ? *layout.stepMz : stepF;
-    if (!(step > 0))
-        return;
+struct ClusterFitPass::State {
+    // The fit's inputs.
+    double noise, noiseWidth, peakLevel;
+    int z;
+    double startMz, endMz;
+    int count, simple;
+    const double* theory;
+    const ClusterSignal& sig;
+    MatchLayout layout;
+    bool summed, skipKnown;
 
-    // Most abundant entry g (first of equal maxima), its value B, last kept entry h.
-    const int n = DistributionLength(theory);
-    if (n == 0 || endMz <= startMz)
-        return;
-    int g = 0;
-    for (int j = 1; j < n; ++j) {
-        if (theory[j] > theory[g])
-            g = j;
-    }
-    const double B = theory[g];
-    const int h = n - 1;
-    const double sp = kIsotopeSpacing / z;
-    const double twoWidth = 2 * noiseWidth;
+    // What the positions share.
+    long long ptEnd = 0;
+    double step = 0;
+    long long steps = 0; // 0: nothing to score
+    int g = 0, h = 0;
+    double B = 0, sp = 0, twoWidth = 0;
 
-    // Each trial position is scored on its own; only the crediting below depends on the order
-    // (a later position on the same point replaces an earlier one only when better, and the
-    // carried scale is the last one that qualified), so the scoring may run on the workers.
+    // Each trial position is scored on its own; only the crediting depends on the order (a
+    // later position on the same point replaces an earlier one only when better, and the
+    // carried scale is the last one that qualified), so the scoring may run in any order.
     struct Position {
         bool scored = false;
         double fom = 0;
@@ -145,26 +134,73 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
         double scale = 0;
         double pH = 0;
     };
-    const long long steps = static_cast<long long>(std::ceil((endMz - startMz) / step)) + 1;
-    std::vector<Position> positions(static_cast<std::size_t>(std::max(0LL, steps)));
-    // Fits whose windows span many points read them from a range-maximum table over the stretch
-    // the fit can reach (with a margin for the point maps); others read the data directly.
+    std::vector<Position> positions;
     std::unique_ptr<RangeMax> table;
+    std::vector<double> harmonic = std::vector<double>(1, 0.0);
+    // With the peak test's outcome known beforehand: for each position, the isotopes that can
+    // land on a point above the peak level (bit k of word k / 64), none for most positions.
+    using IsotopeSet = std::array<std::uint64_t, (kDistributionSize + 63) / 64>;
+    std::vector<IsotopeSet> candidate;
+
+    State(double noise_, double noiseWidth_, double peakLevel_, int z_, double startMz_, double endMz_,
+          int count_, int simple_, const double* theory_, const ClusterSignal& sig_, bool fast,
+          const MatchLayout& layout_)
+        : noise(noise_), noiseWidth(noiseWidth_), peakLevel(peakLevel_), z(z_), startMz(startMz_),
+          endMz(endMz_), count(count_), simple(simple_), theory(theory_), sig(sig_), layout(layout_),
+          summed(fast), skipKnown(fast || layout_.skipKnown) {}
+
+    void prepare();
+    float rangeMax(long long first, long long last) const {
+        return table ? (*table)(first, last) : sig.maxOver(first, last);
+    }
+    void evaluate(long long si, Position& out) const;
+    void credit(double* results) const;
+};
+
+void ClusterFitPass::State::prepare() {
+    if (count <= 0 || z == 0)
+        return;
+    const ClusterAxis& ax = sig.axis;
+    ptEnd = PointTrunc(ax.toPoint(layout.creditTopMz ? *layout.creditTopMz : endMz));
+    const float Z = static_cast<float>(QuarterPointMz(sig, startMz));
+    float stepF = Z <= 0.01f ? Z : 0.01f;
+    if (stepF < 0.002f)
+        stepF = 0.002f;
+    step = layout.stepMz ? *layout.stepMz : stepF;
+    if (!(step > 0))
+        return;
+
+    // Most abundant entry g (first of equal maxima), its value B, last kept entry h.
+    const int n = DistributionLength(theory);
+    if (n == 0 || endMz <= startMz)
+        return;
+    g = 0;
+    for (int j = 1; j < n; ++j) {
+        if (theory[j] > theory[g])
+            g = j;
+    }
+    B = theory[g];
+    h = n - 1;
+    sp = kIsotopeSpacing / z;
+    twoWidth = 2 * noiseWidth;
+
+    steps = std::max(0LL, static_cast<long long>(std::ceil((endMz - startMz) / step)) + 1);
+    positions.assign(static_cast<std::size_t>(steps), Position{});
+    // Fits whose windows span more than a dozen points (a third of a spacing above four) read
+    // them from a range-maximum table over the stretch the fit can reach (with a margin for the
+    // point maps), which costs less than scanning them at every position; others read the data
+    // directly.
     {
         const double perMz = std::fabs(ax.toPoint(startMz) - ax.toPoint(startMz + 1));
-        if (skipKnown && sp * perMz / 3 > 24) {
+        if (skipKnown && sp * perMz / 3 > 4) {
             const long long a = PointTrunc(ax.toPoint(endMz + (h + 3) * sp));
             const long long b = PointTrunc(ax.toPoint(startMz - 3 * sp));
             const long long margin = std::llabs(b - a) / 20 + 16;
             table = std::make_unique<RangeMax>(sig, std::min(a, b) - margin, std::max(a, b) + margin);
         }
     }
-    const auto rangeMax = [&](long long first, long long last) {
-        return table ? (*table)(first, last) : sig.maxOver(first, last);
-    };
     // The harmonic sums 1 + 1/2 + ... + 1/k of the threshold for the masses the positions can
     // have, summed once in the same order (the plain walk sums them at every position).
-    std::vector<double> harmonic(1, 0.0);
     if (skipKnown) {
         const double heaviest =
             std::max(std::fabs(sig.neutralMass(startMz, z)), std::fabs(sig.neutralMass(endMz, z)));
@@ -172,146 +208,13 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
         for (long long i = 1; i <= terms; ++i)
             harmonic.push_back(harmonic.back() + 1.0 / static_cast<double>(i));
     }
-    const auto evaluate = [&](long long si, Position& out) {
-        const double e = startMz + static_cast<double>(si) * step;
-        if (!(e < endMz))
-            return;
-        const double M = sig.neutralMass(e, z);
-
-        // Peak test: one conversion per isotope before any fitting.
-        // Only whether the largest passes matters, so the fast form stops at the first that does.
-        double bestSn = 0;
-        for (int k = 0; k <= h; ++k) {
-            const double p = ax.toPoint(static_cast<float>(e + k * sp));
-            const double sn = (sig.at(NearestPoint(p)) - noise) / twoWidth;
-            bestSn = std::max(bestSn, sn);
-            if (skipKnown && bestSn > peakLevel)
-                break;
-        }
-        if (!(bestSn > peakLevel))
-            return;
-
-        // Point map over the cluster: a straight line from the monoisotopic point, or the
-        // data's own m/z scale when the layout asks for it.
-        const long long ptMono = layout.exactPoints ? 0 : PointTrunc(ax.toPoint(e));
-        double C = 0;
-        if (layout.exactPoints) {
-            // No straight line to lay.
-        } else if (h > 0) {
-            C = static_cast<double>(ptMono - PointTrunc(ax.toPoint(e + h * kLayoutSpacing / z))) /
-                (h * kLayoutSpacing / z);
-        } else {
-            C = (ax.toPoint(e) - ax.toPoint(e + kLayoutSpacing / z)) / (kLayoutSpacing / z);
-        }
-        const auto P = [&](double x) {
-            return layout.exactPoints ? ax.toPoint(x) : static_cast<double>(ptMono) - (x - e) * C;
-        };
-        const auto windowMax = [&](double x) {
-            return static_cast<double>(rangeMax(PointTrunc(P(x + sp / 2)), PointTrunc(P(x - sp / 2))));
-        };
-
-        const double H = e + g * sp;
-        double L = windowMax(H);
-        if (g > 0)
-            L = (windowMax(H - sp) + L + windowMax(H + sp)) / 3.0;
-        const double J = (L - noise) / B;
-        const long long harmonicTerms = static_cast<long long>(M / 1000.0);
-        const double T = B * 0.1 *
-                         (harmonicTerms >= 0 && harmonicTerms < static_cast<long long>(harmonic.size())
-                              ? harmonic[static_cast<std::size_t>(harmonicTerms)]
-                              : Harmonic(harmonicTerms));
-
-        double js[kScales], pre[kScales], sumPeak[kScales] = {}, sumValley[kScales] = {}, pred[kScales] = {};
-        const double d = sig.at(RoundHalfUp(P(e - sp))) - noise;
-        for (int i = 0; i < kScales; ++i) {
-            js[i] = J * (0.75 + 0.05 * i);
-            pre[i] = (d / js[i]) * (d / js[i]);
-        }
-        double sumT = 0, sumTQ = 0, sumQ2 = 0, sumV2 = 0, tMax = 0;
-        int used = 0;
-        bool guard = false;
-        for (int j = 0; j <= h; ++j) {
-            const double t = theory[j];
-            if (!(t >= T))
-                continue;
-            const double N = e + j * sp;
-            const double x = P(N);
-            const long long f = PointFloor(x);
-            const double y0 = sig.at(f), y1 = sig.at(f + 1);
-            const double Q = y0 + (x - static_cast<double>(f)) * (y1 - y0) - noise;
-            const double V =
-                rangeMax(PointTrunc(2 * P(N + sp / 2) - P(N + sp / 3)), PointTrunc(P(N + sp / 3)));
-            if (j <= 1 && M < 1500 && Q / twoWidth < 1.5) {
-                guard = true;
-                break;
-            }
-            if (summed) {
-                sumTQ += t * Q;
-                sumQ2 += Q * Q;
-                sumV2 += (V - noise) * (V - noise);
-                tMax = std::max(tMax, t);
-            } else {
-                for (int i = 0; i < kScales; ++i) {
-                    const double s = 0.75 + 0.05 * i;
-                    const double r = t - Q / js[i];
-                    sumPeak[i] += r * r;
-                    if (!simple) {
-                        const double v = (V - noise) / js[i];
-                        sumValley[i] += v * v;
-                    }
-                    pred[i] = std::max(pred[i], J * t * s);
-                }
-            }
-            sumT += t * t;
-            ++used;
-        }
-        if (summed && used > 0) {
-            // The same sums expanded: sum (t - cQ)^2 = sum t^2 - 2c sum tQ + c^2 sum Q^2 with
-            // c = 1/(J s), so the isotopes are visited once instead of once per scale.
-            for (int i = 0; i < kScales; ++i) {
-                const double s = 0.75 + 0.05 * i;
-                const double c = 1.0 / (J * s);
-                sumPeak[i] = std::max(0.0, sumT - 2 * c * sumTQ + c * c * sumQ2);
-                if (!simple)
-                    sumValley[i] = c * c * sumV2;
-                pred[i] = std::max(0.0, J * tMax * s);
-            }
-        }
-
-        double fom = 0;
-        if (!guard && used > 0) {
-            const double nEff = simple ? used : 2.0 * used + 1;
-            double best = 0;
-            for (int i = 0; i < kScales; ++i) {
-                const double s = 0.75 + 0.05 * i;
-                const double den = simple ? sumPeak[i] : sumPeak[i] + sumValley[i] + pre[i];
-                const double score = nEff / den;
-                if (score > best && pred[i] / twoWidth > peakLevel) {
-                    best = score;
-                    out.scale = s * J;
-                    out.setsScale = true;
-                }
-            }
-            fom = std::max(0.0, best - nEff / sumT);
-            // A residual sum of exactly 0 (a perfect fit) gives an infinite score: keep it as the
-            // largest finite figure rather than losing it.
-            if (std::isnan(fom))
-                fom = 0;
-            else if (std::isinf(fom))
-                fom = 1e6;
-        }
-
-        out.scored = true;
-        out.fom = fom;
-        out.pH = ax.toPoint(H);
-    };
     // Candidates for the peak test. A position passes only when one of its isotopes lands on a
     // point whose signal-to-noise exceeds the peak level; such points are few, so the fast form
     // finds, for each of them and each isotope, the trial positions that can land there (with a
-    // margin of a point and a step) and tests only those, exactly as every position is tested.
-    std::vector<char> candidate;
+    // margin of a point and a step) and tests only those, and only at those isotopes, exactly as
+    // every position is tested at every isotope.
     if (skipKnown && peakLevel >= 0 && !((0.0 - noise) / twoWidth > peakLevel) && steps > 0) {
-        candidate.assign(static_cast<std::size_t>(steps), 0);
+        candidate.assign(static_cast<std::size_t>(steps), IsotopeSet{});
         const long long hi = NearestPoint(ax.toPoint(startMz)) + 2;
         const long long lo = NearestPoint(ax.toPoint(endMz + h * sp)) - 2;
         for (long long q = std::max(0LL, std::min(lo, hi));
@@ -324,25 +227,155 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
                 const long long s0 = PointFloor((mzLo - k * sp - startMz) / step) - 1;
                 const long long s1 = PointFloor((mzHi - k * sp - startMz) / step) + 2;
                 for (long long si = std::max(0LL, s0); si <= std::min(steps - 1, s1); ++si)
-                    candidate[static_cast<std::size_t>(si)] = 1;
+                    candidate[static_cast<std::size_t>(si)][static_cast<std::size_t>(k / 64)] |=
+                        std::uint64_t{1} << (k % 64);
             }
         }
     }
-    const auto evaluateIf = [&](long long si) {
-        if (candidate.empty() || candidate[static_cast<std::size_t>(si)])
-            evaluate(si, positions[static_cast<std::size_t>(si)]);
-    };
-    if (parallel && steps >= 256) {
-        constexpr long long kChunk = 64;
-        passes::runTasks(static_cast<int>((steps + kChunk - 1) / kChunk), [&](int c) {
-            for (long long si = c * kChunk; si < std::min(steps, (c + 1) * kChunk); ++si)
-                evaluateIf(si);
-        });
+}
+
+void ClusterFitPass::State::evaluate(long long si, Position& out) const {
+    const IsotopeSet* possible = candidate.empty() ? nullptr : &candidate[static_cast<std::size_t>(si)];
+    if (possible && !std::any_of(possible->begin(), possible->end(), [](std::uint64_t w) { return w != 0; }))
+        return;
+    const ClusterAxis& ax = sig.axis;
+    const double e = startMz + static_cast<double>(si) * step;
+    if (!(e < endMz))
+        return;
+    const double M = sig.neutralMass(e, z);
+
+    // Peak test: one conversion per isotope before any fitting. Only whether the largest passes
+    // matters, so the fast form stops at the first that does and tests only those that can.
+    double bestSn = 0;
+    for (int k = 0; k <= h; ++k) {
+        if (possible && !((*possible)[static_cast<std::size_t>(k / 64)] >> (k % 64) & 1))
+            continue;
+        const double p = ax.toPoint(static_cast<float>(e + k * sp));
+        const double sn = (sig.at(NearestPoint(p)) - noise) / twoWidth;
+        bestSn = std::max(bestSn, sn);
+        if (skipKnown && bestSn > peakLevel)
+            break;
+    }
+    if (!(bestSn > peakLevel))
+        return;
+
+    // Point map over the cluster: a straight line from the monoisotopic point, or the
+    // data's own m/z scale when the layout asks for it.
+    const bool exact = layout.exactPoints;
+    const long long ptMono = exact ? 0 : PointTrunc(ax.toPoint(e));
+    double C = 0;
+    if (exact) {
+        // No straight line to lay.
+    } else if (h > 0) {
+        C = static_cast<double>(ptMono - PointTrunc(ax.toPoint(e + h * kLayoutSpacing / z))) /
+            (h * kLayoutSpacing / z);
     } else {
-        for (long long si = 0; si < steps; ++si)
-            evaluateIf(si);
+        C = (ax.toPoint(e) - ax.toPoint(e + kLayoutSpacing / z)) / (kLayoutSpacing / z);
+    }
+    const auto P = [&](double x) {
+        return exact ? ax.toPoint(x) : static_cast<double>(ptMono) - (x - e) * C;
+    };
+    const auto windowMax = [&](double x) {
+        return static_cast<double>(rangeMax(PointTrunc(P(x + sp / 2)), PointTrunc(P(x - sp / 2))));
+    };
+
+    const double H = e + g * sp;
+    double L = windowMax(H);
+    if (g > 0)
+        L = (windowMax(H - sp) + L + windowMax(H + sp)) / 3.0;
+    const double J = (L - noise) / B;
+    const long long harmonicTerms = static_cast<long long>(M / 1000.0);
+    const double T = B * 0.1 *
+                     (harmonicTerms >= 0 && harmonicTerms < static_cast<long long>(harmonic.size())
+                          ? harmonic[static_cast<std::size_t>(harmonicTerms)]
+                          : Harmonic(harmonicTerms));
+
+    double js[kScales], pre[kScales], sumPeak[kScales] = {}, sumValley[kScales] = {}, pred[kScales] = {};
+    const double d = sig.at(RoundHalfUp(P(e - sp))) - noise;
+    for (int i = 0; i < kScales; ++i) {
+        js[i] = J * (0.75 + 0.05 * i);
+        pre[i] = (d / js[i]) * (d / js[i]);
+    }
+    double sumT = 0, sumTQ = 0, sumQ2 = 0, sumV2 = 0, tMax = 0;
+    int used = 0;
+    bool guard = false;
+    for (int j = 0; j <= h; ++j) {
+        const double t = theory[j];
+        if (!(t >= T))
+            continue;
+        const double N = e + j * sp;
+        const double x = P(N);
+        const long long f = PointFloor(x);
+        const double y0 = sig.at(f), y1 = sig.at(f + 1);
+        const double Q = y0 + (x - static_cast<double>(f)) * (y1 - y0) - noise;
+        const double V = rangeMax(PointTrunc(2 * P(N + sp / 2) - P(N + sp / 3)), PointTrunc(P(N + sp / 3)));
+        if (j <= 1 && M < 1500 && Q / twoWidth < 1.5) {
+            guard = true;
+            break;
+        }
+        if (summed) {
+            sumTQ += t * Q;
+            sumQ2 += Q * Q;
+            sumV2 += (V - noise) * (V - noise);
+            tMax = std::max(tMax, t);
+        } else {
+            for (int i = 0; i < kScales; ++i) {
+                const double s = 0.75 + 0.05 * i;
+                const double r = t - Q / js[i];
+                sumPeak[i] += r * r;
+                if (!simple) {
+                    const double v = (V - noise) / js[i];
+                    sumValley[i] += v * v;
+                }
+                pred[i] = std::max(pred[i], J * t * s);
+            }
+        }
+        sumT += t * t;
+        ++used;
+    }
+    if (summed && used > 0) {
+        // The same sums expanded: sum (t - cQ)^2 = sum t^2 - 2c sum tQ + c^2 sum Q^2 with
+        // c = 1/(J s), so the isotopes are visited once instead of once per scale.
+        for (int i = 0; i < kScales; ++i) {
+            const double s = 0.75 + 0.05 * i;
+            const double c = 1.0 / (J * s);
+            sumPeak[i] = std::max(0.0, sumT - 2 * c * sumTQ + c * c * sumQ2);
+            if (!simple)
+                sumValley[i] = c * c * sumV2;
+            pred[i] = std::max(0.0, J * tMax * s);
+        }
     }
 
+    double fom = 0;
+    if (!guard && used > 0) {
+        const double nEff = simple ? used : 2.0 * used + 1;
+        double best = 0;
+        for (int i = 0; i < kScales; ++i) {
+            const double s = 0.75 + 0.05 * i;
+            const double den = simple ? sumPeak[i] : sumPeak[i] + sumValley[i] + pre[i];
+            const double score = nEff / den;
+            if (score > best && pred[i] / twoWidth > peakLevel) {
+                best = score;
+                out.scale = s * J;
+                out.setsScale = true;
+            }
+        }
+        fom = std::max(0.0, best - nEff / sumT);
+        // A residual sum of exactly 0 (a perfect fit) gives an infinite score: keep it as the
+        // largest finite figure rather than losing it.
+        if (std::isnan(fom))
+            fom = 0;
+        else if (std::isinf(fom))
+            fom = 1e6;
+    }
+
+    out.scored = true;
+    out.fom = fom;
+    out.pH = ax.toPoint(H);
+}
+
+void ClusterFitPass::State::credit(double* results) const {
+    std::fill(results, results + std::max(count, 0), 0.0);
     long long lastStored = 0;
     double carried = 0;
     for (const Position& pos : positions) {
@@ -372,4 +405,46 @@ void match(double noise, double noiseWidth, double peakLevel, int z, double star
             }
         }
     }
+}
+
+ClusterFitPass::ClusterFitPass(double noise, double noiseWidth, double peakLevel, int charge, double startMz,
+                               double endMz, int count, int simple, const double* theory,
+                               const ClusterSignal& signal, bool fast, const MatchLayout& layout)
+    : s_(std::make_unique<State>(noise, noiseWidth, peakLevel, charge, startMz, endMz, count, simple, theory,
+                                 signal, fast, layout)) {
+    s_->prepare();
+}
+
+ClusterFitPass::~ClusterFitPass() = default;
+ClusterFitPass::ClusterFitPass(ClusterFitPass&&) noexcept = default;
+
+long long ClusterFitPass::positions() const {
+    return s_->steps;
+}
+
+void ClusterFitPass::score(long long first, long long last) {
+    first = std::max(0LL, first);
+    last = std::min(s_->steps, last);
+    for (long long si = first; si < last; ++si)
+        s_->evaluate(si, s_->positions[static_cast<std::size_t>(si)]);
+}
+
+void ClusterFitPass::credit(double* results) const {
+    s_->credit(results);
+}
+
+void match(double noise, double noiseWidth, double peakLevel, int z, double startMz, double endMz, int count,
+           int simple, const double* theory, const ClusterSignal& sig, double* results, bool fast,
+           const MatchLayout& layout) {
+    ClusterFitPass pass(noise, noiseWidth, peakLevel, z, startMz, endMz, count, simple, theory, sig, fast,
+                        layout);
+    const long long steps = pass.positions();
+    if ((fast || layout.onWorkers) && steps >= 256) {
+        constexpr long long kChunk = 64;
+        passes::runTasks(static_cast<int>((steps + kChunk - 1) / kChunk),
+                         [&](int c) { pass.score(c * kChunk, (c + 1) * kChunk); });
+    } else {
+        pass.score(0, steps);
+    }
+    pass.credit(results);
 }

@@ -6,6 +6,7 @@
 
 #include "analysis/tools/thrash/cluster_model.h"
 
+#include <memory>
 #include <optional>
 
 // Where `match` credits its positions and how finely it steps them, when the caller lays them
@@ -27,10 +28,10 @@ struct MatchLayout {
     // meets them.
     bool exactPoints = false;
     // Leave out the work whose outcome is known beforehand, for the same figures: positions none
-    // of whose isotopes can land on a point above the peak level, the peak test's isotopes after
-    // the first that passes, point-by-point maxima of windows many points wide (read from a
-    // range-maximum table instead) and the threshold's harmonic sum at every position. The
-    // `fast` form always does.
+    // of whose isotopes can land on a point above the peak level, the peak test's isotopes that
+    // cannot and those after the first that passes, point-by-point maxima of windows more than a
+    // dozen points wide (read from a range-maximum table instead) and the threshold's harmonic
+    // sum at every position. The `fast` form always does.
     bool skipKnown = false;
     // Score the trial positions on the worker pool (they are credited in order afterwards, so
     // the figures are the same). The `fast` form always does.
@@ -46,6 +47,29 @@ struct MatchLayout {
 void match(double noise, double noiseWidth, double peakLevel, int charge, double startMz, double endMz,
            int count, int simple, const double* theory, const ClusterSignal& signal, double* results,
            bool fast = false, const MatchLayout& layout = {});
+
+// The trial positions of one fit, prepared so that they can be scored in pieces (on the workers,
+// beside the pieces of other fits) and credited in order afterwards, with the figures `match`
+// gives: `match` is this with every piece scored. `theory` must outlive the pass.
+class ClusterFitPass {
+public:
+    ClusterFitPass(double noise, double noiseWidth, double peakLevel, int charge, double startMz,
+                   double endMz, int count, int simple, const double* theory, const ClusterSignal& signal,
+                   bool fast, const MatchLayout& layout);
+    ~ClusterFitPass();
+    ClusterFitPass(ClusterFitPass&&) noexcept;
+
+    // The number of trial positions; each piece [first, last) of them is scored once, pieces
+    // on any threads.
+    long long positions() const;
+    void score(long long first, long long last);
+    // Fills results (2 x count doubles) as `match` does, from the scored positions.
+    void credit(double* results) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // A quarter of the m/z width of one data point at mz.
 double QuarterPointMz(const ClusterSignal& signal, double mz);

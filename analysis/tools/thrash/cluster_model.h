@@ -59,15 +59,14 @@ struct ClusterSignal {
             first = 0;
         if (last >= count)
             last = count - 1;
-        float m = 0;
-        bool any = false;
-        for (long long p = first; p <= last; ++p) {
-            if (!any || data[p] > m) {
-                m = data[p];
-                any = true;
-            }
-        }
-        return any ? m : 0.0f;
+        if (first > last)
+            return 0.0f;
+        // The first value, then each later one that exceeds the largest so far (a select
+        // rather than a branch: the same value, NaN and the sign of zero included).
+        float m = data[first];
+        for (long long p = first + 1; p <= last; ++p)
+            m = data[p] > m ? data[p] : m;
+        return m;
     }
     // Neutral mass of an ion of m/z `mz` and charge z.
     double neutralMass(double mz, int z) const { return z * mz - polarity * z * kProtonMass; }
@@ -83,16 +82,33 @@ inline long long SaturatedPoint(double whole) {
         return -static_cast<long long>(kFar);
     return static_cast<long long>(whole < kFar ? whole : kFar);
 }
+// Within +-2^62 the conversion itself truncates toward zero, and the whole part it gives is a
+// double exactly, so the point rules below take it in place of a call to floor or trunc (the
+// fits read several points per trial position).
+inline bool WithinPointRange(double x) {
+    constexpr double kFar = 4611686018427387904.0; // 2^62
+    return x > -kFar && x < kFar;
+}
 // The whole part of x toward -infinity as a point index.
 inline long long PointFloor(double x) {
+    if (WithinPointRange(x)) {
+        const long long i = static_cast<long long>(x);
+        return static_cast<double>(i) > x ? i - 1 : i;
+    }
     return SaturatedPoint(std::floor(x));
 }
 // The whole part of x toward zero, as the truncating conversions take it.
 inline long long PointTrunc(double x) {
+    if (WithinPointRange(x))
+        return static_cast<long long>(x);
     return SaturatedPoint(std::trunc(x));
 }
 // floor(x), plus 1 when x - floor(x) >= 0.5.
 inline long long RoundHalfUp(double x) {
+    if (WithinPointRange(x)) {
+        const long long i = PointFloor(x);
+        return x - static_cast<double>(i) >= 0.5 ? i + 1 : i;
+    }
     const double f = std::floor(x);
     return SaturatedPoint(x - f >= 0.5 ? f + 1 : f);
 }

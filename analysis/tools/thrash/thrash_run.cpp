@@ -50,19 +50,28 @@ struct RunContext {
         return any ? m : 0.0f;
     }
 
-    // The fit of charge z over monoisotopic positions [rangeStart, rangeEnd): the best FOM and
-    // the m/z of the point it was credited to, the point of that position's most abundant peak.
-    // `alone`: no other fit runs beside this one, so its positions may be scored on the workers.
-    ChargeFit fitOver(double rangeStart, double rangeEnd, int z, ChargeFit out, bool alone,
-                      std::optional<double> step = std::nullopt) const {
-        const double sp = kIsotopeSpacing / z;
+    // A fit laid out and ready to score: its distribution, the span of its results and the
+    // pass over its trial positions (none when the residual test leaves the fit out).
+    struct PreparedFit {
+        ChargeFit out;
         double list[kDistributionSize];
-        distrib_calculation(rangeStart, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
-        const int kept = DistributionLength(list);
+        long long pTop = 0;
+        int Q = 0;
+        std::optional<ClusterFitPass> pass;
+    };
+
+    // Lays out the fit of charge z over monoisotopic positions [rangeStart, rangeEnd).
+    // `alone`: no other fit runs beside this one, so its positions may be scored on the workers.
+    void prepareFitOver(PreparedFit& f, double rangeStart, double rangeEnd, int z, bool alone,
+                        std::optional<double> step = std::nullopt) const {
+        ChargeFit& out = f.out;
+        const double sp = kIsotopeSpacing / z;
+        distrib_calculation(rangeStart, z, f.list, DISTRIB_COUNT, table, settings, signal.polarity);
+        const int kept = DistributionLength(f.list);
         out.readHigh = std::max(out.readHigh, rangeEnd + (kept + 2) * sp);
         out.mostAbundant = 0;
         for (int j = 1; j < kept; ++j) {
-            if (list[j] > list[out.mostAbundant])
+            if (f.list[j] > f.list[out.mostAbundant])
                 out.mostAbundant = j;
         }
         // The fit reads every m/z at its own point of the data's scale (MatchLayout): along the
@@ -80,25 +89,72 @@ struct RunContext {
         // itself where the apex is isotope 2a of the cluster, and on peaks narrower than the
         // trial positions' step it was the one position that fitted.)
         const double creditTop = rangeEnd + out.mostAbundant * sp;
-        const long long pTop = PointTrunc(signal.axis.toPoint(creditTop));
+        f.pTop = PointTrunc(signal.axis.toPoint(creditTop));
         const long long pBottom = PointTrunc(signal.axis.toPoint(rangeStart + out.mostAbundant * sp));
-        const int Q = static_cast<int>(std::llabs(pBottom - pTop) + 2);
-        std::vector<double> results(static_cast<std::size_t>(3 * Q), 0.0);
-        match(noise.noise, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, Q, 0, list, signal,
-              results.data(), false, MatchLayout{creditTop, step, true, skipKnown, skipKnown && alone});
+        f.Q = static_cast<int>(std::llabs(pBottom - f.pTop) + 2);
+        f.pass.emplace(noise.noise, noise.noiseWidth, params.peakLevel, z, rangeStart, rangeEnd, f.Q, 0,
+                       f.list, signal, false,
+                       MatchLayout{creditTop, step, true, skipKnown, skipKnown && alone});
+    }
+
+    // The best FOM of a laid-out fit and the m/z of the point it was credited to, the point of
+    // that position's most abundant peak.
+    ChargeFit finishFit(const PreparedFit& f) const {
+        if (!f.pass)
+            return f.out;
+        std::vector<double> results(static_cast<std::size_t>(2 * f.Q));
+        f.pass->credit(results.data());
+        ChargeFit out = f.out;
         int r0 = 0;
-        for (int r = 1; r < Q; ++r) {
+        for (int r = 1; r < f.Q; ++r) {
             if (results[static_cast<std::size_t>(r)] > results[static_cast<std::size_t>(r0)])
                 r0 = r;
         }
         out.fom = results[static_cast<std::size_t>(r0)];
-        out.mz = signal.axis.toMz(static_cast<double>(pTop + r0));
+        out.mz = signal.axis.toMz(static_cast<double>(f.pTop + r0));
         return out;
     }
 
-    // Steps 4 and 5 of a window for charge z around the apex m/z H.
-    ChargeFit fitCharge(double H, int z, bool alone) const {
-        ChargeFit out;
+    // Scores every position of the fits: on the workers when `alone` (in pieces, all fits in
+    // one pass), else on this thread.
+    static void scoreFits(PreparedFit* fits, int n, bool alone) {
+        constexpr long long kPiece = 64;
+        std::vector<std::pair<int, long long>> pieces;
+        for (int i = 0; i < n; ++i) {
+            if (!fits[i].pass)
+                continue;
+            const long long steps = fits[i].pass->positions();
+            // A lone fit of few positions is not worth a pass.
+            if (!alone || (n == 1 && steps < 256)) {
+                fits[i].pass->score(0, steps);
+                continue;
+            }
+            for (long long first = 0; first < steps; first += kPiece)
+                pieces.emplace_back(i, first);
+        }
+        passes::runTasks(static_cast<int>(pieces.size()), [&](int k) {
+            const auto [i, first] = pieces[static_cast<std::size_t>(k)];
+            fits[i].pass->score(first, first + kPiece);
+        });
+    }
+
+    // The fit of charge z over monoisotopic positions [rangeStart, rangeEnd): the best FOM and
+    // the m/z of the point it was credited to, the point of that position's most abundant peak.
+    ChargeFit fitOver(double rangeStart, double rangeEnd, int z, ChargeFit out, bool alone,
+                      std::optional<double> step = std::nullopt) const {
+        PreparedFit f;
+        f.out = out;
+        prepareFitOver(f, rangeStart, rangeEnd, z, alone, step);
+        scoreFits(&f, 1, alone && skipKnown);
+        return finishFit(f);
+    }
+
+    // Steps 4 and 5 of a window for charge z around the apex m/z H, laid out in f (its pass
+    // left empty when the residual test skips the fit).
+    void prepareCharge(PreparedFit& f, double H, int z, bool alone) const {
+        ChargeFit& out = f.out;
+        out = ChargeFit{};
+        f.pass.reset();
         double list[kDistributionSize];
         const int a = static_cast<int>(
             distrib_calculation(H, z, list, DISTRIB_MOST_ABUNDANT, table, settings, signal.polarity));
@@ -121,8 +177,32 @@ struct RunContext {
         const double maxWorking = maxAt(working.data(), first, last, at);
         const double n = noise.noise;
         if (!((maxSample - n) / (maxWorking - n) < 20))
-            return out;
-        return fitOver(rangeStart, rangeEnd, z, out, alone);
+            return;
+        prepareFitOver(f, rangeStart, rangeEnd, z, alone);
+    }
+
+    ChargeFit fitCharge(double H, int z, bool alone) const {
+        PreparedFit f;
+        prepareCharge(f, H, z, alone);
+        scoreFits(&f, 1, alone && skipKnown);
+        return finishFit(f);
+    }
+
+    // The fits of charges [firstCharge, firstCharge + n) around the apex H, all laid out first
+    // and their positions scored in one pass on the workers; `known` (charge z0) is taken over.
+    std::vector<ChargeFit> fitCharges(double H, int firstCharge, int n, int z0,
+                                      const ChargeFit& known) const {
+        std::vector<PreparedFit> fits(static_cast<std::size_t>(n));
+        passes::runTasks(n, [&](int i) {
+            if (firstCharge + i != z0)
+                prepareCharge(fits[static_cast<std::size_t>(i)], H, firstCharge + i, false);
+        });
+        scoreFits(fits.data(), n, true);
+        std::vector<ChargeFit> out(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            out[static_cast<std::size_t>(i)] =
+                firstCharge + i == z0 ? known : finishFit(fits[static_cast<std::size_t>(i)]);
+        return out;
     }
 
     // Whether the peak at m/z x has, on each side within a third of the spacing sp, another
@@ -385,17 +465,13 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         std::vector<ChargeFit> scan;
         const bool firstReliable = convert_FOM_to_RL(first.fom, z0) >= 0.9;
         if (!firstReliable || literal) {
-            scan.resize(static_cast<std::size_t>(charges));
-            const auto fitOne = [&](int i) {
-                // The first charge's fit is the same computation: the fast form takes it over.
-                const int c = params.beginCharge + i;
-                scan[static_cast<std::size_t>(i)] = !literal && c == z0 ? first : ctx.fitCharge(H, c, false);
-            };
             if (literal) {
+                scan.resize(static_cast<std::size_t>(charges));
                 for (int i = 0; i < charges; ++i)
-                    fitOne(i);
+                    scan[static_cast<std::size_t>(i)] = ctx.fitCharge(H, params.beginCharge + i, false);
             } else {
-                passes::runTasks(charges, fitOne);
+                // The first charge's fit is the same computation: the fast form takes it over.
+                scan = ctx.fitCharges(H, params.beginCharge, charges, z0, first);
             }
         }
 

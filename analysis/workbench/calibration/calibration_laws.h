@@ -61,6 +61,12 @@ struct MassPolicy {
 inline constexpr MassPolicy kArrayMassPolicy{};            // Pt_tomass, Freq_tomass, One_pt_tomass
 inline constexpr MassPolicy kSingleMassPolicy{true, true}; // SPt_tomass
 
+// fmax(0, x): x when above 0, else 0 (NaN too), without a call into the maths library (the
+// cluster fits convert several m/z values per trial position).
+inline double NonNegative(double x) {
+    return x > 0.0 ? x : 0.0;
+}
+
 // The law in use: one of the forms below, with its coefficients.
 struct Law {
     enum Form { Standard, Bruker, BrukerRoot, Quadratic, ThreeTerm, Undefined };
@@ -136,10 +142,10 @@ struct Law {
     double toFrequency(double m) const {
         switch (form) {
         case Standard:
-            return (a + std::sqrt(std::fmax(0.0, a * a + 4 * m * v * b))) / (2 * m);
+            return (a + std::sqrt(NonNegative(a * a + 4 * m * v * b))) / (2 * m);
         case ThreeTerm: {
             const double dm = m - a;
-            return (b + std::sqrt(std::fmax(0.0, b * b + 4 * dm * v * c))) / (2 * dm);
+            return (b + std::sqrt(NonNegative(b * b + 4 * dm * v * c))) / (2 * dm);
         }
         case Bruker:
             return a / m - b;

@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr double kCh2 = 14.015650064;
+constexpr double kCh2Mass = 14.015650064;
 
 // Odd array: two series (300.2 ladder and 301.21 single); even array: one ladder.
 KendrickArrays Fixture() {
     std::vector<KendrickPeakInput> peaks;
     for (int k = 0; k < 2; ++k) {
-        peaks.push_back({300.2 + k * kCh2, 0, 500.0 - k, 40, 0.001});
-        peaks.push_back({301.2 + k * kCh2, 0, 300.0 - k, 40, 0.001});
+        peaks.push_back({300.2 + k * kCh2Mass, 0, 500.0 - k, 40, 0.001});
+        peaks.push_back({301.2 + k * kCh2Mass, 0, 300.0 - k, 40, 0.001});
     }
     peaks.push_back({300.25, 0, 50, 40, 0.001});
     KendrickArrays a;

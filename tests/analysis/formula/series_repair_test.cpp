@@ -20,7 +20,7 @@ KendrickPeak Assigned(int series) {
     return p;
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 } // namespace
 
@@ -47,8 +47,8 @@ TEST(SeriesRepair, NoHitClearsTheWholeSeriesOnly) {
 
 TEST(SeriesRepair, FindsRunsOfMissingFormulasOfTheMinimumLength) {
     // rows 1-3 odd series 0 (NaN), divider, rows 5-6 even series 0 (NaN), row 7-8 even series 1 (assigned)
-    const std::vector<NoHitScanRow> rows = {{false, 0, kNaN}, {false, 0, kNaN}, {false, 0, kNaN},
-                                            {true, 0, 0},     {false, 0, kNaN}, {false, 0, kNaN},
+    const std::vector<NoHitScanRow> rows = {{false, 0, kNoValue}, {false, 0, kNoValue}, {false, 0, kNoValue},
+                                            {true, 0, 0},     {false, 0, kNoValue}, {false, 0, kNoValue},
                                             {false, 1, 3},    {false, 1, 3}};
     int row = 1, end = 0;
     ASSERT_EQ(FindNoHitSeries(rows, row, 2, &end), 0);
@@ -73,5 +73,5 @@ TEST(SeriesRepair, CalibrantLadderRunsUpToTheUpperMass) {
     EXPECT_EQ(CalibrantLadder(300, 330, 14), (std::vector<double>{300, 314, 328}));
     EXPECT_EQ(CalibrantLadder(300, 328, 14), (std::vector<double>{300, 314, 328}));
     EXPECT_TRUE(CalibrantLadder(300, 299, 14).empty());
-    EXPECT_TRUE(CalibrantLadder(300, kNaN, 14).empty());
+    EXPECT_TRUE(CalibrantLadder(300, kNoValue, 14).empty());
 }

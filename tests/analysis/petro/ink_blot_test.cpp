@@ -6,13 +6,13 @@
 
 namespace {
 
-std::vector<InkBlotRow> Rows() {
+std::vector<InkBlotRow> BlotRows() {
     return {{10, 6.0, ",N1 ", 20}, {30, 6.5, ",N1 ", 21}, {5, 7.0, ",N1 ", 21},
             {8, 4.0, ",HC", 22},   {2, 0.0, ",HC", 0},    {4, 5.0, ",N1 ", 30}};
 }
 
 TEST(InkBlot, RowSelections) {
-    const std::vector<InkBlotRow> rows = Rows();
+    const std::vector<InkBlotRow> rows = BlotRows();
     EXPECT_EQ(FirstClassRows(rows).size(), 3u);
     const auto hc = ClassRows(rows, ",HC");
     ASSERT_TRUE(hc);
@@ -24,7 +24,7 @@ TEST(InkBlot, RowSelections) {
 }
 
 TEST(InkBlot, GridSumsAbundanceOverCarbonAndDbe) {
-    const std::vector<InkBlotRow> rows = Rows();
+    const std::vector<InkBlotRow> rows = BlotRows();
     const InkBlotMap map = BuildInkBlotMap(rows, 100);
     EXPECT_EQ(map.maxCarbon, 30);
     EXPECT_EQ(map.maxDbe, 7);

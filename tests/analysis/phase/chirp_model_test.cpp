@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 TEST(ChirpModel, VariantsAndTheSweepDirection) {
     EXPECT_EQ(DirectedSweepRate(100000, 1000000, 50), -50) << "a sweep from 1 MHz down to 100 kHz";
     EXPECT_EQ(DirectedSweepRate(1000000, 100000, 50), 50);
@@ -27,16 +25,16 @@ TEST(ChirpModel, VariantsAndTheSweepDirection) {
 
     ChirpTerms t{500000, 100000, 100, 1e-3, 4e-3, 1e-6, 0.3};
     const double f = 300000;
-    const double quad = kPi * (f - 500000) * (f - 500000) / 1e8;
-    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::Standard).at(f), quad - 2 * kPi * f * (1e-3 - 1e-6), 1e-9);
-    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::StoredBlock).at(f), quad - 2 * kPi * f * (1e-3 - 1e-6) + 0.3,
+    const double quad = std::numbers::pi * (f - 500000) * (f - 500000) / 1e8;
+    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::Standard).at(f), quad - 2 * std::numbers::pi * f * (1e-3 - 1e-6), 1e-9);
+    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::StoredBlock).at(f), quad - 2 * std::numbers::pi * f * (1e-3 - 1e-6) + 0.3,
                 1e-9);
     EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::Analytical).at(f),
-                quad - 2 * kPi * f * (1e-3 - 1e-6) + kPi / 4, 1e-9);
-    const double pelk = kPi * (f - 100000) * (f - 100000) / 1e8 - 2 * kPi * f * (1e-3 + 4e-3 - 1e-6);
+                quad - 2 * std::numbers::pi * f * (1e-3 - 1e-6) + std::numbers::pi / 4, 1e-9);
+    const double pelk = std::numbers::pi * (f - 100000) * (f - 100000) / 1e8 - 2 * std::numbers::pi * f * (1e-3 + 4e-3 - 1e-6);
     EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::PelkStandard).at(f), pelk, 1e-9);
-    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::PelkAnalytical).at(f), pelk + kPi / 4, 1e-9);
-    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::PelkAnalytical, true).at(f), pelk - kPi / 4, 1e-9);
+    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::PelkAnalytical).at(f), pelk + std::numbers::pi / 4, 1e-9);
+    EXPECT_NEAR(MakeChirpModel(t, ChirpVariant::PelkAnalytical, true).at(f), pelk - std::numbers::pi / 4, 1e-9);
     EXPECT_EQ(MakeChirpModel(t, ChirpVariant::Fixed).at(f), 0);
 }
 
@@ -74,7 +72,7 @@ TEST(ChirpModel, PhasorRunsMatchTheDirectEvaluation) {
     EXPECT_EQ(onlyA, a);
 
     std::size_t calls = 0;
-    ForEachChirpPhasor(MakeChirpModel({}, ChirpVariant::Fixed), 1.0, kPi / 2, 0, 3,
+    ForEachChirpPhasor(MakeChirpModel({}, ChirpVariant::Fixed), 1.0, std::numbers::pi / 2, 0, 3,
                        [&](std::size_t, double c, double s) {
                            EXPECT_NEAR(c, 0, 1e-15);
                            EXPECT_EQ(s, 1);
@@ -89,11 +87,11 @@ TEST(PhaseArrays, AnalyticBuilderForcesTheSignAndTakesExtraPeriods) {
     // Upward sweep stored with a negative rate, downward with a positive one: both use -S.
     CalculateFirstOrderDelayAlt6(B, 2.0, 10, 14, out.data(), -50, 1e-3, 400000, 100000, 2, 0);
     const double f = 10 * 2.0;
-    EXPECT_NEAR(out[0], kPi * (f - 400000) * (f - 400000) / 50 / 1e6 - 2 * kPi * f * 1e-3 + 2, 1e-9);
+    EXPECT_NEAR(out[0], std::numbers::pi * (f - 400000) * (f - 400000) / 50 / 1e6 - 2 * std::numbers::pi * f * 1e-3 + 2, 1e-9);
     std::vector<double> down(1);
     CalculateFirstOrderDelayAlt6(B, 2.0, 10, 11, down.data(), 50, 1e-3, 100000, 400000, 0, 1);
     const double x = f - 100000;
-    EXPECT_NEAR(down[0], kPi * x * x / -50 / 1e6 - 2 * kPi * f * (1e-3 - 1 / B), 1e-9);
+    EXPECT_NEAR(down[0], std::numbers::pi * x * x / -50 / 1e6 - 2 * std::numbers::pi * f * (1e-3 - 1 / B), 1e-9);
     EXPECT_EQ(ForcedSweepRate(50, 1e5, 1e5), 50) << "equal frequencies keep the sign";
     EXPECT_EQ(ForcedSweepRate(-50, 1e5, 1e5), -50);
 
@@ -120,7 +118,7 @@ TEST(PhaseArrays, IntegratedDelayIsLinearWithoutAdaptiveAndRefusesOutsideSplits)
     ASSERT_TRUE(split);
     const double tp = ExcitationDelay(c, p * c.spacing);
     EXPECT_NEAR(tp, (500000 - 220.0) / 100 * 1e-6 + 1e-3 - 1e-6, 1e-15);
-    const double step = 2 * kPi * c.spacing * tp;
+    const double step = 2 * std::numbers::pi * c.spacing * tp;
     for (int k = 0; k < r; ++k)
         EXPECT_NEAR(v[k], (r - k) * step, 1e-9) << k;
     for (int k = r + 1; k < e - s; ++k)
@@ -196,7 +194,7 @@ TEST(ZeroOrderSearch, RotationIdentityMatchesRephasingEveryTrial) {
     ScoreAngles(w, angles, got);
     for (std::size_t j = 0; j < angles.size(); ++j) {
         std::vector<float> a(n);
-        ApplyChirpPhase(re.data(), im.data(), 0, n, model, hz, angles[j] * kPi / 180, a.data(), nullptr);
+        ApplyChirpPhase(re.data(), im.data(), 0, n, model, hz, angles[j] * std::numbers::pi / 180, a.data(), nullptr);
         const PhaseScores want = ScoreValues(a.data(), 1001, 4000, thr);
         EXPECT_NEAR(got[j].positive, want.positive, 1e-5 * want.positive) << angles[j];
         EXPECT_NEAR(got[j].negative, want.negative, 1e-5 * want.negative) << angles[j];

@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double wrapped(double a) {
-    return std::remainder(a, 2 * kPi);
+    return std::remainder(a, 2 * std::numbers::pi);
 }
 
 TEST(ManualPhaseStart, TheManualTermsRepeatTheSolutionsPhase) {
@@ -25,7 +23,7 @@ TEST(ManualPhaseStart, TheManualTermsRepeatTheSolutionsPhase) {
         double constant;
     };
     const Case cases[] = {
-        {"upward, searched constant", 150e3, 420e3, 100, ChirpVariant::Standard, 37 * kPi / 180},
+        {"upward, searched constant", 150e3, 420e3, 100, ChirpVariant::Standard, 37 * std::numbers::pi / 180},
         {"downward sweep", 420e3, 150e3, 100, ChirpVariant::Standard, -2.0},
         {"Pelk reference (initial frequency)", 150e3, 420e3, 100, ChirpVariant::PelkStandard, 1.0},
         {"stored block", 150e3, 420e3, 62.495, ChirpVariant::StoredBlock, 5.5},
@@ -45,7 +43,7 @@ TEST(ManualPhaseStart, TheManualTermsRepeatTheSolutionsPhase) {
         if (c.variant != ChirpVariant::StoredBlock)
             s.model.c += c.constant; // the searched angle
         const ManualPhaseStart m = ManualStartFrom(s);
-        EXPECT_LE(std::fabs(m.c), kPi) << c.what;
+        EXPECT_LE(std::fabs(m.c), std::numbers::pi) << c.what;
         ManualPhaseTerms mt;
         mt.a = m.a;
         mt.b = m.b;

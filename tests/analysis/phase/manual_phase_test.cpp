@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 TEST(ManualPhase, FormulaModesGiveTheHandComputedPhase) {
     // r = 100, hz = 2, F = 50, d' = 0.5, A = 1e-4, B = 1e-3, C = 0.25; points below, at and above r.
     ManualPhaseTerms t;
@@ -207,13 +205,13 @@ TEST(ChirpCoefficients, SweepAndExciteTimeGiveTheModelTerms) {
     const auto c = CoefficientsFromSweep(1500, 92, 62.495, 3.5, false, 1500);
     ASSERT_TRUE(c);
     EXPECT_NEAR(c->extime_ms, -22.53, 0.01);
-    EXPECT_DOUBLE_EQ(c->a, kPi / 62.495e6);
-    EXPECT_NEAR(c->b, 2 * kPi * 3.5e-3, 1e-15);
+    EXPECT_DOUBLE_EQ(c->a, std::numbers::pi / 62.495e6);
+    EXPECT_NEAR(c->b, 2 * std::numbers::pi * 3.5e-3, 1e-15);
     EXPECT_NEAR(c->c, -1.3439, 1e-4);
     const auto t = CoefficientsFromExciteTime(1500, 92, c->extime_ms, 3.5, true, 1500);
     ASSERT_TRUE(t);
     EXPECT_NEAR(t->sweep_hz_per_us, 62.495, 1e-9); // (f_f - f_i) / t with t negative
-    EXPECT_NEAR(t->b, 2 * kPi * (3.5e-3 - 1 / 1.5e6), 1e-15);
+    EXPECT_NEAR(t->b, 2 * std::numbers::pi * (3.5e-3 - 1 / 1.5e6), 1e-15);
     EXPECT_FALSE(CoefficientsFromSweep(1500, 92, 0, 3.5, false, 1500));
     EXPECT_FALSE(CoefficientsFromExciteTime(1500, 92, 0, 3.5, false, 1500));
     // A downward sweep writes no phase values.

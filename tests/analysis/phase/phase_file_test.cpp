@@ -3,6 +3,7 @@
 #include "analysis/data/quarn_reader.h"
 #include "analysis/phase/phase_file.h"
 #include "support/quarn_writer.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFixtures = VANTORIX_FIXTURES;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 PhaseCoefficients coefficients() {
     PhaseCoefficients c;
@@ -56,7 +50,7 @@ TEST(PhaseFile, RoundTripThroughTheReader) {
     const WriteResult w = Save_Quarn_Phase_Coeff(src.string(), target, coefficients(), 2);
     ASSERT_TRUE(w.ok()) << w.message;
 
-    const std::string text = slurp(target);
+    const std::string text = testsupport::fileBytes(target);
     EXPECT_EQ(text.rfind("\r\n\r\nQUARN Data File v3.0", 0), 0u) << "leading empty lines are kept";
     EXPECT_NE(text.find("Phase Parameters:\nOptimized Sweep Rate:123.456789\n"), std::string::npos);
     EXPECT_NE(text.find("Detection BW:2000000.000000\nUse Phase Delay F:0\n\nData Parameters:"),
@@ -92,7 +86,7 @@ TEST(PhaseFile, BlocksPerDataParametersLineAndTheCountRewrite) {
     const auto src = writeQuarnFile(dir / "b.dat", spec);
     const std::string target = (dir / "b.phd").string();
     ASSERT_TRUE(Save_Quarn_Phase_Coeff(src.string(), target, coefficients(), 0).ok());
-    const std::string text = slurp(target);
+    const std::string text = testsupport::fileBytes(target);
     EXPECT_EQ(text.find("Phase Parameters:", text.find("Phase Parameters:") + 1) != std::string::npos, true);
     EXPECT_NE(text.find("Data Points: 8\r\n"), std::string::npos);
 
@@ -101,7 +95,7 @@ TEST(PhaseFile, BlocksPerDataParametersLineAndTheCountRewrite) {
     none.kind = SampleKind::Float64;
     const auto src2 = writeQuarnFile(dir / "c.dat", none);
     ASSERT_TRUE(Save_Quarn_Phase_Coeff(src2.string(), (dir / "c.phd").string(), coefficients(), 0).ok());
-    const std::string t2 = slurp(dir / "c.phd");
+    const std::string t2 = testsupport::fileBytes(dir / "c.phd");
     EXPECT_EQ(t2.find("Phase Parameters:"), std::string::npos) << "no Data Parameters line, no block";
     EXPECT_EQ(t2.size() - t2.find('\n', t2.find("Data:")) - 1, 8u * 8) << "float64 samples stay float64";
 }
@@ -146,7 +140,7 @@ TEST(PhaseFile, RefusedInputsWriteNothing) {
     std::ofstream(dir / "d.phd") << "keep";
     EXPECT_FALSE(
         Save_Quarn_Phase_Coeff(src.string(), (dir / "d.phd").string(), coefficients(), 0, false).ok());
-    EXPECT_EQ(slurp(dir / "d.phd"), "keep");
+    EXPECT_EQ(testsupport::fileBytes(dir / "d.phd"), "keep");
     EXPECT_TRUE(Save_Quarn_Phase_Coeff(src.string(), (dir / "d.phd").string(), coefficients(), 0, true).ok());
 }
 
@@ -223,14 +217,14 @@ TEST(PhaseFile, TheCountLineKeepsItsTextAndTheMagicLineComesFirst) {
     fs::copy_file(kFixtures / "unversioned_lf.dat", dir / "u.dat");
     ASSERT_TRUE(
         Save_Quarn_Phase_Coeff((dir / "u.dat").string(), (dir / "u.phd").string(), coefficients(), 1).ok());
-    EXPECT_EQ(slurp(dir / "u.phd").rfind("QUARN Data File Data Points: 2\n", 0), 0u);
+    EXPECT_EQ(testsupport::fileBytes(dir / "u.phd").rfind("QUARN Data File Data Points: 2\n", 0), 0u);
 
     std::ofstream(dir / "m.dat", std::ios::binary)
         << "\nQUARN Data File v3.0 Data Parameters:\nData Points: 2\nStorage Type: float\nData:\n" +
                floats({1, 2});
     ASSERT_TRUE(
         Save_Quarn_Phase_Coeff((dir / "m.dat").string(), (dir / "m.phd").string(), coefficients(), 0).ok());
-    EXPECT_EQ(slurp(dir / "m.phd").rfind("\nQUARN Data File v3.0 Data Parameters:\nPhase Parameters:\n", 0),
+    EXPECT_EQ(testsupport::fileBytes(dir / "m.phd").rfind("\nQUARN Data File v3.0 Data Parameters:\nPhase Parameters:\n", 0),
               0u);
 }
 

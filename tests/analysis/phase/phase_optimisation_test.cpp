@@ -25,18 +25,16 @@ using namespace testsupport;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-double wrapped(double a) {
-    return std::remainder(a, 2 * kPi);
+double wrappedAngle(double a) {
+    return std::remainder(a, 2 * std::numbers::pi);
 }
 
 // Lorentzian lines 10 points wide (absorption + i dispersion) rotated by -(c0 + c1 f), one point per Hz.
-struct Spectrum {
+struct LineSpectrum {
     std::vector<float> re, im;
 };
-Spectrum linesWithError(std::size_t n, const std::vector<double>& lines, double c0, double c1) {
-    Spectrum s{std::vector<float>(n), std::vector<float>(n)};
+LineSpectrum linesWithError(std::size_t n, const std::vector<double>& lines, double c0, double c1) {
+    LineSpectrum s{std::vector<float>(n), std::vector<float>(n)};
     for (std::size_t k = 0; k < n; ++k) {
         std::complex<double> v;
         for (double f0 : lines)
@@ -51,19 +49,19 @@ Spectrum linesWithError(std::size_t n, const std::vector<double>& lines, double 
 TEST(PeakPhase, RecoversInjectedZeroAndFirstOrderErrorWithinOneDegree) {
     const double c0 = 0.7, c1 = 2.2e-5;
     const std::vector<double> lines = {20000.3, 30000, 40000.6};
-    const Spectrum s = linesWithError(65536, lines, c0, c1);
-    const auto angles = TrialAngles(0, 2 * kPi / 3600, 3600);
+    const LineSpectrum s = linesWithError(65536, lines, c0, c1);
+    const auto angles = TrialAngles(0, 2 * std::numbers::pi / 3600, 3600);
     std::vector<double> best;
     for (double f : lines) {
         const auto r = OptimisePeakPhase(s.re.data(), s.im.data(), s.re.size(), 1.0, f, angles);
         ASSERT_TRUE(r);
-        EXPECT_NEAR(wrapped(r->best_angle - (c0 + c1 * std::round(f))), 0, kPi / 180) << f;
+        EXPECT_NEAR(wrappedAngle(r->best_angle - (c0 + c1 * std::round(f))), 0, std::numbers::pi / 180) << f;
         best.push_back(r->best_angle);
     }
     const auto line = FitPhaseLine(UnwrapAngles(best, lines));
     ASSERT_TRUE(line);
-    EXPECT_NEAR(wrapped(line->zero - c0), 0, kPi / 180);
-    EXPECT_NEAR(line->first * 20000, c1 * 20000, kPi / 180); // over the lines' span
+    EXPECT_NEAR(wrappedAngle(line->zero - c0), 0, std::numbers::pi / 180);
+    EXPECT_NEAR(line->first * 20000, c1 * 20000, std::numbers::pi / 180); // over the lines' span
     // No line at the edges, and a flat spectrum, give no result or a zero best.
     EXPECT_FALSE(OptimisePeakPhase(s.re.data(), s.im.data(), s.re.size(), 1.0, 0.2, angles));
     EXPECT_FALSE(OptimisePeakPhase(s.re.data(), s.im.data(), s.re.size(), 1.0, 65535, angles));
@@ -79,12 +77,12 @@ TEST(PeakPhase, EqualScoresKeepTheEarliestAndRefinementNarrowsByTen) {
     EXPECT_EQ(ParabolaApex(1, 0, 1), 0);  // opens upward
     EXPECT_EQ(ParabolaApex(0, 1, 10), 0); // vertex beyond the points
     std::vector<float> re = {1, 2, 1}, im = {0, 0, 0};
-    const auto r = OptimisePeakPhase(re.data(), im.data(), 3, 1.0, 1, {0.0, 2 * kPi, 4 * kPi});
+    const auto r = OptimisePeakPhase(re.data(), im.data(), 3, 1.0, 1, {0.0, 2 * std::numbers::pi, 4 * std::numbers::pi});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->best_angle, 0.0);
-    const AngleRange a = RefinedRange(0, 2 * kPi, 1.0);
-    EXPECT_NEAR(a.initial_deg, (1.0 - 0.1 * kPi) * 180 / kPi, 1e-9);
-    EXPECT_NEAR(a.final_deg, (1.0 + 0.1 * kPi) * 180 / kPi, 1e-9);
+    const AngleRange a = RefinedRange(0, 2 * std::numbers::pi, 1.0);
+    EXPECT_NEAR(a.initial_deg, (1.0 - 0.1 * std::numbers::pi) * 180 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR(a.final_deg, (1.0 + 0.1 * std::numbers::pi) * 180 / std::numbers::pi, 1e-9);
 }
 
 // A chirp-excited transient read from its file and transformed into its complex spectrum.
@@ -116,7 +114,7 @@ TEST(EveryPointPhase, NoLineIsLeftNegativeBeyondTheNoise) {
     r.cal_a = 1e6;
     r.cal_b = 0;
     r.cal_law = CAL_STANDARD;
-    q.settings = {0, 2 * kPi, 2 * kPi / 360, 360, 0.05, true, 1};
+    q.settings = {0, 2 * std::numbers::pi, 2 * std::numbers::pi / 360, 360, 0.05, true, 1};
     q.delay.sweep_rate = x.sweep_rate;
     q.delay.total_delay = x.delay;
     q.delay.final_frequency = x.final_();
@@ -205,7 +203,7 @@ TEST(SingleWindowPhase, PhasesTheWindowOnTopOfTheFirstOrderPhase) {
     EXPECT_EQ(r.phase[e], 0.0);
     // The constant makes up for the injected zero-order error (a degree or two of the delay's
     // residue at the split point aside).
-    EXPECT_NEAR(wrapped(o.theta - x.constant_deg * kPi / 180), 0, 5 * kPi / 180);
+    EXPECT_NEAR(wrappedAngle(o.theta - x.constant_deg * std::numbers::pi / 180), 0, 5 * std::numbers::pi / 180);
     for (std::size_t k : {s, (s + e) / 2, e - 1})
         EXPECT_NE(r.phase[k], 0.0) << k;
 
@@ -239,7 +237,7 @@ TEST(PhaseSeeker, FindsTheInjectedDelayWithinOneGridStep) {
     EXPECT_NEAR(o.delay, x.delay, step);
     EXPECT_GT(o.score, 0);
     // The constant makes up for the delay's remaining error at the window's centre.
-    EXPECT_NEAR(wrapped(o.constant - x.constant_deg * kPi / 180), 0, 15 * kPi / 180);
+    EXPECT_NEAR(wrappedAngle(o.constant - x.constant_deg * std::numbers::pi / 180), 0, 15 * std::numbers::pi / 180);
     // Without the constant search the initial constant (degrees) is the model's: entering the
     // injected constant scores the true delay best, with nothing added on top.
     SeekSettings fixed = s;
@@ -289,8 +287,8 @@ TEST(SimplePhase, PhasesATransientAndRefusesAMissingChirp) {
     std::vector<double> phi(64, 0.0), out(64);
     for (int k = 0; k < 64; ++k) {
         const double v = std::exp(-0.01 * (k - 32) * (k - 32));
-        re[k] = static_cast<float>(v * std::cos(40 * kPi / 180));
-        im[k] = static_cast<float>(v * std::sin(40 * kPi / 180));
+        re[k] = static_cast<float>(v * std::cos(40 * std::numbers::pi / 180));
+        im[k] = static_cast<float>(v * std::sin(40 * std::numbers::pi / 180));
     }
     int best = 99;
     SingletPhaseData(re.data(), im.data(), phi.data(), out.data(), 0, 64, true, false, 0.05, &best);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 using testsupport::chirpSpectrum;
 using testsupport::gridAround;
 
@@ -42,7 +41,7 @@ TEST(PhaseScoreTasks, EachKindsFigureOnAFourPointSpectrum) {
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(KindScore(c.kind, s), c.score) << c.kind;
     // A quarter turn: the absorption becomes -im and the dispersion re.
-    const PhaseTrialSums q = ScorePhaseTrial(re, im, phi, kPi / 2, 0.75, all);
+    const PhaseTrialSums q = ScorePhaseTrial(re, im, phi, std::numbers::pi / 2, 0.75, all);
     EXPECT_NEAR(q.p1, 1 + 3, 1e-12);
     EXPECT_NEAR(q.n1, -1 - 4, 1e-12);
     EXPECT_NEAR(q.dp, 3 + 1, 1e-12);
@@ -124,7 +123,7 @@ TEST(PhaseScoreTasks, BothMajorOrdersFindTheInjectedSweepAndDelay) {
             EXPECT_EQ(x.best.delay2, x.best.delay);
             EXPECT_EQ(x.best.degrees, 3) << mode << delayMajor;
             EXPECT_EQ(x.best.score_mode, mode);
-            EXPECT_EQ(x.best.radians, x.best.degrees * 2 * kPi / 360);
+            EXPECT_EQ(x.best.radians, x.best.degrees * 2 * std::numbers::pi / 360);
             for (const auto& rw : x.rows)
                 EXPECT_EQ(rw.size(), static_cast<std::size_t>(PhaseScoreEntries(mode)));
         }

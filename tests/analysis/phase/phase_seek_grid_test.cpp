@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 using Spectrum = testsupport::ChirpSpectrum;
 using testsupport::chirpSpectrum;
 using testsupport::gridAround;
@@ -30,7 +28,7 @@ TEST(PhaseSeekGrid, LiteralAndRotationFormsFindTheInjectedOptimum) {
     EXPECT_DOUBLE_EQ(lit.opt_sweep, 100);
     EXPECT_NEAR(lit.opt_delay_ms, 0.1, 1e-12);
     EXPECT_EQ(lit.opt_cterm_deg, 40);
-    EXPECT_DOUBLE_EQ(lit.opt_cterm, 40 * 2 * kPi / 360);
+    EXPECT_DOUBLE_EQ(lit.opt_cterm, 40 * 2 * std::numbers::pi / 360);
     // The same optimum and the same search path from the rotation identity.
     EXPECT_EQ(rot.opt_sweep, lit.opt_sweep);
     EXPECT_EQ(rot.opt_delay_ms, lit.opt_delay_ms);

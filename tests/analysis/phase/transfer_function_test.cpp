@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-SpectrumRecord transient(const std::vector<float>& v) {
+SpectrumRecord transientOf(const std::vector<float>& v) {
     SpectrumRecord r;
     r.data.assign(v.begin(), v.end());
     r.point_count = static_cast<int32_t>(v.size());
@@ -20,7 +18,7 @@ SpectrumRecord transient(const std::vector<float>& v) {
 }
 
 double wrapped(double a) {
-    return std::remainder(a, 2 * kPi);
+    return std::remainder(a, 2 * std::numbers::pi);
 }
 
 TEST(TransferFunction, ADelayedScaledCopyGivesItsGainAndLinearPhase) {
@@ -33,7 +31,7 @@ TEST(TransferFunction, ADelayedScaledCopyGivesItsGainAndLinearPhase) {
         v = d(gen);
     for (std::size_t t = 0; t < n; ++t)
         y[(t + m) % n] = static_cast<float>(g * x[t]);
-    SpectrumRecord a = transient(y), b = transient(x);
+    SpectrumRecord a = transientOf(y), b = transientOf(x);
     ASSERT_EQ(TryNIAA(a, b, n, 1e-5), 0);
     EXPECT_EQ(a.point_count, 128);
     EXPECT_EQ(b.point_count, 128);
@@ -41,7 +39,7 @@ TEST(TransferFunction, ADelayedScaledCopyGivesItsGainAndLinearPhase) {
     ASSERT_EQ(b.data.size(), 128u);
     for (std::size_t k = 0; k < 128; ++k) {
         EXPECT_NEAR(a.data[k], g, 1e-4) << k;
-        const double want = wrapped(-2 * kPi * double(k * m) / n);
+        const double want = wrapped(-2 * std::numbers::pi * double(k * m) / n);
         EXPECT_NEAR(wrapped(b.data[k] - want), 0.0, 1e-4) << k;
     }
     EXPECT_DOUBLE_EQ(TransferFunction(x.data(), y.data(), n, 1e-5).df, 1 / (n * 1e-5));
@@ -57,7 +55,7 @@ TEST(TransferFunction, SilentStimulusBinsAndBadInput) {
     for (double v : t.magnitude)
         EXPECT_TRUE(std::isfinite(v));
 
-    SpectrumRecord a = transient(y), b = transient({1, 2, 3});
+    SpectrumRecord a = transientOf(y), b = transientOf({1, 2, 3});
     EXPECT_EQ(TryNIAA(a, b, 8, 1.0), -1) << "the stimulus is shorter than n";
     EXPECT_EQ(TryNIAA(a, a, 8, 0.0), -1) << "no sample interval";
     EXPECT_EQ(a.point_count, 8);

@@ -19,8 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // A chirp-excited transient with a zero-order error of 75 degrees, read into the phasing slot
 // (its script gives the excitation conditions) and again into the dispersion slot. The samples
 // carry a DC offset and the ring-down of the excitation over their first points, which rolls
@@ -57,7 +55,7 @@ struct Job {
         JobPhaseRequest q;
         q.search.mz_begin = std::floor(1e6 / x.high_freq);
         q.search.mz_end = std::ceil(1e6 / x.low_freq);
-        q.search.settings = {0, 359 * kPi / 180, 359 * kPi / 180 / 360, 360, 0.05, true, 1};
+        q.search.settings = {0, 359 * std::numbers::pi / 180, 359 * std::numbers::pi / 180 / 360, 360, 0.05, true, 1};
         ReadReport report;
         const auto delay = ExcitationDelayOf(phased, nullptr, true, report);
         EXPECT_TRUE(delay);
@@ -148,7 +146,7 @@ TEST(UnattendedPhase, AFullHannWindowIsAppliedAsTheHalfOne) {
 std::vector<std::complex<double>> binTone(std::size_t n, std::size_t bin) {
     std::vector<std::complex<double>> z(n);
     for (std::size_t k = 0; k < n; ++k)
-        z[k] = std::polar(1.0, 2 * kPi * static_cast<double>(bin * k) / static_cast<double>(n));
+        z[k] = std::polar(1.0, 2 * std::numbers::pi * static_cast<double>(bin * k) / static_cast<double>(n));
     return z;
 }
 

@@ -10,12 +10,10 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 template <typename T> std::vector<T> cosine(std::size_t n, std::size_t bin, std::size_t offset = 0) {
     std::vector<T> v(n + offset + 2);
     for (std::size_t t = 0; t < n; ++t)
-        v[offset + t] = T(std::cos(2 * kPi * double(bin * t) / double(n)));
+        v[offset + t] = T(std::cos(2 * std::numbers::pi * double(bin * t) / double(n)));
     return v;
 }
 
@@ -94,7 +92,7 @@ TYPED_TEST(ComplexFft, ToneLandsInItsBinAndRoundTripsInPlace) {
         const std::size_t bin = 7;
         std::vector<std::complex<T>> x(n), spec(n);
         for (std::size_t t = 0; t < n; ++t)
-            x[t] = std::polar(T(1), T(2 * kPi * double(bin * t) / double(n)));
+            x[t] = std::polar(T(1), T(2 * std::numbers::pi * double(bin * t) / double(n)));
         sig::complexForward(x.data(), spec.data(), n);
         expectLine(spec.data(), n, bin, double(n), 1e-3);
         sig::complexInverse(spec.data(), spec.data(), n); // in place

@@ -2,6 +2,7 @@
 // "preference.ini" holds, the main window comes up behind the consent panel, and a file that
 // cannot be read is named to the user and left as it was.
 #include "shell_fixture.h"
+#include "support/file_bytes.h"
 
 #include <cctype>
 #include <filesystem>
@@ -9,13 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string binaryText() {
     std::string s;
@@ -96,7 +90,7 @@ TEST_P(DamagedSettingsStart, ReachesTheMainWindow) {
         EXPECT_TRUE(std::filesystem::is_symlink(dir / c.file));
         EXPECT_EQ(std::filesystem::read_symlink(dir / c.file), contents);
     } else if (std::string(c.file) != "preference.ini") {
-        EXPECT_EQ(slurp(dir / c.file), contents);
+        EXPECT_EQ(testsupport::fileBytes(dir / c.file), contents);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "default.txt"));
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
@@ -140,7 +134,7 @@ TEST_F(SettingsReadFailure, IsNamedTheDefaultsAreUsedAndTheFileIsKept) {
     EXPECT_NE(messages[0].text.find("the dialog could not be shown"), std::string::npos);
     EXPECT_EQ(programSettings.QuickZoomFlag, ProgramSettings{}.QuickZoomFlag) << "the defaults are used";
     EXPECT_EQ(programSettings.AutoCalUnits, ProgramSettings{}.AutoCalUnits);
-    EXPECT_EQ(slurp(dir / "vuvarazi.ini"), site);
+    EXPECT_EQ(testsupport::fileBytes(dir / "vuvarazi.ini"), site);
     ASSERT_GT(ParentPanelHandle, 0);
     EXPECT_EQ(intPanelAttr(CopyrightPanelHandle, ui::Attr::Visible), 1);
     EXPECT_TRUE(std::filesystem::exists(dir / "quarn.ini")) << "the rest of start-up ran";

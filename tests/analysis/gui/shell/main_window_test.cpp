@@ -1,6 +1,7 @@
 // The main window: its menu bar numbering, the commands start-up removes, the quit question,
 // the corner texts on resize, and File > Exit ending the event loop.
 #include "analysis/gui/shell/main_window.h"
+#include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/gui/shell/menu_callback.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
@@ -21,12 +22,6 @@ std::map<int, std::string> labelsById(int menuBar) {
     for (const auto& [id, label] : ui::menuItems(menuBar))
         out[id] = label;
     return out;
-}
-
-int intCtrlAttr(int panel, int control, ui::Attr attr) {
-    ui::Value v = -12345;
-    ui::getCtrlAttr(panel, control, attr, v);
-    return std::get<int>(v);
 }
 
 // Runs the event loop with `action` queued first; a guard ends a loop nobody ends with -99.

@@ -3,10 +3,12 @@
 #include "analysis/tools/thrash/cluster_fit.h"
 #include "analysis/tools/thrash/theoretical_cluster.h"
 #include "analysis/workbench/calibration/conversions.h"
+#include "tests/support/cluster_spectrum.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -133,6 +135,63 @@ TEST(TheoreticalCluster, ScalesToTheMeasuredLevel) {
     EXPECT_DOUBLE_EQ(c.pairs[1].mz, 1000.0 + kLayoutSpacing);
     EXPECT_NEAR(c.pairs[1].abundance, 40.0, 1e-9);
     EXPECT_EQ(c.pairs[2].mz, 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The fast layout (positions whose peak test is known to fail left out, window maxima from the
+// range-maximum table, the harmonic sums once) scored in pieces in any order gives every figure
+// of the plain layout scored in one walk: FOM and carried scale alike. Noisy spectra of three
+// record lengths, charges whose windows span a few points to hundreds, two peak levels.
+TEST(ClusterFit, PiecesOfTheFastLayoutGiveThePlainFigures) {
+    const AveragineTable table = ShippedAveragineTable();
+    const std::vector<InjectedCluster> clusters = {{1198.61, 1, 900},
+                                                   {4402.2016, 4, 1600},
+                                                   {8405.3312, 7, 700},
+                                                   {16250.870, 11, 1000},
+                                                   {24873.551, 15, 800}};
+    for (const int points : {1 << 16, 1 << 18, 1 << 20}) {
+        for (const double noiseSigma : {2.0, 25.0}) {
+            ClusterSpectrumSpec spec;
+            spec.points = points;
+            spec.noiseBase = 60;
+            spec.noiseSigma = noiseSigma;
+            const SpectrumRecord r = MakeClusterSpectrum(spec, clusters, table);
+            const ClusterSignal sig(r, r.data.data(), r.point_count);
+            for (const InjectedCluster& c : clusters) {
+                const double sp = kIsotopeSpacing / c.charge;
+                const double mono = c.monoMass / c.charge + kProtonMass;
+                double theory[kDistributionSize];
+                distrib_calculation(mono, c.charge, theory, DISTRIB_COUNT, table, {}, 1);
+                const double startMz = mono - 2 * sp, endMz = mono + 3 * sp;
+                const int count = 4000;
+                for (const double peakLevel : {3.0, 10.0}) {
+                    const auto what = ::testing::Message()
+                                      << points << " points, noise " << noiseSigma << ", charge " << c.charge
+                                      << ", peak level " << peakLevel;
+                    const double creditTop = endMz + 6 * sp;
+                    std::vector<double> plain(2 * count, -1.0), pieces(2 * count, -1.0);
+                    match(60, noiseSigma, peakLevel, c.charge, startMz, endMz, count, 0, theory, sig,
+                          plain.data(), false, MatchLayout{creditTop, std::nullopt, true, false, false});
+                    ClusterFitPass pass(60, noiseSigma, peakLevel, c.charge, startMz, endMz, count, 0, theory,
+                                        sig, false, MatchLayout{creditTop, std::nullopt, true, true, true});
+                    const long long piece = 37;
+                    for (long long first = (pass.positions() / piece) * piece; first >= 0; first -= piece)
+                        pass.score(first, first + piece);
+                    pass.credit(pieces.data());
+                    int scored = 0;
+                    for (int i = 0; i < 2 * count; ++i) {
+                        scored += i < count && plain[static_cast<std::size_t>(i)] > 0;
+                        ASSERT_EQ(pieces[static_cast<std::size_t>(i)], plain[static_cast<std::size_t>(i)])
+                            << what << ", result " << i;
+                    }
+                    EXPECT_GT(scored, 0) << what;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -52,26 +53,59 @@ TEST(ThrashRun, RecoversEveryInjectedClusterAndNothingElse) {
 
 namespace {
 
-// The fast form (charge scan only where the first charge is unreliable, fits on the workers,
-// rejected windows remembered) finds exactly what the literal form finds.
+// Every field of two cluster lists, bit for bit.
+void ExpectSameClusters(const std::vector<ThrashClusterRecord>& a, const std::vector<ThrashClusterRecord>& b,
+                        const std::string& what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const ThrashClusterRecord &x = a[i], &y = b[i];
+        EXPECT_EQ(x.charge, y.charge) << what << ", cluster " << i;
+        EXPECT_EQ(x.monoisotopicMz, y.monoisotopicMz) << what << ", cluster " << i;
+        EXPECT_EQ(x.abundantIndex, y.abundantIndex) << what << ", cluster " << i;
+        EXPECT_EQ(x.reliability, y.reliability) << what << ", cluster " << i;
+        EXPECT_EQ(x.monoMass, y.monoMass) << what << ", cluster " << i;
+        EXPECT_EQ(x.abundantMass, y.abundantMass) << what << ", cluster " << i;
+        EXPECT_EQ(x.abundantMz, y.abundantMz) << what << ", cluster " << i;
+        EXPECT_EQ(x.pointCount, y.pointCount) << what << ", cluster " << i;
+        EXPECT_EQ(x.reliabilityText, y.reliabilityText) << what << ", cluster " << i;
+        EXPECT_EQ(x.peakNumber, y.peakNumber) << what << ", cluster " << i;
+        for (int k = 0; k < kDistributionSize; ++k) {
+            EXPECT_EQ(x.theoryPairs[k].mz, y.theoryPairs[k].mz)
+                << what << ", cluster " << i << ", pair " << k;
+            EXPECT_EQ(x.theoryPairs[k].abundance, y.theoryPairs[k].abundance)
+                << what << ", cluster " << i << ", pair " << k;
+        }
+    }
+}
+
+// The fast form (charge scan only where the first charge is unreliable, all charges' fits
+// scored in one pass on the workers, rejected windows remembered, known outcomes left out)
+// finds exactly what the literal form finds: on quiet and noisy spectra of 65 536, a quarter
+// million and a million points (a few to hundreds of points per isotope spacing).
 TEST(ThrashRun, FastAndLiteralFormsAgree) {
     const AveragineTable table = ShippedAveragineTable();
-    ClusterSpectrumSpec spec;
-    spec.points = 1 << 18;
-    const SpectrumRecord record = MakeClusterSpectrum(spec, kInjected, table);
-    ThrashParameters p;
-    p.beginMz = 1000;
-    p.endMz = 1300;
-    p.maximumMass = 40000;
-    std::vector<ThrashClusterRecord> fast, literal;
-    RunThrash(record, table, ClusterModelSettings{}, p, fast, kThrashCapacity, {}, ThrashRunMode::Fast);
-    RunThrash(record, table, ClusterModelSettings{}, p, literal, kThrashCapacity, {}, ThrashRunMode::Literal);
-    ASSERT_EQ(fast.size(), literal.size());
-    ASSERT_GE(fast.size(), 5u);
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-        EXPECT_EQ(fast[i].charge, literal[i].charge);
-        EXPECT_EQ(fast[i].monoisotopicMz, literal[i].monoisotopicMz);
-        EXPECT_EQ(fast[i].reliability, literal[i].reliability);
+    struct Case {
+        int points;
+        double noiseSigma, beginMz, endMz;
+        std::size_t atLeast;
+    };
+    for (const Case& c : {Case{1 << 16, 2, 600, 1850, 5}, Case{1 << 18, 2, 1000, 1300, 5},
+                          Case{1 << 18, 12, 1000, 1300, 3}, Case{1 << 20, 12, 1150, 1250, 2}}) {
+        ClusterSpectrumSpec spec;
+        spec.points = c.points;
+        spec.noiseSigma = c.noiseSigma;
+        const SpectrumRecord record = MakeClusterSpectrum(spec, kInjected, table);
+        ThrashParameters p;
+        p.beginMz = c.beginMz;
+        p.endMz = c.endMz;
+        p.maximumMass = 40000;
+        std::vector<ThrashClusterRecord> fast, literal;
+        RunThrash(record, table, ClusterModelSettings{}, p, fast, kThrashCapacity, {}, ThrashRunMode::Fast);
+        RunThrash(record, table, ClusterModelSettings{}, p, literal, kThrashCapacity, {},
+                  ThrashRunMode::Literal);
+        const std::string what = std::to_string(c.points) + " points, noise " + std::to_string(c.noiseSigma);
+        ExpectSameClusters(fast, literal, what);
+        EXPECT_GE(fast.size(), c.atLeast) << what;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kPoints = 1 << 20;
-constexpr double kA = 1e7;    // m/z = kA / frequency, 1 Hz a point
+constexpr double kFrequencyCalA = 1e7;    // m/z = kFrequencyCalA / frequency, 1 Hz a point
 constexpr int kChunk = 32768; // points a thread searches at a time
 
 // Noise with the magnitude statistics of a spectrum, many peaks at random places and peaks
@@ -20,7 +20,7 @@ SpectrumRecord noisySpectrum(int detectMode, int from) {
     r.point_count = kPoints;
     r.bandwidth = kPoints;
     r.source_kind = SOURCE_BRUKER;
-    r.cal_a = kA;
+    r.cal_a = kFrequencyCalA;
     r.cal_b = 0;
     r.cal_c = 0;
     r.detect_mode = detectMode;
@@ -92,7 +92,7 @@ TEST(PeakSearchThreaded, FindsExactlyThePeaksOfTheSearchInScanOrder) {
         SpectrumRecord r = noisySpectrum(c.detectMode, 0);
         const double f0 = r.reference_frequency;
         const auto mzOf = [&](double point) {
-            return kA / (c.detectMode == DETECT_NEGATIVE_HETERODYNE ? f0 - point : point);
+            return kFrequencyCalA / (c.detectMode == DETECT_NEGATIVE_HETERODYNE ? f0 - point : point);
         };
         s.SearchLowMz = std::min(mzOf(5000.5), mzOf(kPoints - 20.5));
         s.SearchHighMz = std::max(mzOf(5000.5), mzOf(kPoints - 20.5));

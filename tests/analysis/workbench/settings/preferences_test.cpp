@@ -4,6 +4,7 @@
 #include "analysis/workbench/settings/site_settings.h"
 #include "analysis/workbench/settings/startup_defaults.h"
 #include "support/quarn_writer.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::ScratchDir;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class PreferenceFiles : public ::testing::Test {
 protected:
@@ -38,7 +32,7 @@ protected:
 
 TEST_F(PreferenceFiles, DefaultFileReadsBackWithEveryDefault) {
     ASSERT_EQ(CreatePreferenceFile(folder, report), 0);
-    const std::string text = slurp(dir / "default.txt");
+    const std::string text = testsupport::fileBytes(dir / "default.txt");
     EXPECT_EQ(text.substr(0, text.find('\n')), "[Preference File]");
     EXPECT_NE(text.find("\n[DO NOT attempt"), std::string::npos);
     EXPECT_NE(text.find("\nLEFTRANGE=0.000000\n"), std::string::npos);
@@ -61,7 +55,7 @@ TEST_F(PreferenceFiles, SavedValuesRoundTripInKeyOrder) {
     v.RIGHTRANGE = 1200.5;
     v.PEAKMZ = 4;
     ASSERT_EQ(WritePreferenceFile((dir / "mine.txt").string(), v, report), 0);
-    const std::string text = slurp(dir / "mine.txt");
+    const std::string text = testsupport::fileBytes(dir / "mine.txt");
     EXPECT_NE(text.find("\n[Warning! DO NOT"), std::string::npos);
     EXPECT_LT(text.find("DOMASSRANGE="), text.find("LEFTRANGE="));
     EXPECT_LT(text.find("RIGHTRANGE="), text.find("TEXTFONT="));
@@ -146,7 +140,7 @@ TEST_F(PreferenceFiles, MissingIniIsCreatedButItsSwitchesApplyFromTheNextStart) 
     EXPECT_EQ(drop, 2);
     EXPECT_EQ(preferences.PreferenceFilePath, (dir / "default.txt").string());
     EXPECT_EQ(preferences.PlotProgramPath, (dir / "tracepad").string());
-    const std::string text = slurp(dir / "preference.ini");
+    const std::string text = testsupport::fileBytes(dir / "preference.ini");
     EXPECT_EQ(text,
               "[Preference. DO NOT attempt to change this file manually. Changes made here could result "
               "error(s) in Quarn Analysis.]\nAUTOLOAD=1\nAUTOSAVE=1\nDRAGNDROPTYPE=0\nFILE=" +
@@ -168,7 +162,7 @@ TEST_F(PreferenceFiles, StartUpWithNeitherFileCreatesBothAndSwitchesOn) {
     EXPECT_TRUE(fs::exists(dir / "default.txt"));
     EXPECT_EQ(preferences.AutoLoadFlag, 1);
     EXPECT_EQ(preferences.AutoSaveFlag, 1);
-    EXPECT_NE(slurp(dir / "preference.ini").find("AUTOLOAD=1"), std::string::npos);
+    EXPECT_NE(testsupport::fileBytes(dir / "preference.ini").find("AUTOLOAD=1"), std::string::npos);
 }
 
 TEST_F(PreferenceFiles, StaleFileLineFallsBackToDefaultWithoutOverwritingIt) {
@@ -181,8 +175,8 @@ TEST_F(PreferenceFiles, StaleFileLineFallsBackToDefaultWithoutOverwritingIt) {
     EXPECT_EQ(preferences.PlotProgramPath, (dir / "tracepad").string());
     EXPECT_EQ(preferences.AutoLoadFlag, 1);
     EXPECT_EQ(programSettings.DragDropFileKind, 0);
-    EXPECT_EQ(slurp(dir / "default.txt"), "[Preference File]\nCOLOR=7\n") << "an existing file is kept";
-    EXPECT_NE(slurp(dir / "preference.ini").find("FILE=" + (dir / "default.txt").string()),
+    EXPECT_EQ(testsupport::fileBytes(dir / "default.txt"), "[Preference File]\nCOLOR=7\n") << "an existing file is kept";
+    EXPECT_NE(testsupport::fileBytes(dir / "preference.ini").find("FILE=" + (dir / "default.txt").string()),
               std::string::npos);
 }
 

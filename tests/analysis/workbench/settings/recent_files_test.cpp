@@ -1,6 +1,7 @@
 #include "analysis/workbench/settings/recent_files.h"
 
 #include "support/quarn_writer.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,11 @@ namespace {
 
 using testsupport::ScratchDir;
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(RecentFiles, NewListHasFiveEmptyEntries) {
     ScratchDir dir;
     const RecentFiles list = FileList(dir.path().string());
     EXPECT_EQ(list.count, 0);
-    EXPECT_EQ(slurp(dir / "quarn.ini"), "NUMFILE=0\nFILE1=\nFILE2=\nFILE3=\nFILE4=\nFILE5=\n");
+    EXPECT_EQ(testsupport::fileBytes(dir / "quarn.ini"), "NUMFILE=0\nFILE1=\nFILE2=\nFILE3=\nFILE4=\nFILE5=\n");
     EXPECT_TRUE(RecentMenuEntries(list).empty());
 }
 
@@ -44,7 +38,7 @@ TEST(RecentFiles, SixOpensKeepTheLastFiveNewestFirstAndReopeningMovesUp) {
     EXPECT_EQ(list.paths,
               (std::array<std::string, 5>{"/d/f4.dat", "/d/f6.dat", "/d/f5.dat", "/d/f3.dat", "/d/f2.dat"}));
     EXPECT_EQ(
-        slurp(dir / "quarn.ini"),
+        testsupport::fileBytes(dir / "quarn.ini"),
         "NUMFILE=5\nFILE1=/d/f4.dat\nFILE2=/d/f6.dat\nFILE3=/d/f5.dat\nFILE4=/d/f3.dat\nFILE5=/d/f2.dat\n");
 }
 
@@ -105,7 +99,7 @@ TEST(RecentFiles, AFailedRewriteKeepsTheOldList) {
     const std::string folder = dir.path().string();
     FileList(folder);
     updateFileList(folder, "/d/a.dat");
-    const std::string before = slurp(dir / "quarn.ini");
+    const std::string before = testsupport::fileBytes(dir / "quarn.ini");
 
     // A file-size limit below the list's length makes the rewrite fail part way.
     rlimit saved{};
@@ -117,7 +111,7 @@ TEST(RecentFiles, AFailedRewriteKeepsTheOldList) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
     EXPECT_EQ(list.count, 0);
-    EXPECT_EQ(slurp(dir / "quarn.ini"), before);
+    EXPECT_EQ(testsupport::fileBytes(dir / "quarn.ini"), before);
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
         1)
