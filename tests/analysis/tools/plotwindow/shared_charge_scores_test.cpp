@@ -16,9 +16,9 @@ namespace {
 
 // Helper threads that score pieces of the open choice and sleep on the signal in between, as
 // the workers of a deconvolution run do.
-class Helpers {
+class ChargeScoringHelpers {
 public:
-    Helpers(SharedChargeScores& shared, passes::WorkSignal& news, int count) : news_(news) {
+    ChargeScoringHelpers(SharedChargeScores& shared, passes::WorkSignal& news, int count) : news_(news) {
         news_.open();
         for (int t = 0; t < count; ++t)
             threads_.emplace_back([this, &shared] {
@@ -27,7 +27,7 @@ public:
                         news_.waitPast(seen);
             });
     }
-    ~Helpers() {
+    ~ChargeScoringHelpers() {
         news_.close();
         for (std::thread& t : threads_)
             t.join();
@@ -40,7 +40,7 @@ private:
 
 // Scores with ties, runs at and below the starting best of -100 and values that are not
 // numbers, by charge and choice.
-double TestScore(int choice, int z) {
+double LadderTestScore(int choice, int z) {
     if ((z + choice) % 37 == 0)
         return std::numeric_limits<double>::quiet_NaN();
     if (choice % 5 == 0)
@@ -48,10 +48,10 @@ double TestScore(int choice, int z) {
     return std::floor(8 * std::sin(0.37 * z + choice)) - (choice % 7 == 0 ? 8 : 0);
 }
 
-int InTurn(int choice, int count) {
+int ChargeInTurn(int choice, int count) {
     ChargeChoice c;
     for (int z = 1; z <= count; ++z)
-        c.offer(z, TestScore(choice, z));
+        c.offer(z, LadderTestScore(choice, z));
     return c.charge();
 }
 
@@ -63,17 +63,17 @@ TEST(SharedChargeScores, ChoicesAfterOneAnotherAreTheChoicesInTurn) {
     SharedChargeScores shared(stop, news);
     for (int helpers : {0, 1, 7}) {
         SCOPED_TRACE(helpers);
-        Helpers h(shared, news, helpers);
+        ChargeScoringHelpers h(shared, news, helpers);
         const std::thread::id owner = std::this_thread::get_id();
         for (int choice = 0; choice < 300; ++choice) {
             const int count = choice % 3 == 0 ? 1 + choice % 40 : choice % 3 == 1 ? 257 + 13 * choice : 20000;
             const auto got = shared.choose(count, [&](int z) {
                 if (z % 997 == 0 && choice % 11 == 0 && std::this_thread::get_id() != owner)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return TestScore(choice, z);
+                return LadderTestScore(choice, z);
             });
             ASSERT_TRUE(got.has_value()) << choice;
-            ASSERT_EQ(*got, InTurn(choice, count)) << "choice " << choice << " of " << count << " charges";
+            ASSERT_EQ(*got, ChargeInTurn(choice, count)) << "choice " << choice << " of " << count << " charges";
         }
         EXPECT_EQ(shared.choose(0, [](int) { return 1.0; }).value_or(-1), 0) << "no charges: no charge";
     }
@@ -83,7 +83,7 @@ TEST(SharedChargeScores, AFailureOnAnyTaskComesOutAndTheNextChoiceIsWhole) {
     const std::atomic<bool> stop{false};
     passes::WorkSignal news;
     SharedChargeScores shared(stop, news);
-    Helpers h(shared, news, 3);
+    ChargeScoringHelpers h(shared, news, 3);
     for (int failing : {1, 150, 4000}) { // the first piece, one in the middle, the last
         SCOPED_TRACE(failing);
         EXPECT_THROW(shared.choose(4000,
@@ -101,7 +101,7 @@ TEST(SharedChargeScores, AStopEndsTheChoiceWithoutACharge) {
     std::atomic<bool> stop{false};
     passes::WorkSignal news;
     SharedChargeScores shared(stop, news);
-    Helpers h(shared, news, 3);
+    ChargeScoringHelpers h(shared, news, 3);
     // Raised while charges are being scored: the ones not handed out stay unscored.
     std::atomic<int> scored{0};
     EXPECT_FALSE(shared
