@@ -4,6 +4,7 @@
 #include "analysis/tools/plotwindow/envelope_labels.h"
 #include "analysis/tools/plotwindow/ladder_harmonics.h"
 #include "analysis/tools/plotwindow/shared_charge_scores.h"
+#include "platform/parallel/work_signal.h"
 #include "platform/parallel/worker_pool.h"
 
 #include <algorithm>
@@ -289,7 +290,8 @@ public:
     }
     // Whether point p may start a cluster: it is free and lies on no peak already given to one.
     bool startable(int p) const { return !scan_.marked(p) && !onTakenPeak_[p]; }
-    // The same, read from another thread while the run goes on.
+    // Whether p is already part of a cluster, read from another thread while the run goes on
+    // (a worker then works out no threshold for it).
     bool markedMeanwhile(int p) const {
         return std::atomic_ref<int16_t>(const_cast<int16_t&>(scan_.marks[p]))
                    .load(std::memory_order_relaxed) != 0;
@@ -549,9 +551,10 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     // the run in turn; the charges are then scored by the taking task alone, with the same result.
     DeconvolutionRun run(x, y, settings, result, out);
     static const std::atomic<bool> never{false};
+    passes::WorkSignal news; // what the run's sleeping workers wait on
     std::optional<SharedChargeScores> shared;
     if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved && run.falling())
-        run.shareCharges(shared.emplace(control ? control->stop : never));
+        run.shareCharges(shared.emplace(control ? control->stop : never, news));
     if (!prepared(3))
         return result;
 
@@ -580,13 +583,18 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         // takes the points in turn. Each point's threshold is claimed once, by a worker or by
         // the taking task when its turn comes first; a point marked by the time a worker
         // reaches it is skipped, as the taking task skips it too (marks are never taken back).
-        // The result is the one of working out every threshold in turn. In the ladder modes
-        // the workers help score the charges of the point being taken first, and stay with the
-        // run until the taking task is through its points.
+        // When a worker has claimed a point but not yet worked it out, the taking task works
+        // it out itself rather than wait for a worker that may not be running: the threshold
+        // is the same either way. The result is the one of working out every threshold in
+        // turn. In the ladder modes the workers help score the charges of the point being
+        // taken first, and stay with the run until the taking task is through its points. A
+        // worker with nothing to do sleeps until the taking task opens a choice, moves on
+        // along the line, or is through.
         enum : int8_t { kOpen, kClaimed, kReady };
         constexpr int kChunk = 1024; // points in line at a time
         constexpr int kAhead = 48;   // how far the workers may run ahead of the taking task
-        const int tasks = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));
+        constexpr int kNudge = 16;   // the sleeping workers are woken every this many points
+        const int tasks = passes::workerThreadCount();
         std::vector<int> line, handed;
         std::vector<NoiseThreshold> noise;
         std::unique_ptr<std::atomic<int8_t>[]> state;
@@ -601,65 +609,54 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
             for (int k = 0; k < count; ++k)
                 state[k].store(kOpen, std::memory_order_relaxed);
             std::atomic<int> cursor{0}, turn{0};
-            std::atomic<bool> over{false};
-            auto work = [&](int k) { noise[k] = regionThreshold(x, y, line[k], &stats); };
+            news.open();
+            auto threshold = [&](int k) { return regionThreshold(x, y, line[k], &stats); };
             auto claim = [&](int k) {
                 int8_t open = kOpen;
                 return state[k].compare_exchange_strong(open, kClaimed, std::memory_order_acq_rel);
             };
-            auto finish = [&](int k) { state[k].store(kReady, std::memory_order_release); };
             passes::runOnWorkers(tasks, [&](int task) {
                 if (task == 0) {
+                    // However the taking task leaves, the workers are told the run is over.
                     struct Over {
-                        std::atomic<bool>& flag;
-                        ~Over() { flag.store(true, std::memory_order_release); }
-                    } over_{over};
+                        passes::WorkSignal& news;
+                        ~Over() { news.close(); }
+                    } over{news};
                     for (int k = 0; k < count && going && !stopping(); ++k) {
                         turn.store(k, std::memory_order_release);
+                        if (k % kNudge == 0)
+                            news.raise();
                         if (!run.startable(line[k]))
                             continue;
-                        if (claim(k)) {
-                            work(k);
-                        } else {
-                            while (state[k].load(std::memory_order_acquire) != kReady) {
-                                if (claim(k)) { // given back by a failed worker
-                                    work(k);
-                                    break;
-                                }
-                                std::this_thread::yield();
-                            }
-                        }
-                        going = run.take(line[k], noise[k]);
+                        if (claim(k) || state[k].load(std::memory_order_acquire) != kReady)
+                            going = run.take(line[k], threshold(k));
+                        else
+                            going = run.take(line[k], noise[k]);
                         progress(handed[k]);
                     }
                     return;
                 }
-                while (!over.load(std::memory_order_acquire)) {
+                for (;;) {
+                    // Read before the worker looks for anything to do: whatever the taking task
+                    // puts out or ends after this read moves the word, and a sleep on it ends.
+                    const std::uint32_t seen = news.seen();
+                    if (passes::WorkSignal::closed(seen))
+                        return;
                     if (shared && shared->help())
                         continue;
                     int k = cursor.load(std::memory_order_relaxed);
                     if (k >= count && !shared)
                         return;
                     if (k >= count || k > turn.load(std::memory_order_acquire) + kAhead) {
-                        // A point's charges are scored in a fraction of a millisecond: a task
-                        // that is to help with them cannot sleep.
-                        if (shared)
-                            std::this_thread::yield();
-                        else
-                            std::this_thread::sleep_for(std::chrono::microseconds(50));
+                        news.waitPast(seen);
                         continue;
                     }
                     if (!cursor.compare_exchange_weak(k, k + 1, std::memory_order_relaxed))
                         continue;
                     if (run.markedMeanwhile(line[k]) || !claim(k))
                         continue;
-                    try {
-                        work(k);
-                    } catch (...) {
-                        state[k].store(kOpen, std::memory_order_release);
-                        throw;
-                    }
-                    finish(k);
+                    noise[k] = threshold(k);
+                    state[k].store(kReady, std::memory_order_release);
                 }
             });
         }

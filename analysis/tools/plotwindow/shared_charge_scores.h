@@ -3,23 +3,29 @@
 // the run join in between their own work, and the choice is the one of scoring the charges in
 // turn. The charge ladders of the poorly resolved and mixed modes cost far more per point than
 // the rest of the run, and the charges of one point are scored on data no task changes
-// meanwhile. Qt-free.
+// meanwhile.
+//
+// The charges go out in pieces claimed from one atomic word, never under a lock: a task that
+// is not running claims nothing, and the task that opened the choice scores every piece no one
+// else has claimed. It waits, asleep, only for the pieces other tasks are scoring at the end.
+// Qt-free.
 #pragma once
 
 #include "analysis/tools/plotwindow/charge_determination.h"
+#include "platform/parallel/work_signal.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
+#include <cstdint>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class SharedChargeScores {
 public:
     // `stop`, once raised, hands out no more charges: a choice under way then ends without one.
-    explicit SharedChargeScores(const std::atomic<bool>& stop) : stop_(stop) {}
+    // `news` is raised for the other tasks when a choice opens.
+    SharedChargeScores(const std::atomic<bool>& stop, passes::WorkSignal& news) : stop_(stop), news_(news) {}
 
     // The charge choice over the charges 1 .. count scored with `score` (double(int z)), with the
     // tasks that help() meanwhile; nullopt when a stop came first. Exceptions of `score`, on any
@@ -27,10 +33,12 @@ public:
     template <class Score> std::optional<int> choose(int count, Score&& score) {
         return chooseWith(count, ScoreRef(score));
     }
-    // Scores a few charges of the open choice, if there is one: whether it did.
+    // Scores a piece of the open choice, if there is one: whether it did.
     bool help();
-    // Waits, at most `longest`, until a choice has charges to hand out.
-    void waitForCharges(std::chrono::microseconds longest);
+
+    // Most pieces a choice is cut into: a piece is a few charges when they are very many, so
+    // that claiming costs nothing beside scoring them.
+    static constexpr int kMostPieces = 256;
 
 private:
     class ScoreRef {
@@ -46,12 +54,27 @@ private:
         double (*call_)(void*, int);
     };
     std::optional<int> chooseWith(int count, ScoreRef score);
+    // Claims the next piece of the open choice: its index, or -1 when none is left.
+    int claim();
+    // Scores piece `k` into its slot and counts it done.
+    void scorePiece(int k);
+
+    // The claim word: the choice's number (upper 32 bits), its pieces (16 bits) and the next
+    // piece to hand out (lower 16 bits). A task that claims a piece of one choice cannot take
+    // one of the next, and what it reads of the choice is not changed until its piece is done.
+    static constexpr std::uint64_t kField = 0xffff;
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<std::uint32_t> done_{0}; // pieces of the open choice scored
+    // How many pieces were handed out, once the choice has closed.
+    static constexpr std::uint32_t kUnknown = 0xffffffff;
+    std::atomic<std::uint32_t> handed_{kUnknown};
+    std::atomic<bool> failed_{false};
 
     const std::atomic<bool>& stop_;
-    std::mutex m_;
-    std::condition_variable opened_;
-    const ScoreRef* score_ = nullptr; // the open choice's score, null when none is open
-    int count_ = 0, next_ = 1, chunk_ = 1, working_ = 0;
-    ChargeChoice choice_;
-    std::exception_ptr failure_;
+    passes::WorkSignal& news_;
+    const ScoreRef* score_ = nullptr;
+    int count_ = 0, chunk_ = 1;
+    std::uint32_t choice_ = 0;
+    std::vector<ChargeChoice> chosen_;         // by piece
+    std::vector<std::exception_ptr> failures_; // by piece
 };

@@ -2,6 +2,7 @@
 // searches and scans: the labels and the mass spectrum of every mode must not move by a bit
 // when the way the run finds them changes.
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
+#include "platform/parallel/worker_pool.h"
 #include "tests/analysis/tools/plotwindow/synthetic_display.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,24 @@ TEST(DeconvolutionResults, EveryModeGivesTheRecordedResult) {
         EXPECT_EQ(f.hash, want.hash) << row;
         // The run that works out each threshold in its turn agrees.
         EXPECT_EQ(Fingerprint(DeconvolveDisplayedInTurn(d.x, d.y, st)).hash, f.hash) << row;
+    }
+}
+
+TEST(DeconvolutionResults, ARunStartedWhileTheWorkersAreBusyGivesTheSameResult) {
+    // Started from inside a pass, the run has no workers to share its thresholds and charges
+    // with: its taking task scores every charge itself, and waits for no one.
+    const Display d = RecordedDisplay();
+    for (DeconvolutionMode mode : {DeconvolutionMode::Mixed, DeconvolutionMode::PoorlyResolved}) {
+        DeconvolutionSettings st;
+        st.mode = mode;
+        st.maxMassKDa = 12;
+        const std::uint64_t inTurn = Fingerprint(DeconvolveDisplayedInTurn(d.x, d.y, st)).hash;
+        std::uint64_t busy = 0;
+        passes::runOnWorkers(2, [&](int task) {
+            if (task == 0)
+                busy = Fingerprint(DeconvolveDisplayed(d.x, d.y, st)).hash;
+        });
+        EXPECT_EQ(busy, inTurn) << static_cast<int>(mode);
     }
 }
 

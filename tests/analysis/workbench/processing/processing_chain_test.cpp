@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace {
-constexpr double pi = std::numbers::pi;
+constexpr double chainPi = std::numbers::pi;
 
 class ProcessingChain : public ::testing::Test {
 protected:
@@ -61,26 +61,26 @@ std::vector<float> referenceShaping(SpectrumRecord r, const ProcessingSettings& 
     case 1:
         if (n >= 4) {
             for (int i = 0; i < n / 4; ++i)
-                scale(ws + i, std::sin(2 * pi * i / n));
+                scale(ws + i, std::sin(2 * chainPi * i / n));
             for (int j = n - n / 4; j < n; ++j)
-                scale(ws + j, std::sin(2 * pi * j / n - pi));
+                scale(ws + j, std::sin(2 * chainPi * j / n - chainPi));
         }
         break;
     case 2:
         for (int k = 0; k < n; ++k)
-            scale(ws + k, 0.54 - 0.46 * std::cos(2 * pi * k / (n - 1)));
+            scale(ws + k, 0.54 - 0.46 * std::cos(2 * chainPi * k / (n - 1)));
         break;
     case 3:
         for (int k = 0; k < n; ++k)
-            scale(ws + k, 0.5 - 0.5 * std::cos(2 * pi * k / (n - 1)));
+            scale(ws + k, 0.5 - 0.5 * std::cos(2 * chainPi * k / (n - 1)));
         break;
     case 4:
         for (int i = 0; i < N; ++i)
-            scale(i, 0.5 * (1 - std::cos(2 * pi * (N + i) / (2.0 * N - 1))));
+            scale(i, 0.5 * (1 - std::cos(2 * chainPi * (N + i) / (2.0 * N - 1))));
         break;
     case 5:
         for (int i = 0; i < N; ++i)
-            scale(i, 0.54f + 0.46f * std::cos(pi * i / (N - 1)));
+            scale(i, 0.54f + 0.46f * std::cos(chainPi * i / (N - 1)));
         break;
     }
     for (int i = we + 1; i < p; ++i)
@@ -265,7 +265,7 @@ TEST_F(ProcessingChain, RealSpectrumScaleAndLayout) {
     for (int k : {1, 7, 199, 1023}) {
         std::complex<double> acc = 0;
         for (int t = 0; t < 2 * n; ++t)
-            acc += static_cast<double>(shaped.data[t]) * std::polar(1.0, -2 * pi * k * t / (2 * n));
+            acc += static_cast<double>(shaped.data[t]) * std::polar(1.0, -2 * chainPi * k * t / (2 * n));
         EXPECT_NEAR(r.data[k], std::abs(acc) * s, std::abs(acc) * s * 1e-4 + 1e-2) << "bin " << k;
     }
 }
@@ -290,7 +290,7 @@ TEST_F(ProcessingChain, RealSpectrumMatchesADirectTransformAtEveryBin) {
         for (int k = 1; k < n / 2; ++k) {
             std::complex<double> acc = 0;
             for (int t = 0; t < n; ++t)
-                acc += static_cast<double>(x[t]) * std::polar(1.0, -2 * pi * double(k) * t / n);
+                acc += static_cast<double>(x[t]) * std::polar(1.0, -2 * chainPi * double(k) * t / n);
             want[k] = std::abs(acc) * s;
         }
         const double peak = *std::max_element(want.begin(), want.end());
@@ -305,7 +305,7 @@ TEST_F(ProcessingChain, PureToneLandsInItsBinWithTheStatedScale) {
     r.point_count = n;
     r.data.resize(n);
     for (int t = 0; t < n; ++t)
-        r.data[t] = static_cast<float>(std::cos(2 * pi * bin * t / n));
+        r.data[t] = static_cast<float>(std::cos(2 * chainPi * bin * t / n));
     ASSERT_EQ(Fourier_Transform(r), 0);
     ASSERT_EQ(r.point_count, n / 2);
     // |X[bin]| = n/2, scaled by 1e6/n
@@ -321,8 +321,8 @@ TEST_F(ProcessingChain, ComplexSpectrumIsCentred) {
     r.point_count = 2 * m;
     r.data.resize(2 * m);
     for (int t = 0; t < m; ++t) {
-        r.data[2 * t] = static_cast<float>(std::cos(2 * pi * bin * t / m));
-        r.data[2 * t + 1] = static_cast<float>(std::sin(2 * pi * bin * t / m));
+        r.data[2 * t] = static_cast<float>(std::cos(2 * chainPi * bin * t / m));
+        r.data[2 * t + 1] = static_cast<float>(std::sin(2 * chainPi * bin * t / m));
     }
     SpectrumRecord negative = r;
     for (int t = 0; t < m; ++t)
