@@ -59,10 +59,14 @@ bool OneSpacing(double a, double b) {
 
 std::optional<double> ClusterIsotopeSpacing(const ChargeScan& s, int i, const NoiseThreshold& noise,
                                             double reach) {
+    // Every peak of the series stands 5 noise deviations clear of the noise mean: the bumps of
+    // the noise itself, a few deviations high, fall at some spacing or other around a top of
+    // the noise, and would make a cluster of any charge.
+    const double clear = 5 * noise.sd;
     const double height = s.y[i] - noise.mean;
-    if (!(s.y[i] >= noise.threshold) || !(height > 0))
+    if (!(s.y[i] >= noise.threshold) || !(height > 0) || !(height >= clear))
         return std::nullopt;
-    const double tall = noise.mean + 0.5 * height;
+    const double tall = noise.mean + std::max(0.5 * height, clear);
     const double rise = std::max(5 * noise.sd, 0.05 * height);
     const std::vector<double> up = PeaksBeside(s, i, -1, tall, rise, reach);
     const std::vector<double> down = PeaksBeside(s, i, 1, tall, rise, reach);

@@ -12,7 +12,8 @@
 // m/z on either side that are at least half as tall above the noise mean as point i and rise
 // from the valley before them by 5 noise deviations and a twentieth of point i's height: the
 // two sides at one spacing (within a quarter), or one side with a second such peak at twice the
-// first's distance. nullopt when point i lies below T or its neighbours show no such series.
+// first's distance. Point i and the peaks beside it all stand 5 noise deviations above the
+// noise mean. nullopt when point i lies below T or its neighbours show no such series.
 std::optional<double> ClusterIsotopeSpacing(const ChargeScan& s, int i, const NoiseThreshold& noise,
                                             double reach);
 

@@ -309,6 +309,20 @@ private:
     // The free isotope peaks of a cluster of charge z at point p, toward lower m/z and then
     // higher, each top above `level` handed to `visit` (which gives it to the cluster).
     template <class Visit> void walkIsotopes(int p, int z, double level, Visit visit);
+    // The m/z span of a cluster taken, from its lowest isotope peak's top to its highest, and
+    // the height of the peak it was started from.
+    struct Envelope {
+        double low, high;
+        float top;
+        void widen(double mz) {
+            low = std::min(low, mz);
+            high = std::max(high, mz);
+        }
+    };
+    // Whether point p is a weak peak within the envelope of a cluster taken: less than half
+    // as tall as the cluster's own top, between its outermost isotope peaks.
+    bool withinEnvelope(int p) const;
+    std::vector<Envelope> envelopes_;
     std::span<const double> x_;
     std::span<const float> y_;
     int n_;
@@ -379,6 +393,12 @@ template <class Visit> void DeconvolutionRun::walkIsotopes(int p, int z, double 
     }
 }
 
+bool DeconvolutionRun::withinEnvelope(int p) const {
+    return std::any_of(envelopes_.begin(), envelopes_.end(), [&](const Envelope& e) {
+        return x_[p] >= e.low && x_[p] <= e.high && y_[p] < 0.5f * e.top;
+    });
+}
+
 bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     const auto x = x_;
     const auto y = y_;
@@ -395,19 +415,27 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     const double level = noise.mean + 3 * noise.sd;
     // The isotope-spacing scores try charges 1 to 32: a cluster whose own isotope peaks lie
     // closer would be labelled at a sub-multiple of its charge. It is left out, its peaks given
-    // to it so that none of them is taken for a cluster of its own.
+    // to it so that none of them is taken for a cluster of its own. A weak peak among the
+    // isotope peaks of a cluster already taken (a bump of the noise between two of them reads
+    // as a spacing of half theirs) is left out with it, not counted as a state of its own.
     if (settings_.mode != DeconvolutionMode::PoorlyResolved) {
         if (const auto above = ChargeAboveCandidates(scan, p, noise)) {
             const auto z = static_cast<int16_t>(std::min(*above, 32767));
+            Envelope envelope{x[p], x[p], y[p]};
             auto leave = [&](int top) {
                 const auto [tl, tr] = extent(top, T);
                 for (int t = tl; t <= tr; ++t)
                     if (!scan.marked(t))
                         scan.mark(t, z);
+                envelope.widen(x[top]);
             };
+            const bool ownState = !withinEnvelope(p);
             leave(p);
             walkIsotopes(p, z, level, leave);
-            ++result_.statesAboveCandidates;
+            if (ownState) {
+                envelopes_.push_back(envelope);
+                ++result_.statesAboveCandidates;
+            }
             return true;
         }
     }
@@ -423,11 +451,13 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     const float base = static_cast<float>(noise.mean);
     const std::size_t before = out.masses.size();
     int isotopes = 0;
+    Envelope envelope{x[p], x[p], y[p]};
     walkIsotopes(p, z, level, [&](int top) {
         const auto [tl, tr] = extent(top, T);
         incorporate(scan, tl, tr, z, base, out);
         takePeak(top, T);
         ++isotopes;
+        envelope.widen(x[top]);
     });
     // Few isotope peaks for a heavy ion: not a real cluster. Its appended points go, the
     // intensity it added to points already present stays and its points stay marked.
@@ -438,6 +468,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     incorporate(scan, l, r, z, base, out);
     takePeak(p, T);
     result_.labels.push_back({x[p], y[p], z});
+    envelopes_.push_back(envelope);
     return out.masses.size() <= static_cast<std::size_t>(n);
 }
 

@@ -214,3 +214,46 @@ TEST(TransformedProteins, PoorlyResolvedLabelsEachStateAtItsCharge) {
         EXPECT_GE(static_cast<int>(labelled.size()), c.last - c.first);
     }
 }
+
+// The note counts the states left unlabelled for lying above 32+, not bumps: on long records
+// the noise has tops a few deviations high with bumps beside them at some spacing or other, and
+// a weak bump between two isotope peaks of a tall state reads as half their spacing. The
+// ubiquitin-like chain (6+ to 13+, nothing above 32+) gets no note in either mode, at either
+// record length; the 30 kDa protein (22+ to 38+) counts its six states above 32+, each left
+// unlabelled and none labelled at a fraction of its charge.
+TEST(TransformedProteins, UnlabelledNoteCountsStatesNotNoise) {
+    struct Case {
+        double mass;
+        int first, last, samples;
+        double low, high;
+    };
+    const Case cases[] = {{8560, 6, 13, 1 << 20, 533.93, 1601.78},
+                          {8560, 6, 13, 1 << 21, 533.93, 1601.78},
+                          {30000, 22, 38, 1 << 21, 700, 1450},
+                          {50000, 38, 58, 1 << 21, 850, 1330}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mass)) + " Da, " + std::to_string(c.samples) + " points");
+        TransformSpec spec;
+        spec.samples = c.samples;
+        spec.noise = 0.01;
+        const auto lines = ProteinLines(AveragineAtoms(c.mass), c.first, c.last, 1.0);
+        const auto d = Around(MakeTransformSpectrum(spec, lines), c.low, c.high);
+        std::vector<double> aboveApex;
+        for (int z = std::max(c.first, kMaxCandidateCharge + 1); z <= c.last; ++z) {
+            const double apex = ApexMz(lines, c.mass, z);
+            if (apex > c.low + 1 && apex < c.high - 1)
+                aboveApex.push_back(apex);
+        }
+        for (const auto mode : {DeconvolutionMode::WellResolved, DeconvolutionMode::Mixed}) {
+            SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
+            DeconvolutionSettings st;
+            st.mode = mode;
+            const auto res = DeconvolveDisplayed(d.x, d.y, st);
+            EXPECT_EQ(res.statesAboveCandidates, static_cast<int>(aboveApex.size()));
+            EXPECT_EQ(StatesAboveCandidatesNote(res).empty(), aboveApex.empty()) << StatesAboveCandidatesNote(res);
+            for (const ClusterLabel& l : res.labels)
+                for (double apex : aboveApex)
+                    EXPECT_GT(std::fabs(l.mz - apex), 0.4) << "labelled " << ChargeLabelText(l.mz, l.charge);
+        }
+    }
+}
