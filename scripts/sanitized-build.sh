@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds the one sanitized build that the test suite and the fuzz targets share:
-# clang 14 with AddressSanitizer and UndefinedBehaviorSanitizer, every object instrumented for
-# libFuzzer's coverage, -O1 with line tables (quick to compile, fast enough for the number
-# crunching tests and for fuzzing, stack traces with lines; assertions stay on).
+# clang 14 with AddressSanitizer and UndefinedBehaviorSanitizer, the programs' code instrumented
+# for libFuzzer's coverage at -O1 with line tables (quick to compile, fast enough for the number
+# crunching tests and for fuzzing, stack traces with lines; assertions stay on); the test
+# programs' own sources unoptimised and without coverage.
 #
 #   scripts/sanitized-build.sh [targets...]    builds the named targets (default: all)
 #   SANITIZED_BUILD_JOBS=N                      compile jobs (default: one a core in CI, else 3)
