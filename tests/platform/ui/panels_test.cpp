@@ -4,6 +4,7 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
+#include "support/gui/wheel_notch.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -16,8 +17,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -270,17 +269,6 @@ TEST_F(PanelsTest, UserActionsRaiseEvents) {
     EXPECT_EQ(on, 1);
 }
 
-// A notch of the mouse wheel as the window system delivers it, over the middle of `widget`;
-// whether something took it.
-bool wheelOver(QWidget* widget, int notches) {
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QCoreApplication::instance()->notify(widget, &wheel);
-    return wheel.isAccepted();
-}
-
 // The wheel steps a numeric box, a ring or a slide only while it has the keyboard focus; over
 // one without the focus it passes on to the panel (which scrolls where its controls do).
 TEST_F(PanelsTest, TheWheelStepsOnlyTheControlWithTheFocus) {
@@ -296,7 +284,7 @@ TEST_F(PanelsTest, TheWheelStepsOnlyTheControlWithTheFocus) {
         ui::getCtrlVal(panel, control, before);
         QWidget* widget = ui::detail::controlWidget(panel, control);
         widget->clearFocus();
-        wheelOver(widget, -3);
+        testsupport::wheelOver(widget, -3);
         ui::getCtrlVal(panel, control, after);
         EXPECT_EQ(after, before) << "control " << control << " changed without the focus";
         EXPECT_FALSE(widget->hasFocus()) << "control " << control << " took the focus from the wheel";
@@ -306,7 +294,7 @@ TEST_F(PanelsTest, TheWheelStepsOnlyTheControlWithTheFocus) {
     QCoreApplication::processEvents();
     if (!numeric->hasFocus())
         GTEST_SKIP() << "the platform gives no keyboard focus here";
-    EXPECT_TRUE(wheelOver(numeric, 1));
+    EXPECT_TRUE(testsupport::wheelOver(numeric, 1));
     EXPECT_NE(ui::ctrlDouble(panel, TP_NUMERIC_DBL), 5.0) << "the control with the focus is stepped";
 }
 

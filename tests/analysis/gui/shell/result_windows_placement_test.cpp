@@ -28,6 +28,7 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/window_placement.h"
+#include "support/gui/wheel_notch.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -38,9 +39,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QWheelEvent>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 #include <qcustomplot.h>
 
 #include <sstream>
@@ -117,15 +116,6 @@ QRect shownControls(int panel) {
                    << "x" << shown.height();
     }
     return ::testing::AssertionSuccess();
-}
-
-// A notch of the mouse wheel as the window system delivers it, over the middle of `widget`.
-void wheelOver(QWidget* widget, int notches) {
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QCoreApplication::instance()->notify(widget, &wheel);
 }
 
 // The room a panel's controls are laid out in, scrolled or not.
@@ -352,7 +342,7 @@ TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase)
         qobject_cast<const QScrollArea*>(ui::detail::findPanel(MphasePanelHandle)->window->centralWidget());
     const int scrolled = scroll ? scroll->verticalScrollBar()->value() : 0;
     for (int notch = 0; notch < 15; ++notch)
-        wheelOver(ui::detail::controlWidget(MphasePanelHandle, MPHASE_ZHUNDREDTHS), -1);
+        testsupport::wheelOver(ui::detail::controlWidget(MphasePanelHandle, MPHASE_ZHUNDREDTHS), -1);
     for (std::size_t k = 0; k < before.size(); ++k)
         EXPECT_EQ(ui::ctrlDouble(MphasePanelHandle, digits[k]), before[k]) << "digit box " << digits[k];
     if (scroll && scroll->verticalScrollBar()->maximum() > scrolled) {
