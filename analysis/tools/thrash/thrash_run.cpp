@@ -2,10 +2,12 @@
 
 #include "analysis/tools/thrash/charge_state.h"
 #include "analysis/tools/thrash/cluster_fit.h"
+#include "analysis/tools/thrash/same_charge_overlap.h"
 #include "platform/parallel/parallel_passes.h"
 #include "platform/text/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,6 +21,20 @@ struct ChargeFit {
     double mz = 0;
     int mostAbundant = 0;             // index of the fitted distribution's most abundant peak, which mz is
     double readLow = 0, readHigh = 0; // m/z span whose values the fit may read
+};
+
+// A cluster accepted by this run and what its subtraction took from the working copy.
+struct AcceptedCluster {
+    double monoMz = 0;
+    int charge = 0;
+    std::array<double, kDistributionSize> theory{};
+    long long first = 0;        // point of removed[0]
+    std::vector<float> removed; // working value before the subtraction less the value after
+    float removedAt(long long p) const {
+        const long long i = p - first;
+        return i >= 0 && i < static_cast<long long>(removed.size()) ? removed[static_cast<std::size_t>(i)]
+                                                                    : 0.0f;
+    }
 };
 
 struct RunContext {
@@ -244,6 +260,61 @@ struct RunContext {
     // this cluster (an overlapping cluster of another charge), so the cluster's own position may
     // lie just outside it. Reported there, the cluster's subtraction leaves its other end
     // standing, which is reported again on the far side of the truth.
+    // The position of a cluster of charge z (its most abundant peak X, index g, figure fom) judged
+    // together with the cluster accepted earlier at the same charge whose isotope peaks fall
+    // within a quarter spacing of its own (the nearest, when several): on the peaks as they stood
+    // before that one's subtraction, both clusters' heights fitted to them together, the cluster
+    // moves by the whole isotopes that explain the peaks clearly better.
+    ChargeFit jointWithEarlier(const std::vector<AcceptedCluster>& earlier, double X, double fom, int g,
+                               int z, double& height) const {
+        height = 0;
+        ChargeFit out;
+        out.mz = X;
+        out.fom = fom;
+        out.mostAbundant = g;
+        const double sp = kIsotopeSpacing / z;
+        const double m = X - g * sp;
+        const AcceptedCluster* other = nullptr;
+        for (const AcceptedCluster& c : earlier) {
+            if (c.charge != z)
+                continue;
+            const double d = (m - c.monoMz) / sp;
+            const double whole = std::round(d);
+            if (whole == 0 || std::fabs(d - whole) > 0.25 || whole <= -kDistributionSize ||
+                whole >= DistributionLength(c.theory.data()))
+                continue;
+            if (!other || std::fabs(c.monoMz - m) < std::fabs(other->monoMz - m))
+                other = &c;
+        }
+        if (!other)
+            return out;
+        const double n = noise.noise;
+        const JointPlacement placed = JointIsotopeShift(
+            m, z, OverlappingCluster{other->monoMz, other->theory.data()}, 3, signal.axis,
+            [&](long long p) {
+                if (p < 0 || p >= count)
+                    return 0.0;
+                return std::max(0.0, static_cast<double>(working[static_cast<std::size_t>(p)]) +
+                                         other->removedAt(p) - n);
+            },
+            [&](double mz, double* list) {
+                distrib_calculation(mz, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
+            });
+        height = placed.height;
+        if (placed.shift == 0)
+            return out;
+        // The position within the isotope stays the one the fit found, and so does its figure:
+        // the peaks it read there are this cluster's, named by the wrong isotope. (Scored again
+        // at the new position on what the earlier subtraction left, the figure would judge the
+        // hollowed peaks, not the cluster.)
+        const double to = m + placed.shift * sp;
+        double list[kDistributionSize];
+        out.mostAbundant = static_cast<int>(
+            distrib_calculation(to, z, list, DISTRIB_MOST_ABUNDANT, table, settings, signal.polarity));
+        out.mz = to + out.mostAbundant * sp;
+        return out;
+    }
+
     ChargeFit refitAround(double m, int z, const ChargeFit& found) const {
         constexpr int kIsotopesEachSide = 3;
         const double sp = kIsotopeSpacing / z;
@@ -382,6 +453,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         appliedLimit = limit;
     };
 
+    std::vector<AcceptedCluster> accepted;
     double start = params.beginMz;
     int found = 0;
     while (start <= params.endMz && found <= kThrashCapacity - 1) {
@@ -581,6 +653,14 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
             fom = best.fom;
             g = best.mostAbundant;
         }
+        // The height fitted beside an earlier cluster on the same peaks (0 when there is none).
+        double jointHeight = 0;
+        {
+            const ChargeFit moved = ctx.jointWithEarlier(accepted, X, fom, g, z, jointHeight);
+            X = moved.mz;
+            fom = moved.fom;
+            g = moved.mostAbundant;
+        }
         double list[kDistributionSize];
         const int a = g;
         const double m = X - a * kIsotopeSpacing / z;
@@ -594,8 +674,18 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         r.abundantMz = X;
         r.monoMass = ctx.signal.neutralMass(m, z);
         r.abundantMass = ctx.signal.neutralMass(X, z);
-        const TheoreticalCluster cluster =
-            calc_distrib(m, z, noise, ctx.signal, table, settings, kIsotopeSpacing);
+        TheoreticalCluster cluster = calc_distrib(m, z, noise, ctx.signal, table, settings, kIsotopeSpacing);
+        if (jointHeight > 0) {
+            // Beside an earlier cluster on the same peaks, the height measured at the tallest
+            // peaks is what that one's subtraction left of them: the cluster takes the height
+            // fitted on its own peaks, so that its subtraction removes them to the noise rather
+            // than leave their lower part to be fitted again an isotope or two lower.
+            double q[kDistributionSize];
+            distrib_calculation(m, z, q, DISTRIB_COUNT, table, settings, ctx.signal.polarity);
+            cluster.scale = jointHeight;
+            for (int j = 0; j < cluster.pointCount; ++j)
+                cluster.pairs[static_cast<std::size_t>(j)].abundance = q[j] * jointHeight + noise;
+        }
         r.theoryPairs = cluster.pairs;
         r.pointCount = cluster.pointCount;
         r.reliabilityText = ReliabilityLine(rl);
@@ -607,9 +697,28 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
 
         const int n = static_cast<int>(
             distrib_calculation(m, z, list, DISTRIB_COUNT, table, settings, ctx.signal.polarity));
+        // What the subtraction takes away, kept for the joint fit of a later cluster of the same
+        // charge on the same peaks.
+        AcceptedCluster kept;
+        kept.monoMz = m;
+        kept.charge = z;
+        std::copy(list, list + kDistributionSize, kept.theory.begin());
+        {
+            const double sp = kIsotopeSpacing / z;
+            long long lo = PointTrunc(ax.toPoint(m + (n + 3) * sp)), hi = PointTrunc(ax.toPoint(m - 3 * sp));
+            if (lo > hi)
+                std::swap(lo, hi);
+            kept.first = std::max(0LL, lo);
+            hi = std::min(static_cast<long long>(count) - 1, hi);
+            if (hi >= kept.first)
+                kept.removed.assign(working.begin() + kept.first, working.begin() + hi + 1);
+        }
         PointSpan touched;
         const int changed = SubtractMatchedPeaks(working, ctx.signal, m, z, cluster.pairs, n, noise,
                                                  params.peakLevel, ctx.noise.noiseWidth, &touched);
+        for (std::size_t i = 0; i < kept.removed.size(); ++i)
+            kept.removed[i] -= working[static_cast<std::size_t>(kept.first) + i];
+        accepted.push_back(std::move(kept));
         if (touched.first >= 0)
             subtractions.push_back(touched);
         if (touched.first >= 0 && !literal) {
