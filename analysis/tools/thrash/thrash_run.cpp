@@ -28,12 +28,14 @@ struct AcceptedCluster {
     double monoMz = 0;
     int charge = 0;
     std::array<double, kDistributionSize> theory{};
-    long long first = 0;        // point of removed[0]
-    std::vector<float> removed; // working value before the subtraction less the value after
+    // The points the subtraction changed, in rising order, with the working value before it
+    // less the value after.
+    std::vector<std::pair<long long, float>> removed;
     float removedAt(long long p) const {
-        const long long i = p - first;
-        return i >= 0 && i < static_cast<long long>(removed.size()) ? removed[static_cast<std::size_t>(i)]
-                                                                    : 0.0f;
+        const auto it =
+            std::lower_bound(removed.begin(), removed.end(), p,
+                             [](const std::pair<long long, float>& e, long long q) { return e.first < q; });
+        return it != removed.end() && it->first == p ? it->second : 0.0f;
     }
 };
 
@@ -703,21 +705,26 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         kept.monoMz = m;
         kept.charge = z;
         std::copy(list, list + kDistributionSize, kept.theory.begin());
+        std::vector<float> before;
+        long long beforeFirst = 0;
         {
             const double sp = kIsotopeSpacing / z;
             long long lo = PointTrunc(ax.toPoint(m + (n + 3) * sp)), hi = PointTrunc(ax.toPoint(m - 3 * sp));
             if (lo > hi)
                 std::swap(lo, hi);
-            kept.first = std::max(0LL, lo);
+            beforeFirst = std::max(0LL, lo);
             hi = std::min(static_cast<long long>(count) - 1, hi);
-            if (hi >= kept.first)
-                kept.removed.assign(working.begin() + kept.first, working.begin() + hi + 1);
+            if (hi >= beforeFirst)
+                before.assign(working.begin() + beforeFirst, working.begin() + hi + 1);
         }
         PointSpan touched;
         const int changed = SubtractMatchedPeaks(working, ctx.signal, m, z, cluster.pairs, n, noise,
                                                  params.peakLevel, ctx.noise.noiseWidth, &touched);
-        for (std::size_t i = 0; i < kept.removed.size(); ++i)
-            kept.removed[i] -= working[static_cast<std::size_t>(kept.first) + i];
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const long long p = beforeFirst + static_cast<long long>(i);
+            if (before[i] != working[static_cast<std::size_t>(p)])
+                kept.removed.emplace_back(p, before[i] - working[static_cast<std::size_t>(p)]);
+        }
         accepted.push_back(std::move(kept));
         if (touched.first >= 0)
             subtractions.push_back(touched);
