@@ -2,52 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 #include <vector>
 
 namespace {
 
-struct JointFit {
+struct HeightFit {
     double residual = 0;
-    double heightB = 0;
+    double height = 0;
 };
 
-// The best non-negative heights (hA, hB) for v = hA a + hB b, with the residual sum of squares.
-JointFit FitTwoHeights(const std::vector<double>& v, const std::vector<double>& a,
-                       const std::vector<double>& b) {
-    double saa = 0, sab = 0, sbb = 0, sav = 0, sbv = 0;
+// The best non-negative height h for v = h b over the slots kept, with its residual sum of
+// squares.
+HeightFit FitHeight(const std::vector<double>& v, const std::vector<double>& b,
+                    const std::vector<char>& kept) {
+    double sbb = 0, sbv = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        saa += a[i] * a[i];
-        sab += a[i] * b[i];
-        sbb += b[i] * b[i];
-        sav += a[i] * v[i];
-        sbv += b[i] * v[i];
+        if (kept[i]) {
+            sbb += b[i] * b[i];
+            sbv += b[i] * v[i];
+        }
     }
-    const auto fit = [&](double ha, double hb) {
-        JointFit f;
-        f.heightB = hb;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const double r = v[i] - ha * a[i] - hb * b[i];
+    HeightFit f;
+    f.height = sbb > 0 ? std::max(0.0, sbv / sbb) : 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (kept[i]) {
+            const double r = v[i] - f.height * b[i];
             f.residual += r * r;
         }
-        return f;
-    };
-    const double det = saa * sbb - sab * sab;
-    if (det > 1e-12 * saa * sbb) {
-        const double ha = (sav * sbb - sbv * sab) / det;
-        const double hb = (sbv * saa - sav * sab) / det;
-        if (ha >= 0 && hb >= 0)
-            return fit(ha, hb);
     }
-    // One of the heights is held at 0: the better of the two single fits.
-    JointFit best = fit(0, 0);
-    for (const JointFit& f :
-         {fit(saa > 0 ? std::max(0.0, sav / saa) : 0, 0), fit(0, sbb > 0 ? std::max(0.0, sbv / sbb) : 0)}) {
-        if (f.residual < best.residual)
-            best = f;
-    }
-    return best;
+    return f;
 }
 
 } // namespace
@@ -98,21 +82,25 @@ JointPlacement JointIsotopeShift(double monoMz, int z, const OverlappingCluster&
     for (int k = 0; k < nOther; ++k)
         a[static_cast<std::size_t>(k - low)] = other.theory[k];
     // Where both clusters have peaks of some height on one slot, the measured peak is not their
-    // sum: two lines a few points apart add as waves, and their magnitude may fall well short of
-    // the two heights together. The slots where the other cluster stands at no more than a twentieth
-    // of its tallest peak (its own isotopes and this cluster's beyond them) are what the
-    // shifts are judged on.
+    // sum: two lines a few points apart add as waves, and the top of the pair is little more
+    // than the taller one where they are resolved, nearer their sum where they are not. The
+    // shifts are judged on the slots where the other cluster stands at no more than a twentieth
+    // of its tallest peak (this cluster's own end of the pair, and the other's far end), the
+    // cluster's height fitted there alone. Slots below a fifth of the tallest of them are left
+    // out (the far tail, where a protein's pattern departs most from averagine's and the noise
+    // is cut), except the empty slot below all.
     const double aMax = *std::max_element(a.begin(), a.end());
     std::vector<char> own(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i)
+    double vOwn = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
         own[i] = a[i] <= 0.05 * aMax;
-    const auto ownOnly = [&](std::vector<double> x) {
-        std::vector<double> r;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (own[i])
-                r.push_back(x[i]);
-        return r;
-    };
+        if (own[i])
+            vOwn = std::max(vOwn, v[i]);
+    }
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (v[i] < 0.2 * vOwn)
+            own[i] = 0;
+    }
 
     double best = std::numeric_limits<double>::infinity(), atZero = best;
     int bestShift = 0;
@@ -122,19 +110,19 @@ JointPlacement JointIsotopeShift(double monoMz, int z, const OverlappingCluster&
         std::vector<double> b(v.size(), 0.0);
         for (std::size_t j = 0; j < q.size(); ++j)
             b[static_cast<std::size_t>(whole + s + static_cast<int>(j) - low)] = q[j];
-        const JointFit f = FitTwoHeights(ownOnly(v), ownOnly(a), ownOnly(b));
+        const HeightFit f = FitHeight(v, b, own);
         const double r = f.residual;
         if (s == 0) {
             atZero = r;
-            heightAtZero = f.heightB;
+            heightAtZero = f.height;
         }
         if (r < best) {
             best = r;
             bestShift = s;
-            bestHeight = f.heightB;
+            bestHeight = f.height;
         }
     }
-    // Only a clearly better joint fit moves the cluster.
+    // Only a clearly better fit moves the cluster.
     if (best < 0.5 * atZero)
         return {bestShift, bestHeight};
     return {0, heightAtZero};

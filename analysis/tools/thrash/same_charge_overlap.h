@@ -4,8 +4,7 @@
 // takes part of the other's peaks with it; what stands afterwards has the shape of the other
 // cluster shifted by an isotope or two, and the fit on it names a monoisotopic peak that far off.
 // The offset of the later cluster is judged here on the data before that subtraction, over the
-// peaks where the earlier cluster stands low (each cluster's own end of the pair), with both
-// clusters' heights fitted there together.
+// peaks where the earlier cluster stands low (the later one's own end of the pair).
 #pragma once
 
 #include "analysis/tools/thrash/averagine.h"
@@ -25,10 +24,10 @@ struct JointPlacement {
 };
 
 // The whole number of isotope spacings, within [-maxShift, maxShift], by which the monoisotopic
-// m/z `monoMz` of a cluster of charge z is to move so that it and `other` together best explain
-// the peak tops that `valueAt` reads (the values before `other` was subtracted, less the
-// noise) where `other` stands below a twentieth of its tallest peak; 0 when no shift explains
-// them clearly better. The height is the one fitted there. `distribution(mz,
+// m/z `monoMz` of a cluster of charge z is to move so that it best explains the peak tops that
+// `valueAt` reads (the values before `other` was subtracted, less the noise) where `other`
+// stands below a twentieth of its tallest peak; 0 when no shift explains them clearly better.
+// The height is the one fitted there. `distribution(mz,
 // list)` fills the list of a cluster whose monoisotopic m/z is mz.
 JointPlacement JointIsotopeShift(double monoMz, int z, const OverlappingCluster& other, int maxShift,
                                  const ClusterAxis& axis, const std::function<double(long long)>& valueAt,

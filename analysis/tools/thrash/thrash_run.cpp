@@ -296,8 +296,9 @@ struct RunContext {
             [&](long long p) {
                 if (p < 0 || p >= count)
                     return 0.0;
-                return std::max(0.0, static_cast<double>(working[static_cast<std::size_t>(p)]) +
-                                         other->removedAt(p) - n);
+                const double v =
+                    static_cast<double>(working[static_cast<std::size_t>(p)]) + other->removedAt(p);
+                return std::max(0.0, v - n);
             },
             [&](double mz, double* list) {
                 distrib_calculation(mz, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
@@ -677,7 +678,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         r.monoMass = ctx.signal.neutralMass(m, z);
         r.abundantMass = ctx.signal.neutralMass(X, z);
         TheoreticalCluster cluster = calc_distrib(m, z, noise, ctx.signal, table, settings, kIsotopeSpacing);
-        if (jointHeight > 0) {
+        if (jointHeight > cluster.scale) {
             // Beside an earlier cluster on the same peaks, the height measured at the tallest
             // peaks is what that one's subtraction left of them: the cluster takes the height
             // fitted on its own peaks, so that its subtraction removes them to the noise rather
