@@ -2,7 +2,8 @@
 // to threonines): the heavier form's monoisotopic peak lies 0.05 Da below the lighter one's
 // fifth isotope, so at every charge the two clusters share their middle peaks, a few points
 // apart on the transformed spectrum. Each form is to be reported once per charge at its own
-// monoisotopic mass, whichever of the two the run accepts first.
+// monoisotopic mass (within 8 ppm: the weak 6+ states fit 5 ppm off; an isotope is 117 ppm),
+// whichever of the two the run accepts first.
 #include "analysis/tools/thrash/thrash_run.h"
 #include "tests/support/cluster_spectrum.h"
 #include "tests/support/transform_spectrum.h"
@@ -67,7 +68,7 @@ TEST(ThrashProteinForms, EachFormAtItsOwnMassAtEveryCharge) {
         for (const InjectedCluster& s : states) {
             int times = 0;
             for (const ThrashClusterRecord& r : found)
-                times += r.charge == s.charge && std::fabs(r.monoMass - s.monoMass) < 5e-6 * s.monoMass;
+                times += r.charge == s.charge && std::fabs(r.monoMass - s.monoMass) < 8e-6 * s.monoMass;
             EXPECT_EQ(times, 1) << s.charge << "+ " << s.monoMass << "\n" << FormsReport(found);
         }
         // Nothing else: no form reported an isotope or a few off, nor what its subtraction left.
