@@ -501,6 +501,8 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     double M = 0;
     double Pos = 0, Neg = 0;
     ChirpModel model;
+    std::optional<RotationWindow> shownWindow; // lives until the baseline pass turns its points
+    std::optional<PendingRotation> pendingWindow;
     if (stored) {
         terms.constant = Cinit + Copt;
         model = MakeChirpModel(terms, ChirpVariant::StoredBlock);
@@ -535,7 +537,8 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
         // The window of the spectrum shown, its values in the output arrays.
-        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
+        const RotationWindow& window =
+            shownWindow.emplace(BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp));
         if (searchCopy) {
             // The constant from the tapered spectrum, scored by the energy above the threshold
             // level (smooth in the angle: the few values near the threshold do not pull the best
@@ -565,8 +568,13 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         M = out.search.best_degrees * kPi / 180;
         Pos = out.search.best.positive;
         Neg = out.search.best.negative;
-        // The window's points from the trial identity, the others from the model.
-        ApplyWindowAngle(window, M, p.data.data(), disp);
+        // The window's points from the trial identity (without a dispersion slot, turned by the
+        // baseline correction in its pass over the absorption), the others from the model.
+        if (disp || window.count == 0)
+            ApplyWindowAngle(window, M, p.data.data(), disp);
+        else
+            pendingWindow = PendingRotation{window.d0, window.first, window.first + window.count, std::cos(M),
+                                            std::sin(M)};
         const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
         ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
         if (w1 < n && window.count != 0)
@@ -603,7 +611,8 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         p.phase_c = kPi * (shownDegrees + 45) / 180;
         p.phase_degrees = shownDegrees + 45;
     }
-    CorrectAbsorptionBaseline(p.data.data(), n, s.rollcorrect && !s.manual);
+    CorrectAbsorptionBaseline(p.data.data(), n, s.rollcorrect && !s.manual,
+                              pendingWindow ? &*pendingWindow : nullptr);
     out.transformed = true;
 
     // 9. Zoom.

@@ -109,13 +109,17 @@ void placeWindow(RotationWindow& w, float* absorption, float* dispersion) {
 
 // Fills the window's values with fill(b, e) block by block and gathers the points whose
 // magnitude can reach the threshold into liveA / liveD, in order: each block counts its points
-// right after filling them, the counts give each block its place, and the blocks copy theirs.
-// The margin keeps every point whose rotated value could round above the threshold.
+// right after filling them, while they are in the cache, and keeps them aside when they are few
+// (as in a spectrum of separate lines); the counts give each block its place, and the blocks
+// copy theirs there, reading the window again only for a block that kept none aside. The margin
+// keeps every point whose rotated value could round above the threshold.
 template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
     const double limit = w.threshold * w.threshold * (1 - 1e-9);
     const std::size_t n = w.count;
     const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
+    constexpr std::size_t kKeptAside = passes::kBlock / 16;
     std::vector<std::size_t> offset(blocks + 1, 0);
+    std::vector<std::vector<float>> asideA(blocks), asideD(blocks);
     auto live = [&](std::size_t k) {
         const double a = w.a0[k], d = w.d0[k];
         return a * a + d * d > limit;
@@ -134,6 +138,15 @@ template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
         for (std::size_t k = first; k < last; ++k)
             c += live(k) ? 1 : 0;
         offset[b + 1] = c;
+        if (c > 0 && c <= kKeptAside) {
+            asideA[b].reserve(c);
+            asideD[b].reserve(c);
+            for (std::size_t k = first; k < last; ++k)
+                if (live(k)) {
+                    asideA[b].push_back(w.a0[k]);
+                    asideD[b].push_back(w.d0[k]);
+                }
+        }
     });
     for (std::size_t b = 0; b < blocks; ++b)
         offset[b + 1] += offset[b];
@@ -145,6 +158,13 @@ template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
     resizeForOverwrite(w.liveD, offset[blocks]);
     run([&](std::size_t b) {
         std::size_t at = offset[b];
+        if (at == offset[b + 1])
+            return;
+        if (!asideA[b].empty()) {
+            std::copy(asideA[b].begin(), asideA[b].end(), w.liveA.begin() + static_cast<std::ptrdiff_t>(at));
+            std::copy(asideD[b].begin(), asideD[b].end(), w.liveD.begin() + static_cast<std::ptrdiff_t>(at));
+            return;
+        }
         for (std::size_t k = b * passes::kBlock, e = std::min(n, k + passes::kBlock); k < e; ++k)
             if (live(k)) {
                 w.liveA[at] = w.a0[k];
