@@ -5,6 +5,7 @@
 #include "analysis/phase/baseline_roll.h"
 #include "analysis/phase/chirp_model.h"
 #include "analysis/phase/half_apodisation.h"
+#include "analysis/phase/line_phases.h"
 #include "analysis/phase/phased_transform.h"
 #include "analysis/phase/search_copy.h"
 #include "analysis/phase/transfer_function.h"
@@ -180,16 +181,33 @@ std::pair<std::size_t, std::size_t> bandWindow(double lo, double hi, double hzpp
 // The window of the copy's spectrum over the band [lo, hi] Hz (the whole spectrum for the fixed
 // model), its values in the copy's own memory. Its threshold is the search threshold of the
 // copy's band and its level that threshold squared.
+// `weak` says the noise set the threshold: no line of the copy stands 80 times clear of it.
 RotationWindow copyWindow(SearchSpectrum& copy, const ChirpModel& model, double bandwidth, double lo, double hi,
-                          bool fixed) {
+                          bool fixed, bool& weak) {
     const std::size_t nc = copy.points;
     const double hzc = bandwidth / static_cast<double>(nc);
     const auto [dc, ec] = fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
-    const double tc = fixed ? 0.0 : SearchThreshold(copy.re(), copy.im(), dc, ec);
+    const double shown = fixed ? 0.0 : ScoreThreshold(copy.re(), copy.im(), dc, ec);
+    const double noise = fixed || ec <= dc ? 0.0 : NoiseThreshold(copy.re(), copy.im(), dc, ec);
+    const double tc = std::max(shown, noise); // SearchThreshold, its parts kept apart
+    weak = noise > shown;
     RotationWindow w =
         BuildRotationWindow(copy.re(), copy.im(), model, hzc, dc, ec, tc, copy.absorption(), copy.dispersion());
     w.level = w.threshold * w.threshold;
     return w;
+}
+
+// The constant from the lines of the spectrum shown over [d, e) that stand above four times its
+// noise level (at most kMostLines of them; nothing for more, as in a dense spectrum, whose lines
+// the copy resolves), in degrees.
+constexpr std::size_t kMostLines = 1024;
+
+std::optional<double> lineConstant(const float* re, const float* im, std::size_t n, std::size_t d, std::size_t e,
+                                   const ChirpModel& model, double hzppt) {
+    const auto lines = FindLines(re, im, d, e, NoiseThreshold(re, im, d, e), kMostLines);
+    if (!lines || lines->empty())
+        return std::nullopt;
+    return ConstantFromLines(re, im, n, *lines, model, hzppt);
 }
 
 ZeroOrderResult searchWindow(const RotationWindow& window, bool fullScan) {
@@ -361,10 +379,13 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     // (the zeros of its zero fills left out, so that the constant does not depend on them) and
     // transformed before the transient, whose memory is the transform's working space.
     std::optional<SearchSpectrum> searchCopy;
+    bool copyPartial = false; // the copy takes only the first part of the record's samples
     if (searchesConstant(s, p)) {
         const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
         const int fills = s.apod_first && !s.inverse ? std::clamp(s.fills, 0, 30) : 0;
-        searchCopy = SearchCopySpectrum(p, count(p) >> fills, apodised);
+        const std::size_t own = count(p) >> fills;
+        searchCopy = SearchCopySpectrum(p, own, apodised);
+        copyPartial = SearchCopyShapeFor(own).used < own;
     }
     // The transient's memory is the transform's working space: the data are replaced below.
     if (Fourier_Transform_Phased_InPlace(p, s.inverse) != 0) {
@@ -548,8 +569,21 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             // spectrum's degree or two: its best within a degree is taken, and one at two
             // degrees is met halfway; a best three or more degrees away is the shown spectrum's
             // fault (cut-off lines between its points), and the tapered spectrum's angle stands.
-            out.search = searchWindow(copyWindow(*searchCopy, model, p.bandwidth, lo, hi, fixed), s.nspeedy);
+            bool weak = false;
+            out.search = searchWindow(copyWindow(*searchCopy, model, p.bandwidth, lo, hi, fixed, weak), s.nspeedy);
             searchCopy.reset();
+            // Weak lines in a copy of part of the record: the copy has only that part's signal
+            // to noise, and the constant comes from the lines of the spectrum shown, read at
+            // their own frequencies, which keep the whole record's.
+            const std::optional<double> fromLines =
+                weak && copyPartial ? lineConstant(re, im, n, d, e, model, hzppt) : std::nullopt;
+            if (fromLines) {
+                const int c = WrappedDegrees(std::llround(*fromLines));
+                std::vector<PhaseScores> sc;
+                ScoreAngles(window, {c}, sc);
+                out.search.best_degrees = c;
+                out.search.best = sc[0];
+            } else {
             const int c = out.search.best_degrees;
             const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);
             std::vector<PhaseScores> sc;
@@ -562,6 +596,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             const int chosen = std::abs(off) <= 1 ? near[best] : std::abs(off) == 2 ? c + off / 2 : c;
             out.search.best_degrees = chosen;
             out.search.best = sc[static_cast<std::size_t>(chosen - c + 3)];
+            }
         } else {
             out.search = searchWindow(window, s.nspeedy);
         }
