@@ -1,9 +1,6 @@
 #include "analysis/phase/line_phases.h"
 
-#include "platform/parallel/parallel_passes.h"
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -79,33 +76,13 @@ struct Interpolator {
 
 } // namespace
 
-std::optional<std::vector<std::size_t>> FindLines(const float* re, const float* im, std::size_t from,
-                                                  std::size_t to, double threshold, std::size_t most) {
+std::vector<std::size_t> LinesAmong(const float* re, const float* im, std::size_t n,
+                                    const std::vector<std::size_t>& candidates, double threshold) {
     const double t2 = threshold * threshold;
-    const std::size_t first = from + 1, last = to > 0 ? to - 1 : 0;
-    if (first >= last)
-        return std::vector<std::size_t>{};
-    const std::size_t count = last - first, blocks = (count + passes::kBlock - 1) / passes::kBlock;
-    std::vector<std::vector<std::size_t>> found(blocks);
-    std::atomic<std::size_t> total{0};
-    auto block = [&](std::size_t b) {
-        const std::size_t s = first + b * passes::kBlock, e = std::min(last, s + passes::kBlock);
-        for (std::size_t k = s; k < e && total.load(std::memory_order_relaxed) <= most; ++k)
-            if (isLine(re, im, k, t2)) {
-                found[b].push_back(k);
-                total.fetch_add(1, std::memory_order_relaxed);
-            }
-    };
-    if (count < passes::kParallelMinimum)
-        for (std::size_t b = 0; b < blocks; ++b)
-            block(b);
-    else
-        passes::runTasks(static_cast<int>(blocks), [&](int b) { block(static_cast<std::size_t>(b)); });
-    if (total.load() > most)
-        return std::nullopt;
     std::vector<std::size_t> lines;
-    for (const auto& f : found)
-        lines.insert(lines.end(), f.begin(), f.end());
+    for (std::size_t k : candidates)
+        if (k > 0 && k + 1 < n && isLine(re, im, k, t2))
+            lines.push_back(k);
     return lines;
 }
 

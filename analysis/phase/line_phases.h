@@ -21,10 +21,10 @@
 #include <optional>
 #include <vector>
 
-// The lines of the spectrum re / im over the points (from, to) with magnitudes above
-// `threshold` (local maxima), in order; nothing when there are more than `most`.
-std::optional<std::vector<std::size_t>> FindLines(const float* re, const float* im, std::size_t from,
-                                                  std::size_t to, double threshold, std::size_t most);
+// Those of the `candidates` (points of the spectrum re / im of n points, in order) that are
+// lines: local maxima of the magnitude above `threshold`.
+std::vector<std::size_t> LinesAmong(const float* re, const float* im, std::size_t n,
+                                    const std::vector<std::size_t>& candidates, double threshold);
 
 // The angle (degrees, -180 .. 180) that, added to the model's phase, turns the magnitude-weighted
 // mean phase of those lines to the positive absorption, on a spectrum of n points hzppt Hz apart

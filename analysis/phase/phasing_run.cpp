@@ -197,17 +197,17 @@ RotationWindow copyWindow(SearchSpectrum& copy, const ChirpModel& model, double 
     return w;
 }
 
-// The constant from the lines of the spectrum shown over [d, e) that stand above four times its
-// noise level (at most kMostLines of them; nothing for more, as in a dense spectrum, whose lines
-// the copy resolves), in degrees.
-constexpr std::size_t kMostLines = 1024;
-
-std::optional<double> lineConstant(const float* re, const float* im, std::size_t n, std::size_t d, std::size_t e,
-                                   const ChirpModel& model, double hzppt) {
-    const auto lines = FindLines(re, im, d, e, NoiseThreshold(re, im, d, e), kMostLines);
-    if (!lines || lines->empty())
+// The constant from the lines of the spectrum shown among the points of its search window that
+// stand above `mark` (four times its noise level), in degrees; nothing when there are none, or
+// too many to be a few lines (a dense spectrum, whose lines the copy resolves).
+std::optional<double> lineConstant(const float* re, const float* im, std::size_t n, const RotationWindow& window,
+                                   double mark, const ChirpModel& model, double hzppt) {
+    if (window.overMarked)
         return std::nullopt;
-    return ConstantFromLines(re, im, n, *lines, model, hzppt);
+    const std::vector<std::size_t> lines = LinesAmong(re, im, n, window.marked, mark);
+    if (lines.empty())
+        return std::nullopt;
+    return ConstantFromLines(re, im, n, lines, model, hzppt);
 }
 
 ZeroOrderResult searchWindow(const RotationWindow& window, bool fullScan) {
@@ -558,8 +558,11 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
         // The window of the spectrum shown, its values in the output arrays.
-        const RotationWindow& window =
-            shownWindow.emplace(BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp));
+        // With a copy of part of the record, the points that stand above four times the noise
+        // are listed as the window is filled, for lines too weak for the copy.
+        const double mark = copyPartial ? NoiseThreshold(re, im, d, e) : 0.0;
+        const RotationWindow& window = shownWindow.emplace(
+            BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp, mark));
         if (searchCopy) {
             // The constant from the tapered spectrum, scored by the energy above the threshold
             // level (smooth in the angle: the few values near the threshold do not pull the best
@@ -576,7 +579,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             // to noise, and the constant comes from the lines of the spectrum shown, read at
             // their own frequencies, which keep the whole record's.
             const std::optional<double> fromLines =
-                weak && copyPartial ? lineConstant(re, im, n, d, e, model, hzppt) : std::nullopt;
+                weak && copyPartial ? lineConstant(re, im, n, window, mark, model, hzppt) : std::nullopt;
             if (fromLines) {
                 const int c = WrappedDegrees(std::llround(*fromLines));
                 std::vector<PhaseScores> sc;
