@@ -180,8 +180,8 @@ std::pair<std::size_t, std::size_t> bandWindow(double lo, double hi, double hzpp
 
 // The window of the copy's spectrum over the band [lo, hi] Hz (the whole spectrum for the fixed
 // model), its values in the copy's own memory. Its threshold is the search threshold of the
-// copy's band and its level that threshold squared.
-// `weak` says the noise set the threshold: no line of the copy stands 80 times clear of it.
+// copy's band and its level that threshold squared; `weak` says the noise set the threshold (no
+// line of the copy stands 80 times clear of it).
 RotationWindow copyWindow(SearchSpectrum& copy, const ChirpModel& model, double bandwidth, double lo, double hi,
                           bool fixed, bool& weak) {
     const std::size_t nc = copy.points;
@@ -587,18 +587,18 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
                 out.search.best_degrees = c;
                 out.search.best = sc[0];
             } else {
-            const int c = out.search.best_degrees;
-            const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);
-            std::vector<PhaseScores> sc;
-            ScoreAngles(window, near, sc);
-            std::size_t best = 3; // c itself unless another is strictly better
-            for (std::size_t i = 0; i < near.size(); ++i)
-                if (sc[i].positive > sc[best].positive)
-                    best = i;
-            const int off = near[best] - c;
-            const int chosen = std::abs(off) <= 1 ? near[best] : std::abs(off) == 2 ? c + off / 2 : c;
-            out.search.best_degrees = chosen;
-            out.search.best = sc[static_cast<std::size_t>(chosen - c + 3)];
+                const int c = out.search.best_degrees;
+                const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);
+                std::vector<PhaseScores> sc;
+                ScoreAngles(window, near, sc);
+                std::size_t best = 3; // c itself unless another is strictly better
+                for (std::size_t i = 0; i < near.size(); ++i)
+                    if (sc[i].positive > sc[best].positive)
+                        best = i;
+                const int off = near[best] - c;
+                const int chosen = std::abs(off) <= 1 ? near[best] : std::abs(off) == 2 ? c + off / 2 : c;
+                out.search.best_degrees = chosen;
+                out.search.best = sc[static_cast<std::size_t>(chosen - c + 3)];
             }
         } else {
             out.search = searchWindow(window, s.nspeedy);
