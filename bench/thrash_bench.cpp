@@ -88,7 +88,7 @@ std::uint64_t ClusterDigest(const std::vector<ThrashClusterRecord>& clusters) {
     return d.value();
 }
 
-constexpr std::uint64_t kReferenceDigest = 6587261017052504877ULL;
+constexpr std::uint64_t kReferenceDigest = 12303032913028830670ULL;
 
 void BM_ThrashRunAgainstLiteral(benchmark::State& state) {
     const Fixture& f = fixture();

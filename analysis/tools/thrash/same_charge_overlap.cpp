@@ -106,6 +106,9 @@ JointPlacement JointIsotopeShift(double monoMz, int z, const OverlappingCluster&
     int bestShift = 0;
     double bestHeight = 0, heightAtZero = 0;
     for (int s = -maxShift; s <= maxShift; ++s) {
+        // A shift onto the other cluster's own position would report it a second time.
+        if (whole + s == 0)
+            continue;
         const std::vector<double>& q = lists[static_cast<std::size_t>(s + maxShift)];
         std::vector<double> b(v.size(), 0.0);
         for (std::size_t j = 0; j < q.size(); ++j)
