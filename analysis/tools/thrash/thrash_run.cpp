@@ -253,20 +253,12 @@ struct RunContext {
         return true;
     }
 
-    // The fit of an accepted cluster of charge z again, over monoisotopic positions a few
-    // isotopes either side of the one found (m), a quarter of a data point apart. The window's
-    // fit can name a position an isotope or two off that still passes the reliability
-    // threshold: its trial positions are at least 0.002 m/z apart, wider than the peaks of a
-    // spectrum of many points (a position an isotope off may land nearer the tops than the right
-    // one), and its range is laid out around the window's apex, which need not be a peak of
-    // this cluster (an overlapping cluster of another charge), so the cluster's own position may
-    // lie just outside it. Reported there, the cluster's subtraction leaves its other end
-    // standing, which is reported again on the far side of the truth.
     // The position of a cluster of charge z (its most abundant peak X, index g, figure fom) judged
     // together with the cluster accepted earlier at the same charge whose isotope peaks fall
     // within a quarter spacing of its own (the nearest, when several): on the peaks as they stood
-    // before that one's subtraction, both clusters' heights fitted to them together, the cluster
-    // moves by the whole isotopes that explain the peaks clearly better.
+    // before that one's subtraction, the cluster moves by the whole isotopes that explain them
+    // clearly better where the earlier one stands low (JointIsotopeShift); `height` is then the
+    // cluster's height fitted there, else 0.
     ChargeFit jointWithEarlier(const std::vector<AcceptedCluster>& earlier, double X, double fom, int g,
                                int z, double& height) const {
         height = 0;
@@ -303,9 +295,9 @@ struct RunContext {
             [&](double mz, double* list) {
                 distrib_calculation(mz, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
             });
-        height = placed.height;
         if (placed.shift == 0)
             return out;
+        height = placed.height;
         // The position within the isotope stays the one the fit found, and so does its figure:
         // the peaks it read there are this cluster's, named by the wrong isotope. (Scored again
         // at the new position on what the earlier subtraction left, the figure would judge the
@@ -318,6 +310,15 @@ struct RunContext {
         return out;
     }
 
+    // The fit of an accepted cluster of charge z again, over monoisotopic positions a few
+    // isotopes either side of the one found (m), a quarter of a data point apart. The window's
+    // fit can name a position an isotope or two off that still passes the reliability
+    // threshold: its trial positions are at least 0.002 m/z apart, wider than the peaks of a
+    // spectrum of many points (a position an isotope off may land nearer the tops than the right
+    // one), and its range is laid out around the window's apex, which need not be a peak of
+    // this cluster (an overlapping cluster of another charge), so the cluster's own position may
+    // lie just outside it. Reported there, the cluster's subtraction leaves its other end
+    // standing, which is reported again on the far side of the truth.
     ChargeFit refitAround(double m, int z, const ChargeFit& found) const {
         constexpr int kIsotopesEachSide = 3;
         const double sp = kIsotopeSpacing / z;
@@ -656,7 +657,8 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
             fom = best.fom;
             g = best.mostAbundant;
         }
-        // The height fitted beside an earlier cluster on the same peaks (0 when there is none).
+        // The height fitted beside an earlier cluster on the same peaks, when that moved the
+        // cluster (0 otherwise).
         double jointHeight = 0;
         {
             const ChargeFit moved = ctx.jointWithEarlier(accepted, X, fom, g, z, jointHeight);
