@@ -32,13 +32,12 @@ std::optional<int> SharedChargeScores::chooseWith(int count, Kept kept) {
     kept.count = count;
     const int pieces = (count - 1) / chunkOf(count) + 1;
     // A task that came late to the last choice may still be copying its score: the copy is
-    // rewritten only after that choice closed, and a copy that took in any of the new words
-    // finds the claim word moved on and is not used.
-    std::atomic_thread_fence(std::memory_order_release);
+    // rewritten only after that choice closed, each word released, so that a copy that took
+    // in any of the new words finds the claim word moved on and is not used.
     for (int w = 0; w < kWords; ++w)
-        words_[w].store(kept.words[w], std::memory_order_relaxed);
-    call_.store(kept.call, std::memory_order_relaxed);
-    count_.store(count, std::memory_order_relaxed);
+        words_[w].store(kept.words[w], std::memory_order_release);
+    call_.store(kept.call, std::memory_order_release);
+    count_.store(count, std::memory_order_release);
     ++choice_;
     const std::uint64_t opened = std::uint64_t{choice_} << 32 | std::uint64_t(pieces) << 16;
     claim_.store(opened, std::memory_order_release);
@@ -107,13 +106,12 @@ bool SharedChargeScores::help(int task) {
     for (;;) {
         if (!open(word, static_cast<std::uint32_t>(word >> 32)))
             return false;
-        for (int w = 0; w < kWords; ++w)
-            kept.words[w] = words_[w].load(std::memory_order_relaxed);
-        kept.call = call_.load(std::memory_order_relaxed);
-        kept.count = count_.load(std::memory_order_relaxed);
         // Had the copy taken in anything written for a later choice, the claim below would see
         // the word this choice was closed with, or a later one, and fail.
-        std::atomic_thread_fence(std::memory_order_acquire);
+        for (int w = 0; w < kWords; ++w)
+            kept.words[w] = words_[w].load(std::memory_order_acquire);
+        kept.call = call_.load(std::memory_order_acquire);
+        kept.count = count_.load(std::memory_order_acquire);
         if (claim_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire))
             break;
     }

@@ -152,10 +152,11 @@ TEST(SharedChargeScores, AStopEndsTheChoiceWithoutACharge) {
                              })
                      .has_value());
     EXPECT_LT(scored.load(), 1 << 20);
-    // Raised before: nothing is scored.
-    scored = 0;
-    EXPECT_FALSE(shared.choose(10, [scored = &scored](int) { return ++*scored, 1.0; }).has_value());
-    EXPECT_EQ(scored.load(), 0);
+    // Raised before: nothing of the choice is scored (the helpers may still be finishing
+    // pieces of the last one).
+    std::atomic<int> scoredAfter{0};
+    EXPECT_FALSE(shared.choose(10, [scored = &scoredAfter](int) { return ++*scored, 1.0; }).has_value());
+    EXPECT_EQ(scoredAfter.load(), 0);
 }
 
 } // namespace
