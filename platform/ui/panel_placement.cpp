@@ -57,7 +57,7 @@ QMargins frameMargins(const QWidget& window) {
 } // namespace
 
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related,
-                   const std::vector<QRect>& openedWith) {
+                   const std::vector<QRect>& openedWith, const std::vector<QRect>& openedWithControls) {
     const QSize size = panel.window ? panel.window->size() : QSize();
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return {at, size};
@@ -82,6 +82,7 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     }
     scene.related = related;
     scene.openedWith = openedWith;
+    scene.openedWithControls = openedWithControls;
     scene.others = shownToolPanelFrames(panel);
 
     WindowRequest request;
@@ -99,7 +100,37 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
         buttons.isEmpty() ? QSize() : buttons.size() + QSize(request.scrollBar, request.scrollBar);
     request.fallbackMinimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize()).expandedTo(withBars);
     request.minimum = request.fallbackMinimum.expandedTo(QSize(size.width(), 0));
+    // A panel of a fixed layout shows every control whole in a window that ends a margin below
+    // them, though its resource may give it more room there: the rest scrolls, its scroll bar
+    // lying right of the controls.
+    if (!panel.def.sizable) {
+        QRect controls;
+        for (const auto& [id, control] : panel.controls)
+            if (const QWidget* w = control->widget.data(); w && control->visible)
+                controls |= w->geometry();
+        if (!controls.isEmpty() && controls.right() + 1 + request.scrollBar <= size.width())
+            request.whole = QSize(size.width(), std::min(size.height(), controls.bottom() + 1 + kButtonMargin));
+    }
     return placeWindow(scene, request);
+}
+
+std::vector<QRect> shownControlAreas(const Panel& panel) {
+    std::vector<QRect> areas;
+    if (!panel.window)
+        return areas;
+    const QRect frame = panel.window->frameGeometry(), client = panel.window->geometry();
+    if (client.top() > frame.top())
+        areas.emplace_back(frame.topLeft(), QPoint(frame.right(), client.top() - 1));
+    const QMargins margin(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
+    for (const auto& [id, control] : panel.controls) {
+        const QWidget* w = control->widget.data();
+        if (!w || !control->visible || !w->isVisibleTo(panel.window))
+            continue;
+        const QRect at = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).marginsAdded(margin) & client;
+        if (!at.isEmpty())
+            areas.push_back(at);
+    }
+    return areas;
 }
 
 QRect commandButtonArea(const Panel& panel) {
