@@ -101,15 +101,15 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     request.fallbackMinimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize()).expandedTo(withBars);
     request.minimum = request.fallbackMinimum.expandedTo(QSize(size.width(), 0));
     // A panel of a fixed layout shows every control whole in a window that ends a margin below
-    // them, though its resource may give it more room there: the rest scrolls, its scroll bar
-    // lying right of the controls.
+    // them, though its resource may give it more room there: the rest scrolls, the window a
+    // scroll bar's breadth wider so that the bar covers none of it.
     if (!panel.def.sizable) {
         QRect controls;
         for (const auto& [id, control] : panel.controls)
             if (const QWidget* w = control->widget.data(); w && control->visible)
                 controls |= w->geometry();
-        if (!controls.isEmpty() && controls.right() + 1 + request.scrollBar <= size.width())
-            request.whole = QSize(size.width(), std::min(size.height(), controls.bottom() + 1 + kButtonMargin));
+        if (!controls.isEmpty() && controls.bottom() + 1 + kButtonMargin < size.height())
+            request.whole = QSize(size.width() + request.scrollBar, controls.bottom() + 1 + kButtonMargin);
     }
     return placeWindow(scene, request);
 }

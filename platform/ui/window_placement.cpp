@@ -217,8 +217,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     const std::vector<QPoint> candidates = candidatesFor(size);
     // The sizes that show the window whole: its own, then the least that shows all its controls.
     std::vector<QSize> wholeSizes{size};
-    if (const QSize w = request.whole.boundedTo(size); request.whole.isValid() && w != size)
-        wholeSizes.push_back(w);
+    if (request.whole.isValid() && request.whole.height() < size.height())
+        wholeSizes.push_back(sc.onDesk.isValid() ? request.whole.boundedTo(sc.onDesk.size()) : request.whole);
 
     // The place of the least cost for a window of the size `sz`, and that cost.
     const auto cheapest = [&](QSize sz) {

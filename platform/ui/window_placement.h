@@ -48,8 +48,9 @@ struct WindowRequest {
     // bar and the panels of the command under way, the least size it is then sized down to
     // (invalid: the minimum).
     QSize fallbackMinimum;
-    // The least client size that shows every control of it whole, when less than `size` (a
-    // fixed layout with room to spare below or right of its controls); invalid: `size`.
+    // The client size that shows every control of it whole when it is less high than `size` (a
+    // fixed layout with room to spare below its controls, which then scrolls: as much wider as
+    // its scroll bar takes); invalid: only `size` does.
     QSize whole;
     // The breadth of a scroll bar: a window sized down in one direction only is given as much
     // more room in the other, where that stays clear, so that its bar hides none of its controls.

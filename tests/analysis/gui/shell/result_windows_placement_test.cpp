@@ -238,7 +238,13 @@ protected:
         menu(PARENTMENU_FILE_OPEN_QUARN);
         menu(PARENTMENU_PROCESS_GO);
         ASSERT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
+        noteWindows();
+    }
+
+    // Where the plot windows, the main window's menu bar and its controls are.
+    void noteWindows() {
         notePlots();
+        keepClear.clear();
         const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
         const QWidget* bar = main->window->menuWidget();
         ASSERT_NE(bar, nullptr);
@@ -418,6 +424,42 @@ TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase)
     if (scroll && scroll->verticalScrollBar()->maximum() > scrolled) {
         EXPECT_GT(scroll->verticalScrollBar()->value(), scrolled) << "the panel scrolls";
     }
+}
+
+// With the room clear of the plot's axes, read-outs and the menu bar lower than PHASE's resource
+// but high enough for its controls (the main window in the middle of the screen, its plot as high
+// as gives that), PHASE opens with every control in sight, the room to spare below them
+// scrolling, its scroll bar over none of them.
+TEST_F(WindowsOnTheScreen, PhaseOpensWithEveryControlInSightWhereOnlyItsControlsHaveRoom) {
+    ui::setPanelAttr(ParentPanelHandle, ui::Attr::Left, (desk.width() - 1000) / 2);
+    const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
+    const int probe = ui::loadPanel(0, kPhaseUir, PHASE);
+    ASSERT_GT(probe, 0);
+    const int asked = ui::detail::panelWidget(probe)->height();
+    const int controls = ui::detail::commandButtonArea(*ui::detail::findPanel(probe)).bottom() + 1;
+    ui::discardPanel(probe);
+    ASSERT_LT(controls, asked - 20);
+    const QRect frame = main->window->frameGeometry(), client = main->window->geometry();
+    const int frameHeight = frame.height() - client.height();
+    const int below = main->window->menuWidget()->mapToGlobal(QPoint(0, 0)).y() +
+                      main->window->menuWidget()->height(); // the client area's top under the menu bar
+    // The plot as high as puts its x axis (the read-outs' band, at least 110 high) that far below.
+    const int room = frameHeight + (controls + asked) / 2;
+    const int plotPanel = panels[0].plot_panel;
+    for (int step = 0; step < 4; ++step) {
+        QCoreApplication::processEvents();
+        noteWindows();
+        const int band = std::min(plots[0].bottom() - 109, axes[0].bottom());
+        if (band - below == room)
+            break;
+        ui::setPanelAttr(plotPanel, ui::Attr::Height, intPanelAttr(plotPanel, ui::Attr::Height) + room - (band - below));
+    }
+    ASSERT_EQ(std::min(plots[0].bottom() - 109, axes[0].bottom()) - below, room);
+    menu(PARENTMENU_VIEW_PHASE);
+    ASSERT_GT(PhasePanelHandle, 0);
+    EXPECT_TRUE(inSight(PhasePanelHandle, true)) << "PHASE";
+    EXPECT_TRUE(everyControlInSight(PhasePanelHandle)) << "PHASE";
+    EXPECT_TRUE(commandsInSight(PhasePanelHandle)) << "PHASE";
 }
 
 TEST_F(WindowsOnTheScreen, PhasingPanelsOpenWholeBesideOnePlot) {
