@@ -147,7 +147,7 @@ int displayPanel(int panel) {
                                                          screen->availableGeometry().contains(beside))
             at = beside;
         if (at.size() != p->window->size())
-            p->window->scrollContent();
+            p->window->scrollContent(at.width() > p->window->width());
         p->window->setGeometry(at);
     }
     // A panel the command shows, the first time or again, is one of the command's panels: those

@@ -200,18 +200,24 @@ TEST_F(ResultWindows, BatchTtbOpensBesideTtb) {
     BatchTtbPanelHandle = TtbIonsPanelHandle = -1;
 }
 
-// Whether every control of a panel shows whole in its window as it opens; names one that does not.
+// Whether every control of a panel, its caption included, shows whole in its window as it opens;
+// names one that does not.
 ::testing::AssertionResult everyControlInSight(int panel) {
     const QRect shown = shownControls(panel) & QGuiApplication::primaryScreen()->availableGeometry();
     for (const auto& [id, control] : ui::detail::findPanel(panel)->controls) {
-        const QWidget* w = control->widget.data();
-        if (!w || !control->visible)
+        if (!control->visible)
             continue;
-        const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
-        if (!shown.contains(at))
-            return ::testing::AssertionFailure() << "\"" << control->label << "\" at " << at.left() << ","
-                                                 << at.top() << " out of the shown " << shown.left() << ","
-                                                 << shown.top() << " " << shown.width() << "x" << shown.height();
+        for (const QWidget* w : {static_cast<const QWidget*>(control->widget.data()),
+                                 static_cast<const QWidget*>(control->caption.data())}) {
+            if (!w || w->isHidden())
+                continue;
+            const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!shown.contains(at))
+                return ::testing::AssertionFailure()
+                       << "\"" << control->label << "\" at " << at.left() << "," << at.top() << " " << at.width()
+                       << "x" << at.height() << " out of the shown " << shown.left() << "," << shown.top() << " "
+                       << shown.width() << "x" << shown.height();
+        }
     }
     return ::testing::AssertionSuccess();
 }
