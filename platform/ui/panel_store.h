@@ -191,6 +191,9 @@ std::vector<QRect> shownToolPanelFrames(const Panel& panel);
 // shown controls of those (shownControlAreas).
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {},
                    const std::vector<QRect>& openedWith = {}, const std::vector<QRect>& openedWithControls = {});
+// The room the panel's shown controls and their captions take on its controls' area; empty when
+// it has none.
+QRect controlsArea(const Panel& panel);
 // The title bar and the shown controls of a top-level panel, each with a margin of
 // kButtonMargin, in screen coordinates: what another window lying over it must leave in sight.
 std::vector<QRect> shownControlAreas(const Panel& panel);

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QMoveEvent>
+#include <QStyle>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -146,8 +147,10 @@ int displayPanel(int panel) {
                                                          !screen->availableGeometry().contains(at) &&
                                                          screen->availableGeometry().contains(beside))
             at = beside;
+        // Its controls scroll only up and down where their scroll bar leaves them whole.
         if (at.size() != p->window->size())
-            p->window->scrollContent(at.width() > p->window->width());
+            p->window->scrollContent(at.width() > detail::controlsArea(*p).right() +
+                                                      p->window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         p->window->setGeometry(at);
     }
     // A panel the command shows, the first time or again, is one of the command's panels: those

@@ -480,7 +480,7 @@ TEST_F(WindowsOnTheScreen, PhasingPanelsOpenWholeBesideTwoPlotsAndTheMassDomain)
 // With two plot windows open, the mass-domain window opens whole over the plots' trace rather
 // than sized into the corner left beside them, and so does it again after it is closed, the
 // phasing panels open; the HD panel, which the screen holds whole nowhere clear of the axes and
-// read-outs, takes its whole width.
+// read-outs, takes its whole width, its controls scrolling only up and down.
 TEST_F(WindowsOnTheScreen, MassDomainAndHdPanelOpenWholeBesideTwoPlots) {
     openSecondPlotAndTheMassDomain();
     const ui::PanelDef& def = ui::detail::findPanel(MassDomainPanelHandle)->def;
@@ -502,6 +502,10 @@ TEST_F(WindowsOnTheScreen, MassDomainAndHdPanelOpenWholeBesideTwoPlots) {
     ui::displayPanel(hd);
     EXPECT_TRUE(inSight(hd, true)) << "HD panel";
     EXPECT_TRUE(commandsInSight(hd)) << "HD panel";
+    // Its whole width in sight, its controls scroll only up and down: a sideways bar would take
+    // its breadth from their height.
+    const auto* scroll = qobject_cast<const QScrollArea*>(ui::detail::findPanel(hd)->window->centralWidget());
+    EXPECT_FALSE(scroll && scroll->horizontalScrollBar()->isVisible()) << "HD panel";
     ui::discardPanel(hd);
 }
 
