@@ -56,6 +56,66 @@ void anchorBlock(const float* a, std::size_t n, double limit, std::size_t first,
         b[k] = 0;
 }
 
+// The value a point of a pending rotation takes. Not inlined into the vector code, so that it
+// is formed exactly as the rotation of a search window forms it (a product and a difference,
+// each rounded).
+__attribute__((noinline)) float turned(const PendingRotation& r, float a0, std::size_t k) {
+    const double a = a0, d = r.d[k - r.first];
+    return static_cast<float>(r.cos * a - r.sin * d);
+}
+
+void turnRange(float* a, const PendingRotation& r, std::size_t first, std::size_t last) {
+    for (std::size_t k = std::max(first, r.first), e = std::min(last, r.last); k < e; ++k)
+        a[k] = turned(r, a[k], k);
+}
+
+// The neighbours of every block of a pending rotation, turned before any block is: the value
+// before each block's first point and that of its first point, which the block before it reads.
+struct TurnedEdges {
+    std::vector<float> before, first;
+};
+
+TurnedEdges turnedEdges(const float* a, std::size_t n, const PendingRotation& r) {
+    const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
+    TurnedEdges t{std::vector<float>(blocks, 0.0f), std::vector<float>(blocks, 0.0f)};
+    auto value = [&](std::size_t k) { return k >= r.first && k < r.last ? turned(r, a[k], k) : a[k]; };
+    for (std::size_t blk = 0; blk < blocks; ++blk) {
+        const std::size_t s = blk * passes::kBlock;
+        if (s > 0)
+            t.before[blk] = value(s - 1);
+        t.first[blk] = value(s);
+    }
+    return t;
+}
+
+// anchorBlock on a block whose points are turned first: its two end points take their outer
+// neighbours from `edges` (the block beside it may have turned them, or not yet).
+void turnAndAnchorBlock(float* a, std::size_t n, double limit, const PendingRotation& r, const TurnedEdges& edges,
+                        std::size_t blk, double* b) {
+    const std::size_t s = blk * passes::kBlock, e = std::min(n, s + passes::kBlock);
+    turnRange(a, r, s, e);
+    auto anchorAt = [&](std::size_t k, float prevF, float nextF) {
+        if (k == 0 || k + 1 >= n) {
+            b[k] = 0;
+            return;
+        }
+        const double prev = prevF, cur = a[k], next = nextF;
+        const double q = next / prev;
+        const bool anchor = prev > cur && cur < next && cur < limit && prev != 0 && q < 2 && q > -2;
+        b[k] = anchor ? cur : 0.0;
+    };
+    const std::size_t blocks = edges.first.size();
+    const float afterLast = blk + 1 < blocks ? edges.first[blk + 1] : 0.0f;
+    if (e - s == 1) {
+        anchorAt(s, edges.before[blk], afterLast);
+        return;
+    }
+    anchorAt(s, edges.before[blk], a[s + 1]);
+    if (s + 1 < e - 1)
+        anchorBlock(a, n, limit, s + 1, e - 1, b);
+    anchorAt(e - 1, a[e - 2], afterLast);
+}
+
 BaselineArray uninitialisedBaseline(std::size_t n) {
     BaselineArray b;
     const FreshSamples fresh; // every value is written by the caller
@@ -71,6 +131,24 @@ BaselineArray BaselineAnchors(const float* a, std::size_t n, double limit) {
         0, n, [&](std::size_t first, std::size_t last) { anchorBlock(a, n, limit, first, last, b.data()); });
     return b;
 }
+
+namespace {
+
+// The anchors of a spectrum with a pending rotation, each block turned and then searched.
+BaselineArray turnedAnchors(float* a, std::size_t n, double limit, const PendingRotation& r) {
+    BaselineArray b = uninitialisedBaseline(n);
+    const TurnedEdges edges = turnedEdges(a, n, r);
+    const std::size_t blocks = edges.first.size();
+    auto block = [&](std::size_t blk) { turnAndAnchorBlock(a, n, limit, r, edges, blk, b.data()); };
+    if (n < passes::kParallelMinimum)
+        for (std::size_t blk = 0; blk < blocks; ++blk)
+            block(blk);
+    else
+        passes::runTasks(static_cast<int>(blocks), [&](int blk) { block(static_cast<std::size_t>(blk)); });
+    return b;
+}
+
+} // namespace
 
 namespace {
 
@@ -116,13 +194,18 @@ void joinBlock(double* b, std::size_t n, std::size_t s, std::size_t e, std::size
 // of each block joined to the next anchor after it. Every point lies between one pair of
 // consecutive anchors, so the blocks never write the same point and the result is that of one
 // pass in order.
-void joinAllAnchors(const float* a, double limit, bool find, BaselineArray& b) {
+// With `pending` (and `find`), each block's points are turned first (a is then written).
+void joinAllAnchors(const float* a, double limit, bool find, BaselineArray& b,
+                    const PendingRotation* pending = nullptr) {
     const std::size_t n = b.size();
     const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
     std::vector<std::size_t> firstAnchor(blocks, n), lastAnchor(blocks, n);
+    const TurnedEdges edges = pending && find ? turnedEdges(a, n, *pending) : TurnedEdges{};
     auto block = [&](std::size_t blk) {
         const std::size_t s = blk * passes::kBlock, e = std::min(n, s + passes::kBlock);
-        if (find)
+        if (find && pending)
+            turnAndAnchorBlock(const_cast<float*>(a), n, limit, *pending, edges, blk, b.data());
+        else if (find)
             anchorBlock(a, n, limit, s, e, b.data());
         joinBlock(b.data(), n, s, e, firstAnchor[blk], lastAnchor[blk]);
     };
@@ -143,11 +226,12 @@ void joinAllAnchors(const float* a, double limit, bool find, BaselineArray& b) {
 
 // The baseline of the anchors below `limit`, joined when `rollCorrect`: with the joining, each
 // block is joined while its anchors are still in the cache.
-BaselineArray anchoredBaseline(const float* a, std::size_t n, double limit, bool rollCorrect) {
+BaselineArray anchoredBaseline(float* a, std::size_t n, double limit, bool rollCorrect,
+                               const PendingRotation* pending = nullptr) {
     if (!rollCorrect)
-        return BaselineAnchors(a, n, limit);
+        return pending ? turnedAnchors(a, n, limit, *pending) : BaselineAnchors(a, n, limit);
     BaselineArray b = uninitialisedBaseline(n);
-    joinAllAnchors(a, limit, true, b);
+    joinAllAnchors(a, limit, true, b, pending);
     return b;
 }
 
@@ -387,8 +471,14 @@ void RunningMean21(BaselineArray& b) {
     WindowSums(b, [&b](std::size_t j, double v) { b[j] = v; }).solve();
 }
 
-void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect) {
-    BaselineArray b = anchoredBaseline(a, n, 1.0, rollCorrect);
+void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect, const PendingRotation* pending) {
+    PendingRotation within;
+    if (pending) {
+        within = *pending;
+        within.last = std::min(within.last, n);
+        pending = within.first < within.last ? &within : nullptr;
+    }
+    BaselineArray b = anchoredBaseline(a, n, 1.0, rollCorrect, pending);
     if (!solvedInBlocks(n)) {
         RunningMean21(b);
         passes::forBlocks(1, n > 1 ? n - 1 : 1, [&](std::size_t first, std::size_t last) {

@@ -24,9 +24,20 @@ void InterpolateAnchors(BaselineArray& b);
 // used by the windows that follow. Nothing for fewer than 21 values.
 void RunningMean21(BaselineArray& b);
 
+// Absorption values not yet turned to the chosen constant: points [first, last) of the spectrum
+// hold the absorption a0 under the model alone, and d[k - first] the dispersion d0 of point k;
+// the absorption of the constant is cos x a0 - sin x d0, in doubles, rounded once to a float.
+struct PendingRotation {
+    const float* d = nullptr;
+    std::size_t first = 0, last = 0;
+    double cos = 1, sin = 0;
+};
+
 // The absorption path's correction: anchors below 1.0, joined when `rollCorrect`, smoothed,
-// then A_k := max(-150000, A_k - b_k) for k = 1 .. n-2.
-void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect);
+// then A_k := max(-150000, A_k - b_k) for k = 1 .. n-2. With `pending`, its points are turned
+// first, block by block in the pass that finds the anchors (sparing a pass over the spectrum).
+void CorrectAbsorptionBaseline(float* a, std::size_t n, bool rollCorrect,
+                               const PendingRotation* pending = nullptr);
 
 // The complex-division path's correction: anchors below `limit`, joined when `rollCorrect`,
 // then A_k := max(-0.1, A_k - b_k) for every k.

@@ -5,6 +5,7 @@
 #include "analysis/phase/baseline_roll.h"
 #include "analysis/phase/chirp_model.h"
 #include "analysis/phase/half_apodisation.h"
+#include "analysis/phase/line_phases.h"
 #include "analysis/phase/phased_transform.h"
 #include "analysis/phase/search_copy.h"
 #include "analysis/phase/transfer_function.h"
@@ -179,17 +180,34 @@ std::pair<std::size_t, std::size_t> bandWindow(double lo, double hi, double hzpp
 
 // The window of the copy's spectrum over the band [lo, hi] Hz (the whole spectrum for the fixed
 // model), its values in the copy's own memory. Its threshold is the search threshold of the
-// copy's band and its level that threshold squared.
+// copy's band and its level that threshold squared; `weak` says the noise set the threshold (no
+// line of the copy stands 80 times clear of it).
 RotationWindow copyWindow(SearchSpectrum& copy, const ChirpModel& model, double bandwidth, double lo, double hi,
-                          bool fixed) {
+                          bool fixed, bool& weak) {
     const std::size_t nc = copy.points;
     const double hzc = bandwidth / static_cast<double>(nc);
     const auto [dc, ec] = fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
-    const double tc = fixed ? 0.0 : SearchThreshold(copy.re(), copy.im(), dc, ec);
+    const double shown = fixed ? 0.0 : ScoreThreshold(copy.re(), copy.im(), dc, ec);
+    const double noise = fixed || ec <= dc ? 0.0 : NoiseThreshold(copy.re(), copy.im(), dc, ec);
+    const double tc = std::max(shown, noise); // SearchThreshold, its parts kept apart
+    weak = noise > shown;
     RotationWindow w =
         BuildRotationWindow(copy.re(), copy.im(), model, hzc, dc, ec, tc, copy.absorption(), copy.dispersion());
     w.level = w.threshold * w.threshold;
     return w;
+}
+
+// The constant from the lines of the spectrum shown among the points of its search window that
+// stand above `mark` (four times its noise level), in degrees; nothing when there are none, or
+// too many to be a few lines (a dense spectrum, whose lines the copy resolves).
+std::optional<double> lineConstant(const float* re, const float* im, std::size_t n, const RotationWindow& window,
+                                   double mark, const ChirpModel& model, double hzppt) {
+    if (window.overMarked)
+        return std::nullopt;
+    const std::vector<std::size_t> lines = LinesAmong(re, im, n, window.marked, mark);
+    if (lines.empty())
+        return std::nullopt;
+    return ConstantFromLines(re, im, n, lines, model, hzppt);
 }
 
 ZeroOrderResult searchWindow(const RotationWindow& window, bool fullScan) {
@@ -361,10 +379,13 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     // (the zeros of its zero fills left out, so that the constant does not depend on them) and
     // transformed before the transient, whose memory is the transform's working space.
     std::optional<SearchSpectrum> searchCopy;
+    bool copyPartial = false; // the copy takes only the first part of the record's samples
     if (searchesConstant(s, p)) {
         const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
         const int fills = s.apod_first && !s.inverse ? std::clamp(s.fills, 0, 30) : 0;
-        searchCopy = SearchCopySpectrum(p, count(p) >> fills, apodised);
+        const std::size_t own = count(p) >> fills;
+        searchCopy = SearchCopySpectrum(p, own, apodised);
+        copyPartial = SearchCopyShapeFor(own).used < own;
     }
     // The transient's memory is the transform's working space: the data are replaced below.
     if (Fourier_Transform_Phased_InPlace(p, s.inverse) != 0) {
@@ -501,6 +522,8 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     double M = 0;
     double Pos = 0, Neg = 0;
     ChirpModel model;
+    std::optional<RotationWindow> shownWindow; // lives until the baseline pass turns its points
+    std::optional<PendingRotation> pendingWindow;
     if (stored) {
         terms.constant = Cinit + Copt;
         model = MakeChirpModel(terms, ChirpVariant::StoredBlock);
@@ -535,7 +558,11 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
         // The window of the spectrum shown, its values in the output arrays.
-        const RotationWindow window = BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp);
+        // With a copy of part of the record, the points that stand above four times the noise
+        // are listed as the window is filled, for lines too weak for the copy.
+        const double mark = copyPartial ? NoiseThreshold(re, im, d, e) : 0.0;
+        const RotationWindow& window = shownWindow.emplace(
+            BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp, mark));
         if (searchCopy) {
             // The constant from the tapered spectrum, scored by the energy above the threshold
             // level (smooth in the angle: the few values near the threshold do not pull the best
@@ -545,28 +572,47 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             // spectrum's degree or two: its best within a degree is taken, and one at two
             // degrees is met halfway; a best three or more degrees away is the shown spectrum's
             // fault (cut-off lines between its points), and the tapered spectrum's angle stands.
-            out.search = searchWindow(copyWindow(*searchCopy, model, p.bandwidth, lo, hi, fixed), s.nspeedy);
+            bool weak = false;
+            out.search = searchWindow(copyWindow(*searchCopy, model, p.bandwidth, lo, hi, fixed, weak), s.nspeedy);
             searchCopy.reset();
-            const int c = out.search.best_degrees;
-            const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);
-            std::vector<PhaseScores> sc;
-            ScoreAngles(window, near, sc);
-            std::size_t best = 3; // c itself unless another is strictly better
-            for (std::size_t i = 0; i < near.size(); ++i)
-                if (sc[i].positive > sc[best].positive)
-                    best = i;
-            const int off = near[best] - c;
-            const int chosen = std::abs(off) <= 1 ? near[best] : std::abs(off) == 2 ? c + off / 2 : c;
-            out.search.best_degrees = chosen;
-            out.search.best = sc[static_cast<std::size_t>(chosen - c + 3)];
+            // Weak lines in a copy of part of the record: the copy has only that part's signal
+            // to noise, and the constant comes from the lines of the spectrum shown, read at
+            // their own frequencies, which keep the whole record's.
+            const std::optional<double> fromLines =
+                weak && copyPartial ? lineConstant(re, im, n, window, mark, model, hzppt) : std::nullopt;
+            if (fromLines) {
+                const int c = WrappedDegrees(std::llround(*fromLines));
+                std::vector<PhaseScores> sc;
+                ScoreAngles(window, {c}, sc);
+                out.search.best_degrees = c;
+                out.search.best = sc[0];
+            } else {
+                const int c = out.search.best_degrees;
+                const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);
+                std::vector<PhaseScores> sc;
+                ScoreAngles(window, near, sc);
+                std::size_t best = 3; // c itself unless another is strictly better
+                for (std::size_t i = 0; i < near.size(); ++i)
+                    if (sc[i].positive > sc[best].positive)
+                        best = i;
+                const int off = near[best] - c;
+                const int chosen = std::abs(off) <= 1 ? near[best] : std::abs(off) == 2 ? c + off / 2 : c;
+                out.search.best_degrees = chosen;
+                out.search.best = sc[static_cast<std::size_t>(chosen - c + 3)];
+            }
         } else {
             out.search = searchWindow(window, s.nspeedy);
         }
         M = out.search.best_degrees * kPi / 180;
         Pos = out.search.best.positive;
         Neg = out.search.best.negative;
-        // The window's points from the trial identity, the others from the model.
-        ApplyWindowAngle(window, M, p.data.data(), disp);
+        // The window's points from the trial identity (without a dispersion slot, turned by the
+        // baseline correction in its pass over the absorption), the others from the model.
+        if (disp || window.count == 0)
+            ApplyWindowAngle(window, M, p.data.data(), disp);
+        else
+            pendingWindow = PendingRotation{window.d0, window.first, window.first + window.count, std::cos(M),
+                                            std::sin(M)};
         const std::size_t w0 = window.count == 0 ? n : window.first, w1 = window.first + window.count;
         ApplyChirpPhase(re, im, 0, w0, model, hzppt, M, p.data.data(), disp);
         if (w1 < n && window.count != 0)
@@ -603,7 +649,8 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         p.phase_c = kPi * (shownDegrees + 45) / 180;
         p.phase_degrees = shownDegrees + 45;
     }
-    CorrectAbsorptionBaseline(p.data.data(), n, s.rollcorrect && !s.manual);
+    CorrectAbsorptionBaseline(p.data.data(), n, s.rollcorrect && !s.manual,
+                              pendingWindow ? &*pendingWindow : nullptr);
     out.transformed = true;
 
     // 9. Zoom.

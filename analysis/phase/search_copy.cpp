@@ -55,10 +55,9 @@ std::optional<SearchSpectrum> SearchCopySpectrum(const SpectrumRecord& t, std::s
     return c;
 }
 
-double SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to) {
-    const double shown = ScoreThreshold(re, im, from, to);
+double NoiseThreshold(const float* re, const float* im, std::size_t from, std::size_t to) {
     if (to <= from)
-        return shown;
+        return 0;
     const std::size_t count = to - from, step = std::max<std::size_t>(1, count / kNoiseSample);
     std::vector<float> power;
     power.reserve(count / step + 1);
@@ -66,6 +65,12 @@ double SearchThreshold(const float* re, const float* im, std::size_t from, std::
         power.push_back(re[k] * re[k] + im[k] * im[k]);
     const auto mid = power.begin() + static_cast<std::ptrdiff_t>(power.size() / 2);
     std::nth_element(power.begin(), mid, power.end());
-    const double noise = std::sqrt(static_cast<double>(*mid) / std::numbers::ln2);
-    return std::max(shown, kNoiseMultiple * noise);
+    return kNoiseMultiple * std::sqrt(static_cast<double>(*mid) / std::numbers::ln2);
+}
+
+double SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to) {
+    const double shown = ScoreThreshold(re, im, from, to);
+    if (to <= from)
+        return shown;
+    return std::max(shown, NoiseThreshold(re, im, from, to));
 }

@@ -60,3 +60,6 @@ std::optional<SearchSpectrum> SearchCopySpectrum(const SpectrumRecord& transient
 // most 16384 of its points), the median of complex Gaussian noise's power being ln 2 times its
 // mean: the lines of a spectrum whose lines stand apart hardly move it.
 double SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to);
+
+// Four times that noise level alone.
+double NoiseThreshold(const float* re, const float* im, std::size_t from, std::size_t to);

@@ -109,13 +109,20 @@ void placeWindow(RotationWindow& w, float* absorption, float* dispersion) {
 
 // Fills the window's values with fill(b, e) block by block and gathers the points whose
 // magnitude can reach the threshold into liveA / liveD, in order: each block counts its points
-// right after filling them, the counts give each block its place, and the blocks copy theirs.
-// The margin keeps every point whose rotated value could round above the threshold.
-template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
+// right after filling them, the counts give each block its place, and the blocks that have any
+// copy theirs (in a spectrum of separate lines most have none, and are not read again). The
+// margin keeps every point whose rotated value could round above the threshold. The points above
+// `mark` (when above 0) are counted and listed the same way.
+template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill, double mark = 0) {
     const double limit = w.threshold * w.threshold * (1 - 1e-9);
+    const double markLimit = mark * mark;
     const std::size_t n = w.count;
     const std::size_t blocks = (n + passes::kBlock - 1) / passes::kBlock;
-    std::vector<std::size_t> offset(blocks + 1, 0);
+    std::vector<std::size_t> offset(blocks + 1, 0), markOffset(mark > 0 ? blocks + 1 : 0, 0);
+    auto above = [&](std::size_t k) {
+        const double a = w.a0[k], d = w.d0[k];
+        return a * a + d * d > markLimit;
+    };
     auto live = [&](std::size_t k) {
         const double a = w.a0[k], d = w.d0[k];
         return a * a + d * d > limit;
@@ -134,7 +141,25 @@ template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
         for (std::size_t k = first; k < last; ++k)
             c += live(k) ? 1 : 0;
         offset[b + 1] = c;
+        if (mark > 0) {
+            std::size_t m = 0;
+            for (std::size_t k = first; k < last; ++k)
+                m += above(k) ? 1 : 0;
+            markOffset[b + 1] = m;
+        }
     });
+    if (mark > 0) {
+        for (std::size_t b = 0; b < blocks; ++b)
+            markOffset[b + 1] += markOffset[b];
+        w.overMarked = markOffset[blocks] > RotationWindow::kMostMarked;
+        if (!w.overMarked) {
+            w.marked.resize(markOffset[blocks]);
+            for (std::size_t b = 0; b < blocks; ++b)
+                for (std::size_t k = b * passes::kBlock, at = markOffset[b]; at < markOffset[b + 1]; ++k)
+                    if (above(k))
+                        w.marked[at++] = w.first + k;
+        }
+    }
     for (std::size_t b = 0; b < blocks; ++b)
         offset[b + 1] += offset[b];
     if (offset[blocks] > n / 2) {
@@ -145,6 +170,8 @@ template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
     resizeForOverwrite(w.liveD, offset[blocks]);
     run([&](std::size_t b) {
         std::size_t at = offset[b];
+        if (at == offset[b + 1])
+            return;
         for (std::size_t k = b * passes::kBlock, e = std::min(n, k + passes::kBlock); k < e; ++k)
             if (live(k)) {
                 w.liveA[at] = w.a0[k];
@@ -157,7 +184,7 @@ template <class Fill> void fillAndGather(RotationWindow& w, Fill&& fill) {
 
 RotationWindow BuildRotationWindow(const float* re, const float* im, const ChirpModel& model, double hzppt,
                                    std::size_t d, std::size_t e, double threshold, float* absorption,
-                                   float* dispersion) {
+                                   float* dispersion, double mark) {
     RotationWindow w;
     w.threshold = threshold;
     w.first = d + 1;
@@ -166,7 +193,7 @@ RotationWindow BuildRotationWindow(const float* re, const float* im, const Chirp
     w.count = e - 1 - d;
     placeWindow(w, absorption, dispersion);
     const ChirpRotation rotation(re, im, w.first, model, hzppt, 0.0, w.a0, w.d0);
-    fillAndGather(w, [&](std::size_t b, std::size_t end) { rotation.apply(b, end); });
+    fillAndGather(w, [&](std::size_t b, std::size_t end) { rotation.apply(b, end); }, mark);
     return w;
 }
 

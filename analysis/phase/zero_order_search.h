@@ -34,6 +34,11 @@ struct RotationWindow {
     // False when most points can score (a dense spectrum): the live arrays are then left empty and
     // the scores run over a0 / d0 themselves, sparing a copy of nearly the whole window.
     bool gathered = true;
+    // Asked with a mark above 0: the points (of the spectrum) whose magnitude exceeds it, in
+    // order, found in the same pass, when there are at most kMostMarked; `overMarked` when more.
+    static constexpr std::size_t kMostMarked = 4096;
+    std::vector<std::size_t> marked;
+    bool overMarked = false;
 
     RotationWindow() = default;
     RotationWindow(RotationWindow&&) = default; // a moved array keeps its memory
@@ -47,7 +52,7 @@ struct RotationWindow {
 // further memory.
 RotationWindow BuildRotationWindow(const float* re, const float* im, const ChirpModel& model, double hzppt,
                                    std::size_t d, std::size_t e, double threshold,
-                                   float* absorption = nullptr, float* dispersion = nullptr);
+                                   float* absorption = nullptr, float* dispersion = nullptr, double mark = 0);
 
 // The same with an explicit phase for each point of the spectrum (phase[k] for point k).
 RotationWindow BuildRotationWindow(const float* re, const float* im, const double* phase, std::size_t d,

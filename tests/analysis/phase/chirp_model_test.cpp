@@ -234,6 +234,29 @@ TEST(BaselineRoll, ALongSpectrumLosesTheSmoothedJoinedAnchorsAtEveryInnerPoint) 
     }
 }
 
+TEST(BaselineRoll, PointsTurnedInTheAnchorPassGiveTheSpectrumOfPointsTurnedBefore) {
+    // The rotation of a search window's points, left to the correction: its window starting and
+    // ending inside blocks, on spectra of one block and of several (each block's end points read
+    // neighbours the block beside it turns).
+    for (const std::size_t n : {std::size_t(1000), std::size_t(3) * 32768 + 5})
+        for (bool roll : {false, true}) {
+            std::mt19937 gen(static_cast<unsigned>(n));
+            std::uniform_real_distribution<float> u(-3, 6);
+            std::vector<float> a(n), d(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                a[k] = u(gen);
+                d[k] = u(gen);
+            }
+            const PendingRotation r{d.data() + 7, 7, n - 3, std::cos(0.7), std::sin(0.7)};
+            std::vector<float> want = a;
+            for (std::size_t k = r.first; k < r.last; ++k)
+                want[k] = static_cast<float>(r.cos * static_cast<double>(a[k]) - r.sin * static_cast<double>(d[k]));
+            CorrectAbsorptionBaseline(want.data(), n, roll);
+            CorrectAbsorptionBaseline(a.data(), n, roll, &r);
+            EXPECT_EQ(a, want) << n << (roll ? ", joined" : "");
+        }
+}
+
 TEST(BaselineRoll, AnchorsInterpolationAndTheRunningMean) {
     const std::vector<float> a = {5, 0.5f, 3, 4, 0.2f, 6, 7, -2, 8, 0, 1, 0.1f, 5};
     BaselineArray b = BaselineAnchors(a.data(), a.size(), 1.0);

@@ -152,12 +152,13 @@ TEST(PhasingAtTheDefaults, ConstantWithinTwoDegreesAndWithinOneOfTheShownSpectru
 
 namespace {
 
-// Five weak undecayed lines between points with noise (S/N 10 on the median line), 135 degrees
-// injected, 2^18 samples at 500 kHz, an upward chirp 100-300 kHz at 1000 Hz/us and a 0.3 ms
-// delay. The samples follow the rule of the weak-lines case file: sum of amp cos(2 pi f t / (2B)
-// - phi) exp(-t / (2B T2)) plus noise from four outputs of a 64-bit linear congruential generator, quantised to
-// 1/4096; the sum of the quantised samples times 4096 is that file's checksum.
-std::vector<double> weakLineSamples() {
+// Five weak undecayed lines between points with noise, 135 degrees injected, at 500 kHz, an
+// upward chirp 100-300 kHz at 1000 Hz/us and a 0.3 ms delay. The samples follow the rule of the
+// weak-lines case file: sum of amp cos(2 pi f t / (2B) - phi) exp(-t / (2B T2)) plus noise from
+// four outputs of a 64-bit linear congruential generator, quantised to 1/4096. At 2^18 samples
+// with the case's noise (285.312) and seed (11042) they are that file's samples (S/N 10 on the
+// median line), whose checksum is the sum of the quantised samples times 4096.
+std::vector<double> weakLineSamples(int log2Points = 18, double noise = 285.312, std::uint64_t seed = 11042) {
     struct Line {
         double f, amp, phi;
     };
@@ -166,16 +167,16 @@ std::vector<double> weakLineSamples() {
                           {156595.86203076894, 3.393, -226.24615228588308},
                           {169795.0236547309, 6.443, -262.3057022644222},
                           {185617.06001746922, 9.934, -304.0882957542695}};
-    const std::size_t n = std::size_t(1) << 18;
-    const double B = 500000, Q = 4096, noise = 285.312, T2 = 100; // T2: undecayed within the record
-    std::uint64_t state = 11042;
+    const std::size_t n = std::size_t(1) << log2Points;
+    const double B = 500000, Q = 4096, T2 = 100; // T2: undecayed within the record
+    std::uint64_t state = seed;
     std::vector<double> x(n);
     double checksum = 0;
     for (std::size_t t = 0; t < n; ++t) {
         double v = 0;
+        const double decay = std::exp(-static_cast<double>(t) / (2 * B * T2));
         for (const Line& l : lines)
-            v += l.amp * std::cos(2 * std::numbers::pi * l.f * static_cast<double>(t) / (2 * B) - l.phi) *
-                 std::exp(-static_cast<double>(t) / (2 * B * T2));
+            v += l.amp * std::cos(2 * std::numbers::pi * l.f * static_cast<double>(t) / (2 * B) - l.phi) * decay;
         std::int64_t g = -131070;
         for (int i = 0; i < 4; ++i) {
             state = 6364136223846793005ULL * state + 1442695040888963407ULL;
@@ -185,7 +186,8 @@ std::vector<double> weakLineSamples() {
         x[t] = std::floor(Q * v + 0.5) / Q;
         checksum += x[t] * Q;
     }
-    EXPECT_EQ(std::llround(checksum), 15435145) << "the samples of the weak-lines case";
+    if (log2Points == 18 && seed == 11042)
+        EXPECT_EQ(std::llround(checksum), 15435145) << "the samples of the weak-lines case";
     return x;
 }
 
@@ -220,6 +222,22 @@ PhasingOutcome phaseFile(SpectrumSlot& slot, int fills = 0, int apod = 0) {
     return RunPhasing(s, {&slot, nullptr, nullptr});
 }
 
+// Reads the weak lines of weakLineSamples() from a file and phases them at the defaults.
+int weakLinesConstant(int log2Points, double noise, std::uint64_t seed) {
+    ScratchDir dir;
+    QuarnFileSpec spec;
+    spec.header = chirpTransientHeader(100000, 300000, 1000, 3e-4, 500000, 1 << log2Points);
+    spec.samples = weakLineSamples(log2Points, noise, seed);
+    SpectrumSlot slot;
+    slot.in_use = 1;
+    const auto path = writeQuarnFile(dir / "weak5.dat", spec);
+    EXPECT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
+    slot.spectrum.path = path.string();
+    const PhasingOutcome o = phaseFile(slot);
+    EXPECT_EQ(o.status, 0);
+    return o.c_degrees;
+}
+
 } // namespace
 
 // Weak lines in noise, and lines one point apart, which a copy of part of the record merges:
@@ -228,23 +246,13 @@ PhasingOutcome phaseFile(SpectrumSlot& slot, int fills = 0, int apod = 0) {
 TEST(PhasingAtTheDefaults, WeakLinesInNoiseAndLinesOnePointApart) {
     ui::ScopedScriptedResponder popups;
     {
-        SCOPED_TRACE("five weak lines in noise, 2^18 samples");
-        ScratchDir dir;
-        QuarnFileSpec spec;
-        spec.header = chirpTransientHeader(100000, 300000, 1000, 3e-4, 500000, 1 << 18);
-        spec.samples = weakLineSamples();
-        SpectrumSlot slot;
-        slot.in_use = 1;
-        const auto path = writeQuarnFile(dir / "weak5.dat", spec);
-        ASSERT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
-        slot.spectrum.path = path.string();
-        const PhasingOutcome o = phaseFile(slot);
-        ASSERT_EQ(o.status, 0);
-        EXPECT_LE(apart(o.c_degrees, 135), 2) << "C term " << o.c_degrees;
+        SCOPED_TRACE("the weak-lines case, 2^18 samples");
+        const int c = weakLinesConstant(18, 285.312, 11042);
+        EXPECT_LE(apart(c, 135), 2) << "C term " << c;
     }
     const struct {
         int log2Points, degrees;
-    } pairs[] = {{17, -140}, {19, 61}, {22, 25}};
+    } pairs[] = {{14, 98}, {15, -37}, {16, 175}, {17, -140}, {18, 0}, {19, 61}, {20, -95}, {21, 140}, {22, 25}};
     for (const auto& c : pairs) {
         SCOPED_TRACE(::testing::Message() << "three pairs one point apart, 2^" << c.log2Points << ", "
                                           << c.degrees << " degrees");
@@ -255,6 +263,31 @@ TEST(PhasingAtTheDefaults, WeakLinesInNoiseAndLinesOnePointApart) {
         ASSERT_EQ(o.status, 0);
         EXPECT_LE(apart(o.c_degrees, c.degrees), 2) << "C term " << o.c_degrees;
     }
+}
+
+// The weak lines of the case in records of 2^20 and 2^22 samples, whose search copy takes only their
+// first part, with the noise grown with the square root of the length, so that the lines stand
+// as clear of it in the spectrum as in the case. Their frequencies must be found from the noisy
+// spectrum too, which leaves the constant of any one draw some 3 degrees (rms) from the injected
+// one: each draw within 5, and 3.5 rms over the four. A copy of an eighth of the record loses
+// the lines in its noise (one draw read 0).
+TEST(PhasingAtTheDefaults, WeakLinesInLongRecordsKeepTheWholeRecordsSignalToNoise) {
+    ui::ScopedScriptedResponder popups;
+    double squares = 0;
+    int draws = 0;
+    const struct {
+        int log2Points;
+        std::uint64_t seed;
+    } draws_[] = {{20, 2000}, {20, 2001}, {22, 1006}, {22, 2202}};
+    for (const auto& w : draws_) {
+        SCOPED_TRACE(::testing::Message() << "five weak lines in noise, 2^" << w.log2Points << ", seed " << w.seed);
+        const int c =
+            weakLinesConstant(w.log2Points, 285.312 * std::sqrt(std::ldexp(1.0, w.log2Points - 18)), w.seed);
+        EXPECT_LE(apart(c, 135), 5) << "C term " << c;
+        squares += apart(c, 135) * apart(c, 135);
+        ++draws;
+    }
+    EXPECT_LE(std::sqrt(squares / draws), 3.5);
 }
 
 // A zero fill asked for a finer spectrum leaves the constant as it is without one: the search
