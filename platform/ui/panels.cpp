@@ -11,9 +11,9 @@
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QMoveEvent>
-#include <QStyle>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
