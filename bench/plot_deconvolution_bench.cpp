@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -86,13 +87,24 @@ void BM_PlotDeconvolutionLadderModes(benchmark::State& state) {
     const DisplayedPoints d = BuildDisplayedPoints(fixture().record, 0, (1 << 20) - 1);
     DeconvolutionSettings settings;
     settings.mode = static_cast<DeconvolutionMode>(state.range(0));
-    std::size_t clusters = 0;
+    DeconvolutionResult out;
     for (auto _ : state) {
-        const DeconvolutionResult out = DeconvolveDisplayed(d.x, d.y, settings);
+        out = DeconvolveDisplayed(d.x, d.y, settings);
         benchmark::DoNotOptimize(out.masses.data());
-        clusters = out.labels.size();
     }
-    state.counters["clusters"] = static_cast<double>(clusters);
+    state.counters["clusters"] = static_cast<double>(out.labels.size());
+    // Whether the run's tasks together found what one task finds scoring in turn, to the bit
+    // (worked out after the timing).
+    const DeconvolutionResult inTurn = DeconvolveDisplayedInTurn(d.x, d.y, settings);
+    bool same = out.masses.size() == inTurn.masses.size() && out.labels.size() == inTurn.labels.size() &&
+                std::memcmp(out.masses.data(), inTurn.masses.data(), out.masses.size() * sizeof(double)) == 0 &&
+                std::memcmp(out.intensities.data(), inTurn.intensities.data(),
+                            out.intensities.size() * sizeof(double)) == 0;
+    for (std::size_t k = 0; same && k < out.labels.size(); ++k)
+        same = std::memcmp(&out.labels[k].mz, &inTurn.labels[k].mz, sizeof(double)) == 0 &&
+               std::memcmp(&out.labels[k].intensity, &inTurn.labels[k].intensity, sizeof(float)) == 0 &&
+               out.labels[k].charge == inTurn.labels[k].charge;
+    state.counters["same_as_in_turn"] = same ? 1 : 0;
 }
 
 BENCHMARK(BM_PlotDeconvolutionLadderModes)

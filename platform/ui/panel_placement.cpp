@@ -57,7 +57,7 @@ QMargins frameMargins(const QWidget& window) {
 } // namespace
 
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related,
-                   const std::vector<QRect>& openedWith) {
+                   const std::vector<QRect>& openedWith, const std::vector<QRect>& openedWithControls) {
     const QSize size = panel.window ? panel.window->size() : QSize();
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return {at, size};
@@ -82,6 +82,7 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     }
     scene.related = related;
     scene.openedWith = openedWith;
+    scene.openedWithControls = openedWithControls;
     scene.others = shownToolPanelFrames(panel);
 
     WindowRequest request;
@@ -99,7 +100,52 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
         buttons.isEmpty() ? QSize() : buttons.size() + QSize(request.scrollBar, request.scrollBar);
     request.fallbackMinimum = kLeastSizedWindow.expandedTo(panel.window->minimumSize()).expandedTo(withBars);
     request.minimum = request.fallbackMinimum.expandedTo(QSize(size.width(), 0));
+    // A panel shows every control whole in a window that ends a margin below them, though its
+    // resource may give it more room there: the rest scrolls, the window a scroll bar's breadth
+    // wider so that the bar covers none of it.
+    if (const QRect controls = controlsArea(panel);
+        !controls.isEmpty() && controls.bottom() + 1 + kButtonMargin < size.height())
+        request.whole = QSize(size.width() + request.scrollBar, controls.bottom() + 1 + kButtonMargin);
     return placeWindow(scene, request);
+}
+
+QRect controlsArea(const Panel& panel) {
+    QRect area;
+    if (!panel.window)
+        return area;
+    const QWidget* content = panel.window->content();
+    for (const auto& [id, control] : panel.controls) {
+        if (!control->visible)
+            continue;
+        for (const QWidget* w : {static_cast<const QWidget*>(control->widget.data()),
+                                 static_cast<const QWidget*>(control->caption.data())})
+            if (w && !w->isHidden() && (w == content || content->isAncestorOf(w)))
+                area |= QRect(w->mapTo(content, QPoint(0, 0)), w->size());
+    }
+    return area;
+}
+
+std::vector<QRect> shownControlAreas(const Panel& panel) {
+    std::vector<QRect> areas;
+    if (!panel.window)
+        return areas;
+    const QRect frame = panel.window->frameGeometry(), client = panel.window->geometry();
+    if (client.top() > frame.top())
+        areas.emplace_back(frame.topLeft(), QPoint(frame.right(), client.top() - 1));
+    const QMargins margin(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
+    for (const auto& [id, control] : panel.controls) {
+        if (!control->visible)
+            continue;
+        for (const QWidget* w : {static_cast<const QWidget*>(control->widget.data()),
+                                 static_cast<const QWidget*>(control->caption.data())}) {
+            if (!w || !w->isVisibleTo(panel.window))
+                continue;
+            const QRect at = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).marginsAdded(margin) & client;
+            if (!at.isEmpty())
+                areas.push_back(at);
+        }
+    }
+    return areas;
 }
 
 QRect commandButtonArea(const Panel& panel) {

@@ -187,9 +187,16 @@ std::vector<QRect> shownToolPanelFrames(const Panel& panel);
 // on the screen (placeWindow in
 // window_placement.h). `related` are the frames (screen coordinates) of the panels of the
 // command under way, kept clear as the plot windows are; `openedWith` those of them that the
-// command opened (the panel it came from aside).
+// command opened (the panel it came from aside), and `openedWithControls` the title bars and
+// shown controls of those (shownControlAreas).
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {},
-                   const std::vector<QRect>& openedWith = {});
+                   const std::vector<QRect>& openedWith = {}, const std::vector<QRect>& openedWithControls = {});
+// The room the panel's shown controls and their captions take on its controls' area; empty when
+// it has none.
+QRect controlsArea(const Panel& panel);
+// The title bar and the shown controls of a top-level panel, each with a margin of
+// kButtonMargin, in screen coordinates: what another window lying over it must leave in sight.
+std::vector<QRect> shownControlAreas(const Panel& panel);
 // The room the panel's shown command buttons take on its controls' area, with a margin of
 // kButtonMargin around them; empty when it has none.
 inline constexpr int kButtonMargin = 6;

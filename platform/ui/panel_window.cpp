@@ -40,7 +40,7 @@ PanelWindow::PanelWindow(int handle, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-void PanelWindow::scrollContent() {
+void PanelWindow::scrollContent(bool upAndDownOnly) {
     if (qobject_cast<QScrollArea*>(centralWidget()))
         return;
     QSize size = this->size();
@@ -50,6 +50,9 @@ void PanelWindow::scrollContent() {
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus); // Tab goes from control to control as before
     area->setWidgetResizable(true);
+    // A sideways bar there would only take room from the controls' height.
+    if (upAndDownOnly)
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     takeCentralWidget();
     content_->setMinimumSize(size);
     area->setWidget(content_);

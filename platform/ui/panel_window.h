@@ -14,8 +14,9 @@ public:
     // The area the panel's controls sit on, below its menu bar.
     QWidget* content() const { return content_; }
     // Puts the controls in a scrolled area that keeps them at the size they have now: a panel
-    // opened smaller than its controls need keeps all of them within reach.
-    void scrollContent();
+    // opened smaller than its controls need keeps all of them within reach. `upAndDownOnly`: the
+    // window is as wide as the controls and their scroll bar, and they scroll only up and down.
+    void scrollContent(bool upAndDownOnly = false);
     // Takes the controls out of the scrolled area again: they are laid out to the window.
     void unscrollContent();
     // Scrolls the controls, where they scroll, the least that brings `area` (in the controls'

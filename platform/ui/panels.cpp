@@ -13,6 +13,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -121,20 +122,24 @@ int displayPanel(int panel) {
         const QPoint placed = detail::panelOrigin(*p) + p->place;
         // The panel the command came from, and the ones it has opened already, stay in sight.
         // The first of the command's panels is the one it came from; the rest it opened.
-        std::vector<QRect> related, openedWith;
+        std::vector<QRect> related, openedWith, openedWithControls;
         const std::vector<int>& command = detail::commandPanels();
         for (std::size_t k = 0; k < command.size(); ++k) {
             const Panel* r = detail::findPanel(command[k]);
             if (r && r != p && r->window && !r->frame && r->window->isWindow() && !r->window->isHidden() &&
                 r->handle != mainPanel()) {
                 related.push_back(r->window->frameGeometry());
-                if (k > 0)
+                if (k > 0) {
                     openedWith.push_back(related.back());
+                    const std::vector<QRect> shown = detail::shownControlAreas(*r);
+                    openedWithControls.insert(openedWithControls.end(), shown.begin(), shown.end());
+                }
             }
         }
         const QRect beside =
             p->parent == 0 && !p->tabPage
-                ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related, openedWith)
+                ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related, openedWith,
+                                       openedWithControls)
                 : QRect(placed, p->window->size());
         QRect at(detail::cascadedPosition(*p, beside.topLeft()), beside.size());
         // A cascade step never takes a panel off the screen.
@@ -142,8 +147,10 @@ int displayPanel(int panel) {
                                                          !screen->availableGeometry().contains(at) &&
                                                          screen->availableGeometry().contains(beside))
             at = beside;
+        // Its controls scroll only up and down where their scroll bar leaves them whole.
         if (at.size() != p->window->size())
-            p->window->scrollContent();
+            p->window->scrollContent(at.width() > detail::controlsArea(*p).right() +
+                                                      p->window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         p->window->setGeometry(at);
     }
     // A panel the command shows, the first time or again, is one of the command's panels: those

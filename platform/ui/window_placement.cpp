@@ -68,12 +68,13 @@ void clearSizes(const Scene& sc, QPoint at, QSize size, QSize minimum, std::vect
 
 // The largest client rectangle, anchored at one of the candidate places, no larger than `size`
 // nor smaller than `minimum`, that covers none of the rectangles to keep clear: the one that shows
-// the most of the window less what it covers of `coverLeast`, then the nearest to `given`. Null
-// when there is none.
+// the most of the window, then covers the least of `coverLeast`, then lies nearest to `given`
+// (a window shown larger beats one that spares more of what lies under it: the user needs its
+// controls, and moves it to see what it covers). Null when there is none.
 QRect sizedToFreeArea(const Scene& sc, const std::vector<QPoint>& candidates, QPoint given, QSize size,
                       QSize minimum, const std::vector<QRect>& coverLeast) {
     QRect sized;
-    std::tuple<long long, int> bestShown{0, 0};
+    std::tuple<long long, long long, int> bestShown{0, 0, 0};
     for (const QPoint& c : candidates) {
         for (const QPoint p : {keptOn(sc.onDesk, QRect(c, size)), keptOn(sc.onDesk, QRect(c, minimum))}) {
             QSize room = size;
@@ -84,8 +85,9 @@ QRect sizedToFreeArea(const Scene& sc, const std::vector<QPoint>& candidates, QP
             std::vector<QSize> sizes;
             clearSizes(sc, p, room, minimum, sizes);
             for (const QSize sz : sizes) {
-                const long long shown = area(QRect(p, sz)) - coveredArea(sc.framed(QRect(p, sz)), coverLeast);
-                const std::tuple<long long, int> score{shown, -(p - given).manhattanLength()};
+                const std::tuple<long long, long long, int> score{
+                    area(QRect(p, sz)), -coveredArea(sc.framed(QRect(p, sz)), coverLeast),
+                    -(p - given).manhattanLength()};
                 if (sized.isNull() || score > bestShown) {
                     bestShown = score;
                     sized = QRect(p, sz);
@@ -130,9 +132,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     const QMargins& frame = s.frame;
     Scene sc{s, s.desk.isValid() ? s.desk.marginsRemoved(frame) : QRect(), {}};
     QSize size = request.size;
-    const bool sizable = request.resizable || request.scrolls;
     // A window that may be sized and is larger than the screen is sized to it.
-    if (sizable && sc.onDesk.isValid())
+    if ((request.resizable || request.scrolls) && sc.onDesk.isValid())
         size = size.boundedTo(sc.onDesk.size());
     const QSize minimum = request.minimum.boundedTo(size);
 
@@ -169,43 +170,132 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     // beside each window to keep clear and each window already open.
     const int top = given.y();
     const QRect owner = s.owner.isValid() ? s.owner : plots;
-    std::vector<QPoint> candidates = {
-        {owner.right() + 1 + kGap + frame.left(), top},
-        {owner.left() - kGap - frame.right() - size.width(), top},
-        {plots.right() + 1 + kGap + frame.left(), top},
-        {sc.onDesk.right() - size.width() + 1, top},
-        {sc.onDesk.left(), top},
+    // The places tried for a window of the size `sz`; beside the title bars and controls of the
+    // panels opened with it as well, for a place over the rest of those panels.
+    const auto candidatesFor = [&](QSize sz) {
+        std::vector<QPoint> places = {
+            {owner.right() + 1 + kGap + frame.left(), top},
+            {owner.left() - kGap - frame.right() - sz.width(), top},
+            {plots.right() + 1 + kGap + frame.left(), top},
+            {sc.onDesk.right() - sz.width() + 1, top},
+            {sc.onDesk.left(), top},
+        };
+        const auto beside = [&](const QRect& o) {
+            places.emplace_back(o.left() + frame.left(), o.bottom() + 1 + kGap + frame.top());
+            places.emplace_back(o.right() + 1 + kGap + frame.left(), o.top() + frame.top());
+            places.emplace_back(o.left() - kGap - frame.right() - sz.width(), o.top() + frame.top());
+            places.emplace_back(o.left() + frame.left(), o.top() - kGap - frame.bottom() - sz.height());
+            places.emplace_back(o.right() + 1 + kGap + frame.left(), sc.onDesk.top());
+            places.emplace_back(sc.onDesk.left(), o.bottom() + 1 + kGap + frame.top());
+        };
+        for (const QRect& o : sc.keepClear)
+            beside(o);
+        for (const QRect& o : s.others)
+            beside(o);
+        for (const QRect& o : s.readouts)
+            beside(o);
+        const int x0 = places[0].x(), x3 = places[3].x();
+        for (const int y :
+             {sc.onDesk.top(), sc.onDesk.bottom() - sz.height() + 1, owner.bottom() + 1 + kGap + frame.top()})
+            for (const int x : {x0, x3, sc.onDesk.left()})
+                places.emplace_back(x, y);
+        // Against the main window's menu bar, right of the plots' axes and at the screen's edge.
+        if (s.owner.isValid() && s.ownerClientTop > s.owner.top()) {
+            const int below = s.ownerClientTop + frame.top();
+            places.emplace_back(sc.onDesk.right() - sz.width() + 1, below);
+            for (const QRect& o : s.readouts)
+                places.emplace_back(o.right() + 1 + frame.left(), below);
+        }
+        for (const QRect& o : s.openedWithControls) {
+            places.emplace_back(o.right() + 1 + frame.left(), o.bottom() + 1 + frame.top());
+            places.emplace_back(o.left() - frame.right() - sz.width(), o.bottom() + 1 + frame.top());
+            places.emplace_back(o.right() + 1 + frame.left(), sc.onDesk.bottom() - sz.height() + 1);
+            places.emplace_back(sc.onDesk.right() - sz.width() + 1, o.bottom() + 1 + frame.top());
+        }
+        return places;
     };
-    const auto beside = [&](const QRect& o) {
-        candidates.emplace_back(o.left() + frame.left(), o.bottom() + 1 + kGap + frame.top());
-        candidates.emplace_back(o.right() + 1 + kGap + frame.left(), o.top() + frame.top());
-        candidates.emplace_back(o.left() - kGap - frame.right() - size.width(), o.top() + frame.top());
-        candidates.emplace_back(o.left() + frame.left(), o.top() - kGap - frame.bottom() - size.height());
-        candidates.emplace_back(o.right() + 1 + kGap + frame.left(), sc.onDesk.top());
-        candidates.emplace_back(sc.onDesk.left(), o.bottom() + 1 + kGap + frame.top());
-    };
-    for (const QRect& o : sc.keepClear)
-        beside(o);
-    for (const QRect& o : s.others)
-        beside(o);
-    for (const QRect& o : s.readouts)
-        beside(o);
-    for (const int y :
-         {sc.onDesk.top(), sc.onDesk.bottom() - size.height() + 1, owner.bottom() + 1 + kGap + frame.top()})
-        for (const int x : {candidates[0].x(), candidates[3].x(), sc.onDesk.left()})
-            candidates.emplace_back(x, y);
+    const std::vector<QPoint> candidates = candidatesFor(size);
+    // The sizes that show the window whole: its own, then the least that shows all its controls.
+    std::vector<QSize> wholeSizes{size};
+    if (request.whole.isValid() && request.whole.height() < size.height())
+        wholeSizes.push_back(sc.onDesk.isValid() ? request.whole.boundedTo(sc.onDesk.size()) : request.whole);
 
-    QPoint best = given;
-    auto least = cost(given, size);
-    for (const QPoint& c : candidates) {
-        const QPoint p = keptOn(sc.onDesk, QRect(c, size));
-        if (const auto covered = cost(p, size); covered < least) {
-            least = covered;
-            best = p;
+    // The place of the least cost for a window of the size `sz`, and that cost.
+    const auto cheapest = [&](QSize sz) {
+        QPoint best = keptOn(sc.onDesk, QRect(request.at, sz));
+        auto least = cost(best, sz);
+        for (const QPoint& c : candidatesFor(sz)) {
+            const QPoint p = keptOn(sc.onDesk, QRect(c, sz));
+            if (const auto covered = cost(p, sz); covered < least) {
+                least = covered;
+                best = p;
+            }
+        }
+        return std::pair{best, least};
+    };
+    for (const QSize sz : wholeSizes)
+        if (const auto [place, covered] = cheapest(sz); std::get<0>(covered) == 0)
+            return {place, sz};
+    const bool sizable = request.resizable || request.scrolls;
+
+    // A window whole at the least cost among the places that cover none of `clear`: `score` ranks
+    // a place (its frame, its distance from where it was asked for); the smallest wins.
+    const auto wholeClearOf = [&](const std::vector<QRect>& clear, const auto& score) -> std::optional<QRect> {
+        std::optional<QRect> placed;
+        std::optional<decltype(score(QRect(), 0))> lowest;
+        for (const QSize sz : wholeSizes) {
+            for (const QPoint& c : candidatesFor(sz)) {
+                const QPoint p = keptOn(sc.onDesk, QRect(c, sz));
+                const QRect f = sc.framed(QRect(p, sz));
+                if ((sc.onDesk.isValid() && !sc.onDesk.contains(QRect(p, sz))) ||
+                    std::any_of(clear.begin(), clear.end(), [&](const QRect& k) { return k.intersects(f); }))
+                    continue;
+                if (const auto sc2 = score(f, (p - given).manhattanLength()); !lowest || sc2 < *lowest) {
+                    lowest = sc2;
+                    placed = QRect(p, sz);
+                }
+            }
+            if (placed)
+                return placed;
+        }
+        return std::nullopt;
+    };
+    if (sizable) {
+        // A window shown whole over a plot's trace, or over other windows it does not belong with,
+        // rather than sized down clear of them: the user needs its controls, and moves it to see
+        // what it covers. Never over the plots' read-outs and axes, the menu bar or the panels of
+        // the command under way.
+        if (const auto placed = wholeClearOf(coverLast, [&](const QRect& f, int far) {
+                return std::tuple{coveredArea(f, s.plots), coveredArea(f, s.others), far};
+            }))
+            return *placed;
+        // A panel of a fixed layout that a command opens from another panel, or with others (to
+        // be used together), may lie over the panel the command came from and over the parts of
+        // the others that hold none of their controls, where it is whole nowhere else: cut, its
+        // buttons and fields are out of reach (a resizable one is sized, below).
+        if (!request.resizable && !s.related.empty()) {
+            std::vector<QRect> clear = s.readouts;
+            if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
+                clear.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+            // Over the panel the command came from and the parts of the panels it opened that
+            // hold none of their controls, their title bars in sight.
+            std::vector<QRect> withControls = clear;
+            withControls.insert(withControls.end(), s.openedWithControls.begin(), s.openedWithControls.end());
+            const auto lessOfThePanels = [&](const QRect& f, int far) {
+                return std::tuple{coveredArea(f, s.openedWithControls), coveredArea(f, s.openedWith),
+                                  coveredArea(f, s.related), coveredArea(f, s.plots), coveredArea(f, s.others),
+                                  far};
+            };
+            if (const auto placed = wholeClearOf(withControls, lessOfThePanels))
+                return *placed;
+            // Else, where the screen holds it whole nowhere else clear of the read-outs, the axes
+            // and the menu bar, over the fewest of those panels' controls: shown whole, the panel
+            // is used; cut, it cannot be.
+            if (const auto placed = wholeClearOf(clear, lessOfThePanels))
+                return *placed;
         }
     }
-    if (std::get<0>(least) == 0)
-        return {best, size};
+    const QPoint best = cheapest(size).first;
 
     // No place holds the whole window clear of the plots: a window that may be sized is sized to
     // the free area that shows the most of it (less what it covers of other windows).
@@ -229,9 +319,37 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             return withRoomForScrollBar(overTrace, sized, size, request.scrollBar, s.others);
         return std::nullopt;
     };
+    // Sized over the panel the command came from and the plot's trace, never over the read-outs,
+    // the axes, the menu bar or the panels opened with it: it shows the most of itself it can
+    // there, whatever of the trace and of that panel it covers.
+    Scene overOrigin = sc;
+    overOrigin.keepClear = s.readouts;
+    overOrigin.keepClear.insert(overOrigin.keepClear.end(), s.openedWith.begin(), s.openedWith.end());
+    if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
+        overOrigin.keepClear.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+    const auto sizedOverOrigin = [&](QSize least) -> std::optional<QRect> {
+        if (const QRect sized = sizedToFreeArea(overOrigin, candidates, given, size, least, {}); !sized.isNull())
+            return withRoomForScrollBar(overOrigin, sized, size, request.scrollBar, {});
+        return std::nullopt;
+    };
     if (sizable) {
-        if (const auto sized = sizedClear(minimum))
-            return *sized;
+        // At its full width (its minimum), the place that shows the most of it: clear of the
+        // plots and the panels of the command, over a plot's trace, or over the panel the command
+        // came from (a panel too wide for the room beside that panel takes the room its controls
+        // need there rather than a strip); clear of them where that shows as much. A window shown
+        // larger beats one that spares more of what lies under it.
+        std::optional<QRect> largest = sizedClear(minimum);
+        const auto consider = [&](const std::optional<QRect>& r) {
+            if (r && (!largest || area(*r) > area(*largest)))
+                largest = r;
+        };
+        if (request.fallbackMinimum.isValid()) {
+            consider(sizedOverTrace(minimum));
+            if (!s.related.empty())
+                consider(sizedOverOrigin(minimum));
+        }
+        if (largest)
+            return *largest;
     }
     // Else it covers some of a plot's trace, the least it can, where it covers none of the plots'
     // read-outs and axes, the menu bar or the panels of the command under way: first where it
@@ -294,25 +412,6 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
                 .boundedTo(fallback);
         if (const auto sized = sizedOverTrace(shortest))
             return *sized;
-        // A panel too wide for the room beside the panels of the command under way takes the room it
-        // needs over the panel the command came from and the plot's trace, never over the
-        // read-outs, the axes, the menu bar or the panels opened with it, rather than being sized
-        // below its command buttons' span: its controls and buttons are what the command goes on
-        // with.
-        Scene overOrigin = sc;
-        overOrigin.keepClear = s.readouts;
-        overOrigin.keepClear.insert(overOrigin.keepClear.end(), s.openedWith.begin(), s.openedWith.end());
-        if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
-            overOrigin.keepClear.emplace_back(s.owner.topLeft(),
-                                              QPoint(s.owner.right(), s.ownerClientTop - 1));
-        // It shows the most of itself it can there: the room its controls need, whatever of the
-        // trace and of that panel it covers.
-        const auto sizedOverOrigin = [&](QSize least) -> std::optional<QRect> {
-            if (const QRect sized = sizedToFreeArea(overOrigin, candidates, given, size, least, {});
-                !sized.isNull())
-                return withRoomForScrollBar(overOrigin, sized, size, request.scrollBar, {});
-            return std::nullopt;
-        };
         if (request.fallbackMinimum.isValid() && !s.related.empty())
             for (const QSize least : {minimum, fallback})
                 if (const auto sized = sizedOverOrigin(least))

@@ -26,6 +26,9 @@ struct PlacementScene {
     std::vector<QRect> readouts;
     std::vector<QRect> related;    // the panels of the command under way (the one it came from)
     std::vector<QRect> openedWith; // of those, the ones the command opened (used together)
+    // The title bars and controls of the panels the command opened, as they show: where no
+    // place holds a window whole clear of those panels, it may lie over the rest of them.
+    std::vector<QRect> openedWithControls;
     std::vector<QRect> others;     // every other window already open
 };
 
@@ -45,6 +48,10 @@ struct WindowRequest {
     // bar and the panels of the command under way, the least size it is then sized down to
     // (invalid: the minimum).
     QSize fallbackMinimum;
+    // The client size that shows every control of it whole when it is less high than `size` (a
+    // fixed layout with room to spare below its controls, which then scrolls: as much wider as
+    // its scroll bar takes); invalid: only `size` does.
+    QSize whole;
     // The breadth of a scroll bar: a window sized down in one direction only is given as much
     // more room in the other, where that stays clear, so that its bar hides none of its controls.
     int scrollBar = 0;
@@ -55,18 +62,22 @@ struct WindowRequest {
 // sized to the screen). It opens where it is asked to when that covers nothing; otherwise at the
 // nearest place beside the main window, the plots, the windows already open or against an edge
 // of the screen that covers neither the plots nor the main window's menu bar nor the panels of
-// the command under way, and the fewest of the other windows. Where no such place holds it, a
-// resizable window, or one whose controls scroll, is sized to the largest free area (no smaller
-// than its minimum). Else the window covers the least of a plot's trace where it covers none of
-// the plots' read-outs and axes, the menu bar and the panels of the command; where it cannot,
-// one that may be sized is sized to the free area over the trace that shows the most of it less
-// what it covers of the trace (no smaller than its minimum, then its fallback minimum, with
-// sizing clear of the plots tried first at the fallback), else to the largest free area beside
-// the plots and the menu bar, covering the least of the panels of the command; else, no narrower
-// than its command buttons' span, over the trace clear of those panels, then over the panel the
-// command came from (never the panels opened with it); and a window that fits nowhere so covers
-// the least of the plots, the menu bar and those panels, the plots' read-outs and axes and the
-// panels of the command counting four times their area, the panels opened with it eight times.
+// the command under way, and the fewest of the other windows (at its size, then at the least
+// size that shows all its controls). Where no such place holds it, a window that may be sized
+// opens whole over a plot's trace or the other windows (the least of the trace), never over the
+// plots' read-outs and axes, the menu bar or the panels of the command: a window shown whole beats
+// one that spares the trace, which the user sees again by moving it. A panel of a fixed layout
+// opened from another panel, or with others, where it is whole nowhere so, lies over the panel
+// the command came from and the parts of the others that hold no controls, else over the fewest
+// of their controls, never over the read-outs, the axes and the menu bar. Else a window that may
+// be sized is sized, no smaller than its minimum, to the place that shows the most of it: clear of
+// the plots, over the trace or over the panel the command came from; then to its fallback
+// minimum, clear of the plots then over the trace; else to the largest free area beside the plots
+// and the menu bar, covering the least of the panels of the command; else, no narrower than its
+// command buttons' span, over the trace clear of those panels, then over the panel the command
+// came from (never the panels opened with it); and a window that fits nowhere so covers the least
+// of the plots, the menu bar and those panels, the plots' read-outs and axes and the panels of
+// the command counting four times their area, the panels opened with it eight times.
 QRect placeWindow(const PlacementScene& scene, const WindowRequest& request);
 
 } // namespace ui

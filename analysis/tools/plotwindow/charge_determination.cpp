@@ -136,13 +136,20 @@ void ChargeScan::forgetHeightsAround(int i) {
     const double c = heightsPpm_ / 1000000;
     const double d = 2 * c * std::fabs(x[i]) / (1 - c);
     const double high = x[i] + d, low = x[i] - d;
+    forgettings_ = forgettings_ % kForgettings + 1;
+    const std::uint64_t forgotten = std::uint64_t{forgettings_} << kForgettingShift | Unknown << kOwnShift;
+    // Released: a thread that reads the word then sees the mark that made it forgotten.
+    auto forget = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k)
+            std::atomic_ref<std::uint64_t>(heights_[k]).store(forgotten, std::memory_order_release);
+    };
     if (!std::isfinite(d) || !std::isfinite(high) || !std::isfinite(low)) {
-        std::fill(heights_.get(), heights_.get() + x.size(), Unknown);
+        forget(0, x.size());
         return;
     }
     const auto first = std::partition_point(x.begin(), x.end(), [&](double v) { return v > high; });
     const auto last = std::partition_point(first, x.end(), [&](double v) { return v >= low; });
-    std::fill(heights_.get() + (first - x.begin()), heights_.get() + (last - x.begin()), Unknown);
+    forget(static_cast<std::size_t>(first - x.begin()), static_cast<std::size_t>(last - x.begin()));
 }
 
 double ChargeScan::heightWithinAccuracy(int i, double fallback) const {
@@ -156,14 +163,15 @@ double ChargeScan::heightWithinAccuracy(int i, double fallback) const {
         return top > h ? top : h;
     }
     std::atomic_ref<std::uint64_t> entry(heights_[i]);
-    std::uint64_t kept = entry.load(std::memory_order_relaxed);
-    if (kept >> 32 == Unknown) {
+    std::uint64_t kept = entry.load(std::memory_order_acquire);
+    if ((kept >> kOwnShift & 3) == Unknown) {
         const Own own = marked(i) ? Marked : std::isnan(y[i]) ? FreeNotANumber : Free;
-        kept = own << 32 | std::bit_cast<std::uint32_t>(tallestFreeWithinAccuracy(i));
-        entry.store(kept, std::memory_order_relaxed);
+        const std::uint64_t worked = own << kOwnShift | std::bit_cast<std::uint32_t>(tallestFreeWithinAccuracy(i));
+        entry.compare_exchange_strong(kept, worked, std::memory_order_relaxed);
+        kept = worked;
     }
     const float top = std::bit_cast<float>(static_cast<std::uint32_t>(kept));
-    switch (kept >> 32) {
+    switch (kept >> kOwnShift & 3) {
     case Free:
         return top;
     case FreeNotANumber:

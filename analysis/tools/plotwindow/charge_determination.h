@@ -6,6 +6,7 @@
 
 #include "analysis/tools/plotwindow/free_heights.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,9 +29,13 @@ struct ChargeScan {
 
     ChargeScan(std::span<const double> xs, std::span<const float> ys);
     int n() const { return static_cast<int>(x.size()); }
-    bool marked(int i) const { return marks[i] != 0; }
-    // Gives point i to a cluster of charge z. The store is atomic: threads that work out noise
-    // thresholds ahead of a deconvolution read the marks meanwhile.
+    // Read atomically, as mark() stores: threads that score the charges of a point, or work
+    // out noise thresholds ahead of a deconvolution, may read the marks while points are
+    // marked.
+    bool marked(int i) const {
+        return std::atomic_ref<int16_t>(const_cast<int16_t&>(marks[i])).load(std::memory_order_relaxed) != 0;
+    }
+    // Gives point i to a cluster of charge z.
     void mark(int i, int16_t z);
     static bool NeverRising(std::span<const double> xs);
 
@@ -42,8 +47,10 @@ struct ChargeScan {
     // by point once worked out, and forgotten around a point when it is marked.
     double heightWithinAccuracy(int i, double fallback) const;
     // Makes ready what the height searches keep, for the accuracy set: from then on several
-    // threads may search heights and score charges at once, as long as no point is marked (nor
-    // the accuracy changed) meanwhile.
+    // threads may search heights and score charges at once. Scores are sound while no point is
+    // marked (nor the accuracy changed); a thread that scores while points are marked reads
+    // within the points all the same, and keeps no height it worked out from marks that
+    // changed under it.
     void prepareHeights() const;
     // On a falling axis, the first index at which `holds` (true of a first stretch of the m/z,
     // false of the rest, changing at or next to `target`) is false: n when it holds throughout.
@@ -65,10 +72,16 @@ private:
     void forgetHeightsAround(int i);
     mutable std::optional<FreeHeights> freeHeights_;
     // By point, for the accuracy `heightsPpm_`: the tallest free intensity within the accuracy
-    // (the float's bits) and what point i's own height is (the Own above them), in one word so
-    // that a ladder step reads one place and threads scoring at once may fill it in. Zero
-    // (Unknown) until worked out: the memory comes zeroed and untouched until used.
+    // (the float's bits) and what point i's own height is (the Own in the two bits above them),
+    // in one word so that a ladder step reads one place and threads scoring at once may fill it
+    // in. Unknown until worked out: zero at first (the memory comes zeroed and untouched until
+    // used), and when forgotten, the count of forgettings so far in the bits above the Own. A
+    // height is kept only if the word is still the one read before it was worked out: one
+    // worked out from marks read before a forgetting is never kept after it.
     enum Own : std::uint64_t { Unknown, Free, FreeNotANumber, Marked };
+    static constexpr int kOwnShift = 32, kForgettingShift = 34;
+    static constexpr std::uint32_t kForgettings = (1u << 30) - 1; // counted 1 .. this, over again
+    std::uint32_t forgettings_ = 0;
     struct FreeDeleter {
         void operator()(std::uint64_t* p) const;
     };

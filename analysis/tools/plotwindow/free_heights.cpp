@@ -1,6 +1,7 @@
 #include "analysis/tools/plotwindow/free_heights.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -30,9 +31,13 @@ FreeHeights::FreeHeights(std::span<const float> y, std::span<const int16_t> mark
 float FreeHeights::scan(int a, int b, std::span<const int16_t> marks) const {
     float best = kNone;
     for (int k = a; k <= b; ++k)
-        if (marks[k] == 0)
+        if (std::atomic_ref<int16_t>(const_cast<int16_t&>(marks[k])).load(std::memory_order_relaxed) == 0)
             best = larger(best, y_[k]);
     return best;
+}
+
+float FreeHeights::node(int k) const {
+    return std::atomic_ref<float>(const_cast<float&>(tree_[k])).load(std::memory_order_relaxed);
 }
 
 float FreeHeights::blockMax(int block, std::span<const int16_t> marks) const {
@@ -42,9 +47,9 @@ float FreeHeights::blockMax(int block, std::span<const int16_t> marks) const {
 
 void FreeHeights::taken(int i, std::span<const int16_t> marks) {
     int k = leaves_ + i / kBlock;
-    tree_[k] = blockMax(i / kBlock, marks);
+    std::atomic_ref<float>(tree_[k]).store(blockMax(i / kBlock, marks), std::memory_order_relaxed);
     for (k /= 2; k >= 1; k /= 2)
-        tree_[k] = larger(tree_[2 * k], tree_[2 * k + 1]);
+        std::atomic_ref<float>(tree_[k]).store(larger(node(2 * k), node(2 * k + 1)), std::memory_order_relaxed);
 }
 
 float FreeHeights::max(int a, int b, std::span<const int16_t> marks) const {
@@ -57,9 +62,9 @@ float FreeHeights::max(int a, int b, std::span<const int16_t> marks) const {
     // The whole blocks between, bottom-up over the tree.
     for (int l = leaves_ + ba + 1, r = leaves_ + bb; l < r; l /= 2, r /= 2) {
         if (l & 1)
-            best = larger(best, tree_[l++]);
+            best = larger(best, node(l++));
         if (r & 1)
-            best = larger(best, tree_[--r]);
+            best = larger(best, node(--r));
     }
     return best;
 }

@@ -2,7 +2,9 @@
 // clusters one after another: a point once taken no longer counts. Blocks of 16 points keep the
 // tallest of their free points, and a tree over the blocks the tallest of every span of blocks,
 // so a query costs the two partial blocks at its ends and the tree's depth, and taking a point
-// costs one block and the tree's depth. Qt-free.
+// costs one block and the tree's depth. The marks and the tree are read and written atomically:
+// threads that query while points are taken read within the points, if not always the latest.
+// Qt-free.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@ private:
     static constexpr int kBlock = 16;
     float blockMax(int block, std::span<const int16_t> marks) const;
     float scan(int a, int b, std::span<const int16_t> marks) const;
+    float node(int k) const;
     std::span<const float> y_;
     int leaves_ = 1;          // a power of two, at least the number of blocks
     std::vector<float> tree_; // tree_[leaves_ + b]: block b; tree_[k]: the larger of its two below

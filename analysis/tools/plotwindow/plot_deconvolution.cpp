@@ -483,7 +483,7 @@ std::optional<int> DeconvolutionRun::charge(int p, double T) {
         const int count = MixedChargeCount(scan, p, T);
         if (count < 0)
             return -1;
-        return shared_->choose(count, [&](int z) { return MixedChargeScore(scan, p, z, T); });
+        return shared_->choose(count, [s = &scan, p, T](int z) { return MixedChargeScore(*s, p, z, T); });
     }
     case DeconvolutionMode::PoorlyResolved: {
         const int count = HighChargeCount(scan, p, T, settings_.maxMassKDa);
@@ -493,7 +493,8 @@ std::optional<int> DeconvolutionRun::charge(int p, double T) {
         if (!shared_) {
             best = determine_high_charge(scan, p, T, settings_.maxMassKDa);
         } else {
-            const auto shared = shared_->choose(count, [&](int z) { return score_high_charge(scan, p, z, T); });
+            const auto shared =
+                shared_->choose(count, [s = &scan, p, T](int z) { return score_high_charge(*s, p, z, T); });
             if (!shared)
                 return std::nullopt;
             best = *shared;
@@ -583,9 +584,10 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     DeconvolutionRun run(x, y, settings, result, out);
     static const std::atomic<bool> never{false};
     passes::WorkSignal news; // what the run's sleeping workers wait on
+    const int tasks = passes::workerThreadCount();
     std::optional<SharedChargeScores> shared;
     if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved && run.falling())
-        run.shareCharges(shared.emplace(control ? control->stop : never, news));
+        run.shareCharges(shared.emplace(control ? control->stop : never, news, tasks));
     if (!prepared(3))
         return result;
 
@@ -618,14 +620,15 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         // it out itself rather than wait for a worker that may not be running: the threshold
         // is the same either way. The result is the one of working out every threshold in
         // turn. In the ladder modes the workers help score the charges of the point being
-        // taken first, and stay with the run until the taking task is through its points. A
+        // taken first (the taking task scores a piece itself rather than wait for a worker put
+        // aside in the middle of it), and stay with the run until the taking task is through
+        // its points. A
         // worker with nothing to do sleeps until the taking task opens a choice, moves on
         // along the line, or is through.
         enum : int8_t { kOpen, kClaimed, kReady };
         constexpr int kChunk = 1024; // points in line at a time
         constexpr int kAhead = 48;   // how far the workers may run ahead of the taking task
         constexpr int kNudge = 16;   // the sleeping workers are woken every this many points
-        const int tasks = passes::workerThreadCount();
         std::vector<int> line, handed;
         std::vector<NoiseThreshold> noise;
         std::unique_ptr<std::atomic<int8_t>[]> state;
@@ -673,7 +676,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                     const std::uint32_t seen = news.seen();
                     if (passes::WorkSignal::closed(seen))
                         return;
-                    if (shared && shared->help())
+                    if (shared && shared->help(task))
                         continue;
                     int k = cursor.load(std::memory_order_relaxed);
                     if (k >= count && !shared)

@@ -70,10 +70,11 @@ ui::WindowRequest requestFor(const Listed& w) {
 
 class ListedWindows : public ::testing::TestWithParam<QSize> {};
 
-// On either screen every listed window lies with its frame on the screen, never covers the plot
-// or the main window's menu bar (sized to the room beside them when it does not fit there, its
-// controls scrolling), and keeps at least its minimum size; sized in one direction only, it is
-// given a scroll bar's breadth more in the other where there is room.
+// On either screen every listed window lies with its frame on the screen, never covers the plot's
+// read-outs and axes or the main window's menu bar, and covers the plot's trace only shown whole
+// (else sized to the room beside them, its controls scrolling); it keeps at least its minimum
+// size; sized in one direction only, it is given a scroll bar's breadth more in the other where
+// there is room.
 TEST_P(ListedWindows, OpenOnTheScreenClearOfThePlot) {
     const ui::PlacementScene scene = programScene(GetParam());
     const QRect menu(scene.owner.topLeft(), QPoint(scene.owner.right(), scene.ownerClientTop - 1));
@@ -81,8 +82,10 @@ TEST_P(ListedWindows, OpenOnTheScreenClearOfThePlot) {
         const QRect at = ui::placeWindow(scene, requestFor(w));
         const QRect frame = at.marginsAdded(kFrame);
         EXPECT_TRUE(scene.desk.contains(frame)) << w.name << " " << show(frame);
-        EXPECT_FALSE(frame.intersects(scene.plots[0])) << w.name << " over the plot " << show(frame);
-        EXPECT_FALSE(frame.intersects(menu)) << w.name << " over the menu bar " << show(frame);
+        if (at.size() != w.size)
+            EXPECT_FALSE(frame.intersects(scene.plots[0])) << w.name << " cut over the plot " << show(frame);
+        for (const QRect& k : {scene.readouts[0], scene.readouts[1], menu})
+            EXPECT_FALSE(frame.intersects(k)) << w.name << " " << show(frame) << " over " << show(k);
         EXPECT_GE(at.width(), ui::kLeastSizedWindow.width()) << w.name;
         EXPECT_GE(at.height(), ui::kLeastSizedWindow.height()) << w.name;
         const bool narrower = at.width() < w.size.width(), lower = at.height() < w.size.height();
@@ -129,26 +132,36 @@ TEST(WindowPlacement, TheFrameCountsAtTheScreensEdges) {
     }
 }
 
+// A window with no room beside the plot that the trace's room holds opens whole over the trace;
+// one that the screen holds whole nowhere clear of the read-outs, the axes and the menu bar is
+// sized to the free room beside the plot.
 TEST(WindowPlacement, AWindowWithNoRoomBesideThePlotIsSizedToTheFreeArea) {
     const ui::PlacementScene scene = programScene({1600, 1000});
+    const QRect menu(scene.owner.topLeft(), QPoint(scene.owner.right(), scene.ownerClientTop - 1));
     ui::WindowRequest r = requestFor(kListed[0]); // Peak List, 1000 x 460
+    const QRect whole = ui::placeWindow(scene, r);
+    EXPECT_EQ(whole.size(), QSize(1000, 460));
+    for (const QRect& k : {scene.readouts[0], scene.readouts[1], menu})
+        EXPECT_FALSE(whole.marginsAdded(kFrame).intersects(k)) << show(whole) << " over " << show(k);
+
+    r.size = QSize(1000, 600);
     r.scrollBar = 0;
     const QRect at = ui::placeWindow(scene, r);
     EXPECT_LT(at.width(), 1000);
-    EXPECT_EQ(at.height(), 460) << "only as much smaller as the room needs";
+    EXPECT_EQ(at.height(), 600) << "only as much smaller as the room needs";
     EXPECT_GT(at.left(), scene.plots[0].right()) << show(at);
     // Narrower, it is a scroll bar higher, so that the bar hides none of its rows.
     r.scrollBar = kScrollBar;
-    EXPECT_EQ(ui::placeWindow(scene, r), QRect(at.topLeft(), QSize(at.width(), 460 + kScrollBar)));
+    EXPECT_EQ(ui::placeWindow(scene, r), QRect(at.topLeft(), QSize(at.width(), 600 + kScrollBar)));
 
     // A window of a fixed layout whose controls scroll is sized as a resizable one is.
     r.resizable = false;
-    EXPECT_EQ(ui::placeWindow(scene, r).size(), QSize(at.width(), 460 + kScrollBar));
+    EXPECT_EQ(ui::placeWindow(scene, r).size(), QSize(at.width(), 600 + kScrollBar));
 
     // Neither resizable nor scrolling, it keeps its size and covers as little of the plot as it can.
     r.scrolls = false;
     const QRect fixed = ui::placeWindow(scene, r);
-    EXPECT_EQ(fixed.size(), QSize(1000, 460));
+    EXPECT_EQ(fixed.size(), QSize(1000, 600));
     EXPECT_TRUE(scene.desk.contains(fixed.marginsAdded(kFrame)));
 }
 
@@ -172,9 +185,8 @@ TEST(WindowPlacement, AWindowOpenedFromAnotherOpensBesideIt) {
 
 // The phasing panels as a user opens them: PHASE over the plot, then from it the manual control
 // and Phase Manual together. On either screen none covers the plots' read-outs and axes or the
-// menu bar, and Phase Manual covers neither panel it came with; on the smaller screen, where the
-// room beside the plot holds PHASE alone, the manual control takes that room over PHASE rather
-// than the plot.
+// menu bar, and Phase Manual covers neither panel it came with; on the smaller screen PHASE opens
+// whole over the plot's trace, and the manual control, whole nowhere, over the trace and PHASE.
 TEST_P(ListedWindows, PhasingPanelsCoverNoAxisOrReadOut) {
     ui::PlacementScene scene = programScene(GetParam());
     const QRect menu(scene.owner.topLeft(), QPoint(scene.owner.right(), scene.ownerClientTop - 1));
@@ -189,9 +201,10 @@ TEST_P(ListedWindows, PhasingPanelsCoverNoAxisOrReadOut) {
         return frame;
     };
     const QRect phase = place(kListed[7]);
-    EXPECT_FALSE(phase.intersects(scene.plots[0])) << show(phase);
+    EXPECT_TRUE(!phase.intersects(scene.plots[0]) || phase.size() == kListed[7].size.grownBy(kFrame))
+        << "PHASE cut over the plot " << show(phase);
     const QRect manual = place(kListed[3]);
-    EXPECT_FALSE(manual.intersects(scene.plots[0])) << show(manual);
+    EXPECT_FALSE(GetParam().width() >= 1600 && manual.intersects(scene.plots[0])) << show(manual);
     const QRect phaseman = place(kListed[6]);
     EXPECT_FALSE(phaseman.intersects(phase)) << show(phaseman);
     EXPECT_FALSE(phaseman.intersects(manual)) << show(phaseman);

@@ -8,6 +8,7 @@
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/calibration_panel.h"
+#include "analysis/gui/workbench/mass_domain_window.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/deconv_panels.h"
 #include "analysis/panels/hd_panels.h"
@@ -199,6 +200,28 @@ TEST_F(ResultWindows, BatchTtbOpensBesideTtb) {
     BatchTtbPanelHandle = TtbIonsPanelHandle = -1;
 }
 
+// Whether every control of a panel, its caption included, shows whole in its window as it opens;
+// names one that does not.
+::testing::AssertionResult everyControlInSight(int panel) {
+    const QRect shown = shownControls(panel) & QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& [id, control] : ui::detail::findPanel(panel)->controls) {
+        if (!control->visible)
+            continue;
+        for (const QWidget* w : {static_cast<const QWidget*>(control->widget.data()),
+                                 static_cast<const QWidget*>(control->caption.data())}) {
+            if (!w || w->isHidden())
+                continue;
+            const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!shown.contains(at))
+                return ::testing::AssertionFailure()
+                       << "\"" << control->label << "\" at " << at.left() << "," << at.top() << " " << at.width()
+                       << "x" << at.height() << " out of the shown " << shown.left() << "," << shown.top() << " "
+                       << shown.width() << "x" << shown.height();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The program as a user starts it, on the screens it is used on (the test program is run on a
 // screen of 1600 x 1000 and one of 1280 x 800 for this): its main window where it opens, a
 // transient opened and processed. Each result and phasing window opens on the screen and covers
@@ -221,16 +244,14 @@ protected:
         menu(PARENTMENU_FILE_OPEN_QUARN);
         menu(PARENTMENU_PROCESS_GO);
         ASSERT_EQ(panels[0].spectrum.domain, DOMAIN_FREQUENCY_MZ);
+        noteWindows();
+    }
+
+    // Where the plot windows, the main window's menu bar and its controls are.
+    void noteWindows() {
+        notePlots();
+        keepClear.clear();
         const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
-        for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
-            if (sub->isVisible()) {
-                plots.emplace_back(sub->mapToGlobal(QPoint(0, 0)), sub->size());
-                const auto* graph = sub->findChild<QCustomPlot*>();
-                ASSERT_NE(graph, nullptr);
-                const QRect r = graph->axisRect()->rect();
-                axes.emplace_back(graph->mapToGlobal(r.topLeft()), r.size());
-            }
-        ASSERT_FALSE(plots.empty());
         const QWidget* bar = main->window->menuWidget();
         ASSERT_NE(bar, nullptr);
         keepClear.emplace_back(bar->mapToGlobal(QPoint(0, 0)), bar->size());
@@ -243,10 +264,43 @@ protected:
         }
     }
 
+    // The plot windows showing, each with its plotting area inside the axes.
+    void notePlots() {
+        plots.clear();
+        axes.clear();
+        const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
+        for (QMdiSubWindow* sub : main->mdiArea->subWindowList())
+            if (sub->isVisible()) {
+                plots.emplace_back(sub->mapToGlobal(QPoint(0, 0)), sub->size());
+                const auto* graph = sub->findChild<QCustomPlot*>();
+                ASSERT_NE(graph, nullptr);
+                const QRect r = graph->axisRect()->rect();
+                axes.emplace_back(graph->mapToGlobal(r.topLeft()), r.size());
+            }
+        ASSERT_FALSE(plots.empty());
+    }
+
+    // A second transient opened and processed: its plot window opens over the first one's.
+    void openSecondPlotAndTheMassDomain() {
+        popups->fileAnswers.push_back({ui::FILE_EXISTING, quarnFile("run2.dat", 4096)});
+        menu(PARENTMENU_FILE_OPEN_QUARN);
+        menu(PARENTMENU_PROCESS_GO);
+        notePlots();
+        ASSERT_EQ(plots.size(), 2u);
+        display_mass_domain({980.0, 1000.0, 1001.0, 1020.0}, {10.0, 100.0, 60.0, 5.0});
+        ASSERT_GT(MassDomainPanelHandle, 0);
+    }
+
     void TearDown() override {
-        for (int h : {PhasePanelHandle, MphasePanelHandle, PhasemanPanelHandle, PhaseoptPanelHandle})
-            if (ui::isValidPanel(h))
-                ui::hidePanel(h);
+        // Discarded, each is placed anew where the next test opens it, as on a fresh start.
+        for (int* h : {&PhasePanelHandle, &MphasePanelHandle, &PhasemanPanelHandle, &PhaseoptPanelHandle}) {
+            if (ui::isValidPanel(*h))
+                ui::discardPanel(*h);
+            *h = -1;
+        }
+        if (MassDomainPanelHandle > 0 && ui::isValidPanel(MassDomainPanelHandle))
+            ui::discardPanel(MassDomainPanelHandle);
+        MassDomainPanelHandle = 0;
         StartedWorkbench::TearDown();
     }
 
@@ -280,6 +334,34 @@ protected:
         if (!def.sizable && controlsSize(panel).expandedTo({def.width, def.height}) != controlsSize(panel))
             return ::testing::AssertionFailure() << where.str() << ": its controls squeezed";
         return ::testing::AssertionSuccess();
+    }
+
+    // The phasing panels as a user opens them: View > Phase, its "Manual Phasing..." button (the
+    // manual control and Phase Manual together), then the manual control's Optimize. None covers the
+    // plots' axes and read-outs or the menu bar. PHASE and Phase Manual open whole, every control in
+    // sight: Phase Manual, with no room clear of the manual control, lies over the panel it came
+    // from and the manual control. The manual control, taller than the room clear of the plot's
+    // axes and read-outs on either screen, takes its whole width and opens scrolled to its buttons.
+    void phasingPanelsOpenWhole() {
+        menu(PARENTMENU_VIEW_PHASE);
+        ASSERT_GT(PhasePanelHandle, 0);
+        EXPECT_TRUE(inSight(PhasePanelHandle, true)) << "PHASE";
+        EXPECT_TRUE(everyControlInSight(PhasePanelHandle)) << "PHASE";
+        ui::callCtrlCallback(PhasePanelHandle, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
+        ASSERT_GT(MphasePanelHandle, 0);
+        ASSERT_GT(PhasemanPanelHandle, 0);
+        EXPECT_TRUE(inSight(MphasePanelHandle, true)) << "Manual Phasing Control";
+        EXPECT_TRUE(inSight(PhasemanPanelHandle, true)) << "Phase Manual";
+        EXPECT_TRUE(everyControlInSight(PhasemanPanelHandle)) << "Phase Manual";
+        ui::callCtrlCallback(MphasePanelHandle, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+        ASSERT_GT(PhaseoptPanelHandle, 0);
+        EXPECT_TRUE(inSight(PhaseoptPanelHandle, true)) << "optimisation panel";
+        QCoreApplication::processEvents(); // the windows settled, as the user sees them
+        for (const auto& [handle, name] : {std::pair{PhasePanelHandle, "PHASE"},
+                                           {MphasePanelHandle, "Manual Phasing Control"},
+                                           {PhasemanPanelHandle, "Phase Manual"},
+                                           {PhaseoptPanelHandle, "optimisation panel"}})
+            EXPECT_TRUE(commandsInSight(handle)) << name;
     }
 };
 
@@ -350,42 +432,81 @@ TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase)
     }
 }
 
-// The phasing panels as a user opens them: View > Phase, its "Manual Phasing..." button (the
-// manual control and Phase Manual together), then the manual control's Optimize. Each opens
-// clear of the plot, and on 1600 x 1000 beside the panels it was opened with or from; on
-// 1280 x 800 the room beside the plot holds PHASE and little more: the manual control, whose
-// controls are what the user goes on with, takes its whole width over the plot's trace and PHASE
-// (never the axes and read-outs), and Phase Manual the room left beside it, scrolled to its
-// buttons.
-TEST_F(WindowsOnTheScreen, PhasingPanelsOpenClearOfThePlotAndOfOneAnother) {
+// With the room clear of the plot's axes, read-outs and the menu bar lower than PHASE's resource
+// but high enough for its controls (the main window in the middle of the screen, its plot as high
+// as gives that), PHASE opens with every control in sight, the room to spare below them
+// scrolling, its scroll bar over none of them.
+TEST_F(WindowsOnTheScreen, PhaseOpensWithEveryControlInSightWhereOnlyItsControlsHaveRoom) {
+    ui::setPanelAttr(ParentPanelHandle, ui::Attr::Left, (desk.width() - 1000) / 2);
+    const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
+    const int probe = ui::loadPanel(0, kPhaseUir, PHASE);
+    ASSERT_GT(probe, 0);
+    const int asked = ui::detail::panelWidget(probe)->height();
+    const int controls = ui::detail::commandButtonArea(*ui::detail::findPanel(probe)).bottom() + 1;
+    ui::discardPanel(probe);
+    ASSERT_LT(controls, asked - 20);
+    const QRect frame = main->window->frameGeometry(), client = main->window->geometry();
+    const int frameHeight = frame.height() - client.height();
+    const int below = main->window->menuWidget()->mapToGlobal(QPoint(0, 0)).y() +
+                      main->window->menuWidget()->height(); // the client area's top under the menu bar
+    // The plot as high as puts its x axis (the read-outs' band, at least 110 high) that far below.
+    const int room = frameHeight + (controls + asked) / 2;
+    const int plotPanel = panels[0].plot_panel;
+    for (int step = 0; step < 4; ++step) {
+        QCoreApplication::processEvents();
+        noteWindows();
+        const int band = std::min(plots[0].bottom() - 109, axes[0].bottom());
+        if (band - below == room)
+            break;
+        ui::setPanelAttr(plotPanel, ui::Attr::Height, intPanelAttr(plotPanel, ui::Attr::Height) + room - (band - below));
+    }
+    ASSERT_EQ(std::min(plots[0].bottom() - 109, axes[0].bottom()) - below, room);
     menu(PARENTMENU_VIEW_PHASE);
     ASSERT_GT(PhasePanelHandle, 0);
-    const bool room = desk.width() >= 1600;
-    EXPECT_TRUE(inSight(PhasePanelHandle, !room)) << "PHASE";
-    ui::callCtrlCallback(PhasePanelHandle, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
-    ASSERT_GT(MphasePanelHandle, 0);
-    ASSERT_GT(PhasemanPanelHandle, 0);
-    EXPECT_TRUE(inSight(MphasePanelHandle, !room)) << "Manual Phasing Control";
-    EXPECT_TRUE(inSight(PhasemanPanelHandle, !room)) << "Phase Manual";
-    const QRect phase = frameOf(PhasePanelHandle), manual = frameOf(MphasePanelHandle),
-                phaseman = frameOf(PhasemanPanelHandle);
-    EXPECT_FALSE(room && manual.intersects(phase)) << "Manual Phasing Control over PHASE";
-    EXPECT_FALSE(phaseman.intersects(phase)) << "Phase Manual over PHASE";
-    EXPECT_FALSE(phaseman.intersects(manual)) << "Phase Manual over Manual Phasing Control";
-    ui::callCtrlCallback(MphasePanelHandle, MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
-    ASSERT_GT(PhaseoptPanelHandle, 0);
-    EXPECT_TRUE(inSight(PhaseoptPanelHandle, !room)) << "optimisation panel";
-    QCoreApplication::processEvents(); // the windows settled, as the user sees them
-    for (const auto& [handle, name] : {std::pair{PhasePanelHandle, "PHASE"},
-                                       {MphasePanelHandle, "Manual Phasing Control"},
-                                       {PhasemanPanelHandle, "Phase Manual"},
-                                       {PhaseoptPanelHandle, "optimisation panel"}})
-        // On 1280 x 800 Phase Manual and the optimisation panel, wider than the room left to
-        // them, are cut sideways; the start of their buttons is in sight.
-        EXPECT_TRUE(
-            commandsInSight(handle, room || handle == PhasePanelHandle || handle == MphasePanelHandle))
-            << name;
-    EXPECT_FALSE(room && frameOf(PhaseoptPanelHandle).intersects(phase)) << "optimisation panel over PHASE";
+    EXPECT_TRUE(inSight(PhasePanelHandle, true)) << "PHASE";
+    EXPECT_TRUE(everyControlInSight(PhasePanelHandle)) << "PHASE";
+    EXPECT_TRUE(commandsInSight(PhasePanelHandle)) << "PHASE";
+}
+
+TEST_F(WindowsOnTheScreen, PhasingPanelsOpenWholeBesideOnePlot) {
+    phasingPanelsOpenWhole();
+}
+
+TEST_F(WindowsOnTheScreen, PhasingPanelsOpenWholeBesideTwoPlotsAndTheMassDomain) {
+    openSecondPlotAndTheMassDomain();
+    phasingPanelsOpenWhole();
+}
+
+// With two plot windows open, the mass-domain window opens whole over the plots' trace rather
+// than sized into the corner left beside them, and so does it again after it is closed, the
+// phasing panels open; the HD panel, which the screen holds whole nowhere clear of the axes and
+// read-outs, takes its whole width, its controls scrolling only up and down.
+TEST_F(WindowsOnTheScreen, MassDomainAndHdPanelOpenWholeBesideTwoPlots) {
+    openSecondPlotAndTheMassDomain();
+    const ui::PanelDef& def = ui::detail::findPanel(MassDomainPanelHandle)->def;
+    const QSize asked(def.width, def.height);
+    const auto whole = [&](const char* when) {
+        EXPECT_TRUE(inSight(MassDomainPanelHandle, true)) << "Mass Domain " << when;
+        EXPECT_EQ(ui::detail::panelWidget(MassDomainPanelHandle)->size(), asked) << "Mass Domain " << when;
+    };
+    whole("beside two plots");
+    ui::discardPanel(MassDomainPanelHandle);
+    MassDomainPanelHandle = 0;
+    menu(PARENTMENU_VIEW_PHASE);
+    ASSERT_GT(PhasePanelHandle, 0);
+    display_mass_domain({980.0, 1000.0, 1001.0, 1020.0}, {10.0, 100.0, 60.0, 5.0});
+    ASSERT_GT(MassDomainPanelHandle, 0);
+    whole("opened again beside PHASE");
+    const int hd = ui::loadPanel(0, kHdUir, BATCH_HD);
+    ASSERT_GT(hd, 0);
+    ui::displayPanel(hd);
+    EXPECT_TRUE(inSight(hd, true)) << "HD panel";
+    EXPECT_TRUE(commandsInSight(hd)) << "HD panel";
+    // Its whole width in sight, its controls scroll only up and down: a sideways bar would take
+    // its breadth from their height.
+    const auto* scroll = qobject_cast<const QScrollArea*>(ui::detail::findPanel(hd)->window->centralWidget());
+    EXPECT_FALSE(scroll && scroll->horizontalScrollBar()->isVisible()) << "HD panel";
+    ui::discardPanel(hd);
 }
 
 } // namespace
