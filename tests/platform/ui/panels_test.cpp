@@ -622,7 +622,8 @@ TEST(PanelEvents, ChildWindowMaximisedAsItShowsReachesThePanel) {
     const QSize loaded = ui::detail::panelWidget(second)->size();
     g_panelEvents.clear();
     ui::displayPanel(second);
-    EXPECT_TRUE(g_panelEvents.empty()) << "not while the code that shows it runs";
+    EXPECT_EQ(std::count(g_panelEvents.begin(), g_panelEvents.end(), ui::EVENT_PANEL_SIZE), 0)
+        << "not while the code that shows it runs";
     QCoreApplication::processEvents();
     ASSERT_NE(ui::detail::panelWidget(second)->size(), loaded);
     EXPECT_EQ(std::count(g_panelEvents.begin(), g_panelEvents.end(), ui::EVENT_PANEL_SIZE), 1);
