@@ -24,9 +24,11 @@ DisplayedPoints build(const SpectrumRecord& record, double shownFirst, double sh
     double* x = d.x.data();
     float* y = d.y.data();
     const float* data = record.data.data() + start;
+    // Each point's m/z is that of the sample it carries: a zoom whose range starts between
+    // two points must not move the masses read from the display.
     auto stretch = [=, &record](long long from, long long to) {
         for (long long i = from; i < to; ++i) {
-            x[i] = PointToMass(shownFirst + static_cast<double>(i), record);
+            x[i] = PointToMass(static_cast<double>(start + i), record);
             y[i] = data[i];
         }
     };

@@ -15,9 +15,9 @@ struct DisplayedPoints {
     int count() const { return static_cast<int>(x.size()); }
 };
 
-// The points first .. first + count - 1 of the shown range [first, last] (count = whole part
-// of last - first + 1), x through the record's calibration one point at a time, y the sample
-// at the whole part of first plus i. Points past the end of the data are left out.
+// The count = whole part of (last - first + 1) points of the shown range [first, last] from the
+// whole part of first on: y the sample, x its m/z through the record's calibration, one point
+// at a time. Points past the end of the data are left out.
 DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast);
 // The same on the worker pool, a stretch of points at a time; once `stop` is raised the stretches
 // not yet begun are left undone and the result is empty.

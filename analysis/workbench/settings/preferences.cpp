@@ -1,6 +1,7 @@
 #include "analysis/workbench/settings/preferences.h"
 
 #include "analysis/workbench/display/trace_attributes.h"
+#include "analysis/workbench/settings/program_settings.h"
 #include "analysis/workbench/settings/setting_lines.h"
 #include "analysis/workbench/settings/site_settings.h"
 #include "platform/text/file_output.h"
@@ -127,6 +128,9 @@ int LoadPreferenceFile(const std::string& path, ReadReport& report) {
     TraceAttributes.color = loaded.COLOR;
     TraceAttributes.thickness = loaded.LINETHICK;
     TraceAttributes.plot_area = loaded.BGCOLOR;
+    // The file's THRASHWINDOW is the THRASH run's display switch: loaded, it replaces the site
+    // file's value, as the Preference dialog then shows it.
+    programSettings.ThrashWindowFlag = loaded.THRASHWINDOW;
     return 1;
 }
 

@@ -257,3 +257,35 @@ TEST(TransformedProteins, UnlabelledNoteCountsStatesNotNoise) {
         }
     }
 }
+
+// A zoom typed in m/z, or dragged, starts between two data points. The masses read from the
+// display are those of the samples shown, wherever between two points the range starts: Charge
+// & Mass and every deconvolution mode give the labels, masses and mass spectrum of the range
+// that starts on the point itself (a quarter of a point's shift moved a 6+ label by 0.008 Da).
+TEST(TransformedProteins, MassesDoNotMoveWithTheZoomBetweenPoints) {
+    TransformSpec spec;
+    spec.samples = 1 << 20;
+    const auto lines = ProteinLines(AveragineAtoms(8560), 6, 12, 1.0);
+    const SpectrumRecord r = MakeTransformSpectrum(spec, lines);
+    const auto [first, last] = ShownRange(r, 700, 1500);
+    const auto whole = BuildDisplayedPoints(r, first, last);
+    for (const double shift : {0.27, 0.5, 0.93}) {
+        SCOPED_TRACE("range starting " + std::to_string(shift) + " of a point on");
+        const auto d = BuildDisplayedPoints(r, first + shift, last + shift);
+        ASSERT_EQ(d.y, whole.y);
+        EXPECT_EQ(d.x, whole.x);
+        EXPECT_EQ(ChargeAndMassLabel(ChargeAndMass(d.x, d.y)), ChargeAndMassLabel(ChargeAndMass(whole.x, whole.y)));
+        for (const auto mode :
+             {DeconvolutionMode::WellResolved, DeconvolutionMode::PoorlyResolved, DeconvolutionMode::Mixed}) {
+            DeconvolutionSettings st;
+            st.mode = mode;
+            const auto a = DeconvolveDisplayed(d.x, d.y, st);
+            const auto b = DeconvolveDisplayed(whole.x, whole.y, st);
+            ASSERT_EQ(a.labels.size(), b.labels.size()) << static_cast<int>(mode);
+            for (std::size_t k = 0; k < a.labels.size(); ++k)
+                EXPECT_EQ(ChargeLabelText(a.labels[k].mz, a.labels[k].charge),
+                          ChargeLabelText(b.labels[k].mz, b.labels[k].charge));
+            EXPECT_EQ(a.masses, b.masses) << static_cast<int>(mode);
+        }
+    }
+}

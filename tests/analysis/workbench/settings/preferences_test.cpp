@@ -91,6 +91,26 @@ TEST_F(PreferenceFiles, NewPlotsTakeTheFileOnlyWithAutomaticLoading) {
     EXPECT_EQ(preferences.values.COLOR, 7);
 }
 
+// The THRASH display switch of a preference file is the switch the THRASH run reads: the site
+// file's THRASHWINDOW holds only until a preference file is loaded (every new plot with automatic
+// loading, the opening of the Preference dialog), which then shows and runs with the file's own
+// value either way. A refused file leaves the switch as it was.
+TEST_F(PreferenceFiles, TheFilesThrashWindowIsTheSwitchTheRunReads) {
+    for (const int inFile : {1, 0}) {
+        std::ofstream(dir / "lab.txt") << "[Preference File]\nTHRASHWINDOW=" << inFile << "\n";
+        programSettings.ThrashWindowFlag = 1 - inFile; // as the site file set it
+        preferences.values.THRASHWINDOW = 1 - inFile;
+        preferences.PreferenceFilePath = (dir / "lab.txt").string();
+        preferences.AutoLoadFlag = 1;
+        ASSERT_NE(PreferencesForNewPlot(report), nullptr);
+        EXPECT_EQ(preferences.values.THRASHWINDOW, inFile);
+        EXPECT_EQ(programSettings.ThrashWindowFlag, inFile);
+    }
+    std::ofstream(dir / "bad.txt") << "[Preference File] \nTHRASHWINDOW=1\n";
+    EXPECT_EQ(LoadPreferenceFile((dir / "bad.txt").string(), report), 0);
+    EXPECT_EQ(programSettings.ThrashWindowFlag, 0);
+}
+
 TEST_F(PreferenceFiles, RefusedFilesChangeNothing) {
     std::ofstream(dir / "blank.txt") << "[Preference File] \nCOLOR=1\n";
     preferences.values.COLOR = 42;
