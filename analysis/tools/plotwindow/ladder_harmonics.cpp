@@ -6,9 +6,9 @@
 
 namespace {
 
-// Whether the state of charge c that the ladder of charge z at point i steps on has been given
-// to a cluster of that charge: a point within the mass accuracy of its m/z carries the mark c.
-bool StateLabelled(const ChargeScan& s, int i, int z, int c) {
+// Whether the rung of charge c of the ladder of charge z at point i has been given to a cluster
+// of charge `mark`: a point within the mass accuracy of its m/z carries that mark.
+bool RungLabelledAs(const ChargeScan& s, int i, int z, int c, int mark) {
     const auto& x = s.x;
     const int n = s.n();
     if (c < 1)
@@ -18,7 +18,7 @@ bool StateLabelled(const ChargeScan& s, int i, int z, int c) {
         return false;
     const int a = c < z ? LastNotBelow(s, i, target) : FirstNotAbove(s, i, target);
     const double tol = s.accuracyPpm / 1000000 * x[a];
-    auto holds = [&](int j) { return s.marks[j] == c; };
+    auto holds = [&](int j) { return s.marks[j] == mark; };
     for (int j = a; j < n && x[j] > x[a] - tol; ++j)
         if (holds(j))
             return true;
@@ -26,6 +26,37 @@ bool StateLabelled(const ChargeScan& s, int i, int z, int c) {
         if (holds(j))
             return true;
     return false;
+}
+
+// Whether the state of charge c that the ladder of charge z at point i steps on has been given
+// to a cluster of that charge.
+bool StateLabelled(const ChargeScan& s, int i, int z, int c) {
+    return RungLabelledAs(s, i, z, c, c);
+}
+
+// Whether the labelled states the ladder of `chosen` at point i steps on belong to the ladder of
+// `other`: at least two of its rungs lie on states labelled at the charge the ladder of `other`
+// gives them, and none on a state labelled at its own rung's charge. The ladder of a multiple
+// steps on the states of its sub-multiple every second or third rung, and the rungs between
+// them read the noise, whose tallest point within the mass accuracy lies about the threshold:
+// over a long ladder the multiple gains more from the noise than the ln 2 the scores are
+// compared within.
+bool LadderOnStatesOf(const ChargeScan& s, int i, int chosen, int other) {
+    const auto& x = s.x;
+    const int n = s.n();
+    int theirs = 0;
+    for (int c = 1;; ++c) {
+        if (c == chosen)
+            continue;
+        const double target = (chosen * x[i] + (c - chosen) * kChargeProtonMass) / c;
+        if (!(target > x[n - 1]))
+            break;
+        if (RungLabelledAs(s, i, chosen, c, c))
+            return false;
+        if ((c * other) % chosen == 0 && RungLabelledAs(s, i, chosen, c, c * other / chosen))
+            ++theirs;
+    }
+    return theirs >= 2;
 }
 
 } // namespace
@@ -64,7 +95,7 @@ int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count
             floor = score_high_charge(s, i, chosen, T) - std::log(2.0);
             scored = true;
         }
-        if (score_high_charge(s, i, c.z, T) >= floor)
+        if (score_high_charge(s, i, c.z, T) >= floor || LadderOnStatesOf(s, i, chosen, c.z))
             return c.z;
     }
     return chosen;

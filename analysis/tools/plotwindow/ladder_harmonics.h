@@ -11,6 +11,8 @@
 // The charge of point i among `chosen` (the ladder's best, 1 .. `count`), its halves and
 // thirds and its doubles and triples up to `count` whose ladder scores at least the best's less
 // ln 2: the one with the most neighbouring states, one charge up and one down, already given to
-// clusters of their own charge (the higher charge on a tie). `chosen` when none has such a
-// neighbour, or when `chosen` is not above 0.
+// clusters of their own charge (the higher charge on a tie). Such a charge is taken whatever its
+// score, too, when the labelled states the ladder of `chosen` steps on are all labelled at the
+// charges its ladder gives them. `chosen` when none has such a neighbour, or when `chosen` is not
+// above 0.
 int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count, double T);

@@ -1,6 +1,7 @@
 #include "analysis/tools/plotwindow/charge_determination.h"
 #include "analysis/tools/plotwindow/displayed_points.h"
 #include "analysis/tools/plotwindow/envelope_labels.h"
+#include "analysis/tools/plotwindow/ladder_harmonics.h"
 #include "analysis/tools/plotwindow/mass_domain.h"
 #include "analysis/tools/plotwindow/peak_report.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -762,3 +765,36 @@ TEST(DisplayedPoints, ShownRangeAndCursorUnits) {
 }
 
 } // namespace
+
+// A state whose ladder runs over a long noisy stretch: each empty rung reads the tallest noise
+// point within the mass accuracy, a little above the threshold, so the ladder of twice the
+// charge, with twice the empty rungs, outscores the state's own by more than ln 2. Where the
+// multiple's ladder steps only on states already labelled at the half's charges, the state
+// takes its own charge; where the neighbours are labelled at the multiple's own charges, the
+// multiple stays.
+TEST(ChargeDetermination, LadderOfADoubleOverLabelledStatesGivesTheHalf) {
+    struct Case {
+        double mass;
+        int first, last, chosen, expected;
+    };
+    const Case cases[] = {{9432, 7, 13, 14, 7}, {18864, 14, 26, 14, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + "+ of " + std::to_string(static_cast<int>(c.mass)) + " Da");
+        Display d(120000, 1600, 0.01);
+        auto mz = [&](int z) { return (c.mass + z * kChargeProtonMass) / z; };
+        for (int z = c.first; z <= c.last; ++z)
+            d.peak(mz(z), 20, 0.02);
+        ChargeScan s(d.x, d.y);
+        const int n = static_cast<int>(d.x.size());
+        auto at = [&](double m) { return static_cast<int>(std::lower_bound(d.x.begin(), d.x.end(), m, std::greater<>()) - d.x.begin()); };
+        // The states above the first one, labelled at their own charge.
+        for (int z = c.first + 1; z <= c.first + 4; ++z)
+            for (int k = at(mz(z) + 0.05); k < std::min(n, at(mz(z) - 0.05)); ++k)
+                s.mark(k, static_cast<int16_t>(z));
+        s.prepareHeights();
+        const int top = PeakTopFrom(d.y, at(mz(c.first))).top;
+        const double T = 1.0;
+        EXPECT_EQ(LadderChargeAmongHarmonics(s, top, c.chosen, HighChargeCount(s, top, T, 80), T), c.expected)
+            << score_high_charge(s, top, 7, T) << " for 7+, " << score_high_charge(s, top, 14, T) << " for 14+";
+    }
+}

@@ -289,3 +289,35 @@ TEST(TransformedProteins, MassesDoNotMoveWithTheZoomBetweenPoints) {
         }
     }
 }
+
+// Two chains whose states interleave (the longer chain's 11+ beside the shorter one's 10+), in
+// noise, at either record length: every label stands at one chain's mass, none at a multiple.
+TEST(TransformedProteins, PoorlyResolvedLabelsEachChainOfAMixtureAtItsCharges) {
+    const double light = 8559.6167, heavy = 9432.0155;
+    // Each chain's states as a bell over the charge, centred between 9+ and 10+.
+    std::vector<TransientLine> lines;
+    auto addChain = [&](double mass, int first, int last, double scale) {
+        for (int z = first; z <= last; ++z) {
+            const auto state = ProteinLines(AveragineAtoms(mass), z, z, scale * std::exp(-std::pow((z - 9.5) / 2.5, 2)));
+            lines.insert(lines.end(), state.begin(), state.end());
+        }
+    };
+    addChain(light, 6, 12, 1.0);
+    addChain(heavy, 7, 13, 0.8);
+    for (const int samples : {1 << 20, 1 << 21}) {
+        SCOPED_TRACE(std::to_string(samples) + " points");
+        TransformSpec spec;
+        spec.samples = samples;
+        spec.noise = 0.01;
+        spec.reachBins = 1500;
+        const auto d = Around(MakeTransformSpectrum(spec, lines), 533.93, 1601.78);
+        DeconvolutionSettings st;
+        st.mode = DeconvolutionMode::PoorlyResolved;
+        const auto res = DeconvolveDisplayed(d.x, d.y, st);
+        for (const ClusterLabel& l : res.labels) {
+            const double m = (l.mz - kChargeProtonMass) * l.charge;
+            EXPECT_TRUE(std::fabs(m - light) < 0.01 * light || std::fabs(m - heavy) < 0.01 * heavy)
+                << ChargeLabelText(l.mz, l.charge);
+        }
+    }
+}
