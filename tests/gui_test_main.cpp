@@ -1,6 +1,7 @@
 // Test entry: a headless Qt application around GoogleTest, so widget-based
 // code can run without a display.
 #include "lsan_suppressions.h"
+#include "support/gui/test_leftovers.h"
 #include "support/strict_popups.h"
 
 #include <QApplication>
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::installStrictPopups();
+    testsupport::installLeftoverCleanup();
     return RUN_ALL_TESTS();
 }

@@ -159,6 +159,7 @@ int displayPanel(int panel) {
         detail::noteShownByCommand(panel);
     const bool first = !p->shownOnce;
     p->shownOnce = true;
+    const QSize laidOut = p->window->size();
     p->window->show();
     // A panel that opens smaller than its controls opens scrolled to its command buttons, its
     // list's head in sight with them: now, and again once its window has settled (the window
@@ -178,6 +179,15 @@ int displayPanel(int panel) {
         frame->show();
     detail::panelFrame(*p)->raise();
     --p->suppressEvents;
+    // A child window shown while another is maximised is maximised as it shows: that size is the
+    // window area's doing, not the program's, so the panel hears of it as of a resize by the
+    // user, once the command that shows it has finished setting the panel up.
+    if (p->window->size() != laidOut)
+        QTimer::singleShot(0, p->window, [panel] {
+            if (const Panel* shown = detail::findPanel(panel);
+                shown && shown->window && shown->window->isVisible())
+                detail::firePanel(panel, EVENT_PANEL_SIZE);
+        });
     return UIE_OK;
 }
 

@@ -349,6 +349,10 @@ void batch(int panel) {
     dim(panel, PHASEOPT_APPLYPHASE, true);
     if (!phasedSpectrum())
         return;
+    // A batch run replaces the phase found before it, on this spectrum or on one phased earlier:
+    // a run that finds none (a per-line run without a peak list) leaves nothing to apply.
+    phaseArrayReady = false;
+    lineAngle.ready = false;
     SetCurrentSlot(phased_data);
     BatchCalculatePhaseOptimization(panel, panels[phased_data].spectrum.point_count);
     dim(panel, PHASEOPT_APPLYPHASE, false);

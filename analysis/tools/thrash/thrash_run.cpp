@@ -2,10 +2,12 @@
 
 #include "analysis/tools/thrash/charge_state.h"
 #include "analysis/tools/thrash/cluster_fit.h"
+#include "analysis/tools/thrash/same_charge_overlap.h"
 #include "platform/parallel/parallel_passes.h"
 #include "platform/text/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,6 +21,22 @@ struct ChargeFit {
     double mz = 0;
     int mostAbundant = 0;             // index of the fitted distribution's most abundant peak, which mz is
     double readLow = 0, readHigh = 0; // m/z span whose values the fit may read
+};
+
+// A cluster accepted by this run and what its subtraction took from the working copy.
+struct AcceptedCluster {
+    double monoMz = 0;
+    int charge = 0;
+    std::array<double, kDistributionSize> theory{};
+    // The points the subtraction changed, in rising order, with the working value before it
+    // less the value after.
+    std::vector<std::pair<long long, float>> removed;
+    float removedAt(long long p) const {
+        const auto it =
+            std::lower_bound(removed.begin(), removed.end(), p,
+                             [](const std::pair<long long, float>& e, long long q) { return e.first < q; });
+        return it != removed.end() && it->first == p ? it->second : 0.0f;
+    }
 };
 
 struct RunContext {
@@ -235,6 +253,63 @@ struct RunContext {
         return true;
     }
 
+    // The position of a cluster of charge z (its most abundant peak X, index g, figure fom) judged
+    // together with the cluster accepted earlier at the same charge whose isotope peaks fall
+    // within a quarter spacing of its own (the nearest, when several): on the peaks as they stood
+    // before that one's subtraction, the cluster moves by the whole isotopes that explain them
+    // clearly better where the earlier one stands low (JointIsotopeShift); `height` is then the
+    // cluster's height fitted there, else 0.
+    ChargeFit jointWithEarlier(const std::vector<AcceptedCluster>& earlier, double X, double fom, int g,
+                               int z, double& height) const {
+        height = 0;
+        ChargeFit out;
+        out.mz = X;
+        out.fom = fom;
+        out.mostAbundant = g;
+        const double sp = kIsotopeSpacing / z;
+        const double m = X - g * sp;
+        const AcceptedCluster* other = nullptr;
+        for (const AcceptedCluster& c : earlier) {
+            if (c.charge != z)
+                continue;
+            const double d = (m - c.monoMz) / sp;
+            const double whole = std::round(d);
+            if (whole == 0 || std::fabs(d - whole) > 0.25 || whole <= -kDistributionSize ||
+                whole >= DistributionLength(c.theory.data()))
+                continue;
+            if (!other || std::fabs(c.monoMz - m) < std::fabs(other->monoMz - m))
+                other = &c;
+        }
+        if (!other)
+            return out;
+        const double n = noise.noise;
+        const JointPlacement placed = JointIsotopeShift(
+            m, z, OverlappingCluster{other->monoMz, other->theory.data()}, 3, signal.axis,
+            [&](long long p) {
+                if (p < 0 || p >= count)
+                    return 0.0;
+                const double v =
+                    static_cast<double>(working[static_cast<std::size_t>(p)]) + other->removedAt(p);
+                return std::max(0.0, v - n);
+            },
+            [&](double mz, double* list) {
+                distrib_calculation(mz, z, list, DISTRIB_COUNT, table, settings, signal.polarity);
+            });
+        if (placed.shift == 0)
+            return out;
+        height = placed.height;
+        // The position within the isotope stays the one the fit found, and so does its figure:
+        // the peaks it read there are this cluster's, named by the wrong isotope. (Scored again
+        // at the new position on what the earlier subtraction left, the figure would judge the
+        // hollowed peaks, not the cluster.)
+        const double to = m + placed.shift * sp;
+        double list[kDistributionSize];
+        out.mostAbundant = static_cast<int>(
+            distrib_calculation(to, z, list, DISTRIB_MOST_ABUNDANT, table, settings, signal.polarity));
+        out.mz = to + out.mostAbundant * sp;
+        return out;
+    }
+
     // The fit of an accepted cluster of charge z again, over monoisotopic positions a few
     // isotopes either side of the one found (m), a quarter of a data point apart. The window's
     // fit can name a position an isotope or two off that still passes the reliability
@@ -382,6 +457,7 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         appliedLimit = limit;
     };
 
+    std::vector<AcceptedCluster> accepted;
     double start = params.beginMz;
     int found = 0;
     while (start <= params.endMz && found <= kThrashCapacity - 1) {
@@ -581,6 +657,15 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
             fom = best.fom;
             g = best.mostAbundant;
         }
+        // The height fitted beside an earlier cluster on the same peaks, when that moved the
+        // cluster (0 otherwise).
+        double jointHeight = 0;
+        {
+            const ChargeFit moved = ctx.jointWithEarlier(accepted, X, fom, g, z, jointHeight);
+            X = moved.mz;
+            fom = moved.fom;
+            g = moved.mostAbundant;
+        }
         double list[kDistributionSize];
         const int a = g;
         const double m = X - a * kIsotopeSpacing / z;
@@ -594,8 +679,18 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
         r.abundantMz = X;
         r.monoMass = ctx.signal.neutralMass(m, z);
         r.abundantMass = ctx.signal.neutralMass(X, z);
-        const TheoreticalCluster cluster =
-            calc_distrib(m, z, noise, ctx.signal, table, settings, kIsotopeSpacing);
+        TheoreticalCluster cluster = calc_distrib(m, z, noise, ctx.signal, table, settings, kIsotopeSpacing);
+        if (jointHeight > cluster.scale) {
+            // Beside an earlier cluster on the same peaks, the height measured at the tallest
+            // peaks is what that one's subtraction left of them: the cluster takes the height
+            // fitted on its own peaks, so that its subtraction removes them to the noise rather
+            // than leave their lower part to be fitted again an isotope or two lower.
+            double q[kDistributionSize];
+            distrib_calculation(m, z, q, DISTRIB_COUNT, table, settings, ctx.signal.polarity);
+            cluster.scale = jointHeight;
+            for (int j = 0; j < cluster.pointCount; ++j)
+                cluster.pairs[static_cast<std::size_t>(j)].abundance = q[j] * jointHeight + noise;
+        }
         r.theoryPairs = cluster.pairs;
         r.pointCount = cluster.pointCount;
         r.reliabilityText = ReliabilityLine(rl);
@@ -607,9 +702,33 @@ ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& t
 
         const int n = static_cast<int>(
             distrib_calculation(m, z, list, DISTRIB_COUNT, table, settings, ctx.signal.polarity));
+        // What the subtraction takes away, kept for the joint fit of a later cluster of the same
+        // charge on the same peaks.
+        AcceptedCluster kept;
+        kept.monoMz = m;
+        kept.charge = z;
+        std::copy(list, list + kDistributionSize, kept.theory.begin());
+        std::vector<float> before;
+        long long beforeFirst = 0;
+        {
+            const double sp = kIsotopeSpacing / z;
+            long long lo = PointTrunc(ax.toPoint(m + (n + 3) * sp)), hi = PointTrunc(ax.toPoint(m - 3 * sp));
+            if (lo > hi)
+                std::swap(lo, hi);
+            beforeFirst = std::max(0LL, lo);
+            hi = std::min(static_cast<long long>(count) - 1, hi);
+            if (hi >= beforeFirst)
+                before.assign(working.begin() + beforeFirst, working.begin() + hi + 1);
+        }
         PointSpan touched;
         const int changed = SubtractMatchedPeaks(working, ctx.signal, m, z, cluster.pairs, n, noise,
                                                  params.peakLevel, ctx.noise.noiseWidth, &touched);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const long long p = beforeFirst + static_cast<long long>(i);
+            if (before[i] != working[static_cast<std::size_t>(p)])
+                kept.removed.emplace_back(p, before[i] - working[static_cast<std::size_t>(p)]);
+        }
+        accepted.push_back(std::move(kept));
         if (touched.first >= 0)
             subtractions.push_back(touched);
         if (touched.first >= 0 && !literal) {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -604,6 +605,29 @@ TEST(PanelEvents, UserResizeAndDroppedFilesReachThePanel) {
     EXPECT_EQ(g_panelEvents, (std::vector<int>{ui::EVENT_FILESDROPPED, 2}));
     EXPECT_EQ(ui::droppedFiles(panel), (std::vector<std::string>{"/data/run1.dat", "/data/run2.dat"}));
     ui::discardPanel(panel);
+}
+
+// A child window shown while another is maximised is maximised as it shows; its panel hears of
+// that size, once the code that showed it is done.
+TEST(PanelEvents, ChildWindowMaximisedAsItShowsReachesThePanel) {
+    const int main = ui::loadPanel(0, kTestUir, TP_MAIN);
+    ASSERT_EQ(ui::setMainPanel(main), ui::UIE_OK);
+    ui::displayPanel(main);
+    ui::detail::panelWidget(main)->resize(900, 700);
+    const int first = ui::loadPanel(main, kTestUir, TP_CHILD);
+    ui::displayPanel(first);
+    qobject_cast<QMdiSubWindow*>(ui::detail::panelWidget(first)->parentWidget())->showMaximized();
+    const int second = ui::loadPanel(main, kTestUir, TP_CHILD);
+    ui::installPanelCallback(second, recordPanelEvents, nullptr);
+    const QSize loaded = ui::detail::panelWidget(second)->size();
+    g_panelEvents.clear();
+    ui::displayPanel(second);
+    EXPECT_EQ(std::count(g_panelEvents.begin(), g_panelEvents.end(), ui::EVENT_PANEL_SIZE), 0)
+        << "not while the code that shows it runs";
+    QCoreApplication::processEvents();
+    ASSERT_NE(ui::detail::panelWidget(second)->size(), loaded);
+    EXPECT_EQ(std::count(g_panelEvents.begin(), g_panelEvents.end(), ui::EVENT_PANEL_SIZE), 1);
+    ui::discardPanel(main);
 }
 
 // A panel prepared ahead shows as an unprepared one does, and being prepared raises no event

@@ -476,6 +476,10 @@ TEST_F(PetroDaemon, NoAllowedClassFailsWithCodeTwo) {
     EXPECT_FALSE(fs::exists(processed() / "noclass_processed.csv"));
 }
 
+// Whether the fault of the test below has been thrown: once a run of that test, however often
+// the tests are repeated in one process.
+bool g_petroJobFaultThrown = false;
+
 TEST_F(PetroDaemon, AJobThatFaultsFailsAloneAndTheNextOneRuns) {
     dropJob("first", testsupport::petroJobParameters());
     fs::last_write_time(incoming() / "first.dat", fs::file_time_type::clock::now() - std::chrono::minutes(5));
@@ -486,10 +490,10 @@ TEST_F(PetroDaemon, AJobThatFaultsFailsAloneAndTheNextOneRuns) {
     struct Reset {
         ~Reset() { PetroJobStepHook = nullptr; }
     } reset;
+    g_petroJobFaultThrown = false;
     PetroJobStepHook = [](const std::string& status) {
-        static bool thrown = false;
-        if (status == "Begin Kendrick" && !thrown) {
-            thrown = true;
+        if (status == "Begin Kendrick" && !g_petroJobFaultThrown) {
+            g_petroJobFaultThrown = true;
             throw std::runtime_error("injected fault");
         }
     };

@@ -433,6 +433,32 @@ TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 0);
 }
 
+// A batch run replaces the phase found before it: an every-point result left unapplied is not
+// applied by a later per-line run that finds nothing (no peak list), even with "Apply Phase and
+// Close" ticked, and a spectrum phased afterwards starts from no phase found.
+TEST_F(ManualPhasePanels, AFailedBatchAppliesNoPhaseFoundBeforeIt) {
+    phaseManually();
+    const int o = PhaseoptPanelHandle;
+    SpectrumRecord& r = panels[phased_data].spectrum;
+    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
+    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
+    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 1);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 0);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    ASSERT_TRUE(popups->ofKind("message").empty());
+    const std::vector<float> shown(r.data.begin(), r.data.end());
+
+    ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 0);
+    ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
+    ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
+    EXPECT_TRUE(popups->shown("Peaklist Error",
+                              "There must be an active peaklist inorder to do batch processing. Exiting."));
+    EXPECT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), r.data.begin())) << "the earlier phase was applied";
+}
+
 // The frequency of interest starts at the line under the cross cursor (inside the m/z window), in
 // whatever unit the plot shows; Calculate on it makes Apply available, and Apply phases every
 // line of the window and closes the panel.

@@ -7,6 +7,7 @@
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
+#include "analysis/workbench/display/screen_view.h"
 #include "platform/ui/control_access.h"
 #include "support/foreign_file_writers.h"
 
@@ -117,6 +118,37 @@ TEST_F(OpenClose, MaximisedPlotWindowEnlargesItsGraph) {
     QCoreApplication::processEvents();
     EXPECT_GT(intCtrlAttr(plot, PLOTPANEL_GRAPH, ui::Attr::Width), widthBefore);
     EXPECT_EQ(intCtrlAttr(plot, PLOTPANEL_GRAPH, ui::Attr::Width), ui::detail::panelWidget(plot)->width());
+}
+
+// A file opened while a plot window is maximised opens maximised in its place: its graph and
+// read-outs are laid out as the maximised window's were, and its trace is drawn for that width.
+TEST_F(OpenClose, FileOpenedBesideAMaximisedPlotWindowDrawsAtTheSizeItIsShown) {
+    ui::displayPanel(ParentPanelHandle);
+    ui::detail::panelWidget(ParentPanelHandle)->resize(1400, 1000);
+    chooseFile(quarnFile("first.dat", 1 << 14));
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    const int first = panels[0].plot_panel;
+    ASSERT_GT(first, 0);
+    qobject_cast<QMdiSubWindow*>(ui::detail::panelWidget(first)->parentWidget())->showMaximized();
+    QCoreApplication::processEvents();
+    const std::pair<int, ui::Attr> layout[] = {{PLOTPANEL_GRAPH, ui::Attr::Width},
+                                               {PLOTPANEL_GRAPH, ui::Attr::Height},
+                                               {PLOTPANEL_ZOOM, ui::Attr::Top},
+                                               {PLOTPANEL_NUMBER, ui::Attr::Left}};
+    std::vector<int> maximised;
+    for (auto [control, attr] : layout)
+        maximised.push_back(intCtrlAttr(first, control, attr));
+    const QSize maximisedSize = ui::detail::panelWidget(first)->size();
+
+    chooseFile(quarnFile("second.dat", 1 << 14));
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    QCoreApplication::processEvents();
+    const int second = panels[1].plot_panel;
+    ASSERT_GT(second, 0);
+    ASSERT_EQ(ui::detail::panelWidget(second)->size(), maximisedSize);
+    for (std::size_t i = 0; i < maximised.size(); ++i)
+        EXPECT_EQ(intCtrlAttr(second, layout[i].first, layout[i].second), maximised[i]) << i;
+    EXPECT_EQ(ScreenViewCount, 2 * maximised[0]) << "drawn for the graph's width";
 }
 
 TEST_F(OpenClose, KindsWithoutAReaderSayWhichKindCannotBeRead) {
