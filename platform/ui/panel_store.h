@@ -201,6 +201,10 @@ std::vector<QRect> shownControlAreas(const Panel& panel);
 // kButtonMargin around them; empty when it has none.
 inline constexpr int kButtonMargin = 6;
 QRect commandButtonArea(const Panel& panel);
+// A panel of a fixed layout opened lower than its list or table and the command buttons below it
+// (its controls scrolling): the list gives up rows, no fewer than a few left, and the controls
+// below it move up by as much, so that the view holds the list's head and the buttons together.
+void fitResultsToView(Panel& panel);
 // The main panel, or null.
 const Panel* mainPanelRecord();
 

@@ -86,6 +86,11 @@ void PanelWindow::scrollToShow(const QRect& area) {
     bring(scroll->verticalScrollBar(), area.top(), area.bottom() + 1, view.height());
 }
 
+QSize PanelWindow::scrolledView() const {
+    const auto* scroll = qobject_cast<const QScrollArea*>(centralWidget());
+    return scroll ? scroll->viewport()->size() : QSize();
+}
+
 void PanelWindow::closeEvent(QCloseEvent* event) {
     Panel* panel = findPanel(handle_);
     if (!panel) {

@@ -22,6 +22,8 @@ public:
     // Scrolls the controls, where they scroll, the least that brings `area` (in the controls'
     // coordinates) into view, its top left corner first where it does not fit.
     void scrollToShow(const QRect& area);
+    // The room the scrolled area shows its controls in; invalid when they do not scroll.
+    QSize scrolledView() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -161,13 +161,18 @@ int displayPanel(int panel) {
     p->shownOnce = true;
     const QSize laidOut = p->window->size();
     p->window->show();
-    // A panel that opens smaller than its controls opens scrolled to its command buttons: now,
-    // and again once its window has settled (the window manager may size it once more).
+    // A panel that opens smaller than its controls opens scrolled to its command buttons, its
+    // list's head in sight with them: now, and again once its window has settled (the window
+    // manager may size it once more).
     if (first) {
-        p->window->scrollToShow(detail::commandButtonArea(*p));
-        QTimer::singleShot(0, p->window, [panel] {
+        const auto showCommands = [](Panel& shown) {
+            detail::fitResultsToView(shown);
+            shown.window->scrollToShow(detail::commandButtonArea(shown));
+        };
+        showCommands(*p);
+        QTimer::singleShot(0, p->window, [panel, showCommands] {
             if (Panel* shown = detail::findPanel(panel); shown && shown->window)
-                shown->window->scrollToShow(detail::commandButtonArea(*shown));
+                showCommands(*shown);
         });
     }
     if (QWidget* frame = detail::panelFrame(*p); frame != p->window)

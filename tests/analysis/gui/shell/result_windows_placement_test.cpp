@@ -6,6 +6,7 @@
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/mass_domain_window.h"
@@ -507,6 +508,43 @@ TEST_F(WindowsOnTheScreen, MassDomainAndHdPanelOpenWholeBesideTwoPlots) {
     const auto* scroll = qobject_cast<const QScrollArea*>(ui::detail::findPanel(hd)->window->centralWidget());
     EXPECT_FALSE(scroll && scroll->horizontalScrollBar()->isVisible()) << "HD panel";
     ui::discardPanel(hd);
+}
+
+// Whether a result window as it opens shows its results: the header and first rows of its table.
+::testing::AssertionResult resultsInSight(int panel, int table) {
+    const QWidget* w = ui::detail::controlWidget(panel, table);
+    const QRect shown = shownControls(panel) & QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+    // The header and a few rows below it, at the table's left edge.
+    const QRect start(at.topLeft(), QSize(std::min(at.width(), 120), std::min(at.height(), 80)));
+    if (shown.contains(start))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "table at " << at.left() << "," << at.top() << " " << at.width() << "x"
+                                         << at.height() << ", the shown " << shown.left() << "," << shown.top()
+                                         << " " << shown.width() << "x" << shown.height();
+}
+
+// THRASH run with its results shown during the calculation: the Mass window and the Peak List
+// open clear of the plot's axes and read-outs, each with its buttons in sight and the Peak List
+// with its table's header and first rows.
+TEST_F(WindowsOnTheScreen, ThrashWindowsOpenShowingTheirResultsAndCommands) {
+    // The averagine table THRASH models its clusters with, from the shipped settings folder.
+    const std::string folder = ProjectDirPath;
+    ProjectDirPath = std::string(VANTORIX_FIXTURES) + "/../../analysis/data-files";
+    programSettings.ThrashWindowFlag = 1;
+    menu(PARENTMENU_ANALYZE_THRASH);
+    ASSERT_GT(ThrashPanelHandle, 0);
+    ui::callCtrlCallback(ThrashPanelHandle, THRASH_OK, ui::EVENT_COMMIT);
+    QCoreApplication::processEvents();
+    for (const auto& [handle, name] : {std::pair{ThrashMassPanelHandle, "Mass"}, {ThrashPeakPanelHandle, "Peak List"}}) {
+        ASSERT_TRUE(ui::detail::panelWidget(handle)->isVisible()) << name;
+        EXPECT_TRUE(inSight(handle, true)) << name;
+        EXPECT_TRUE(commandsInSight(handle)) << name;
+    }
+    EXPECT_TRUE(resultsInSight(ThrashPeakPanelHandle, PEAK_PEAKLIST)) << "Peak List";
+    EXPECT_TRUE(resultsInSight(ThrashMassPanelHandle, MASS_GRAPH)) << "Mass";
+    programSettings.ThrashWindowFlag = 0;
+    ProjectDirPath = folder;
 }
 
 } // namespace
