@@ -62,6 +62,14 @@ protected:
         const SpectrumRecord& r = panels[phased_data].spectrum;
         return static_cast<std::size_t>(std::lround(hz / (r.bandwidth / r.point_count)));
     }
+    // The optimisation panel's m/z window: the whole m/z between the points of two frequencies.
+    void setWindowBetween(double hzA, double hzB) const {
+        const SpectrumRecord& r = panels[phased_data].spectrum;
+        const double mzA = SPt_tomass(static_cast<double>(pointOf(hzA)), r);
+        const double mzB = SPt_tomass(static_cast<double>(pointOf(hzB)), r);
+        ui::setCtrlVal(PhaseoptPanelHandle, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+        ui::setCtrlVal(PhaseoptPanelHandle, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    }
     // Inside the excited band every line stands above half the tallest point, and nothing dips
     // below 5 % of it: clean absorption.
     void expectPositiveAbsorption(const SpectrumRecord& r) const {
@@ -327,10 +335,7 @@ TEST_F(ManualPhasePanels, PeakAndEveryPointOptimisationsAndApply) {
     EXPECT_EQ(popups->ofKind("message").size(), 2u);
 
     // Every point over the excited band, then Apply.
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(x.high_freq, x.low_freq);
     ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 1);
     ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
     ui::setCtrlVal(o, PHASEOPT_VISUALIZE, 1);
@@ -367,10 +372,7 @@ TEST_F(ManualPhasePanels, ApplyChangesOnlyThePointsOfTheWindow) {
 
     OpenPhaseOptimisation();
     const int o = PhaseoptPanelHandle;
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(15000)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(35000)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(15000, 35000);
     ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 1);
     ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
     ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
@@ -416,10 +418,7 @@ TEST_F(ManualPhasePanels, CrossCursorOptimizeAndFrames) {
     EXPECT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1);
 
     // An every-point run saving its frames: 51 steps run 10 coarse and 10 fine trials.
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(x.high_freq, x.low_freq);
     ui::setCtrlVal(o, PHASEOPT_NUMSTEPS, 51);
     ui::callCtrlCallback(o, PHASEOPT_NUMSTEPS, ui::EVENT_COMMIT);
     ui::setCtrlVal(o, PHASEOPT_SAVEBMP, 1);
@@ -440,10 +439,7 @@ TEST_F(ManualPhasePanels, AFailedBatchAppliesNoPhaseFoundBeforeIt) {
     phaseManually();
     const int o = PhaseoptPanelHandle;
     SpectrumRecord& r = panels[phased_data].spectrum;
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(x.high_freq, x.low_freq);
     ui::setCtrlVal(o, PHASEOPT_ALLPOINTS, 1);
     ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 0);
     ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
@@ -468,10 +464,7 @@ TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
     SpectrumRecord& r = panels[p].spectrum;
     const double hz = r.bandwidth / r.point_count;
     const int plot = PlotPanelOf(p);
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(x.high_freq, x.low_freq);
     // The cursor a few points beside the 30 kHz line, in kHz and then in m/z.
     const double beside = (static_cast<double>(pointOf(30000)) + 3) * hz;
     for (int unit : {XUNIT_FREQUENCY_KHZ, XUNIT_MZ}) {
@@ -499,11 +492,7 @@ TEST_F(ManualPhasePanels, CalculateOnTheCursorLineThenApplyAndClose) {
 TEST_F(ManualPhasePanels, CalculateRefusesALineOutsideTheWindow) {
     phaseManually();
     const int o = PhaseoptPanelHandle;
-    const SpectrumRecord& r = panels[phased_data].spectrum;
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(15000)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(35000)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(15000, 35000);
     ui::setCtrlVal(o, PHASEOPT_BESTPHASE, -5.0);
     ASSERT_EQ(intCtrlAttr(o, PHASEOPT_APPLYPHASE, ui::Attr::Dimmed), 1);
     ui::setCtrlVal(o, PHASEOPT_FREQ, 40000.0);
@@ -529,10 +518,7 @@ TEST_F(ManualPhasePanels, TheLineOfInterestIsPresetInsideTheWindow) {
     const int m = MphasePanelHandle, o = PhaseoptPanelHandle, p = phased_data;
     const SpectrumRecord& r = panels[p].spectrum;
     const double hz = r.bandwidth / r.point_count;
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(25000)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(45000)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(25000, 45000);
     ASSERT_EQ(panels[p].x_unit, XUNIT_FREQUENCY_KHZ);
     const struct {
         double cursorHz;
@@ -596,10 +582,7 @@ TEST_F(ManualPhasePanels, ApplyReprocessesWithEveryProcessMode) {
         SpectrumRecord& r = panels[phased_data].spectrum;
         const SpectrumRecord& d = panels[DispersionIndex].spectrum;
         const int n = r.point_count;
-        const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-        const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-        ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-        ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+        setWindowBetween(x.high_freq, x.low_freq);
         ui::setCtrlVal(o, PHASEOPT_FREQ, 30000.0);
         ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 0);
         ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
@@ -700,10 +683,7 @@ TEST_F(ManualPhasePanels, ApplyWithApodisationAfterPhasingReprocessesTheRotatedS
     const int o = PhaseoptPanelHandle;
     SpectrumRecord& r = panels[phased_data].spectrum;
     const int n = r.point_count;
-    const double mzA = SPt_tomass(static_cast<double>(pointOf(x.high_freq)), r);
-    const double mzB = SPt_tomass(static_cast<double>(pointOf(x.low_freq)), r);
-    ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
-    ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+    setWindowBetween(x.high_freq, x.low_freq);
     ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, 1);
     ui::setCtrlVal(PhasePanelHandle, PHASE_APODFIRST, 0);
     ui::setCtrlVal(PhasePanelHandle, PHASE_APOD, 1);
