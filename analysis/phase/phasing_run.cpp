@@ -187,12 +187,10 @@ RotationWindow copyWindow(SearchSpectrum& copy, const ChirpModel& model, double 
     const std::size_t nc = copy.points;
     const double hzc = bandwidth / static_cast<double>(nc);
     const auto [dc, ec] = fixed ? std::pair<std::size_t, std::size_t>{0, nc} : bandWindow(lo, hi, hzc, nc);
-    const double shown = fixed ? 0.0 : ScoreThreshold(copy.re(), copy.im(), dc, ec);
-    const double noise = fixed || ec <= dc ? 0.0 : NoiseThreshold(copy.re(), copy.im(), dc, ec);
-    const double tc = std::max(shown, noise); // SearchThreshold, its parts kept apart
-    weak = noise > shown;
-    RotationWindow w =
-        BuildRotationWindow(copy.re(), copy.im(), model, hzc, dc, ec, tc, copy.absorption(), copy.dispersion());
+    const SearchThresholdParts tc = fixed ? SearchThresholdParts{} : SearchThreshold(copy.re(), copy.im(), dc, ec);
+    weak = tc.setByNoise();
+    RotationWindow w = BuildRotationWindow(copy.re(), copy.im(), model, hzc, dc, ec, tc.value(), copy.absorption(),
+                                           copy.dispersion());
     w.level = w.threshold * w.threshold;
     return w;
 }

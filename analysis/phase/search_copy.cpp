@@ -68,9 +68,6 @@ double NoiseThreshold(const float* re, const float* im, std::size_t from, std::s
     return kNoiseMultiple * std::sqrt(static_cast<double>(*mid) / std::numbers::ln2);
 }
 
-double SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to) {
-    const double shown = ScoreThreshold(re, im, from, to);
-    if (to <= from)
-        return shown;
-    return std::max(shown, NoiseThreshold(re, im, from, to));
+SearchThresholdParts SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to) {
+    return {ScoreThreshold(re, im, from, to), NoiseThreshold(re, im, from, to)};
 }

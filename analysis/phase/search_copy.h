@@ -22,6 +22,8 @@
 
 #include "analysis/data/spectrum_record.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 
 // The copy's samples taken from a record of n samples without zero fills, and its length with
@@ -58,8 +60,15 @@ std::optional<SearchSpectrum> SearchCopySpectrum(const SpectrumRecord& transient
 // four times the root mean square magnitude of the noise leaves one noise point in millions
 // above it. The noise level is taken from the median power of the band (of an even sample of at
 // most 16384 of its points), the median of complex Gaussian noise's power being ln 2 times its
-// mean: the lines of a spectrum whose lines stand apart hardly move it.
-double SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to);
+// mean: the lines of a spectrum whose lines stand apart hardly move it. Its two parts are kept
+// apart, since where the noise sets it the lines are weak.
+struct SearchThresholdParts {
+    double shown = 0; // the threshold of the spectrum shown
+    double noise = 0; // four times the noise level (0 over no points)
+    double value() const { return std::max(shown, noise); }
+    bool setByNoise() const { return noise > shown; }
+};
+SearchThresholdParts SearchThreshold(const float* re, const float* im, std::size_t from, std::size_t to);
 
 // Four times that noise level alone.
 double NoiseThreshold(const float* re, const float* im, std::size_t from, std::size_t to);
