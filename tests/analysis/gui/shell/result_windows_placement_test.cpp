@@ -293,12 +293,8 @@ protected:
     }
 
     void TearDown() override {
-        // Discarded, each is placed anew where the next test opens it, as on a fresh start.
-        for (int* h : {&PhasePanelHandle, &MphasePanelHandle, &PhasemanPanelHandle, &PhaseoptPanelHandle}) {
-            if (ui::isValidPanel(*h))
-                ui::discardPanel(*h);
-            *h = -1;
-        }
+        // Discarded, it is placed anew where the next test opens it, as on a fresh start (the
+        // phasing panels are discarded after every test).
         if (MassDomainPanelHandle > 0 && ui::isValidPanel(MassDomainPanelHandle))
             ui::discardPanel(MassDomainPanelHandle);
         MassDomainPanelHandle = 0;
