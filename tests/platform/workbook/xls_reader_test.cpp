@@ -299,8 +299,9 @@ OrphanRead readAsOrphan(bool askerNamed) {
         prctl(PR_SET_CHILD_SUBREAPER, 1);
         const pid_t asker = fork();
         if (asker == 0) {
+            // Taken before the fork: the asker may be gone before its child first runs.
+            const pid_t askedBy = getpid();
             if (fork() == 0) {
-                const pid_t askedBy = getppid();
                 char c = 0;
                 if (read(go[0], &c, 1) != 1)
                     _exit(126);
