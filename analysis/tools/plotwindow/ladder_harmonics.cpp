@@ -80,15 +80,16 @@ int NeighboursStanding(const ChargeScan& s, int i, int z, double T) {
     return StateStands(s, i, z, z - 1, T) + StateStands(s, i, z, z + 1, T);
 }
 
-// With no state labelled yet, a multiple of a peak's charge can outscore it: its rungs between
-// the sub-multiple's read the noise, whose tallest point within the mass accuracy rises above
-// the threshold on a long record (2^22 points and more), each adding a little. The sub-multiple
-// is taken when states stand on both sides of the peak on its ladder, as they do around a
-// state inside an envelope, and none beside it on the multiple's.
-int SubMultipleWithStandingNeighbours(const ChargeScan& s, int i, int chosen, double T) {
+// A multiple of a peak's charge can outscore it: its rungs between the charge's own read the
+// noise, whose tallest point within the mass accuracy rises above the threshold on a long record
+// (2^22 points and more) and each adds a little, the more of them the lower the display reaches.
+// The largest whole fraction of the chosen charge is taken instead when states stand on both
+// sides of the peak on its ladder, as they do around a state inside an envelope, and none beside
+// it on the chosen charge's own.
+int FractionWithStandingNeighbours(const ChargeScan& s, int i, int chosen, double T) {
     if (NeighboursStanding(s, i, chosen, T) > 0)
         return chosen;
-    for (int k : {2, 3})
+    for (int k = 2; k <= chosen; ++k)
         if (chosen % k == 0 && NeighboursStanding(s, i, chosen / k, T) == 2 &&
             score_high_charge(s, i, chosen / k, T) > 0)
             return chosen / k;
@@ -136,5 +137,5 @@ int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count
         if (score_high_charge(s, i, c.z, T) >= floor || LadderOnStatesOf(s, i, chosen, c.z))
             return c.z;
     }
-    return SubMultipleWithStandingNeighbours(s, i, chosen, T);
+    return FractionWithStandingNeighbours(s, i, chosen, T);
 }
