@@ -4,6 +4,7 @@
 #include "analysis/tools/plotwindow/envelope_labels.h"
 #include "analysis/tools/plotwindow/ladder_harmonics.h"
 #include "analysis/tools/plotwindow/shared_charge_scores.h"
+#include "analysis/tools/plotwindow/sidelobe_guard.h"
 #include "platform/parallel/work_signal.h"
 #include "platform/parallel/worker_pool.h"
 
@@ -304,8 +305,9 @@ private:
     // The charge of point p in the run's mode; nullopt when a stop came first.
     std::optional<int> charge(int p, double T);
     std::pair<int, int> extent(int p, double T) const;
-    // Point p's peak, to where it falls to a minimum below T, may start no cluster any more.
-    void takePeak(int p, double T);
+    // Point p's peak, to where it falls to a minimum below T, and its sidelobes over the noise
+    // within half the isotope spacing of charge z may start no cluster any more.
+    void takePeak(int p, double T, int z, const NoiseThreshold& noise);
     // The free isotope peaks of a cluster of charge z at point p, toward lower m/z and then
     // higher, each top above `level` handed to `visit` (which gives it to the cluster).
     template <class Visit> void walkIsotopes(int p, int z, double level, Visit visit);
@@ -346,11 +348,12 @@ std::pair<int, int> DeconvolutionRun::extent(int p, double T) const {
     return find_peak(n_, y_, p, range, 2, static_cast<float>(T));
 }
 
-void DeconvolutionRun::takePeak(int p, double T) {
-    if (settings_.mode != DeconvolutionMode::PoorlyResolved)
-        return; // the whole peak is given to the cluster
+void DeconvolutionRun::takePeak(int p, double T, int z, const NoiseThreshold& noise) {
     const auto [l, r] = find_peak(n_, y_, p, n_, 2, static_cast<float>(T));
-    std::fill(onTakenPeak_.begin() + l, onTakenPeak_.begin() + r + 1, std::uint8_t{1});
+    // In the isotope-spacing modes the whole peak is given to the cluster.
+    if (settings_.mode == DeconvolutionMode::PoorlyResolved)
+        std::fill(onTakenPeak_.begin() + l, onTakenPeak_.begin() + r + 1, std::uint8_t{1});
+    HoldSidelobes(x_, y_, p, l, r, 0.5 * kIsotopePeakSpacing / z, noise.mean, noise.sd, onTakenPeak_);
 }
 
 template <class Visit> void DeconvolutionRun::walkIsotopes(int p, int z, double level, Visit visit) {
@@ -427,6 +430,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
                 for (int t = tl; t <= tr; ++t)
                     if (!scan.marked(t))
                         scan.mark(t, z);
+                takePeak(top, T, z, noise);
                 envelope.widen(x[top]);
             };
             const bool ownState = !withinEnvelope(p);
@@ -455,7 +459,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     walkIsotopes(p, z, level, [&](int top) {
         const auto [tl, tr] = extent(top, T);
         incorporate(scan, tl, tr, z, base, out);
-        takePeak(top, T);
+        takePeak(top, T, z, noise);
         ++isotopes;
         envelope.widen(x[top]);
     });
@@ -466,7 +470,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
         return true;
     }
     incorporate(scan, l, r, z, base, out);
-    takePeak(p, T);
+    takePeak(p, T, z, noise);
     result_.labels.push_back({x[p], y[p], z});
     envelopes_.push_back(envelope);
     return out.masses.size() <= static_cast<std::size_t>(n);

@@ -354,3 +354,67 @@ TEST(TransformedProteins, PoorlyResolvedHoldsAtEveryRecordLength) {
         }
     }
 }
+
+// Lines that do not decay within the record, transformed without a window: each peak is a sinc
+// whose sidelobes (the k-th about 1/(pi(k+1/2)) of the top, nulls 2^zeroFills points apart)
+// rise above the threshold again past the first null, at 8-20 % of a tall peak, with the noise
+// on them. None of them starts a cluster of its own: at S/N 30 and 100, the noise grown with the
+// record as a transient's does, no mode labels a peak's sidelobe (a label of the same charge
+// within half an isotope spacing of another), and the charge ladder labels each state once, at
+// the protein's mass (at 2^18 points, where an isotope spacing of the 12+ state is 9 natural bins,
+// only the former). Hann, whose sidelobes stay under the noise, is the control.
+TEST(TransformedProteins, SidelobesOfUndecayedLinesStartNoCluster) {
+    struct Case {
+        int samples;
+        bool hann;
+        int zeroFills;
+    };
+    const Case cases[] = {{1 << 20, false, 0}, {1 << 20, false, 1}, {1 << 20, false, 2},
+                          {1 << 20, true, 1},  {1 << 18, false, 1}, {1 << 18, false, 2}};
+    const double mass = 8560;
+    const auto lines = ProteinLines(AveragineAtoms(mass), 6, 12, 1.0);
+    for (const Case& c : cases) {
+        for (const double signalToNoise : {30.0, 100.0}) {
+            TransformSpec spec;
+            spec.samples = c.samples;
+            spec.hann = c.hann;
+            spec.zeroFills = c.zeroFills;
+            spec.decay = 1e9; // no decay
+            // The tallest line's magnitude (half the samples, a quarter through Hann) over the
+            // noise's (sqrt(samples), sqrt(0.375 samples) through Hann).
+            spec.noise = c.hann ? std::sqrt(c.samples / 0.375) / 4 / signalToNoise
+                                : std::sqrt(static_cast<double>(c.samples)) / 2 / signalToNoise;
+            spec.reachBins = c.hann ? 1500 : 3000 << c.zeroFills;
+            const auto d = Around(MakeTransformSpectrum(spec, lines), 400, 1600);
+            for (const auto mode :
+                 {DeconvolutionMode::PoorlyResolved, DeconvolutionMode::WellResolved, DeconvolutionMode::Mixed}) {
+                SCOPED_TRACE(std::to_string(c.samples) + " points, " + (c.hann ? "Hann, " : "no window, ") +
+                             std::to_string(c.zeroFills) + " zero fill(s), S/N " + std::to_string(signalToNoise) +
+                             ", mode " + std::to_string(static_cast<int>(mode)));
+                DeconvolutionSettings st;
+                st.mode = mode;
+                const auto res = DeconvolveDisplayed(d.x, d.y, st);
+                for (std::size_t a = 0; a < res.labels.size(); ++a)
+                    for (std::size_t b = a + 1; b < res.labels.size(); ++b) {
+                        const ClusterLabel &la = res.labels[a], &lb = res.labels[b];
+                        EXPECT_FALSE(la.charge == lb.charge &&
+                                     std::fabs(la.mz - lb.mz) < 0.5 * kIsotopePeakSpacing / la.charge)
+                            << "a sidelobe labelled: " << ChargeLabelText(la.mz, la.charge) << " at m/z " << la.mz
+                            << " and " << lb.mz;
+                    }
+                if (mode != DeconvolutionMode::PoorlyResolved || c.samples < (1 << 20))
+                    continue;
+                std::vector<int> charges;
+                for (const ClusterLabel& l : res.labels) {
+                    EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, mass, 0.01 * mass)
+                        << ChargeLabelText(l.mz, l.charge);
+                    charges.push_back(l.charge);
+                }
+                std::sort(charges.begin(), charges.end());
+                EXPECT_EQ(std::adjacent_find(charges.begin(), charges.end()), charges.end())
+                    << res.labels.size() << " labels, a state labelled twice";
+                EXPECT_GE(charges.size(), 4u);
+            }
+        }
+    }
+}
