@@ -105,21 +105,3 @@ void HoldSidelobes(std::span<const double> x, std::span<const float> y, int top,
     for (int t = l - 1; t >= 0 && std::fabs(x[t] - x[top]) < reachMz; --t)
         hold(t);
 }
-
-bool OnSidelobeOfTallerPeak(std::span<const double> x, std::span<const float> y, int p, double reachMz,
-                            double noiseMean, double noiseSd) {
-    const int n = static_cast<int>(std::min(x.size(), y.size()));
-    if (p < 0 || p >= n)
-        return false;
-    int top = p;
-    for (int t = p + 1; t < n && std::fabs(x[t] - x[p]) < reachMz; ++t)
-        if (y[t] > y[top])
-            top = t;
-    for (int t = p - 1; t >= 0 && std::fabs(x[t] - x[p]) < reachMz; --t)
-        if (y[t] > y[top])
-            top = t;
-    if (top == p)
-        return false;
-    const auto envelope = SidelobeEnvelope(y.first(n), top, noiseMean, noiseSd);
-    return envelope && y[p] <= envelope->at(std::abs(p - top));
-}

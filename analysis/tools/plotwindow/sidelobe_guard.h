@@ -12,18 +12,14 @@
 
 // Holds (sets to 1 in `held`) the points on either side of the peak whose top is `top` and
 // whose main lobe is [l, r] that lie under the sidelobe envelope of a truncated line of that
-// top and main-lobe width, raised by the noise (its mean and 3 deviations, `floor`): top × 0.79 h / d + floor at d
-// points from the top, h being the peak's half width at half height measured from the points
+// top and main-lobe width, raised by the noise: top × 0.79 h / d + the noise's mean and 3
+// deviations at d points from the top, h being the peak's half width at half height measured from the points
 // (a sinc's first null lies 1.66 h from its top, and its sidelobe tops touch top × 0.53 h / d;
 // half as much again covers the noise and the sidelobes of neighbouring lines adding to them).
 // Only points within `reachMz` of the top are held: callers pass half the isotope spacing of
 // the cluster's charge, so a neighbouring isotope peak is never held, however weak. Nothing is
-// held about a peak without the heavy tail of a line's transform.
+// held about a peak that shows neither a truncated line's null and first sidelobe nor, where
+// the null falls between the points (one zero fill or none), its heavy tail.
 void HoldSidelobes(std::span<const double> x, std::span<const float> y, int top, int l, int r, double reachMz,
                    double noiseMean, double noiseSd, std::vector<std::uint8_t>& held);
 
-// Whether point p lies under the sidelobe envelope (as above) of a taller peak within `reachMz`
-// of it: a sidelobe of a peak not taken by any cluster (a weak isotope peak at the end of an
-// envelope, below the level the isotope walk stops at), which is no peak of its own either.
-bool OnSidelobeOfTallerPeak(std::span<const double> x, std::span<const float> y, int p, double reachMz,
-                            double noiseMean, double noiseSd);
