@@ -28,12 +28,10 @@ cplx geometric(cplx s, double L) {
     return (1.0 - std::exp(L * s)) / (1.0 - std::exp(s));
 }
 
-template <int D>
-using Point = std::array<double, D>;
+template <int D> using Point = std::array<double, D>;
 
 // Nelder-Mead simplex search of f from x0 with initial steps `step`, for `steps` iterations.
-template <int D, class F>
-Point<D> simplex(F&& f, Point<D> x0, const Point<D>& step, int steps) {
+template <int D, class F> Point<D> simplex(F&& f, Point<D> x0, const Point<D>& step, int steps) {
     std::array<Point<D>, D + 1> p;
     std::array<double, D + 1> v;
     p.fill(x0);
@@ -166,9 +164,9 @@ struct MaximumFit {
     Fit one(double at) const {
         const double N = shape.N, L = shape.L;
         cplx c[2];
-        const auto best = simplex<2>(
-            [&](const Point<2>& p) { return misfit(&p[0], 1, std::max(0.0, p[1]), c); }, {at, 0},
-            {0.3 * N / L, 2 / L}, kStepsOne);
+        const auto best =
+            simplex<2>([&](const Point<2>& p) { return misfit(&p[0], 1, std::max(0.0, p[1]), c); }, {at, 0},
+                       {0.3 * N / L, 2 / L}, kStepsOne);
         return finish({{best[0], 0}, {}, 1, std::max(0.0, best[1])});
     }
 
@@ -221,7 +219,8 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
     // The strongest first, each fitted on the spectrum less the lines fitted before it: a
     // maximum that those lines explain (a side lobe of an undecayed line in a zero-filled
     // spectrum, or the second maximum of a merged pair) leaves nothing above the threshold.
-    std::sort(maxima.begin(), maxima.end(), [&](std::size_t i, std::size_t j) { return power(s, i) > power(s, j); });
+    std::sort(maxima.begin(), maxima.end(),
+              [&](std::size_t i, std::size_t j) { return power(s, i) > power(s, j); });
     struct Line {
         double u, decay;
         cplx c;
@@ -282,7 +281,7 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
             ++out.lines;
         }
     }
-    if (sum == cplx(0))
+    if (sum == cplx(0) || !std::isfinite(sum.real()) || !std::isfinite(sum.imag()))
         return std::nullopt;
     out.degrees = -std::arg(sum) * 180 / kPi;
     return out;

@@ -33,7 +33,7 @@ struct LineFitSpectrum {
 };
 
 struct FittedConstant {
-    double degrees = 0;   // -180 .. 180, added to the model's phase
+    double degrees = 0;    // -180 .. 180, added to the model's phase
     std::size_t lines = 0; // lines fitted
     std::size_t pairs = 0; // maxima fitted as two lines
 };
