@@ -29,6 +29,9 @@ constexpr double kPi = std::numbers::pi;
 // The most maxima whose lines a run fits: a spectrum of more is dense, and its lines stand apart
 // in the search copy.
 constexpr std::size_t kMostFittedLines = 64;
+// How far (degrees) a weak search copy's best may lie from the fitted lines' constant and still
+// stand: within it the two readings differ by the noise of a few lines.
+constexpr double kCopyAgreesWithFittedLines = 4.0;
 
 std::string fmt(const char* f, double a) {
     char buf[256];
@@ -587,16 +590,22 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             // record, or its taper, costs signal to noise, and the few points above the noise's
             // threshold turn its best by their noise), and where lines one point apart merge,
             // which bias the search of a whole-record copy by degrees. A partial copy whose lines
-            // cannot be fitted reads them at their apexes.
+            // cannot be fitted reads them at their apexes. A weak copy whose best lies within
+            // the noise of the fitted lines' constant agrees with them, and its own angle stands:
+            // the two differ there by their noise alone, not by a bias of the copy.
             std::optional<double> fromLines;
+            bool fitted = false;
             if (fittable && !window.overMarked && (weak || !copyPartial)) {
-                const std::optional<FittedConstant> fitted =
+                const std::optional<FittedConstant> fit =
                     ConstantFromFittedLines({re, im, n, own, apodised}, window.marked, std::max(mark, t), mark / 4,
                                             model, hzppt, kMostFittedLines);
-                if (fitted && (weak || fitted->pairs > 0))
-                    fromLines = fitted->degrees;
+                fitted = fit.has_value();
+                const bool agrees = fit && std::abs(std::remainder(fit->degrees - out.search.best_degrees, 360.0)) <=
+                                               kCopyAgreesWithFittedLines;
+                if (fit && (fit->pairs > 0 || (weak && !agrees)))
+                    fromLines = fit->degrees;
             }
-            if (!fromLines && weak && copyPartial)
+            if (!fitted && weak && copyPartial)
                 fromLines = lineConstant(re, im, n, window, mark, model, hzppt);
             if (fromLines) {
                 const int c = WrappedDegrees(std::llround(*fromLines));

@@ -244,13 +244,14 @@ int weakLinesConstant(int log2Points, double noise, std::uint64_t seed) {
 // lengths where the search copy is the whole record and where it is a part of it. The weak-lines
 // case's own noise turns its constant: the five lines read at their known frequencies give
 // 137.2, and any reading that must find their frequencies in the noise scatters about twice as
-// far (3 degrees rms over other draws at S/N 10); its fitted lines read 139.
+// far (3 degrees rms over other draws at S/N 10). Its fitted lines read 139, within the noise of
+// the copy's 135, which stands.
 TEST(PhasingAtTheDefaults, WeakLinesInNoiseAndLinesOnePointApart) {
     ui::ScopedScriptedResponder popups;
     {
         SCOPED_TRACE("the weak-lines case, 2^18 samples");
         const int c = weakLinesConstant(18, 285.312, 11042);
-        EXPECT_LE(apart(c, 135), 4) << "C term " << c;
+        EXPECT_LE(apart(c, 135), 2) << "C term " << c;
     }
     // The shortest records with zero fills and Hanning too: the fitted lines' shape follows both.
     const struct {
