@@ -8,9 +8,20 @@ void ChargeScoresAhead::reset() {
     opened_.store(false, std::memory_order_relaxed);
     next_.store(0, std::memory_order_relaxed);
     if (piece_)
-        for (int k = 0; k < pieces_; ++k)
+        for (int k = 0; k < pieces_; ++k) {
             piece_[k].done.store(false, std::memory_order_relaxed);
+            ScoreReads().swap(piece_[k].reads);
+        }
     pieces_ = 0;
+}
+
+void ChargeScoresAhead::release() {
+    if (!opened_.load(std::memory_order_acquire))
+        return;
+    // A piece still being scored is let go of at the next reset.
+    for (int k = 0; k < pieces_; ++k)
+        if (piece_[k].done.load(std::memory_order_acquire))
+            ScoreReads().swap(piece_[k].reads);
 }
 
 void ChargeScoresAhead::open(int p, double T, int count, Score score) {

@@ -36,6 +36,9 @@ public:
     bool help(const ChargeScan& scan, const std::atomic<std::uint32_t>& takes);
     // Hands out no more pieces: the point is passed over.
     void close();
+    // Lets go of what the finished pieces read, once the point's turn has passed: the line
+    // holds many points, and a point of many charges reads many heights.
+    void release();
     // Whether the charges of point p with threshold T have been put out.
     bool opened(int p, double T) const;
     // The point's turn has come, no point being marked meanwhile: the choice among its charges

@@ -731,8 +731,10 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                         if (k % kNudge == 0)
                             news.raise();
                         if (!run.startable(line[k])) {
-                            if (ahead)
+                            if (ahead) {
                                 ahead[k].close();
+                                ahead[k].release();
+                            }
                             continue;
                         }
                         // Another point comes within reach of the scores ahead.
@@ -754,6 +756,8 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                             going = run.take(line[k], noise[k], scored, &takes);
                         }
                         takes.store(++takesDone, std::memory_order_release);
+                        if (ahead)
+                            ahead[k].release();
                         progress(handed[k]);
                     }
                     return;
