@@ -161,4 +161,14 @@ QRect commandButtonArea(const Panel& panel) {
                           : area.adjusted(-kButtonMargin, -kButtonMargin, kButtonMargin, kButtonMargin);
 }
 
+QRect commandsToShow(const Panel& panel) {
+    const QRect buttons = commandButtonArea(panel);
+    const QSize view = panel.window ? panel.window->scrolledView() : QSize();
+    if (buttons.isEmpty() || !view.isValid() || buttons.height() <= view.height())
+        return buttons;
+    if (const QRect bare = buttons.adjusted(0, kButtonMargin, 0, -kButtonMargin); bare.height() <= view.height())
+        return bare;
+    return {QPoint(buttons.left(), buttons.bottom() + 1 - view.height()), QSize(buttons.width(), view.height())};
+}
+
 } // namespace ui::detail

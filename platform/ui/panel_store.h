@@ -201,6 +201,11 @@ std::vector<QRect> shownControlAreas(const Panel& panel);
 // kButtonMargin around them; empty when it has none.
 inline constexpr int kButtonMargin = 6;
 QRect commandButtonArea(const Panel& panel);
+// What of the command buttons a panel opened smaller than its controls is scrolled to: their whole
+// span with its margin where the view holds it; else the span without the margin, so that the
+// first row and the last both show whole; else the last row with the view's height above it,
+// the commands that run the panel being the ones a user needs last, after filling in the rest.
+QRect commandsToShow(const Panel& panel);
 // A panel of a fixed layout opened lower than its list or table and the command buttons below it
 // (its controls scrolling): the list gives up rows, no fewer than a few left, and the controls
 // below it move up by as much, so that the view holds the list's head and the buttons together.
