@@ -6,6 +6,7 @@
 #include "platform/ui/panels.h"
 #include "platform/ui/window_placement.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -84,6 +85,12 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     scene.openedWith = openedWith;
     scene.openedWithControls = openedWithControls;
     scene.others = shownToolPanelFrames(panel);
+    scene.othersButtons = shownToolPanelButtons(panel);
+    // The main window's controls below its menu bar (its title bar and menu bar are kept clear
+    // as one band).
+    for (const QRect& r : shownControlAreas(*main))
+        if (r.top() >= scene.ownerClientTop)
+            scene.ownerControls.push_back(r);
 
     WindowRequest request;
     request.at = at;
@@ -125,20 +132,24 @@ QRect controlsArea(const Panel& panel) {
     return area;
 }
 
-std::vector<QRect> shownControlAreas(const Panel& panel) {
+std::vector<QRect> shownControlAreas(const Panel& panel, bool buttonsOnly) {
     std::vector<QRect> areas;
     if (!panel.window)
         return areas;
     const QRect frame = panel.window->frameGeometry(), client = panel.window->geometry();
-    if (client.top() > frame.top())
+    if (client.top() > frame.top() && !buttonsOnly)
         areas.emplace_back(frame.topLeft(), QPoint(frame.right(), client.top() - 1));
     const QMargins margin(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
     for (const auto& [id, control] : panel.controls) {
-        if (!control->visible)
+        const bool button =
+            control->def.kind == CtrlKind::CommandButton || control->def.kind == CtrlKind::PictureButton;
+        if (!control->visible || (buttonsOnly && !button))
             continue;
         for (const QWidget* w : {static_cast<const QWidget*>(control->widget.data()),
                                  static_cast<const QWidget*>(control->caption.data())}) {
-            if (!w || !w->isVisibleTo(panel.window))
+            const auto* label = qobject_cast<const QLabel*>(w);
+            // A text control showing nothing (a corner mark's empty text) is nothing to keep in sight.
+            if (!w || !w->isVisibleTo(panel.window) || (label && label->text().isEmpty()))
                 continue;
             const QRect at = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).marginsAdded(margin) & client;
             if (!at.isEmpty())

@@ -7,7 +7,9 @@
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/thrash/thrash_handles.h"
+#include "analysis/gui/shell/startup.h"
 #include "analysis/gui/tools/ttb_panel.h"
+#include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/mass_domain_window.h"
 #include "analysis/gui/workbench/peak_panels.h"
@@ -22,6 +24,7 @@
 #include "analysis/panels/thrash_panels.h"
 #include "analysis/panels/ttb_panels.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
+#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
@@ -260,6 +263,10 @@ protected:
     // Where the plot windows, the main window's menu bar and its controls are.
     void noteWindows() {
         notePlots();
+        noteMainWindowsControls();
+    }
+
+    void noteMainWindowsControls() {
         keepClear.clear();
         const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
         const QWidget* bar = main->window->menuWidget();
@@ -438,6 +445,45 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
         EXPECT_EQ(shownOf(CalibratePanelHandle, button),
                   ui::detail::controlWidget(CalibratePanelHandle, button)->size())
             << "button " << button;
+}
+
+// Peak Search Options opened while Peaks Found is open (Analyze > Find Peaks, then Analyze > Find
+// Peak Options...) lies over none of Peaks Found's command buttons, nor the plot's axes and
+// read-outs, and shows its own.
+TEST_F(WindowsOnTheScreen, PeakSearchOptionsLeavePeaksFoundsButtonsInSight) {
+    menu(PARENTMENU_ANALYZE_PEAKS);
+    ASSERT_GT(Peaklist2PanelHandle, 0);
+    menu(PARENTMENU_ANALYZE_OPTIONS);
+    ASSERT_GT(AnalyzePanelHandle, 0);
+    ASSERT_TRUE(ui::detail::panelWidget(AnalyzePanelHandle)->isVisible());
+    EXPECT_TRUE(inSight(AnalyzePanelHandle, true));
+    EXPECT_TRUE(commandsInSight(AnalyzePanelHandle));
+    const QRect options = frameOf(AnalyzePanelHandle);
+    for (const auto& [id, control] : ui::detail::findPanel(Peaklist2PanelHandle)->controls) {
+        const QWidget* w = control->widget.data();
+        if (w && w->isVisible() && control->def.kind == ui::CtrlKind::CommandButton)
+            EXPECT_FALSE(options.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+                << "over \"" << control->label << "\"";
+    }
+}
+
+// The preference dialog opens clear of the main window's own controls and menu bar, with a
+// spectrum shown and with none: with none, where its JPEG switch lies under the place the
+// dialog's resource gives it.
+TEST_F(WindowsOnTheScreen, PreferenceDialogOpensClearOfTheMainWindowsControls) {
+    menu(PARENTMENU_FILE_PREFERENCE);
+    ASSERT_GT(PreftabPanelHandle, 0);
+    EXPECT_TRUE(inSight(PreftabPanelHandle, true)) << "with a spectrum";
+    ui::hidePanel(PreftabPanelHandle);
+    menu(PARENTMENU_FILE_CLOSE);
+    plots.clear();
+    axes.clear();
+    const ui::PanelDef& def = ui::detail::findPanel(PreftabPanelHandle)->def;
+    ui::setCtrlAttr(ParentPanelHandle, PARENT_JPEG, ui::Attr::Top, def.top + 10);
+    ui::setCtrlAttr(ParentPanelHandle, PARENT_JPEG, ui::Attr::Left, def.left + 10);
+    noteMainWindowsControls();
+    menu(PARENTMENU_FILE_PREFERENCE);
+    EXPECT_TRUE(inSight(PreftabPanelHandle)) << "with none";
 }
 
 // The wheel over a panel scrolls it; it changes none of the digit boxes under the pointer.
