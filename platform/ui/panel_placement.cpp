@@ -87,9 +87,9 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     scene.others = shownToolPanelFrames(panel);
     scene.othersButtons = shownToolPanelButtons(panel);
     // The main window's controls below its menu bar (its title bar and menu bar are kept clear
-    // as one band).
+    // as one band; a control's margin may reach into it).
     for (const QRect& r : shownControlAreas(*main))
-        if (r.top() >= scene.ownerClientTop)
+        if (r.bottom() >= scene.ownerClientTop)
             scene.ownerControls.push_back(r);
 
     WindowRequest request;

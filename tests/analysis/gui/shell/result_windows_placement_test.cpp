@@ -468,8 +468,8 @@ TEST_F(WindowsOnTheScreen, PeakSearchOptionsLeavePeaksFoundsButtonsInSight) {
 }
 
 // The preference dialog opens clear of the main window's own controls and menu bar, with a
-// spectrum shown and with none: with none, where its JPEG switch lies under the place the
-// dialog's resource gives it.
+// spectrum shown and with none: with none, where its JPEG switch, at the top of its client area
+// below the menu bar, reaches down under the place the dialog's resource gives it.
 TEST_F(WindowsOnTheScreen, PreferenceDialogOpensClearOfTheMainWindowsControls) {
     menu(PARENTMENU_FILE_PREFERENCE);
     ASSERT_GT(PreftabPanelHandle, 0);
@@ -479,7 +479,7 @@ TEST_F(WindowsOnTheScreen, PreferenceDialogOpensClearOfTheMainWindowsControls) {
     plots.clear();
     axes.clear();
     const ui::PanelDef& def = ui::detail::findPanel(PreftabPanelHandle)->def;
-    ui::setCtrlAttr(ParentPanelHandle, PARENT_JPEG, ui::Attr::Top, def.top + 10);
+    ui::setCtrlAttr(ParentPanelHandle, PARENT_JPEG, ui::Attr::Height, def.top + 10);
     ui::setCtrlAttr(ParentPanelHandle, PARENT_JPEG, ui::Attr::Left, def.left + 10);
     noteMainWindowsControls();
     menu(PARENTMENU_FILE_PREFERENCE);
