@@ -86,10 +86,12 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     scene.openedWithControls = openedWithControls;
     scene.others = shownToolPanelFrames(panel);
     scene.othersButtons = shownToolPanelButtons(panel);
-    // The main window's controls below its menu bar (its title bar and menu bar are kept clear
-    // as one band; a control's margin may reach into it).
+    // The main window's row of controls between its menu bar and the area its child windows lie
+    // in (its title bar and menu bar are kept clear as one band; a control's margin may reach
+    // into it).
+    const int childArea = scene.ownerClientTop + main->def.childAreaTop;
     for (const QRect& r : shownControlAreas(*main))
-        if (r.bottom() >= scene.ownerClientTop)
+        if (const int top = r.top() + kButtonMargin; top >= scene.ownerClientTop && top < childArea)
             scene.ownerControls.push_back(r);
 
     WindowRequest request;
