@@ -59,6 +59,43 @@ bool LadderOnStatesOf(const ChargeScan& s, int i, int chosen, int other) {
     return theirs >= 2;
 }
 
+// Whether a state stands at the rung of charge c of the ladder of charge z at point i: it has
+// been labelled at that charge, or the tallest free point within the mass accuracy of its m/z
+// is at least twice the threshold. The rungs of noise read about the threshold: the tallest of
+// the points within the accuracy, more of them the longer the record, rises a little above it.
+bool StateStands(const ChargeScan& s, int i, int z, int c, double T) {
+    const auto& x = s.x;
+    const int n = s.n();
+    if (c < 1)
+        return false;
+    const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
+    if (!(target < x[0]) || !(target > x[n - 1]))
+        return false;
+    const int a = c < z ? LastNotBelow(s, i, target) : FirstNotAbove(s, i, target);
+    return StateLabelled(s, i, z, c) || get_max_height(s, a, 0) >= 2 * T;
+}
+
+// How many states stand next to point i on the ladder of charge z, one charge up and one down.
+int NeighboursStanding(const ChargeScan& s, int i, int z, double T) {
+    return StateStands(s, i, z, z - 1, T) + StateStands(s, i, z, z + 1, T);
+}
+
+// A multiple of a peak's charge can outscore it: its rungs between the charge's own read the
+// noise, whose tallest point within the mass accuracy rises above the threshold on a long record
+// (2^22 points and more) and each adds a little, the more of them the lower the display reaches.
+// The largest whole fraction of the chosen charge is taken instead when states stand on both
+// sides of the peak on its ladder, as they do around a state inside an envelope, and none beside
+// it on the chosen charge's own.
+int FractionWithStandingNeighbours(const ChargeScan& s, int i, int chosen, double T) {
+    if (NeighboursStanding(s, i, chosen, T) > 0)
+        return chosen;
+    for (int k = 2; k <= chosen; ++k)
+        if (chosen % k == 0 && NeighboursStanding(s, i, chosen / k, T) == 2 &&
+            score_high_charge(s, i, chosen / k, T) > 0)
+            return chosen / k;
+    return chosen;
+}
+
 } // namespace
 
 int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count, double T) {
@@ -89,7 +126,9 @@ int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count
     double floor = 0;
     bool scored = false;
     for (const Candidate& c : family) {
-        if (c.labelled == 0 || c.z == chosen)
+        if (c.labelled == 0)
+            break;
+        if (c.z == chosen)
             return chosen;
         if (!scored) {
             floor = score_high_charge(s, i, chosen, T) - std::log(2.0);
@@ -98,5 +137,5 @@ int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count
         if (score_high_charge(s, i, c.z, T) >= floor || LadderOnStatesOf(s, i, chosen, c.z))
             return c.z;
     }
-    return chosen;
+    return FractionWithStandingNeighbours(s, i, chosen, T);
 }

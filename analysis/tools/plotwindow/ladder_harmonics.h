@@ -13,6 +13,8 @@
 // ln 2: the one with the most neighbouring states, one charge up and one down, already given to
 // clusters of their own charge (the higher charge on a tie). Such a charge is taken whatever its
 // score, too, when the labelled states the ladder of `chosen` steps on are all labelled at the
-// charges its ladder gives them. `chosen` when none has such a neighbour, or when `chosen` is not
-// above 0.
+// charges its ladder gives them. Otherwise, when no state stands beside point i on the ladder of
+// `chosen` (labelled at its charge, or at least twice T high within the mass accuracy) and states
+// stand on both sides on the ladder of a whole fraction of it, the largest such fraction scoring
+// above 0; else `chosen`, also when `chosen` is not above 0.
 int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count, double T);

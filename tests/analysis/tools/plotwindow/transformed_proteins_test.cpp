@@ -321,3 +321,36 @@ TEST(TransformedProteins, PoorlyResolvedLabelsEachChainOfAMixtureAtItsCharges) {
         }
     }
 }
+
+// The charge ladder at the record lengths from 2^20 to 2^22 points, the tallest state 30 and
+// 100 times the noise, over the whole view of m/z 400-1600 the program opens: on the longer
+// records a rung between two states reads the tallest of more noise points within the mass
+// accuracy, a little above the threshold, and the ladders of multiples of a state's charge,
+// stepping on every state and on the rungs of noise between them down to the lowest m/z shown,
+// outscored the state's own (at 2^22 points the 9+ state was taken for 27+ and no state was
+// labelled at all; with 9+ labelled, 10+ was taken for 40+ and left out). Each length labels the
+// tall states (the weak ones at the ends of the envelope show too few isotope peaks above the
+// noise at S/N 30), each at the protein's mass.
+TEST(TransformedProteins, PoorlyResolvedHoldsAtEveryRecordLength) {
+    const double mass = 8560;
+    const auto lines = ProteinLines(AveragineAtoms(mass), 6, 12, 1.0);
+    for (const int samples : {1 << 20, 1 << 21, 1 << 22}) {
+        for (const double signalToNoise : {30.0, 100.0}) {
+            SCOPED_TRACE(std::to_string(samples) + " points, S/N " + std::to_string(signalToNoise));
+            TransformSpec spec;
+            spec.samples = samples;
+            spec.decay = 12; // the lines keep half their height to the end of the longest record
+            // The tallest line's magnitude through the Hann window, a quarter of the samples,
+            // over the noise's, sqrt(0.375 x samples) times the noise of a sample.
+            spec.noise = std::sqrt(samples / 0.375) / 4 / signalToNoise;
+            spec.reachBins = 1500;
+            const auto d = Around(MakeTransformSpectrum(spec, lines), 400, 1600);
+            DeconvolutionSettings st;
+            st.mode = DeconvolutionMode::PoorlyResolved;
+            const auto res = DeconvolveDisplayed(d.x, d.y, st);
+            for (const ClusterLabel& l : res.labels)
+                EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, mass, 0.01 * mass) << ChargeLabelText(l.mz, l.charge);
+            EXPECT_GE(res.labels.size(), 4u);
+        }
+    }
+}
