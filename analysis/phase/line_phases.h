@@ -11,8 +11,8 @@
 // of its maximum, and its phase, less the model's there, is weighted by its magnitude squared.
 //
 // Lines closer than the record resolves (one point apart) merge into one maximum and are read at
-// a frequency between them: the search copy serves spectra whose lines stand well clear of the
-// noise, this reading those of weak lines.
+// a frequency between them: a phasing run reads weak lines so only where it cannot fit them
+// (line_fit.h), on a spectrum whose window is neither none nor the half Hann.
 #pragma once
 
 #include "analysis/phase/chirp_model.h"

@@ -95,9 +95,12 @@ bool blank(const std::string& line) {
 // The header text of the phase file: the source's lines up to its data marker, each ending in
 // LF, with the count rewritten and the phase block before each "Data Parameters:" line. The
 // block never comes before the magic line: a magic line holding "Data Parameters:" has it
-// after itself, unless it is the marker line too.
-std::string phaseHeader(const std::string& source, long long count, const std::string& block) {
+// after itself, unless it is the marker line too. A header without a "Data Parameters:" line
+// gets the block before its marker line, so that the optimum is kept in every phase file
+// whose marker is not its magic line (`placed` says whether it was).
+std::string phaseHeader(const std::string& source, long long count, const std::string& block, bool& placed) {
     std::string out;
+    placed = false;
     bool magicSeen = false;
     std::size_t b = 0;
     while (b < source.size()) {
@@ -115,11 +118,15 @@ std::string phaseHeader(const std::string& source, long long count, const std::s
         magicSeen = true;
         line = withCount(line, count);
         const bool parameters = hasNoCase(line, "Data Parameters:");
-        if (parameters && !magic)
+        if ((parameters || (last && !placed)) && !magic) {
             out += block;
+            placed = true;
+        }
         out += line + "\n";
-        if (parameters && magic && !last)
+        if (parameters && magic && !last) {
             out += block;
+            placed = true;
+        }
     }
     return out;
 }
@@ -217,7 +224,10 @@ WriteResult Save_Quarn_Phase_Coeff(const std::string& source, const std::string&
     in.seekg(0);
     if (!in.read(sourceHeader.data(), h.end))
         return inputError(source + " could not be read.");
-    const std::string text = phaseHeader(sourceHeader, kept, PhaseParameterBlock(c));
+    bool placed = false;
+    const std::string text = phaseHeader(sourceHeader, kept, PhaseParameterBlock(c), placed);
+    if (!placed)
+        return inputError("The header of " + source + " has no line before its data marker to take the phase block.");
     if (!readsBack(text, h, kept))
         return inputError("The header of " + source +
                           " cannot take the phase block and the kept sample count and still read back.");

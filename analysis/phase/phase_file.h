@@ -1,5 +1,6 @@
 // The ".phd" phase file: a copy of a Quarn data file whose header carries a "Phase Parameters:"
-// block before each "Data Parameters:" line, so that opening it restores the chirp phase model
+// block before each "Data Parameters:" line (before its data marker when it has no such line),
+// so that opening it restores the chirp phase model
 // without another search. Optionally only the first 1/2^k of the samples are kept, to match a
 // truncated processing.
 #pragma once
@@ -31,8 +32,9 @@ std::string PhaseParameterBlock(const PhaseCoefficients& c);
 // written beside `target` and renamed into place;
 // an existing `target` is replaced only when `replaceExisting` is set. Failures, each with
 // its message: "Cannot unzip file!", "Not Valid QUARN Data File Format", "No Data Marker Found",
-// "No Data Count Specified", fewer samples in the file than kept, a header that would not
-// read back with the phase block and the kept count, an output that cannot be written, a
+// "No Data Count Specified", fewer samples in the file than kept, a header whose only line is
+// its marker (no place for the block), a header that would not read back with the phase block
+// and the kept count, an output that cannot be written, a
 // target that exists or is the source itself.
 WriteResult Save_Quarn_Phase_Coeff(const std::string& source, const std::string& target,
                                    const PhaseCoefficients& c, int truncations, bool replaceExisting = true);

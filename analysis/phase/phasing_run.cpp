@@ -5,6 +5,7 @@
 #include "analysis/phase/baseline_roll.h"
 #include "analysis/phase/chirp_model.h"
 #include "analysis/phase/half_apodisation.h"
+#include "analysis/phase/line_fit.h"
 #include "analysis/phase/line_phases.h"
 #include "analysis/phase/phased_transform.h"
 #include "analysis/phase/search_copy.h"
@@ -25,6 +26,12 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The most maxima whose lines a run fits: a spectrum of more is dense, and its lines stand apart
+// in the search copy.
+constexpr std::size_t kMostFittedLines = 64;
+// How far (degrees) a weak search copy's best may lie from the fitted lines' constant and still
+// stand: within it the two readings differ by the noise of a few lines.
+constexpr double kCopyAgreesWithFittedLines = 4.0;
 
 std::string fmt(const char* f, double a) {
     char buf[256];
@@ -378,13 +385,18 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
     // transformed before the transient, whose memory is the transform's working space.
     std::optional<SearchSpectrum> searchCopy;
     bool copyPartial = false; // the copy takes only the first part of the record's samples
+    std::size_t own = 0;      // the record's own samples, without the zeros of its zero fills
+    const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
     if (searchesConstant(s, p)) {
-        const bool apodised = s.apod_first && !s.inverse && s.apod >= 1 && s.apod <= 3;
         const int fills = s.apod_first && !s.inverse ? std::clamp(s.fills, 0, 30) : 0;
-        const std::size_t own = count(p) >> fills;
+        own = count(p) >> fills;
         searchCopy = SearchCopySpectrum(p, own, apodised);
         copyPartial = SearchCopyShapeFor(own).used < own;
     }
+    // The lines of the spectrum shown can be fitted where the transform of a damped line is known
+    // for it: the record's own samples, with no window or the half Hann, and none zeroed at its
+    // start.
+    const bool fittable = searchCopy && !s.autozero_det && (!apodised || s.apod == 1);
     // The transient's memory is the transform's working space: the data are replaced below.
     if (Fourier_Transform_Phased_InPlace(p, s.inverse) != 0) {
         out.report.fail("Operator Error", "The transient's point count is not a power of two.");
@@ -556,9 +568,9 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
                                             : (s.pelk ? ChirpVariant::PelkStandard : ChirpVariant::Standard));
         // 6. Zero-order search.
         // The window of the spectrum shown, its values in the output arrays.
-        // With a copy of part of the record, the points that stand above four times the noise
-        // are listed as the window is filled, for lines too weak for the copy.
-        const double mark = copyPartial ? NoiseThreshold(re, im, d, e) : 0.0;
+        // The points that stand above four times the noise are listed as the window is filled,
+        // for the lines read from the spectrum shown.
+        const double mark = copyPartial || fittable ? NoiseThreshold(re, im, d, e) : 0.0;
         const RotationWindow& window = shownWindow.emplace(
             BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp, mark));
         if (searchCopy) {
@@ -573,11 +585,28 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             bool weak = false;
             out.search = searchWindow(copyWindow(*searchCopy, model, p.bandwidth, lo, hi, fixed, weak), s.nspeedy);
             searchCopy.reset();
-            // Weak lines in a copy of part of the record: the copy has only that part's signal
-            // to noise, and the constant comes from the lines of the spectrum shown, read at
-            // their own frequencies, which keep the whole record's.
-            const std::optional<double> fromLines =
-                weak && copyPartial ? lineConstant(re, im, n, window, mark, model, hzppt) : std::nullopt;
+            // The constant from the lines of the spectrum shown, which keep the whole record's
+            // signal to noise, fitted as damped lines: where the copy is weak (its part of the
+            // record, or its taper, costs signal to noise, and the few points above the noise's
+            // threshold turn its best by their noise), and where lines one point apart merge,
+            // which bias the search of a whole-record copy by degrees. A partial copy whose lines
+            // cannot be fitted reads them at their apexes. A weak copy whose best lies within
+            // the noise of the fitted lines' constant agrees with them, and its own angle stands:
+            // the two differ there by their noise alone, not by a bias of the copy.
+            std::optional<double> fromLines;
+            bool fitted = false;
+            if (fittable && !window.overMarked && (weak || !copyPartial)) {
+                const std::optional<FittedConstant> fit =
+                    ConstantFromFittedLines({re, im, n, own, apodised}, window.marked, std::max(mark, t), mark / 4,
+                                            model, hzppt, kMostFittedLines);
+                fitted = fit.has_value();
+                const bool agrees = fit && std::abs(std::remainder(fit->degrees - out.search.best_degrees, 360.0)) <=
+                                               kCopyAgreesWithFittedLines;
+                if (fit && (fit->pairs > 0 || (weak && !agrees)))
+                    fromLines = fit->degrees;
+            }
+            if (!fitted && weak && copyPartial)
+                fromLines = lineConstant(re, im, n, window, mark, model, hzppt);
             if (fromLines) {
                 const int c = WrappedDegrees(std::llround(*fromLines));
                 std::vector<PhaseScores> sc;

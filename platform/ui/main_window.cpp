@@ -83,6 +83,15 @@ std::vector<QRect> shownToolPanelFrames(const Panel& panel) {
     return frames;
 }
 
+std::vector<QRect> shownToolPanelButtons(const Panel& panel) {
+    std::vector<QRect> buttons;
+    for (const Panel* other : shownToolPanels(panel)) {
+        const std::vector<QRect> shown = shownControlAreas(*other, true);
+        buttons.insert(buttons.end(), shown.begin(), shown.end());
+    }
+    return buttons;
+}
+
 QPoint cascadedPosition(const Panel& panel, QPoint at) {
     constexpr int kStep = 24;
     const std::vector<const Panel*> shown = shownToolPanels(panel);

@@ -6,6 +6,7 @@
 #include "platform/ui/panels.h"
 #include "platform/ui/window_placement.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -84,6 +85,14 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     scene.openedWith = openedWith;
     scene.openedWithControls = openedWithControls;
     scene.others = shownToolPanelFrames(panel);
+    scene.othersButtons = shownToolPanelButtons(panel);
+    // The main window's row of controls between its menu bar and the area its child windows lie
+    // in (its title bar and menu bar are kept clear as one band; a control's margin may reach
+    // into it).
+    const int childArea = scene.ownerClientTop + main->def.childAreaTop;
+    for (const QRect& r : shownControlAreas(*main))
+        if (const int top = r.top() + kButtonMargin; top >= scene.ownerClientTop && top < childArea)
+            scene.ownerControls.push_back(r);
 
     WindowRequest request;
     request.at = at;
@@ -125,20 +134,24 @@ QRect controlsArea(const Panel& panel) {
     return area;
 }
 
-std::vector<QRect> shownControlAreas(const Panel& panel) {
+std::vector<QRect> shownControlAreas(const Panel& panel, bool buttonsOnly) {
     std::vector<QRect> areas;
     if (!panel.window)
         return areas;
     const QRect frame = panel.window->frameGeometry(), client = panel.window->geometry();
-    if (client.top() > frame.top())
+    if (client.top() > frame.top() && !buttonsOnly)
         areas.emplace_back(frame.topLeft(), QPoint(frame.right(), client.top() - 1));
     const QMargins margin(kButtonMargin, kButtonMargin, kButtonMargin, kButtonMargin);
     for (const auto& [id, control] : panel.controls) {
-        if (!control->visible)
+        const bool button =
+            control->def.kind == CtrlKind::CommandButton || control->def.kind == CtrlKind::PictureButton;
+        if (!control->visible || (buttonsOnly && !button))
             continue;
         for (const QWidget* w : {static_cast<const QWidget*>(control->widget.data()),
                                  static_cast<const QWidget*>(control->caption.data())}) {
-            if (!w || !w->isVisibleTo(panel.window))
+            const auto* label = qobject_cast<const QLabel*>(w);
+            // A text control showing nothing (a corner mark's empty text) is nothing to keep in sight.
+            if (!w || !w->isVisibleTo(panel.window) || (label && label->text().isEmpty()))
                 continue;
             const QRect at = QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).marginsAdded(margin) & client;
             if (!at.isEmpty())
@@ -159,6 +172,16 @@ QRect commandButtonArea(const Panel& panel) {
     }
     return area.isEmpty() ? area
                           : area.adjusted(-kButtonMargin, -kButtonMargin, kButtonMargin, kButtonMargin);
+}
+
+QRect commandsToShow(const Panel& panel) {
+    const QRect buttons = commandButtonArea(panel);
+    const QSize view = panel.window ? panel.window->scrolledView() : QSize();
+    if (buttons.isEmpty() || !view.isValid() || buttons.height() <= view.height())
+        return buttons;
+    if (const QRect bare = buttons.adjusted(0, kButtonMargin, 0, -kButtonMargin); bare.height() <= view.height())
+        return bare;
+    return {QPoint(buttons.left(), buttons.bottom() + 1 - view.height()), QSize(buttons.width(), view.height())};
 }
 
 } // namespace ui::detail

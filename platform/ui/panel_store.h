@@ -180,6 +180,8 @@ QPoint cascadedPosition(const Panel& panel, QPoint at);
 // The frames (screen coordinates, window frame included) of the shown top-level panels other
 // than `panel` and the main panel.
 std::vector<QRect> shownToolPanelFrames(const Panel& panel);
+// The shown command buttons of those panels, in screen coordinates (shownControlAreas).
+std::vector<QRect> shownToolPanelButtons(const Panel& panel);
 // The geometry (screen coordinates) a top-level panel first opens with, from `at`: where it
 // covers neither the main window's shown child windows nor its menu bar nor the panel it was
 // opened from nor another open panel when there is such a place, sized to the free room when it
@@ -196,11 +198,17 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
 QRect controlsArea(const Panel& panel);
 // The title bar and the shown controls of a top-level panel, each with a margin of
 // kButtonMargin, in screen coordinates: what another window lying over it must leave in sight.
-std::vector<QRect> shownControlAreas(const Panel& panel);
+// `buttonsOnly`: its shown command buttons alone.
+std::vector<QRect> shownControlAreas(const Panel& panel, bool buttonsOnly = false);
 // The room the panel's shown command buttons take on its controls' area, with a margin of
 // kButtonMargin around them; empty when it has none.
 inline constexpr int kButtonMargin = 6;
 QRect commandButtonArea(const Panel& panel);
+// What of the command buttons a panel opened smaller than its controls is scrolled to: their whole
+// span with its margin where the view holds it; else the span without the margin, so that the
+// first row and the last both show whole; else the last row with the view's height above it,
+// the commands that run the panel being the ones a user needs last, after filling in the rest.
+QRect commandsToShow(const Panel& panel);
 // A panel of a fixed layout opened lower than its list or table and the command buttons below it
 // (its controls scrolling): the list gives up rows, no fewer than a few left, and the controls
 // below it move up by as much, so that the view holds the list's head and the buttons together.

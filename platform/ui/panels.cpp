@@ -167,7 +167,7 @@ int displayPanel(int panel) {
     if (first) {
         const auto showCommands = [](Panel& shown) {
             detail::fitResultsToView(shown);
-            shown.window->scrollToShow(detail::commandButtonArea(shown));
+            shown.window->scrollToShow(detail::commandsToShow(shown));
         };
         showCommands(*p);
         QTimer::singleShot(0, p->window, [panel, showCommands] {

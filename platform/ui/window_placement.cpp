@@ -137,11 +137,13 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         size = size.boundedTo(sc.onDesk.size());
     const QSize minimum = request.minimum.boundedTo(size);
 
-    // What a window covers last of all: the main window's menu bar, the panels of the command
-    // under way, the plots' read-outs and axes.
-    std::vector<QRect> coverLast;
+    // The main window's menu bar (with its title bar) and its own controls below it.
+    std::vector<QRect> menuBar = s.ownerControls;
     if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
-        coverLast.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+        menuBar.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+    // What a window covers last of all: the main window's menu bar and controls, the panels of
+    // the command under way, the plots' read-outs and axes.
+    std::vector<QRect> coverLast = menuBar;
     coverLast.insert(coverLast.end(), s.related.begin(), s.related.end());
     sc.keepClear = s.plots;
     sc.keepClear.insert(sc.keepClear.end(), coverLast.begin(), coverLast.end());
@@ -161,9 +163,10 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         const long long clear = coveredArea(f, sc.keepClear) +
                                 (kWeight - 1) * (coveredArea(f, s.readouts) + coveredArea(f, s.related)) +
                                 kWeight * coveredArea(f, s.openedWith);
-        return std::tuple{clear, coveredArea(f, s.others), (p - given).manhattanLength()};
+        return std::tuple{clear, coveredArea(f, s.othersButtons), coveredArea(f, s.others),
+                          (p - given).manhattanLength()};
     };
-    if (cost(given, size) == std::tuple{0LL, 0LL, 0})
+    if (cost(given, size) == std::tuple{0LL, 0LL, 0LL, 0})
         return {given, size};
 
     // Beside the main window, beside the plots inside it, against either edge of the screen,
@@ -234,7 +237,7 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         return std::pair{best, least};
     };
     for (const QSize sz : wholeSizes)
-        if (const auto [place, covered] = cheapest(sz); std::get<0>(covered) == 0)
+        if (const auto [place, covered] = cheapest(sz); std::get<0>(covered) == 0 && std::get<1>(covered) == 0)
             return {place, sz};
     const bool sizable = request.resizable || request.scrolls;
 
@@ -266,7 +269,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         // what it covers. Never over the plots' read-outs and axes, the menu bar or the panels of
         // the command under way.
         if (const auto placed = wholeClearOf(coverLast, [&](const QRect& f, int far) {
-                return std::tuple{coveredArea(f, s.plots), coveredArea(f, s.others), far};
+                return std::tuple{coveredArea(f, s.othersButtons), coveredArea(f, s.plots), coveredArea(f, s.others),
+                                  far};
             }))
             return *placed;
         // A panel of a fixed layout that a command opens from another panel, or with others (to
@@ -275,8 +279,7 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
         // buttons and fields are out of reach (a resizable one is sized, below).
         if (!request.resizable && !s.related.empty()) {
             std::vector<QRect> clear = s.readouts;
-            if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
-                clear.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+            clear.insert(clear.end(), menuBar.begin(), menuBar.end());
             // Over the panel the command came from and the parts of the panels it opened that
             // hold none of their controls, their title bars in sight.
             std::vector<QRect> withControls = clear;
@@ -325,8 +328,7 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     Scene overOrigin = sc;
     overOrigin.keepClear = s.readouts;
     overOrigin.keepClear.insert(overOrigin.keepClear.end(), s.openedWith.begin(), s.openedWith.end());
-    if (s.owner.isValid() && s.ownerClientTop > s.owner.top())
-        overOrigin.keepClear.emplace_back(s.owner.topLeft(), QPoint(s.owner.right(), s.ownerClientTop - 1));
+    overOrigin.keepClear.insert(overOrigin.keepClear.end(), menuBar.begin(), menuBar.end());
     const auto sizedOverOrigin = [&](QSize least) -> std::optional<QRect> {
         if (const QRect sized = sizedToFreeArea(overOrigin, candidates, given, size, least, {}); !sized.isNull())
             return withRoomForScrollBar(overOrigin, sized, size, request.scrollBar, {});

@@ -30,6 +30,11 @@ struct PlacementScene {
     // place holds a window whole clear of those panels, it may lie over the rest of them.
     std::vector<QRect> openedWithControls;
     std::vector<QRect> others;     // every other window already open
+    // The command buttons of those windows, as they show: where a window must lie over some of
+    // them, it covers their lists, fields and frames before their buttons.
+    std::vector<QRect> othersButtons;
+    // The main window's own controls below its menu bar, kept in sight as the menu bar is.
+    std::vector<QRect> ownerControls;
 };
 
 // The least client size a resizable window is sized down to so that it opens clear of the plots:
@@ -61,11 +66,12 @@ struct WindowRequest {
 // on it (a window larger than the screen keeps its title bar on it, and one that may be sized is
 // sized to the screen). It opens where it is asked to when that covers nothing; otherwise at the
 // nearest place beside the main window, the plots, the windows already open or against an edge
-// of the screen that covers neither the plots nor the main window's menu bar nor the panels of
-// the command under way, and the fewest of the other windows (at its size, then at the least
-// size that shows all its controls). Where no such place holds it, a window that may be sized
-// opens whole over a plot's trace or the other windows (the least of the trace), never over the
-// plots' read-outs and axes, the menu bar or the panels of the command: a window shown whole beats
+// of the screen that covers neither the plots nor the main window's menu bar and controls nor the
+// panels of the command under way, nor the other windows' command buttons, and the fewest of the
+// other windows (at its size, then at the least size that shows all its controls). Where no such
+// place holds it, a window that may be sized opens whole over a plot's trace or the other windows
+// (the fewest of their command buttons, then the least of the trace), never over the plots'
+// read-outs and axes, the menu bar or the panels of the command: a window shown whole beats
 // one that spares the trace, which the user sees again by moving it. A panel of a fixed layout
 // opened from another panel, or with others, where it is whole nowhere so, lies over the panel
 // the command came from and the parts of the others that hold no controls, else over the fewest

@@ -50,20 +50,22 @@ bool firstTarget(int index, HdxTarget& t) {
     return true;
 }
 
-// The processing and peak-search settings of the panel, copied into the program's settings as
-// the batch runs do, and handed to the per-file step.
+// The processing settings of the panel, copied into the program's settings as the batch runs
+// do, and its peak-search settings, handed to the per-file step only: like the batch run, the
+// HDX run leaves the Peak Search Options of the interactive search as the user set them.
 HdxStepSettings stepSettings(int p, int kind) {
     processingSettings.BaselineSetting = ui::ctrlInt(p, BATCH_HD_BASELINE);
     processingSettings.TruncationCount = ui::ctrlInt(p, BATCH_HD_TRUNCATE);
     processingSettings.ZeroFillCount = ui::ctrlInt(p, BATCH_HD_ZEROFILL);
     processingSettings.ApodizationSetting = ui::ctrlInt(p, BATCH_HD_APODIZE);
-    PeakSearch.SearchLowMz = ui::ctrlDouble(p, BATCH_HD_FPSTART);
-    PeakSearch.SearchHighMz = ui::ctrlDouble(p, BATCH_HD_FPEND);
-    PeakSearch.MinPeakWidth = ui::ctrlDouble(p, BATCH_HD_FPMINWIDTH);
-    PeakSearch.PeakThreshold = static_cast<float>(ui::ctrlDouble(p, BATCH_HD_FPTHRESD));
-    PeakSearch.NoiseThreshold = static_cast<float>(ui::ctrlDouble(p, BATCH_HD_FPNOISETHRESD));
-    PeakSearch.RelativeThresholdFlag = ui::ctrlInt(p, BATCH_HD_FPRELATIVE);
     HdxStepSettings s;
+    s.search = PeakSearch;
+    s.search.SearchLowMz = ui::ctrlDouble(p, BATCH_HD_FPSTART);
+    s.search.SearchHighMz = ui::ctrlDouble(p, BATCH_HD_FPEND);
+    s.search.MinPeakWidth = ui::ctrlDouble(p, BATCH_HD_FPMINWIDTH);
+    s.search.PeakThreshold = static_cast<float>(ui::ctrlDouble(p, BATCH_HD_FPTHRESD));
+    s.search.NoiseThreshold = static_cast<float>(ui::ctrlDouble(p, BATCH_HD_FPNOISETHRESD));
+    s.search.RelativeThresholdFlag = ui::ctrlInt(p, BATCH_HD_FPRELATIVE);
     s.sourceKind = kind;
     s.pick = true;
     s.recalibrate = ui::ctrlInt(p, BATCH_HD_RECAL) != 0;
@@ -71,7 +73,6 @@ HdxStepSettings stepSettings(int p, int kind) {
         s.a = ui::ctrlDouble(p, BATCH_HD_A);
         s.b = ui::ctrlDouble(p, BATCH_HD_B);
     }
-    s.search = PeakSearch;
     s.search.SnModeFlag = 0; // the batch picks by threshold
     s.scale = ui::ctrlDouble(p, BATCH_HD_SCALE);
     s.mzDecimals = 5;

@@ -8,6 +8,8 @@
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/gui/shell/recent_menu.h"
 #include "analysis/gui/workbench/plot_display.h"
+#include "analysis/gui/workbench/plot_window.h"
+#include "analysis/panels/plotting/plotmenu.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/workbench/settings/program_settings.h"
@@ -154,11 +156,13 @@ void showNewSlot(int slot, Showing showing, int graphSuppress, int madeWindow = 
     case Showing::Time:
         showIn(slot, XUNIT_TIME_MS);
         break;
+    // Through the plot menu's x-unit items, so that the axis is named for the unit ("Time (s)",
+    // "m/z") and the menu shows the unit checked.
     case Showing::Chromatogram:
-        showIn(slot, XUNIT_CHROMATOGRAM);
+        RunPlotMenuItemOn(slot, PLOTMENU_ATTRIB_XUNITS_CHROMAT);
         break;
     case Showing::PeakList:
-        showIn(slot, XUNIT_PEAK_LIST);
+        RunPlotMenuItemOn(slot, PLOTMENU_ATTRIB_XUNITS_PEAK_LIST);
         break;
     }
     SetGraphAttribute(graphSuppress);

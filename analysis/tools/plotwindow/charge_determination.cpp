@@ -123,10 +123,11 @@ bool ChargeScan::keepsHeights() const {
     return true;
 }
 
-void ChargeScan::prepareHeights() const {
-    keepsHeights();
+bool ChargeScan::prepareHeights() const {
+    const bool kept = keepsHeights();
     if (!freeHeights_)
         freeHeights_.emplace(y, marks);
+    return kept;
 }
 
 // Point i lies within the stretch of point j only when |x_i - x_j| < c·x_j (c the accuracy as a
@@ -152,7 +153,7 @@ void ChargeScan::forgetHeightsAround(int i) {
     forget(static_cast<std::size_t>(first - x.begin()), static_cast<std::size_t>(last - x.begin()));
 }
 
-double ChargeScan::heightWithinAccuracy(int i, double fallback) const {
+double ChargeScan::heightWithinAccuracy(int i, double fallback, ScoreReads* reads) const {
     // Point i's own free intensity is counted in the tallest free one; a height that is not a
     // number stays so, as no intensity compares above it.
     if (!keepsHeights()) {
@@ -166,10 +167,17 @@ double ChargeScan::heightWithinAccuracy(int i, double fallback) const {
     std::uint64_t kept = entry.load(std::memory_order_acquire);
     if ((kept >> kOwnShift & 3) == Unknown) {
         const Own own = marked(i) ? Marked : std::isnan(y[i]) ? FreeNotANumber : Free;
-        const std::uint64_t worked = own << kOwnShift | std::bit_cast<std::uint32_t>(tallestFreeWithinAccuracy(i));
+        const std::uint64_t worked =
+            own << kOwnShift | std::bit_cast<std::uint32_t>(tallestFreeWithinAccuracy(i));
         entry.compare_exchange_strong(kept, worked, std::memory_order_relaxed);
         kept = worked;
     }
+    if (reads)
+        reads->push_back({i, kept});
+    return keptHeight(i, kept, fallback);
+}
+
+double ChargeScan::keptHeight(int i, std::uint64_t kept, double fallback) const {
     const float top = std::bit_cast<float>(static_cast<std::uint32_t>(kept));
     switch (kept >> kOwnShift & 3) {
     case Free:
@@ -179,6 +187,27 @@ double ChargeScan::heightWithinAccuracy(int i, double fallback) const {
     default:
         return std::isnan(fallback) || !(top > fallback) ? fallback : top;
     }
+}
+
+bool ChargeScan::readsUnchanged(std::span<const ScoreRead> reads, double fallback) const {
+    for (const ScoreRead& r : reads) {
+        if (r.word & ScoreRead::kMarkPair) {
+            if ((marked(r.point) || marked(r.point + 1)) != ((r.word & 1) != 0))
+                return false;
+            continue;
+        }
+        if (!heights_)
+            return false;
+        // A word kept still is the one read; one forgotten since (a point near it was marked)
+        // may still give the same height.
+        if (std::atomic_ref<std::uint64_t>(heights_[r.point]).load(std::memory_order_acquire) == r.word)
+            continue;
+        const double now = heightWithinAccuracy(r.point, fallback),
+                     then = keptHeight(r.point, r.word, fallback);
+        if (std::bit_cast<std::uint64_t>(now) != std::bit_cast<std::uint64_t>(then))
+            return false;
+    }
+    return true;
 }
 
 namespace {
@@ -587,11 +616,18 @@ NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, in
     return out;
 }
 
-double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
+double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag, ScoreReads* reads) {
     const auto& x = s.x;
     const auto& y = s.y;
     const int n = s.n();
     double score = 0;
+    // Whether point q or q + 1 is marked, added to the reads.
+    auto markedPair = [&](int q) {
+        const bool either = s.marked(q) || s.marked(q + 1);
+        if (reads)
+            reads->push_back({q, ScoreRead::kMarkPair | std::uint64_t{either}});
+        return either;
+    };
     int pos = i;
     for (int k = 1;; ++k) {
         const double target = x[i] - k * kIsotopePeakSpacing / z;
@@ -601,7 +637,7 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
             break;
         const int j = FirstNotAbove(s, pos + 1, target);
         double v;
-        if (flag == 0 && (s.marked(j) || s.marked(j - 1)))
+        if (flag == 0 && markedPair(j - 1))
             v = T / 2;
         else
             v = y[j] + (y[j - 1] - y[j]) * (target - x[j]) / (x[j - 1] - x[j]);
@@ -621,7 +657,7 @@ double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag) {
         if (a + 1 >= n)
             break;
         double v;
-        if (flag == 0 && (s.marked(a) || s.marked(a + 1)))
+        if (flag == 0 && markedPair(a))
             v = T / 2;
         else
             v = y[a + 1] + (y[a] - y[a + 1]) * (target - x[a + 1]) / (x[a] - x[a + 1]);
@@ -643,11 +679,11 @@ float ChargeScan::tallestFreeWithinAccuracy(int i) const {
     return tallestFree(lo, hi);
 }
 
-double get_max_height(const ChargeScan& s, int i, double fallback) {
-    return s.heightWithinAccuracy(i, fallback);
+double get_max_height(const ChargeScan& s, int i, double fallback, ScoreReads* reads) {
+    return s.heightWithinAccuracy(i, fallback, reads);
 }
 
-double score_high_charge(const ChargeScan& s, int i, int z, double T) {
+double score_high_charge(const ChargeScan& s, int i, int z, double T, ScoreReads* reads) {
     const auto& x = s.x;
     const int n = s.n();
     double score = 0;
@@ -660,7 +696,7 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T) {
         if (target >= x[0] || pos == 0)
             break;
         const int a = LastNotBelow(s, pos - 1, target); // the first point at or above the target
-        const double h = get_max_height(s, a, T);
+        const double h = get_max_height(s, a, T, reads);
         if (h < T && previous < 0) {
             score -= previous;
             break;
@@ -677,7 +713,7 @@ double score_high_charge(const ChargeScan& s, int i, int z, double T) {
         if (target <= x[n - 1])
             break;
         const int a = FirstNotAbove(s, pos + 1, target);
-        const double h = get_max_height(s, a, T);
+        const double h = get_max_height(s, a, T, reads);
         if (h < T && previous < 0) {
             score -= previous;
             break;
@@ -753,8 +789,8 @@ int MixedChargeCount(const ChargeScan& s, int i, double T) {
     return zmax == 0 ? -1 : zmax;
 }
 
-double MixedChargeScore(const ChargeScan& s, int i, int z, double T) {
-    return score_low_charge(s, i, z, T, 0) + score_high_charge(s, i, z, T);
+double MixedChargeScore(const ChargeScan& s, int i, int z, double T, ScoreReads* reads) {
+    return score_low_charge(s, i, z, T, 0, reads) + score_high_charge(s, i, z, T, reads);
 }
 
 int determine_mixed_charge(const ChargeScan& s, int i, double T) {

@@ -15,6 +15,16 @@
 #include <vector>
 
 inline constexpr double kIsotopePeakSpacing = 1.00335;
+
+// What a charge score read that marking points may change: the kept height of a ladder rung at
+// `point` (the kept word it used), or whether point `point` or the one after it was marked (the
+// word kMarkPair, with 1 added when one was).
+struct ScoreRead {
+    int point;
+    std::uint64_t word;
+    static constexpr std::uint64_t kMarkPair = std::uint64_t{1} << 63;
+};
+using ScoreReads = std::vector<ScoreRead>;
 inline constexpr double kChargeProtonMass = 1.00727647;
 
 // The points a charge determination works on, with the charge marks of the points already
@@ -45,13 +55,20 @@ struct ChargeScan {
     // get_max_height: the highest free intensity within the mass accuracy around point i, point
     // i's own height being `fallback` when it is marked. What it takes from the points is kept
     // by point once worked out, and forgotten around a point when it is marked.
-    double heightWithinAccuracy(int i, double fallback) const;
+    // With `reads`, the kept word the height came from is added to them (only ever when the
+    // heights are kept).
+    double heightWithinAccuracy(int i, double fallback, ScoreReads* reads = nullptr) const;
+    // Whether what a score read (its heights with point i's fallback `fallback`) still comes
+    // out the same: a height whose kept word has since been forgotten is worked out again and
+    // compared. Sound only while no point is being marked.
+    bool readsUnchanged(std::span<const ScoreRead> reads, double fallback) const;
     // Makes ready what the height searches keep, for the accuracy set: from then on several
     // threads may search heights and score charges at once. Scores are sound while no point is
     // marked (nor the accuracy changed); a thread that scores while points are marked reads
     // within the points all the same, and keeps no height it worked out from marks that
     // changed under it.
-    void prepareHeights() const;
+    // Whether the heights are kept, which recording what a score read asks for.
+    bool prepareHeights() const;
     // On a falling axis, the first index at which `holds` (true of a first stretch of the m/z,
     // false of the rest, changing at or next to `target`) is false: n when it holds throughout.
     template <class Holds> int stretchEnd(double target, Holds holds) const;
@@ -79,6 +96,8 @@ private:
     // height is kept only if the word is still the one read before it was worked out: one
     // worked out from marks read before a forgetting is never kept after it.
     enum Own : std::uint64_t { Unknown, Free, FreeNotANumber, Marked };
+    // The height a kept word (never Unknown) gives point i.
+    double keptHeight(int i, std::uint64_t kept, double fallback) const;
     static constexpr int kOwnShift = 32, kForgettingShift = 34;
     static constexpr std::uint32_t kForgettings = (1u << 30) - 1; // counted 1 .. this, over again
     std::uint32_t forgettings_ = 0;
@@ -158,13 +177,15 @@ private:
 NoiseThreshold auto_find_threshold(int n, std::span<const float> y, int from, int to,
                                    const RangeStatistics* stats = nullptr);
 
+// The scores below add what they read of the marks to `reads` when given: a score comes out the
+// same later as long as that still reads the same (ChargeScan::readsUnchanged).
 // Isotope-ladder score of charge z at point i; flag 0 makes marked points count as T/2.
-double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag);
+double score_low_charge(const ChargeScan& s, int i, int z, double T, int flag, ScoreReads* reads = nullptr);
 // The highest free intensity within the mass accuracy around point i (`fallback` when i is
 // marked and nothing free is higher).
-double get_max_height(const ChargeScan& s, int i, double fallback);
+double get_max_height(const ChargeScan& s, int i, double fallback, ScoreReads* reads = nullptr);
 // Charge-ladder score of charge z at point i.
-double score_high_charge(const ChargeScan& s, int i, int z, double T);
+double score_high_charge(const ChargeScan& s, int i, int z, double T, ScoreReads* reads = nullptr);
 
 // -1 when point i is below T, 0 when no charge scores above 0, else the charge.
 int determine_low_charge(const ChargeScan& s, int i, double T, int flag);
@@ -177,7 +198,7 @@ int determine_high_charge(const ChargeScan& s, int i, double T, double maxMassKD
 // number of charges scored at point i (1 .. that; -1 when the choice is -1 without scoring),
 // the score of one, and the choice among the scores.
 int MixedChargeCount(const ChargeScan& s, int i, double T);
-double MixedChargeScore(const ChargeScan& s, int i, int z, double T);
+double MixedChargeScore(const ChargeScan& s, int i, int z, double T, ScoreReads* reads = nullptr);
 int HighChargeCount(const ChargeScan& s, int i, double T, double maxMassKDa);
 // The first charge of the largest score, from a best of -100; 0 when that score is not above
 // 0. Charges may be offered in any order with the same choice.

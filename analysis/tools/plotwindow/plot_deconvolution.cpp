@@ -1,5 +1,6 @@
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 
+#include "analysis/tools/plotwindow/charge_scores_ahead.h"
 #include "analysis/tools/plotwindow/cluster_spacing.h"
 #include "analysis/tools/plotwindow/envelope_labels.h"
 #include "analysis/tools/plotwindow/ladder_harmonics.h"
@@ -284,10 +285,19 @@ public:
     }
     // Whether the m/z of the display never rise with the index.
     bool falling() const { return scan_.falling; }
-    // From now on the charges of the ladder modes are scored by the run's tasks together.
-    void shareCharges(SharedChargeScores& shared) {
-        scan_.prepareHeights();
+    // From now on the charges of the ladder modes are scored by the run's tasks together:
+    // whether they may also be scored ahead (what a score read of the marks can be told).
+    bool shareCharges(SharedChargeScores& shared, const std::atomic<bool>& stop) {
         shared_ = &shared;
+        stop_ = &stop;
+        return scan_.prepareHeights();
+    }
+    // Puts out the charges of point p, next in line with noise `noise`, to be scored ahead
+    // (none when the point would end the run or has no charges to score).
+    void putOutAhead(ChargeScoresAhead& ahead, int p, const NoiseThreshold& noise) const;
+    // Scores a piece of the charges put out at `ahead`, if one is left.
+    bool scoreAhead(ChargeScoresAhead& ahead, const std::atomic<std::uint32_t>& takes) const {
+        return ahead.help(scan_, takes);
     }
     // Whether point p may start a cluster: it is free and lies on no peak already given to one.
     bool startable(int p) const { return !scan_.marked(p) && !onTakenPeak_[p]; }
@@ -298,12 +308,15 @@ public:
                    .load(std::memory_order_relaxed) != 0;
     }
     // Returns false once the run is over (the point is too weak, the grid is full, or a stop
-    // came while the point's charges were being scored).
-    bool take(int p, const NoiseThreshold& noise);
+    // came while the point's charges were being scored). The charges put out at `ahead` are
+    // chosen among there, with the scores worked out ahead that still hold after `takes`.
+    bool take(int p, const NoiseThreshold& noise, ChargeScoresAhead* ahead = nullptr,
+              const std::atomic<std::uint32_t>* takes = nullptr);
 
 private:
     // The charge of point p in the run's mode; nullopt when a stop came first.
-    std::optional<int> charge(int p, double T);
+    std::optional<int> charge(int p, double T, ChargeScoresAhead* ahead,
+                              const std::atomic<std::uint32_t>* takes);
     std::pair<int, int> extent(int p, double T) const;
     // Point p's peak, to where it falls to a minimum below T, and its sidelobes over the noise
     // within half the isotope spacing of charge z may start no cluster any more.
@@ -333,6 +346,7 @@ private:
     DeconvolutionResult& result_;
     MassGridOutput& out_;
     SharedChargeScores* shared_ = nullptr;
+    const std::atomic<bool>* stop_ = nullptr;
     std::vector<std::uint8_t> onTakenPeak_ = std::vector<std::uint8_t>(n_);
 };
 
@@ -402,7 +416,8 @@ bool DeconvolutionRun::withinEnvelope(int p) const {
     });
 }
 
-bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
+bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhead* ahead,
+                            const std::atomic<std::uint32_t>* takes) {
     const auto x = x_;
     const auto y = y_;
     const int n = n_;
@@ -443,7 +458,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
             return true;
         }
     }
-    const auto charged = charge(p, T);
+    const auto charged = charge(p, T, ahead, takes);
     if (!charged)
         return false;
     const int z = *charged;
@@ -476,8 +491,33 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise) {
     return out.masses.size() <= static_cast<std::size_t>(n);
 }
 
-std::optional<int> DeconvolutionRun::charge(int p, double T) {
+namespace {
+
+// The score of a charge of the mixed and the poorly resolved modes, with what it read.
+double MixedScoreReading(const ChargeScan& s, int p, int z, double T, ScoreReads* reads) {
+    return MixedChargeScore(s, p, z, T, reads);
+}
+double LadderScoreReading(const ChargeScan& s, int p, int z, double T, ScoreReads* reads) {
+    return score_high_charge(s, p, z, T, reads);
+}
+
+} // namespace
+
+void DeconvolutionRun::putOutAhead(ChargeScoresAhead& ahead, int p, const NoiseThreshold& noise) const {
+    const double T = noise.threshold;
+    if (!(x_[p] > kChargeProtonMass) || !std::isfinite(y_[p]) ||
+        settings_.snFactor * noise.sd > y_[p] - noise.mean)
+        return;
+    if (settings_.mode == DeconvolutionMode::Mixed)
+        ahead.open(p, T, MixedChargeCount(scan_, p, T), MixedScoreReading);
+    else if (settings_.mode == DeconvolutionMode::PoorlyResolved)
+        ahead.open(p, T, HighChargeCount(scan_, p, T, settings_.maxMassKDa), LadderScoreReading);
+}
+
+std::optional<int> DeconvolutionRun::charge(int p, double T, ChargeScoresAhead* ahead,
+                                            const std::atomic<std::uint32_t>* takes) {
     const auto& scan = scan_;
+    const bool scoredAhead = ahead && takes && stop_ && ahead->opened(p, T);
     switch (settings_.mode) {
     case DeconvolutionMode::WellResolved:
         return determine_low_charge(scan, p, T, 0);
@@ -487,6 +527,8 @@ std::optional<int> DeconvolutionRun::charge(int p, double T) {
         const int count = MixedChargeCount(scan, p, T);
         if (count < 0)
             return -1;
+        if (scoredAhead)
+            return ahead->choose(scan, *takes, *stop_);
         return shared_->choose(count, [s = &scan, p, T](int z) { return MixedChargeScore(*s, p, z, T); });
     }
     case DeconvolutionMode::PoorlyResolved: {
@@ -497,8 +539,10 @@ std::optional<int> DeconvolutionRun::charge(int p, double T) {
         if (!shared_) {
             best = determine_high_charge(scan, p, T, settings_.maxMassKDa);
         } else {
-            const auto shared =
-                shared_->choose(count, [s = &scan, p, T](int z) { return score_high_charge(*s, p, z, T); });
+            const auto shared = scoredAhead ? ahead->choose(scan, *takes, *stop_)
+                                            : shared_->choose(count, [s = &scan, p, T](int z) {
+                                                  return score_high_charge(*s, p, z, T);
+                                              });
             if (!shared)
                 return std::nullopt;
             best = *shared;
@@ -590,8 +634,10 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     passes::WorkSignal news; // what the run's sleeping workers wait on
     const int tasks = passes::workerThreadCount();
     std::optional<SharedChargeScores> shared;
+    const std::atomic<bool>& stop = control ? control->stop : never;
+    bool scoresAhead = false;
     if (schedule == Schedule::Pipelined && settings.mode != DeconvolutionMode::WellResolved && run.falling())
-        run.shareCharges(shared.emplace(control ? control->stop : never, news, tasks));
+        scoresAhead = run.shareCharges(shared.emplace(stop, news, tasks), stop) && tasks > 1;
     if (!prepared(3))
         return result;
 
@@ -623,19 +669,31 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
         // When a worker has claimed a point but not yet worked it out, the taking task works
         // it out itself rather than wait for a worker that may not be running: the threshold
         // is the same either way. The result is the one of working out every threshold in
-        // turn. In the ladder modes the workers help score the charges of the point being
-        // taken first (the taking task scores a piece itself rather than wait for a worker put
-        // aside in the middle of it), and stay with the run until the taking task is through
-        // its points. A
-        // worker with nothing to do sleeps until the taking task opens a choice, moves on
-        // along the line, or is through.
+        // turn. In the ladder modes the worker that works out a point's threshold puts out its
+        // charges, and the workers score them in pieces, the point being taken first and then
+        // the points next in line: on a busy machine a worker woken for one point's choice
+        // comes too late, while the points ahead keep every running worker busy. The taking
+        // task scores the pieces of its point no one has taken, and a piece a worker has not
+        // finished itself rather than wait for it; it keeps a score worked out ahead only if
+        // what the score read of the marks still reads the same (ChargeScoresAhead). The
+        // workers stay with the run until the taking task is through its points. A worker
+        // with nothing to do sleeps until the taking task opens a choice, moves on along the
+        // line, or is through.
         enum : int8_t { kOpen, kClaimed, kReady };
-        constexpr int kChunk = 1024; // points in line at a time
-        constexpr int kAhead = 48;   // how far the workers may run ahead of the taking task
-        constexpr int kNudge = 16;   // the sleeping workers are woken every this many points
+        constexpr int kChunk = 1024;    // points in line at a time
+        constexpr int kAhead = 96;      // how far the workers may run ahead of the taking task
+        constexpr int kNudge = 16;      // the sleeping workers are woken every this many points
+        constexpr int kScoreAhead = 64; // how far ahead of the taking task charges are scored
         std::vector<int> line, handed;
         std::vector<NoiseThreshold> noise;
         std::unique_ptr<std::atomic<int8_t>[]> state;
+        // The charges put out by line position, and the count of takes through marking their
+        // points: a score that started before the last of them may have read marks since set.
+        std::unique_ptr<ChargeScoresAhead[]> ahead;
+        if (scoresAhead)
+            ahead = std::make_unique<ChargeScoresAhead[]>(kChunk);
+        std::atomic<std::uint32_t> takes{0};
+        std::uint32_t takesDone = 0;
         bool going = true;
         while (going && !stopping()) {
             candidates.fill(line, handed, kChunk, run);
@@ -646,12 +704,24 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
             state = std::make_unique<std::atomic<int8_t>[]>(count);
             for (int k = 0; k < count; ++k)
                 state[k].store(kOpen, std::memory_order_relaxed);
+            if (ahead)
+                for (int k = 0; k < kChunk; ++k)
+                    ahead[k].reset();
             std::atomic<int> cursor{0}, turn{0};
             news.open();
             auto threshold = [&](int k) { return regionThreshold(x, y, line[k], &stats); };
             auto claim = [&](int k) {
                 int8_t open = kOpen;
                 return state[k].compare_exchange_strong(open, kClaimed, std::memory_order_acq_rel);
+            };
+            // A piece of the charges of the point being taken or of those next in line, nearest
+            // first.
+            auto scoreAhead = [&] {
+                const int t = turn.load(std::memory_order_acquire);
+                for (int j = t; j < std::min(count, t + 1 + kScoreAhead); ++j)
+                    if (!run.markedMeanwhile(line[j]) && run.scoreAhead(ahead[j], takes))
+                        return true;
+                return false;
             };
             passes::runOnWorkers(tasks, [&](int task) {
                 if (task == 0) {
@@ -664,12 +734,34 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                         turn.store(k, std::memory_order_release);
                         if (k % kNudge == 0)
                             news.raise();
-                        if (!run.startable(line[k]))
+                        if (!run.startable(line[k])) {
+                            if (ahead) {
+                                ahead[k].close();
+                                ahead[k].release();
+                            }
                             continue;
-                        if (claim(k) || state[k].load(std::memory_order_acquire) != kReady)
+                        }
+                        // Another point comes within reach of the scores ahead.
+                        if (ahead && k % kNudge != 0)
+                            news.raise();
+                        ChargeScoresAhead* scored = ahead ? &ahead[k] : nullptr;
+                        if (claim(k)) {
+                            // No worker came to the point: its charges are put out now, for the
+                            // workers to join in.
+                            const NoiseThreshold own = threshold(k);
+                            if (ahead) {
+                                run.putOutAhead(ahead[k], line[k], own);
+                                news.raise();
+                            }
+                            going = run.take(line[k], own, scored, &takes);
+                        } else if (state[k].load(std::memory_order_acquire) != kReady) {
                             going = run.take(line[k], threshold(k));
-                        else
-                            going = run.take(line[k], noise[k]);
+                        } else {
+                            going = run.take(line[k], noise[k], scored, &takes);
+                        }
+                        takes.store(++takesDone, std::memory_order_release);
+                        if (ahead)
+                            ahead[k].release();
                         progress(handed[k]);
                     }
                     return;
@@ -681,6 +773,8 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                     if (passes::WorkSignal::closed(seen))
                         return;
                     if (shared && shared->help(task))
+                        continue;
+                    if (ahead && !stopping() && scoreAhead())
                         continue;
                     int k = cursor.load(std::memory_order_relaxed);
                     if (k >= count && !shared)
@@ -694,6 +788,12 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
                     if (run.markedMeanwhile(line[k]) || !claim(k))
                         continue;
                     noise[k] = threshold(k);
+                    if (ahead) {
+                        run.putOutAhead(ahead[k], line[k], noise[k]);
+                        // The other workers join in when the point is within reach.
+                        if (k <= turn.load(std::memory_order_acquire) + kScoreAhead)
+                            news.raise();
+                    }
                     state[k].store(kReady, std::memory_order_release);
                 }
             });

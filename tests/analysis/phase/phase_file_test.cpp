@@ -90,14 +90,26 @@ TEST(PhaseFile, BlocksPerDataParametersLineAndTheCountRewrite) {
     EXPECT_EQ(text.find("Phase Parameters:", text.find("Phase Parameters:") + 1) != std::string::npos, true);
     EXPECT_NE(text.find("Data Points: 8\r\n"), std::string::npos);
 
+    // A header without a "Data Parameters:" line (as many acquisitions write it) keeps the
+    // optimum too: the block stands before the data marker and reads back.
     QuarnFileSpec none = dataFile(8);
     none.header = {"Data Points: 8", "Storage Type: double"};
     none.kind = SampleKind::Float64;
     const auto src2 = writeQuarnFile(dir / "c.dat", none);
     ASSERT_TRUE(Save_Quarn_Phase_Coeff(src2.string(), (dir / "c.phd").string(), coefficients(), 0).ok());
     const std::string t2 = testsupport::fileBytes(dir / "c.phd");
-    EXPECT_EQ(t2.find("Phase Parameters:"), std::string::npos) << "no Data Parameters line, no block";
+    EXPECT_NE(t2.find("Storage Type: double\r\nPhase Parameters:\nOptimized Sweep Rate:123.456789\n"),
+              std::string::npos)
+        << t2.substr(0, t2.find("Data:"));
+    EXPECT_NE(t2.find("Use Phase Delay F:0\n\nData:"), std::string::npos);
     EXPECT_EQ(t2.size() - t2.find('\n', t2.find("Data:")) - 1, 8u * 8) << "float64 samples stay float64";
+    SpectrumRecord r;
+    ASSERT_EQ(ReadQuarnFile((dir / "c.phd").string(), r, false).status, 0);
+    EXPECT_EQ(r.has_phase_block, 1);
+    EXPECT_DOUBLE_EQ(r.sweep_rate, coefficients().sweep_rate);
+    EXPECT_DOUBLE_EQ(r.total_delay, coefficients().total_delay);
+    ASSERT_EQ(r.data.size(), 8u);
+    EXPECT_EQ(r.data[7], 7 * 0.5f - 3);
 }
 
 TEST(PhaseFile, RefusedInputsWriteNothing) {

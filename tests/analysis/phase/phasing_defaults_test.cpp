@@ -240,9 +240,12 @@ int weakLinesConstant(int log2Points, double noise, std::uint64_t seed) {
 
 } // namespace
 
-// Weak lines in noise, and lines one point apart, which a copy of part of the record merges:
-// the search copy's threshold stands above the noise, and the constant is found at the lengths
-// where the copy is the whole record and where it is a part of it.
+// Weak lines in noise, and lines one point apart, which merge: the constant is found at the
+// lengths where the search copy is the whole record and where it is a part of it. The weak-lines
+// case's own noise turns its constant: the five lines read at their known frequencies give
+// 137.2, and any reading that must find their frequencies in the noise scatters about twice as
+// far (3 degrees rms over other draws at S/N 10). Its fitted lines read 139, within the noise of
+// the copy's 135, which stands.
 TEST(PhasingAtTheDefaults, WeakLinesInNoiseAndLinesOnePointApart) {
     ui::ScopedScriptedResponder popups;
     {
@@ -250,16 +253,19 @@ TEST(PhasingAtTheDefaults, WeakLinesInNoiseAndLinesOnePointApart) {
         const int c = weakLinesConstant(18, 285.312, 11042);
         EXPECT_LE(apart(c, 135), 2) << "C term " << c;
     }
+    // The shortest records with zero fills and Hanning too: the fitted lines' shape follows both.
     const struct {
-        int log2Points, degrees;
-    } pairs[] = {{14, 98}, {15, -37}, {16, 175}, {17, -140}, {18, 0}, {19, 61}, {20, -95}, {21, 140}, {22, 25}};
+        int log2Points, degrees, fills = 0, apod = 0;
+    } pairs[] = {{13, -60}, {13, 140, 1, 1}, {13, 25, 2}, {14, 98},  {15, -37}, {16, 175},
+                 {17, -140}, {18, 0},        {19, 61},    {20, -95}, {21, 140}, {22, 25}};
     for (const auto& c : pairs) {
         SCOPED_TRACE(::testing::Message() << "three pairs one point apart, 2^" << c.log2Points << ", "
-                                          << c.degrees << " degrees");
+                                          << c.degrees << " degrees, " << c.fills << " zero fills, "
+                                          << (c.apod ? "Hanning" : "no window"));
         ScratchDir dir;
         SpectrumSlot slot;
         ASSERT_EQ(openChirpInSlot(dir / "pairs.dat", closePairs(c.log2Points, c.degrees), slot), 0);
-        const PhasingOutcome o = phaseFile(slot);
+        const PhasingOutcome o = phaseFile(slot, c.fills, c.apod);
         ASSERT_EQ(o.status, 0);
         EXPECT_LE(apart(o.c_degrees, c.degrees), 2) << "C term " << o.c_degrees;
     }
@@ -312,5 +318,43 @@ TEST(PhasingAtTheDefaults, ZeroFillsKeepTheConstantWithinTwoDegrees) {
                 ASSERT_EQ(o.status, 0);
                 EXPECT_LE(apart(o.c_degrees, k.c.degrees), 2) << "C term " << o.c_degrees;
             }
+    }
+}
+
+// Lines in noise at S/N 10 to 30 on the median line, at the record lengths whose search copy is
+// the whole record and at those where it is a part: the constant comes from the lines of the
+// spectrum shown, fitted as one or two damped lines, and stays within a few degrees of the
+// injected one, as near as the noise lets any reading that must find the lines' frequencies
+// (about twice the scatter of one that knows them). On points, the copy's search read 10 to 20
+// degrees low at 2^17 to 2^19; three pairs one point apart read at their apexes 6 to 8 low.
+TEST(PhasingAtTheDefaults, LinesInNoiseAtEveryLengthAreReadFromTheirFittedShapes) {
+    ui::ScopedScriptedResponder popups;
+    const struct {
+        int log2Points;
+        Places places;
+        bool pairs;
+        double signalToNoise;
+        int degrees;
+    } cases[] = {{13, Places::OnPoints, false, 10, -150}, {13, Places::Between, false, 10, 47},
+                 {16, Places::OnPoints, false, 10, 133},  {17, Places::OnPoints, false, 10, -61},
+                 {18, Places::OnPoints, false, 10, 0},    {19, Places::OnPoints, false, 10, 47},
+                 {13, Places::Between, true, 30, -61},    {20, Places::Between, true, 30, 133},
+                 {21, Places::Between, true, 30, -150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "2^" << c.log2Points << ", "
+                                          << (c.pairs ? "three pairs one point apart"
+                                              : c.places == Places::OnPoints ? "lines on points"
+                                                                             : "lines between points")
+                                          << ", S/N " << c.signalToNoise << ", " << c.degrees << " degrees");
+        ChirpExperiment x = c.pairs ? closePairs(c.log2Points, c.degrees)
+                                    : experimentOf({c.log2Points, Decay::None, c.places, false, c.degrees});
+        // S/N of the median line (0.7 of the amplitude) in the spectrum: 0.7 A sqrt(N) / (2 sigma).
+        x.noise = 0.7 * x.amplitude * std::sqrt(static_cast<double>(x.points)) / (2 * c.signalToNoise);
+        ScratchDir dir;
+        SpectrumSlot slot;
+        ASSERT_EQ(openChirpInSlot(dir / "noisy.dat", x, slot), 0);
+        const PhasingOutcome o = phaseFile(slot);
+        ASSERT_EQ(o.status, 0);
+        EXPECT_LE(apart(o.c_degrees, c.degrees), 5) << "C term " << o.c_degrees;
     }
 }

@@ -9,6 +9,7 @@
 #include "analysis/panels/hd/results.h"
 #include "analysis/panels/hd_panels.h"
 #include "analysis/panels/mergecsv/mergecsv.h"
+#include "analysis/workbench/peaks/peak_search_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panel_store.h"
@@ -260,6 +261,45 @@ TEST_F(HdBatch, RefusalsAndTheSwitchesOfThePanel) {
     EXPECT_EQ(popups->ofKind("message").back().title, "Import Excel Worksheet");
     EXPECT_NE(popups->ofKind("message").back().text.find("bad.xlsx"), std::string::npos);
     EXPECT_EQ(targets(), 0);
+}
+
+TEST_F(HdBatch, PicksWithItsOwnSettingsAndLeavesThePeakSearchOptionsAlone) {
+    // The user's Peak Search Options, as the interactive search and Find Peaks use them.
+    const PeakSearchSettings saved = PeakSearch;
+    PeakSearch.SearchLowMz = 200;
+    PeakSearch.SearchHighMz = 2000;
+    PeakSearch.MinPeakWidth = 4;
+    PeakSearch.PeakThreshold = 20;
+    PeakSearch.NoiseThreshold = 5;
+    PeakSearch.RelativeThresholdFlag = 1;
+    const PeakSearchSettings user = PeakSearch;
+
+    const int p = HdBatchPanelHandle;
+    ui::setCtrlVal(p, BATCH_HD_TOPDIR, top.string());
+    ui::setCtrlVal(p, BATCH_HD_SELECTED, 1);
+    ui::setCtrlVal(p, BATCH_HD_FIRST, 12);
+    ui::setCtrlVal(p, BATCH_HD_LAST, 12);
+    ui::setCtrlVal(p, BATCH_HD_FPSTART, 50.0);
+    ui::setCtrlVal(p, BATCH_HD_FPEND, 5000.0);
+    ui::setCtrlVal(p, BATCH_HD_FPTHRESD, 7.0);
+    ui::setCtrlVal(p, BATCH_HD_FPNOISETHRESD, 2.0);
+    ui::callCtrlCallback(p, BATCH_HD_OK, ui::EVENT_COMMIT);
+    const PeakSearchSettings after = PeakSearch;
+    PeakSearch = saved;
+
+    // The lists are picked with the HDX panel's range and thresholds ...
+    ASSERT_EQ(HdFileList.size(), 6u);
+    const std::string list = fileBytes(top / "T0005" / "rep1" / "pep_scan12_Z.pks");
+    EXPECT_NE(list.find("There were 1 Peaks found from m/z=    50.00    to m/z=  5000.00."), std::string::npos)
+        << list;
+    EXPECT_NE(list.find("Noise threshold: 2.000000        Peak threshold: 7.000000"), std::string::npos) << list;
+    // ... and Find Peaks afterwards still searches with what the options panel shows.
+    EXPECT_EQ(after.SearchLowMz, user.SearchLowMz);
+    EXPECT_EQ(after.SearchHighMz, user.SearchHighMz);
+    EXPECT_EQ(after.MinPeakWidth, user.MinPeakWidth);
+    EXPECT_EQ(after.PeakThreshold, user.PeakThreshold);
+    EXPECT_EQ(after.NoiseThreshold, user.NoiseThreshold);
+    EXPECT_EQ(after.RelativeThresholdFlag, user.RelativeThresholdFlag);
 }
 
 TEST(MergeCsvPanel, AddFilesTargetAndMerge) {

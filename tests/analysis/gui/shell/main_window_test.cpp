@@ -24,13 +24,20 @@ std::map<int, std::string> labelsById(int menuBar) {
     return out;
 }
 
-// Runs the event loop with `action` queued first; a guard ends a loop nobody ends with -99.
+// Runs the event loop with `action` as its first event and returns the loop's exit code. The
+// guard against a loop that never ends starts once the action has run: work done inside the
+// action, however slow, never lets the guard overwrite the exit the action asked for.
 int runLoopWith(std::function<void()> action) {
-    QTimer::singleShot(0, action);
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { ui::quitUserInterface(-99); });
-    guard.start(5000);
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        action();
+        guard.start(60000);
+    });
+    start.start(0);
     return ui::runUserInterface();
 }
 

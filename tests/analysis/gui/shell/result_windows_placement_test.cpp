@@ -7,11 +7,14 @@
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/thrash/thrash_handles.h"
+#include "analysis/gui/shell/startup.h"
 #include "analysis/gui/tools/ttb_panel.h"
+#include "analysis/gui/workbench/analyze_callback.h"
 #include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/mass_domain_window.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/panels/deconv_panels.h"
+#include "analysis/panels/hd/batch_hd.h"
 #include "analysis/panels/hd_panels.h"
 #include "analysis/panels/phase/batchphaseseek.h"
 #include "analysis/panels/phase/mphase.h"
@@ -21,6 +24,7 @@
 #include "analysis/panels/thrash_panels.h"
 #include "analysis/panels/ttb_panels.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
+#include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/panels/vuvarazi_panels.h"
@@ -86,29 +90,37 @@ QRect shownControls(int panel) {
 
 // Whether a panel as it opens shows each of its command buttons whole, and its controls their
 // whole width (none is cut sideways); names what is out of sight when not. A panel whose buttons
-// span more than all the room clear of the plot's axes and read-outs and the menu bar opens
-// scrolled to the start of their span.
+// span more than all the room clear of the plot's axes and read-outs and the menu bar shows their
+// last row whole (the commands that run it), and their first row too where the span without its
+// margin fits; one whose buttons span more than its width shows the start of their span.
 ::testing::AssertionResult commandsInSight(int panel, bool wholeWidth = true) {
     const ui::detail::Panel* p = ui::detail::findPanel(panel);
     const QRect shown = shownControls(panel) & QGuiApplication::primaryScreen()->availableGeometry();
     const QWidget* content = p->window->content();
     const QRect buttons = ui::detail::commandButtonArea(*p);
-    if (shown.width() < buttons.width() || shown.height() < buttons.height()) {
+    if (shown.width() < buttons.width()) {
         const QPoint start = content->mapToGlobal(
             buttons.topLeft() + QPoint(ui::detail::kButtonMargin, ui::detail::kButtonMargin));
         return shown.contains(start) ? ::testing::AssertionSuccess()
                                      : ::testing::AssertionFailure() << "the buttons' start out of sight";
     }
+    const bool lastRowOnly = shown.height() < buttons.height() - 2 * ui::detail::kButtonMargin;
     // The breadth of a vertical scroll bar may lie over the right edge of the controls.
     const int bar = p->window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (wholeWidth && shown.width() + bar < content->width())
         return ::testing::AssertionFailure()
                << "controls " << content->width() << " wide shown " << shown.width() << " wide";
+    const auto isButton = [](const ui::detail::Control& c) {
+        return c.widget && c.visible &&
+               (c.def.kind == ui::CtrlKind::CommandButton || c.def.kind == ui::CtrlKind::PictureButton);
+    };
+    int lastRow = 0;
+    for (const auto& [id, control] : p->controls)
+        if (isButton(*control))
+            lastRow = std::max(lastRow, control->widget->y());
     for (const auto& [id, control] : p->controls) {
         const QWidget* w = control->widget.data();
-        if (!w || !control->visible ||
-            (control->def.kind != ui::CtrlKind::CommandButton &&
-             control->def.kind != ui::CtrlKind::PictureButton))
+        if (!isButton(*control) || (lastRowOnly && w->y() < lastRow))
             continue;
         const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
         if (!shown.contains(at))
@@ -251,6 +263,10 @@ protected:
     // Where the plot windows, the main window's menu bar and its controls are.
     void noteWindows() {
         notePlots();
+        noteMainWindowsControls();
+    }
+
+    void noteMainWindowsControls() {
         keepClear.clear();
         const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
         const QWidget* bar = main->window->menuWidget();
@@ -290,6 +306,29 @@ protected:
         ASSERT_EQ(plots.size(), 2u);
         display_mass_domain({980.0, 1000.0, 1001.0, 1020.0}, {10.0, 100.0, 60.0, 5.0});
         ASSERT_GT(MassDomainPanelHandle, 0);
+    }
+
+    // The main window moved to the middle of the screen (no room beside it for a wide panel) and
+    // its plot made as high as leaves `room` between the menu bar and the plot's x axis (the
+    // read-outs' band, at least 110 high), the window manager's frame aside.
+    void leaveRoomUnderTheMenuBar(int room) {
+        ui::setPanelAttr(ParentPanelHandle, ui::Attr::Left, (desk.width() - 1000) / 2);
+        const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
+        const QRect frame = main->window->frameGeometry(), client = main->window->geometry();
+        room += frame.height() - client.height();
+        const int below = main->window->menuWidget()->mapToGlobal(QPoint(0, 0)).y() +
+                          main->window->menuWidget()->height(); // the client area's top under the menu bar
+        const int plotPanel = panels[0].plot_panel;
+        const auto band = [&] { return std::min(plots[0].bottom() - 109, axes[0].bottom()); };
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::processEvents();
+            noteWindows();
+            if (band() - below == room)
+                break;
+            ui::setPanelAttr(plotPanel, ui::Attr::Height,
+                             intPanelAttr(plotPanel, ui::Attr::Height) + room - (band() - below));
+        }
+        ASSERT_EQ(band() - below, room);
     }
 
     void TearDown() override {
@@ -408,6 +447,45 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
             << "button " << button;
 }
 
+// Peak Search Options opened while Peaks Found is open (Analyze > Find Peaks, then Analyze > Find
+// Peak Options...) lies over none of Peaks Found's command buttons, nor the plot's axes and
+// read-outs, and shows its own.
+TEST_F(WindowsOnTheScreen, PeakSearchOptionsLeavePeaksFoundsButtonsInSight) {
+    menu(PARENTMENU_ANALYZE_PEAKS);
+    ASSERT_GT(Peaklist2PanelHandle, 0);
+    menu(PARENTMENU_ANALYZE_OPTIONS);
+    ASSERT_GT(AnalyzePanelHandle, 0);
+    ASSERT_TRUE(ui::detail::panelWidget(AnalyzePanelHandle)->isVisible());
+    EXPECT_TRUE(inSight(AnalyzePanelHandle, true));
+    EXPECT_TRUE(commandsInSight(AnalyzePanelHandle));
+    const QRect options = frameOf(AnalyzePanelHandle);
+    for (const auto& [id, control] : ui::detail::findPanel(Peaklist2PanelHandle)->controls) {
+        const QWidget* w = control->widget.data();
+        if (w && w->isVisible() && control->def.kind == ui::CtrlKind::CommandButton)
+            EXPECT_FALSE(options.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+                << "over \"" << control->label << "\"";
+    }
+}
+
+// The preference dialog opens clear of the main window's own controls and menu bar, with a
+// spectrum shown and with none: with none, where its JPEG switch, at the top of its client area
+// below the menu bar, reaches down under the place the dialog's resource gives it.
+TEST_F(WindowsOnTheScreen, PreferenceDialogOpensClearOfTheMainWindowsControls) {
+    menu(PARENTMENU_FILE_PREFERENCE);
+    ASSERT_GT(PreftabPanelHandle, 0);
+    EXPECT_TRUE(inSight(PreftabPanelHandle, true)) << "with a spectrum";
+    ui::hidePanel(PreftabPanelHandle);
+    menu(PARENTMENU_FILE_CLOSE);
+    plots.clear();
+    axes.clear();
+    const ui::PanelDef& def = ui::detail::findPanel(PreftabPanelHandle)->def;
+    ui::setCtrlAttr(ParentPanelHandle, PARENT_JPEG, ui::Attr::Height, def.top + 10);
+    ui::setCtrlAttr(ParentPanelHandle, PARENT_JPEG, ui::Attr::Left, def.left + 10);
+    noteMainWindowsControls();
+    menu(PARENTMENU_FILE_PREFERENCE);
+    EXPECT_TRUE(inSight(PreftabPanelHandle)) << "with none";
+}
+
 // The wheel over a panel scrolls it; it changes none of the digit boxes under the pointer.
 TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase) {
     menu(PARENTMENU_VIEW_PHASE);
@@ -434,35 +512,50 @@ TEST_F(WindowsOnTheScreen, TheWheelOverAScrolledPanelScrollsItAndChangesNoPhase)
 // as gives that), PHASE opens with every control in sight, the room to spare below them
 // scrolling, its scroll bar over none of them.
 TEST_F(WindowsOnTheScreen, PhaseOpensWithEveryControlInSightWhereOnlyItsControlsHaveRoom) {
-    ui::setPanelAttr(ParentPanelHandle, ui::Attr::Left, (desk.width() - 1000) / 2);
-    const ui::detail::Panel* main = ui::detail::findPanel(ParentPanelHandle);
     const int probe = ui::loadPanel(0, kPhaseUir, PHASE);
     ASSERT_GT(probe, 0);
     const int asked = ui::detail::panelWidget(probe)->height();
     const int controls = ui::detail::commandButtonArea(*ui::detail::findPanel(probe)).bottom() + 1;
     ui::discardPanel(probe);
     ASSERT_LT(controls, asked - 20);
-    const QRect frame = main->window->frameGeometry(), client = main->window->geometry();
-    const int frameHeight = frame.height() - client.height();
-    const int below = main->window->menuWidget()->mapToGlobal(QPoint(0, 0)).y() +
-                      main->window->menuWidget()->height(); // the client area's top under the menu bar
-    // The plot as high as puts its x axis (the read-outs' band, at least 110 high) that far below.
-    const int room = frameHeight + (controls + asked) / 2;
-    const int plotPanel = panels[0].plot_panel;
-    for (int step = 0; step < 4; ++step) {
-        QCoreApplication::processEvents();
-        noteWindows();
-        const int band = std::min(plots[0].bottom() - 109, axes[0].bottom());
-        if (band - below == room)
-            break;
-        ui::setPanelAttr(plotPanel, ui::Attr::Height, intPanelAttr(plotPanel, ui::Attr::Height) + room - (band - below));
-    }
-    ASSERT_EQ(std::min(plots[0].bottom() - 109, axes[0].bottom()) - below, room);
+    leaveRoomUnderTheMenuBar((controls + asked) / 2);
     menu(PARENTMENU_VIEW_PHASE);
     ASSERT_GT(PhasePanelHandle, 0);
     EXPECT_TRUE(inSight(PhasePanelHandle, true)) << "PHASE";
     EXPECT_TRUE(everyControlInSight(PhasePanelHandle)) << "PHASE";
     EXPECT_TRUE(commandsInSight(PhasePanelHandle)) << "PHASE";
+}
+
+// Where the room under the menu bar clear of the plot's axes and read-outs is less high than the
+// span of the HD panel's command buttons, from "Load HD Directory" to the run row below, the panel
+// opens showing its run row (Process, Stop, Cancel) whole; and its first row whole with it where
+// the room holds the span without the margin around it.
+TEST_F(WindowsOnTheScreen, HdPanelWithoutRoomForItsButtonsShowsItsRunRow) {
+    const int probe = ui::loadPanel(0, kHdUir, BATCH_HD);
+    ASSERT_GT(probe, 0);
+    const QRect buttons = ui::detail::commandButtonArea(*ui::detail::findPanel(probe));
+    ui::discardPanel(probe);
+    const int bare = buttons.height() - 2 * ui::detail::kButtonMargin;
+    for (const int spare : {ui::detail::kButtonMargin / 2, -60}) {
+        SCOPED_TRACE(spare);
+        // The window's view under the menu bar, a gap above the read-outs.
+        leaveRoomUnderTheMenuBar(bare + spare + 8);
+        const int hd = ui::loadPanel(0, kHdUir, BATCH_HD);
+        ASSERT_GT(hd, 0);
+        ui::displayPanel(hd);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(inSight(hd, true));
+        const int view = ui::detail::findPanel(hd)->window->scrolledView().height();
+        ASSERT_LT(view, buttons.height()) << "its buttons' span scrolls";
+        for (const int button : {BATCH_HD_OK, BATCH_HD_STOP, BATCH_HD_CANCEL})
+            EXPECT_EQ(shownOf(hd, button), ui::detail::controlWidget(hd, button)->size()) << "button " << button;
+        if (spare > 0) {
+            ASSERT_GE(view, bare) << "the panel takes the room";
+            EXPECT_EQ(shownOf(hd, BATCH_HD_LOAD), ui::detail::controlWidget(hd, BATCH_HD_LOAD)->size());
+        }
+        EXPECT_TRUE(commandsInSight(hd));
+        ui::discardPanel(hd);
+    }
 }
 
 TEST_F(WindowsOnTheScreen, PhasingPanelsOpenWholeBesideOnePlot) {

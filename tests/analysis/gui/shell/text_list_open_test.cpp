@@ -2,7 +2,10 @@
 // m/z, the TOF prompt decides the binning, and a bad file opens nothing.
 #include "shell_fixture.h"
 
+#include "analysis/gui/workbench/plot_window.h"
+#include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
+#include "platform/ui/graph.h"
 #include "support/peak_list_writer.h"
 
 namespace {
@@ -14,6 +17,12 @@ protected:
         agree();
     }
     void chooseFile(const std::string& path) { popups->fileAnswers.push_back({ui::FILE_EXISTING, path}); }
+    // The name under the x axis of a slot's plot.
+    std::string xAxisName(int slot) {
+        ui::Value v;
+        ui::getGraphAttr(PlotPanelOf(slot), PLOTPANEL_GRAPH, ui::GraphAttr::XName, v);
+        return std::get<std::string>(v);
+    }
     std::string tofFile() {
         std::ofstream(dir / "tof.txt") << "100.2 5\n100.7 3\n102.1 4\n";
         return (dir / "tof.txt").string();
@@ -32,6 +41,7 @@ TEST_F(TextListOpen, PackedFileNameOpensItsPeakListAsSticks) {
     EXPECT_EQ(panels[0].spectrum.source_kind, SOURCE_PEAK_LIST);
     EXPECT_EQ(panels[0].spectrum.point_count, 7);
     EXPECT_EQ(panels[0].spectrum.path, pks);
+    EXPECT_EQ(xAxisName(0), "m/z");
     EXPECT_TRUE(popups->ofKind("message").empty());
 }
 
@@ -48,6 +58,7 @@ TEST_F(TextListOpen, StandingTofAsksForABinWidth) {
     EXPECT_EQ(panels[0].spectrum.point_count, 104);
     EXPECT_EQ(panels[1].spectrum.point_count, 3) << "a cancelled prompt reads without bins";
     EXPECT_EQ(panels[1].x_unit, XUNIT_PEAK_LIST);
+    EXPECT_EQ(xAxisName(1), "m/z");
     EXPECT_EQ(panels[1].spectrum.path, (dir / "tof.txt").string());
 }
 

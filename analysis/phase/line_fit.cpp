@@ -1,0 +1,288 @@
+#include "analysis/phase/line_fit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+using cplx = std::complex<double>;
+constexpr double kPi = std::numbers::pi;
+// Points either side of a maximum that its fit takes, in points of the record's own transform:
+// the main lobe of a line and a point beyond it.
+constexpr double kHalfWidth = 4;
+// Simplex steps of the one- and the two-line fits.
+constexpr int kStepsOne = 200, kStepsTwo = 400;
+// A maximum is tried as two lines when one leaves more than this share of its energy, and more
+// than twice what the noise leaves; two lines are taken when they leave at most half of what one
+// leaves, stand 0.3 to 2.5 points apart and add up in phase (within some 70 degrees once the
+// model is taken off), as two lines of one constant do; two that nearly cancel are noise fitted.
+constexpr double kMisfitShare = 0.01, kNoiseMultiple = 2, kPairGain = 0.5, kInPhase = 0.8;
+
+// Sum over m < L of exp(s m).
+cplx geometric(cplx s, double L) {
+    if (std::abs(s) < 1e-12)
+        return L;
+    return (1.0 - std::exp(L * s)) / (1.0 - std::exp(s));
+}
+
+template <int D> using Point = std::array<double, D>;
+
+// Nelder-Mead simplex search of f from x0 with initial steps `step`, for `steps` iterations.
+template <int D, class F> Point<D> simplex(F&& f, Point<D> x0, const Point<D>& step, int steps) {
+    std::array<Point<D>, D + 1> p;
+    std::array<double, D + 1> v;
+    p.fill(x0);
+    for (int i = 0; i < D; ++i)
+        p[i + 1][i] += step[i];
+    for (int i = 0; i <= D; ++i)
+        v[i] = f(p[i]);
+    for (int it = 0; it < steps; ++it) {
+        std::array<int, D + 1> o;
+        for (int i = 0; i <= D; ++i)
+            o[i] = i;
+        std::sort(o.begin(), o.end(), [&](int a, int b) { return v[a] < v[b]; });
+        const auto P = p;
+        const auto V = v;
+        for (int i = 0; i <= D; ++i) {
+            p[i] = P[o[i]];
+            v[i] = V[o[i]];
+        }
+        Point<D> centre{};
+        for (int i = 0; i < D; ++i)
+            for (int j = 0; j < D; ++j)
+                centre[j] += p[i][j] / D;
+        auto along = [&](double t) {
+            Point<D> q;
+            for (int j = 0; j < D; ++j)
+                q[j] = centre[j] + t * (p[D][j] - centre[j]);
+            return q;
+        };
+        const Point<D> r = along(-1);
+        const double fr = f(r);
+        if (fr < v[0]) {
+            const Point<D> e = along(-2);
+            const double fe = f(e);
+            p[D] = fe < fr ? e : r;
+            v[D] = std::min(fe, fr);
+        } else if (fr < v[D - 1]) {
+            p[D] = r;
+            v[D] = fr;
+        } else {
+            const Point<D> c = along(0.5);
+            const double fc = f(c);
+            if (fc < v[D]) {
+                p[D] = c;
+                v[D] = fc;
+            } else {
+                for (int i = 1; i <= D; ++i) {
+                    for (int j = 0; j < D; ++j)
+                        p[i][j] = p[0][j] + 0.5 * (p[i][j] - p[0][j]);
+                    v[i] = f(p[i]);
+                }
+            }
+        }
+    }
+    return p[static_cast<std::size_t>(std::min_element(v.begin(), v.end()) - v.begin())];
+}
+
+struct Fit {
+    std::array<double, 2> u{};
+    std::array<cplx, 2> c{};
+    int lines = 0;
+    double decay = 0, misfit = 0;
+};
+
+// The transform at point k of the samples exp((-decay + 2 pi i u / N) m), m < L, as the
+// spectrum was made from them.
+struct LineShape {
+    double N, L, theta;
+    bool halfHann;
+
+    cplx at(double u, double decay, long k) const {
+        const cplx z(-decay, 2 * kPi * (u - static_cast<double>(k)) / N);
+        if (!halfHann)
+            return geometric(z, L);
+        // The falling half of a Hann window: 1/2 + cos(theta (2m + 1)) / 2.
+        const cplx i2(0, 2 * theta);
+        return 0.5 * geometric(z, L) + 0.25 * std::polar(1.0, theta) * geometric(z + i2, L) +
+               0.25 * std::polar(1.0, -theta) * geometric(z - i2, L);
+    }
+};
+
+// The points [a, b] of the spectrum around one maximum, less the lines fitted before, in x,
+// fitted as damped lines.
+struct MaximumFit {
+    const LineShape& shape;
+    const std::vector<cplx>& x;
+    long a, b;
+
+    // The energy the lines at u[0 .. lines) with `decay` leave, their amplitudes (least squares)
+    // in c.
+    double misfit(const double* u, int lines, double decay, cplx* c) const {
+        cplx g[2][33];
+        const long m = b - a + 1;
+        for (int i = 0; i < lines; ++i)
+            for (long k = 0; k < m; ++k)
+                g[i][k] = shape.at(u[i], decay, a + k);
+        cplx M[2][2] = {}, r[2] = {};
+        for (long k = 0; k < m; ++k) {
+            for (int i = 0; i < lines; ++i) {
+                r[i] += std::conj(g[i][k]) * x[k];
+                for (int j = 0; j < lines; ++j)
+                    M[i][j] += std::conj(g[i][k]) * g[j][k];
+            }
+        }
+        if (lines == 1) {
+            if (std::abs(M[0][0]) == 0)
+                return HUGE_VAL;
+            c[0] = r[0] / M[0][0];
+        } else {
+            const cplx det = M[0][0] * M[1][1] - M[0][1] * M[1][0];
+            if (std::abs(det) <= 1e-12 * std::abs(M[0][0] * M[1][1]))
+                return HUGE_VAL;
+            c[0] = (M[1][1] * r[0] - M[0][1] * r[1]) / det;
+            c[1] = (M[0][0] * r[1] - M[1][0] * r[0]) / det;
+        }
+        double left = 0;
+        for (long k = 0; k < m; ++k) {
+            cplx v = x[k];
+            for (int i = 0; i < lines; ++i)
+                v -= c[i] * g[i][k];
+            left += std::norm(v);
+        }
+        return left;
+    }
+
+    Fit finish(Fit f) const {
+        f.misfit = misfit(f.u.data(), f.lines, f.decay, f.c.data());
+        return f;
+    }
+
+    Fit one(double at) const {
+        const double N = shape.N, L = shape.L;
+        cplx c[2];
+        const auto best =
+            simplex<2>([&](const Point<2>& p) { return misfit(&p[0], 1, std::max(0.0, p[1]), c); }, {at, 0},
+                       {0.3 * N / L, 2 / L}, kStepsOne);
+        return finish({{best[0], 0}, {}, 1, std::max(0.0, best[1])});
+    }
+
+    Fit two(double at, double decay) const {
+        const double L = shape.L, z = shape.N / L;
+        cplx c[2];
+        auto f = [&](const Point<3>& p) { return misfit(&p[0], 2, std::max(0.0, p[2]), c); };
+        // The simplex starts from the best of a coarse grid of places and spacings: from a pair
+        // placed symmetrically about the maximum it can settle on the wrong side of it.
+        Point<3> start{at - 0.5 * z, at + 0.5 * z, decay};
+        double least = HUGE_VAL;
+        for (double off = -1.5; off <= 0.5; off += 0.25)
+            for (double apart : {0.7, 1.0, 1.3}) {
+                const Point<3> p{at + off * z, at + (off + apart) * z, decay};
+                if (const double v = f(p); v < least) {
+                    least = v;
+                    start = p;
+                }
+            }
+        const auto best = simplex<3>(f, start, {0.2 * z, 0.2 * z, 2 / L}, kStepsTwo);
+        return finish({{best[0], best[1]}, {}, 2, std::max(0.0, best[2])});
+    }
+};
+
+double power(const LineFitSpectrum& s, std::size_t k) {
+    return static_cast<double>(s.re[k]) * s.re[k] + static_cast<double>(s.im[k]) * s.im[k];
+}
+
+} // namespace
+
+std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
+                                                      const std::vector<std::size_t>& candidates,
+                                                      double threshold, double noise, const ChirpModel& model,
+                                                      double hzppt, std::size_t most) {
+    if (s.n < 3 || s.samples < 2 || s.samples > 2 * s.n)
+        return std::nullopt;
+    const double N = 2.0 * static_cast<double>(s.n), L = static_cast<double>(s.samples), z = N / L;
+    const long half = std::min(16L, std::lround(kHalfWidth * z));
+    const double t2 = threshold * threshold;
+    std::vector<std::size_t> maxima;
+    for (std::size_t k : candidates) {
+        if (k == 0 || k + 1 >= s.n)
+            continue;
+        const double p = power(s, k);
+        if (p > t2 && p >= power(s, k - 1) && p > power(s, k + 1))
+            maxima.push_back(k);
+    }
+    if (maxima.empty() || maxima.size() > most)
+        return std::nullopt;
+    // The strongest first, each fitted on the spectrum less the lines fitted before it: a
+    // maximum that those lines explain (a side lobe of an undecayed line in a zero-filled
+    // spectrum, or the second maximum of a merged pair) leaves nothing above the threshold.
+    std::sort(maxima.begin(), maxima.end(),
+              [&](std::size_t i, std::size_t j) { return power(s, i) > power(s, j); });
+    struct Line {
+        double u, decay;
+        cplx c;
+    };
+    std::vector<Line> fitted;
+    const LineShape shape{N, L, kPi / (2 * L - 1), s.halfHann};
+    // The spectrum at k less the lines fitted so far (those within `reach` points of it).
+    const double reach = 64 * z;
+    auto left = [&](long k) {
+        cplx v(s.re[k], s.im[k]);
+        for (const Line& l : fitted)
+            if (std::abs(l.u - static_cast<double>(k)) < reach)
+                v -= l.c * shape.at(l.u, l.decay, k);
+        return v;
+    };
+    FittedConstant out;
+    cplx sum = 0;
+    std::vector<cplx> x;
+    for (std::size_t k : maxima) {
+        if (std::norm(left(static_cast<long>(k))) <= t2)
+            continue;
+        const long a = std::max(0L, static_cast<long>(k) - half);
+        const long b = std::min(static_cast<long>(s.n) - 1, static_cast<long>(k) + half);
+        x.clear();
+        double energy = 0;
+        for (long j = a; j <= b; ++j) {
+            x.push_back(left(j));
+            energy += std::norm(x.back());
+        }
+        const MaximumFit fit{shape, x, a, b};
+        const double at = static_cast<double>(k);
+        Fit f = fit.one(at);
+        const double floor = kNoiseMultiple * noise * noise * static_cast<double>(b - a + 1);
+        if (f.misfit > std::max(kMisfitShare * energy, floor)) {
+            const Fit g = fit.two(at, f.decay);
+            const cplx z0 = g.c[0] * std::polar(1.0, model.at(g.u[0] * hzppt));
+            const cplx z1 = g.c[1] * std::polar(1.0, model.at(g.u[1] * hzppt));
+            const double apart = std::abs(g.u[1] - g.u[0]) / z;
+            const bool inside = std::min(g.u[0], g.u[1]) >= a && std::max(g.u[0], g.u[1]) <= b;
+            if (g.misfit <= kPairGain * f.misfit && inside && apart >= 0.3 && apart <= 2.5 &&
+                std::abs(z0 + z1) >= kInPhase * (std::abs(z0) + std::abs(z1))) {
+                f = g;
+                ++out.pairs;
+            }
+        }
+        if (f.u[0] < a || f.u[0] > b)
+            continue;
+        for (int i = 0; i < f.lines; ++i) {
+            // Weighted by the line's energy over the points fitted: its amplitude at the first
+            // sample alone would weight a broad line, whose decay the noise leaves uncertain,
+            // by that uncertainty.
+            double energyOfShape = 0;
+            for (long j = a; j <= b; ++j)
+                energyOfShape += std::norm(shape.at(f.u[i], f.decay, j));
+            const cplx c = f.c[i] * std::polar(1.0, model.at(f.u[i] * hzppt));
+            sum += c * std::abs(c) * energyOfShape;
+            fitted.push_back({f.u[i], f.decay, f.c[i]});
+            ++out.lines;
+        }
+    }
+    if (sum == cplx(0) || !std::isfinite(sum.real()) || !std::isfinite(sum.imag()))
+        return std::nullopt;
+    out.degrees = -std::arg(sum) * 180 / kPi;
+    return out;
+}
