@@ -6,17 +6,26 @@
 
 namespace {
 
+// The point nearest the m/z of the rung of charge c of the ladder of charge z at point i, when
+// the rung lies within the display (-1 when it does not).
+int RungPoint(const ChargeScan& s, int i, int z, int c) {
+    const auto& x = s.x;
+    if (c < 1)
+        return -1;
+    const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
+    if (!(target < x[0]) || !(target > x[s.n() - 1]))
+        return -1;
+    return c < z ? LastNotBelow(s, i, target) : FirstNotAbove(s, i, target);
+}
+
 // Whether the rung of charge c of the ladder of charge z at point i has been given to a cluster
 // of charge `mark`: a point within the mass accuracy of its m/z carries that mark.
 bool RungLabelledAs(const ChargeScan& s, int i, int z, int c, int mark) {
     const auto& x = s.x;
     const int n = s.n();
-    if (c < 1)
+    const int a = RungPoint(s, i, z, c);
+    if (a < 0)
         return false;
-    const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
-    if (!(target < x[0]) || !(target > x[n - 1]))
-        return false;
-    const int a = c < z ? LastNotBelow(s, i, target) : FirstNotAbove(s, i, target);
     const double tol = s.accuracyPpm / 1000000 * x[a];
     auto holds = [&](int j) { return s.marks[j] == mark; };
     for (int j = a; j < n && x[j] > x[a] - tol; ++j)
@@ -64,14 +73,9 @@ bool LadderOnStatesOf(const ChargeScan& s, int i, int chosen, int other) {
 // is at least twice the threshold. The rungs of noise read about the threshold: the tallest of
 // the points within the accuracy, more of them the longer the record, rises a little above it.
 bool StateStands(const ChargeScan& s, int i, int z, int c, double T) {
-    const auto& x = s.x;
-    const int n = s.n();
-    if (c < 1)
+    const int a = RungPoint(s, i, z, c);
+    if (a < 0)
         return false;
-    const double target = (z * x[i] + (c - z) * kChargeProtonMass) / c;
-    if (!(target < x[0]) || !(target > x[n - 1]))
-        return false;
-    const int a = c < z ? LastNotBelow(s, i, target) : FirstNotAbove(s, i, target);
     return StateLabelled(s, i, z, c) || get_max_height(s, a, 0) >= 2 * T;
 }
 
