@@ -87,3 +87,27 @@ std::optional<int> ChargeAboveCandidates(const ChargeScan& s, int i, const Noise
     const double z = kIsotopePeakSpacing / *spacing;
     return static_cast<int>(std::min(std::lround(z), 32767L));
 }
+
+double PeakWidthAtHalfHeight(const ChargeScan& s, int i, double base) {
+    const auto& x = s.x;
+    const auto& y = s.y;
+    const int n = s.n();
+    const double half = base + 0.5 * (y[i] - base);
+    // The m/z where the values first fall below half walking from i toward `dir`.
+    auto edge = [&](int dir) {
+        int j = i;
+        while (j + dir >= 0 && j + dir < n && !(y[j + dir] < half))
+            j += dir;
+        const int k = j + dir;
+        if (k < 0 || k >= n || !(y[j] > y[k]))
+            return x[j];
+        return x[j] + (x[k] - x[j]) * (y[j] - half) / (y[j] - y[k]);
+    };
+    return std::fabs(edge(-1) - edge(1));
+}
+
+bool IsotopeSpacingResolved(const ChargeScan& s, int i, int z, const NoiseThreshold& noise) {
+    if (z <= 0)
+        return false;
+    return kIsotopePeakSpacing / z > PeakWidthAtHalfHeight(s, i, noise.mean);
+}

@@ -21,3 +21,15 @@ std::optional<double> ClusterIsotopeSpacing(const ChargeScan& s, int i, const No
 // largest candidate charge (the candidates' best would then be a sub-multiple of it): the whole
 // charge nearest to 1.00335 over the spacing, above kMaxCandidateCharge. nullopt otherwise.
 std::optional<int> ChargeAboveCandidates(const ChargeScan& s, int i, const NoiseThreshold& noise);
+
+// The full width in m/z of the peak at point i at half its height above `base`: from point i
+// each way to where the values first fall below half, the crossing placed linearly between
+// the points. Where the values never fall that low within the points, the width reaches the
+// last point on that side.
+double PeakWidthAtHalfHeight(const ChargeScan& s, int i, double base);
+
+// Whether the isotope peaks of charge z could stand apart at point i: their spacing 1.00335/z
+// is wider than the peak's width at half its height above the noise mean. Where it is not, the
+// peak at i is an envelope of several isotope peaks (or of more than one species), and the
+// isotope scores read its shape, its noise and its ripples rather than a spacing.
+bool IsotopeSpacingResolved(const ChargeScan& s, int i, int z, const NoiseThreshold& noise);

@@ -148,13 +148,14 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
     r.charge = n >= 2 ? determine_low_charge(scan, p, r.noise.threshold, 2) : -1;
     r.mass = (r.mz - kChargeProtonMass) * r.charge;
     r.aboveCandidates = n >= 2 && ChargeAboveCandidates(scan, p, r.noise).has_value();
+    r.spacingUnresolved = r.charge > 0 && !IsotopeSpacingResolved(scan, p, r.charge, r.noise);
     return r;
 }
 
 std::string ChargeAndMassLabel(const ChargeAndMassResult& r) {
     if (r.aboveCandidates)
         return "charge above " + std::to_string(kMaxCandidateCharge) + " not determined";
-    if (r.charge <= 0)
+    if (r.charge <= 0 || r.spacingUnresolved)
         return "charge not determined";
     return ChargeLabelText(r.mz, r.charge);
 }

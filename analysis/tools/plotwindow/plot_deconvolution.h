@@ -23,14 +23,17 @@ struct ChargeAndMassResult {
     // charge's spacing: its charge is above the candidates and `charge` no more than a
     // sub-multiple of it.
     bool aboveCandidates = false;
+    // The peak is wider at half its height than the isotope spacing of `charge`: the isotope
+    // peaks are not resolved there, and `charge` was read from the envelope's shape.
+    bool spacingUnresolved = false;
     double mass = 0;      // (mz - 1.00727647)·charge
     NoiseThreshold noise; // the threshold (red line) and the noise mean (blue line)
 };
 // nullopt-free: an empty display gives peak 0, charge -1 (callers refuse an empty display).
 ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const float> y);
 // The label of a Charge & Mass result: ChargeLabelText, "charge above 32 not determined", or for
-// a charge of 0 or below (nothing above the threshold or no charge scored) "charge not
-// determined".
+// a charge of 0 or below (nothing above the threshold or no charge scored) or one whose isotope
+// spacing the peak does not resolve "charge not determined".
 std::string ChargeAndMassLabel(const ChargeAndMassResult& r);
 
 enum class DeconvolutionMode { WellResolved, PoorlyResolved, Mixed };

@@ -219,6 +219,31 @@ TEST(ChargeDetermination, RangeMaximumWhereTheMiddleBlocksFillTwoLongestSpans) {
         EXPECT_EQ(stats.maxIndex(a, b), FirstTallest(y, a, b)) << a << ".." << b;
 }
 
+// A cluster whose isotope peaks are wider than their spacing is one smooth envelope: the
+// neighbour found past the peak's 16-point extent is the envelope's own flank, and the isotope
+// scores, every target landing on the envelope, grow with the charge (12+ read as 32+). Charge
+// & Mass gives no charge there; the same cluster with narrow peaks keeps its charge and mass.
+TEST(ChargeDetermination, ChargeAndMassGivesNoChargeToAnUnresolvedEnvelope) {
+    struct Case {
+        int z;
+        double sigmaOverSpacing; // a peak's full width at half height is 2.35 sigma
+        bool resolved;
+    };
+    const Case cases[] = {{3, 0.15, true}, {12, 0.15, true}, {12, 3.0, false}};
+    for (const Case& c : cases) {
+        Display d(6000, 1012, 0.002); // 1012 .. 1000 m/z
+        d.cluster(1004.0, c.z, 8, 1000, c.sigmaOverSpacing * 1.00335 / c.z);
+        const auto cm = ChargeAndMass(d.x, d.y);
+        const std::string label = ChargeAndMassLabel(cm);
+        if (c.resolved) {
+            EXPECT_EQ(cm.charge, c.z) << c.z;
+            EXPECT_EQ(label, ChargeLabelText(cm.mz, c.z));
+        } else {
+            EXPECT_EQ(label, "charge not determined") << c.z << " " << c.sigmaOverSpacing;
+        }
+    }
+}
+
 TEST(ChargeDetermination, FlatAndLonePeaks) {
     Display flat(200, 1010, 0.01, 0.0f);
     std::fill(flat.y.begin(), flat.y.end(), 0.0f);

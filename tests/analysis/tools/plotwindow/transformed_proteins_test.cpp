@@ -418,3 +418,48 @@ TEST(TransformedProteins, SidelobesOfUndecayedLinesStartNoCluster) {
         }
     }
 }
+
+// Records too short to resolve a state's isotope peaks (their spacing 1.00335/z under the
+// width of the peak at half its height) show one envelope per state, with noise and the
+// window's ripples on its flanks: the charge cannot be read from the isotope spacing there, and
+// Charge & Mass says so rather than label a mass at a charge the envelope's shape suggests.
+// Where the record resolves the isotope peaks, the state's charge and mass come out as before,
+// or the note for a charge above 32. The noise grows with the record as a transient's does.
+TEST(TransformedProteins, ChargeAndMassOnUnresolvedIsotopes) {
+    struct Case {
+        double mass;
+        int first, last;
+        double low, high; // the display
+        int samples;
+        bool resolved;
+    };
+    const Case cases[] = {
+        {8560, 7, 12, 600, 1300, 1 << 15, false}, {8560, 7, 12, 600, 1300, 1 << 16, false},
+        {8560, 7, 12, 600, 1300, 1 << 17, true}, {8560, 7, 12, 600, 1300, 1 << 18, true},
+        {8560, 7, 12, 600, 1300, 1 << 19, true},  {8560, 7, 12, 600, 1300, 1 << 20, true},
+        {50000, 34, 44, 1100, 1500, 1 << 19, false}, {50000, 34, 44, 1100, 1500, 1 << 20, true},
+    };
+    for (const Case& c : cases) {
+        const auto lines = ProteinLines(AveragineAtoms(c.mass), c.first, c.last, 1.0);
+        for (const double signalToNoise : {30.0, 100.0}) {
+            TransformSpec spec;
+            spec.samples = c.samples;
+            spec.noise = std::sqrt(c.samples / 0.375) / 4 / signalToNoise;
+            spec.reachBins = 1500;
+            const auto d = Around(MakeTransformSpectrum(spec, lines), c.low, c.high);
+            const auto cm = ChargeAndMass(d.x, d.y);
+            const std::string label = ChargeAndMassLabel(cm);
+            SCOPED_TRACE(std::to_string(c.mass) + " Da, " + std::to_string(c.samples) + " points, S/N " +
+                         std::to_string(signalToNoise) + ": " + label);
+            if (!c.resolved) {
+                EXPECT_EQ(label, "charge not determined");
+            } else if (c.last > kMaxCandidateCharge) {
+                EXPECT_EQ(label, "charge above 32 not determined");
+            } else {
+                ASSERT_GT(cm.charge, 0);
+                EXPECT_EQ(label, ChargeLabelText(cm.mz, cm.charge));
+                EXPECT_NEAR(cm.mass, c.mass, 0.01 * c.mass);
+            }
+        }
+    }
+}
