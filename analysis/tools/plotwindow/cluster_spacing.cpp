@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -109,5 +110,27 @@ double PeakWidthAtHalfHeight(const ChargeScan& s, int i, double base) {
 bool IsotopeSpacingResolved(const ChargeScan& s, int i, int z, const NoiseThreshold& noise) {
     if (z <= 0)
         return false;
-    return kIsotopePeakSpacing / z > PeakWidthAtHalfHeight(s, i, noise.mean);
+    const double spacing = kIsotopePeakSpacing / z;
+    if (spacing > PeakWidthAtHalfHeight(s, i, noise.mean))
+        return true;
+    // Isotope peaks that overlap above half their height still stand apart where a valley
+    // deeper than the noise lies between point i and a peak one spacing away.
+    const auto& x = s.x;
+    const auto& y = s.y;
+    const double rise = std::max(5 * noise.sd, 0.05 * (y[i] - noise.mean));
+    for (const int dir : {-1, 1}) {
+        double low = y[i], far = -std::numeric_limits<double>::infinity();
+        for (int j = i + dir; j >= 0 && j < s.n(); j += dir) {
+            const double d = std::fabs(x[j] - x[i]);
+            if (d > 1.25 * spacing)
+                break;
+            if (d <= 0.75 * spacing)
+                low = std::min<double>(low, y[j]);
+            else
+                far = std::max<double>(far, y[j]);
+        }
+        if (y[i] - low >= rise && far - low >= rise)
+            return true;
+    }
+    return false;
 }

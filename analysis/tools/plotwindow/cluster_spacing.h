@@ -28,8 +28,10 @@ std::optional<int> ChargeAboveCandidates(const ChargeScan& s, int i, const Noise
 // last point on that side.
 double PeakWidthAtHalfHeight(const ChargeScan& s, int i, double base);
 
-// Whether the isotope peaks of charge z could stand apart at point i: their spacing 1.00335/z
-// is wider than the peak's width at half its height above the noise mean. Where it is not, the
-// peak at i is an envelope of several isotope peaks (or of more than one species), and the
-// isotope scores read its shape, its noise and its ripples rather than a spacing.
+// Whether the isotope peaks of charge z stand apart at point i: their spacing 1.00335/z is
+// wider than the peak's width at half its height above the noise mean, or a valley deeper than
+// 5 noise deviations and a twentieth of the peak's height lies between point i and a peak one
+// spacing away. Where neither holds, the peak at i is an envelope of several isotope peaks (or
+// of more than one species), and the isotope scores read its shape, its noise and its ripples
+// rather than a spacing.
 bool IsotopeSpacingResolved(const ChargeScan& s, int i, int z, const NoiseThreshold& noise);

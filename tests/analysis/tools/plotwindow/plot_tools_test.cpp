@@ -229,7 +229,7 @@ TEST(ChargeDetermination, ChargeAndMassGivesNoChargeToAnUnresolvedEnvelope) {
         double sigmaOverSpacing; // a peak's full width at half height is 2.35 sigma
         bool resolved;
     };
-    const Case cases[] = {{3, 0.15, true}, {12, 0.15, true}, {12, 3.0, false}};
+    const Case cases[] = {{3, 0.15, true}, {12, 0.15, true}, {10, 0.3, true}, {12, 0.36, true}, {12, 3.0, false}};
     for (const Case& c : cases) {
         Display d(6000, 1012, 0.002); // 1012 .. 1000 m/z
         d.cluster(1004.0, c.z, 8, 1000, c.sigmaOverSpacing * 1.00335 / c.z);
