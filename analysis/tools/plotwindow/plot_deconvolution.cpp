@@ -465,6 +465,11 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
     const int z = *charged;
     if (z <= 0)
         return true;
+    // A peak wider than the isotope spacing of the charge scored for it, with no valley between
+    // its isotope peaks, is an envelope of unresolved isotope peaks: that charge was read from
+    // the envelope's shape.
+    if (settings_.mode != DeconvolutionMode::PoorlyResolved && !IsotopeSpacingResolved(scan, p, z, noise))
+        return true;
     const auto [l, r] = extent(p, T);
     if (r - l < 2)
         return true;

@@ -424,7 +424,9 @@ TEST(TransformedProteins, SidelobesOfUndecayedLinesStartNoCluster) {
 // window's ripples on its flanks: the charge cannot be read from the isotope spacing there, and
 // Charge & Mass says so rather than label a mass at a charge the envelope's shape suggests.
 // Where the record resolves the isotope peaks, the state's charge and mass come out as before,
-// or the note for a charge above 32. The noise grows with the record as a transient's does.
+// or the note for a charge above 32. The isotope-spacing deconvolutions leave such envelopes
+// unlabelled too (at 2^16 points they labelled the 8.56 kDa protein 7844 Da at 11+). The noise
+// grows with the record as a transient's does.
 TEST(TransformedProteins, ChargeAndMassOnUnresolvedIsotopes) {
     struct Case {
         double mass;
@@ -459,6 +461,15 @@ TEST(TransformedProteins, ChargeAndMassOnUnresolvedIsotopes) {
                 ASSERT_GT(cm.charge, 0);
                 EXPECT_EQ(label, ChargeLabelText(cm.mz, cm.charge));
                 EXPECT_NEAR(cm.mass, c.mass, 0.01 * c.mass);
+            }
+            if (c.samples == 1 << 16) {
+                for (const auto mode : {DeconvolutionMode::WellResolved, DeconvolutionMode::Mixed}) {
+                    DeconvolutionSettings st;
+                    st.mode = mode;
+                    for (const ClusterLabel& l : DeconvolveDisplayed(d.x, d.y, st).labels)
+                        EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, c.mass, 0.01 * c.mass)
+                            << static_cast<int>(mode) << ": " << ChargeLabelText(l.mz, l.charge);
+                }
             }
         }
     }
