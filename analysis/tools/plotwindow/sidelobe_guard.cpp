@@ -21,7 +21,8 @@ double HalfWidthToward(std::span<const float> y, int top, int step) {
 }
 
 // Whether the peak at `top`, of half width h, falls toward `step` to a minimum 1.3 h to 2.1 h
-// out (give or take a point) and rises past it, within as many points again, by 8 % of the top and 2 noise deviations.
+// out (give or take a point) and rises past it, within as many points again, by 8 % of the top and 2 noise
+// deviations.
 bool RisesPastNull(std::span<const float> y, int top, int step, double h, double noiseSd) {
     const int n = static_cast<int>(y.size());
     int t = top;
@@ -40,7 +41,6 @@ bool RisesPastNull(std::span<const float> y, int top, int step, double h, double
     }
     return false;
 }
-
 
 // Whether the points 2 to 6 null distances (1.66 h) from `top` stand on average 2 % of the top
 // and a noise deviation above the noise, as a truncated line's sidelobes do (some 5 %).
@@ -67,7 +67,8 @@ struct Envelope {
     double at(int d) const { return scale / d + floor; }
 };
 
-std::optional<Envelope> SidelobeEnvelope(std::span<const float> y, int top, double noiseMean, double noiseSd) {
+std::optional<Envelope> SidelobeEnvelope(std::span<const float> y, int top, double noiseMean,
+                                         double noiseSd) {
     if (!(y[top] > 0) || !std::isfinite(y[top]))
         return std::nullopt;
     const double left = HalfWidthToward(y, top, -1), right = HalfWidthToward(y, top, 1);

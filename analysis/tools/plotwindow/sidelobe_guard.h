@@ -22,4 +22,3 @@
 // the null falls between the points (one zero fill or none), its heavy tail.
 void HoldSidelobes(std::span<const double> x, std::span<const float> y, int top, int l, int r, double reachMz,
                    double noiseMean, double noiseSd, std::vector<std::uint8_t>& held);
-
