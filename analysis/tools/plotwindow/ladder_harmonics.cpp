@@ -119,6 +119,14 @@ int LadderChargeAmongHarmonics(const ChargeScan& s, int i, int chosen, int count
     for (int k : {2, 3})
         if (chosen <= count / k)
             add(k * chosen);
+    // The next charge up or down when the peak's own isotope peaks stand at its spacing and not
+    // at the chosen one's: at an end of an envelope the rungs of the state's own ladder lie on
+    // states already given to clusters and read the threshold, while the ladder of a charge one
+    // off steps on noise and scores more.
+    const double ownSpacing = score_low_charge(s, i, chosen, T, 0);
+    for (int c : {chosen - 1, chosen + 1})
+        if (c >= 1 && c <= count && score_low_charge(s, i, c, T, 0) > ownSpacing + std::log(2.0))
+            add(c);
     // Of the charges that score alike, the one with the most neighbouring states labelled at
     // their own charge (the higher on a tie): a peak inside an envelope has two such states, one
     // at an end one; the ladder of a multiple steps between the states, and the neighbours of a

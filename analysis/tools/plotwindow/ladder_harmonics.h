@@ -9,8 +9,9 @@
 #include "analysis/tools/plotwindow/charge_determination.h"
 
 // The charge of point i among `chosen` (the ladder's best, 1 .. `count`), its halves and
-// thirds and its doubles and triples up to `count` whose ladder scores at least the best's less
-// ln 2: the one with the most neighbouring states, one charge up and one down, already given to
+// thirds, its doubles and triples up to `count`, and the charges one up and one down whose
+// isotope spacing scores more than ln 2 above the chosen one's, whose ladder scores at least the
+// best's less ln 2: the one with the most neighbouring states, one charge up and one down, already given to
 // clusters of their own charge (the higher charge on a tie). Such a charge is taken whatever its
 // score, too, when the labelled states the ladder of `chosen` steps on are all labelled at the
 // charges its ladder gives them. Otherwise, when no state stands beside point i on the ladder of

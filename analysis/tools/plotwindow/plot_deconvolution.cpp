@@ -330,6 +330,7 @@ private:
     struct Envelope {
         double low, high;
         float top;
+        int charge = 0; // of a labelled cluster; 0 for a state left out above the candidates
         void widen(double mz) {
             low = std::min(low, mz);
             high = std::max(high, mz);
@@ -338,6 +339,10 @@ private:
     // Whether point p is a weak peak within the envelope of a cluster taken: less than half
     // as tall as the cluster's own top, between its outermost isotope peaks.
     bool withinEnvelope(int p) const;
+    // Whether point p, given charge z, is a weak point of a state already labelled at z: less
+    // than half as tall as that cluster's top, within one isotope spacing of its outermost
+    // isotope peaks.
+    bool onLabelledState(int p, int z) const;
     std::vector<Envelope> envelopes_;
     std::span<const double> x_;
     std::span<const float> y_;
@@ -417,6 +422,13 @@ bool DeconvolutionRun::withinEnvelope(int p) const {
     });
 }
 
+bool DeconvolutionRun::onLabelledState(int p, int z) const {
+    const double reach = kIsotopePeakSpacing / z;
+    return std::any_of(envelopes_.begin(), envelopes_.end(), [&](const Envelope& e) {
+        return e.charge == z && x_[p] >= e.low - reach && x_[p] <= e.high + reach && y_[p] < 0.5f * e.top;
+    });
+}
+
 bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhead* ahead,
                             const std::atomic<std::uint32_t>* takes) {
     const auto x = x_;
@@ -476,7 +488,7 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
     const float base = static_cast<float>(noise.mean);
     const std::size_t before = out.masses.size();
     int isotopes = 0;
-    Envelope envelope{x[p], x[p], y[p]};
+    Envelope envelope{x[p], x[p], y[p], z};
     walkIsotopes(p, z, level, [&](int top) {
         const auto [tl, tr] = extent(top, T);
         incorporate(scan, tl, tr, z, base, out);
@@ -485,8 +497,15 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
         envelope.widen(x[top]);
     });
     // Few isotope peaks for a heavy ion: not a real cluster. Its appended points go, the
-    // intensity it added to points already present stays and its points stay marked.
-    if ((isotopes <= 7 && x[p] * z > 1000.0 * std::ldexp(1.0, isotopes)) || isotopes == 0) {
+    // intensity it added to points already present stays and its points stay marked. So goes a
+    // weak point of a state labelled at this charge: on a long record the valleys between the
+    // state's isotope peaks and the weak peaks at its ends stand above the threshold (the
+    // superposed tails and sidelobes of its lines, or its outermost isotopes, which the walk of
+    // its cluster left under its level), such a point reads the state's own charge on the
+    // ladder, and its walk finds the flanks of the isotope peaks between the taken ones: it would
+    // be the state labelled again, a few Da light.
+    if ((isotopes <= 7 && x[p] * z > 1000.0 * std::ldexp(1.0, isotopes)) || isotopes == 0 ||
+        (settings_.mode == DeconvolutionMode::PoorlyResolved && onLabelledState(p, z))) {
         out.truncate(before);
         return true;
     }

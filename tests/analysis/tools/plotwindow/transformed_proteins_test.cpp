@@ -474,3 +474,53 @@ TEST(TransformedProteins, ChargeAndMassOnUnresolvedIsotopes) {
         }
     }
 }
+
+// The charge ladder labels each state once, at the protein's mass, on the shorter records too,
+// Hann-windowed lines and undecayed lines through no window, at S/N 30 and 100. At 2^19 points
+// through Hann the 6+ end state, whose own ladder steps on states already taken, scored higher
+// at 5+ on rungs of noise and was labelled twice (5+ at 1427.40, then 6+ at 1426.73 beside the
+// peaks the 5+ walk left); undecayed at 2^18 points the valleys between a state's isotope peaks
+// and its weak outermost peaks stand above the threshold, and each started the state again at
+// its own charge, a few Da light (up to 15 labels for 7 states).
+TEST(TransformedProteins, PoorlyResolvedLabelsEachStateOnceOnShorterRecords) {
+    struct Case {
+        int samples;
+        bool hann;
+        int zeroFills;
+        std::vector<double> signalToNoise;
+    };
+    const Case cases[] = {{1 << 18, false, 1, {30, 100}}, {1 << 18, false, 2, {30, 100}},
+                          {1 << 18, true, 1, {100}},      {1 << 19, true, 1, {30, 100}},
+                          {1 << 19, false, 2, {30, 100}}, {1 << 20, true, 1, {30, 100}},
+                          {1 << 20, false, 1, {30, 100}}};
+    const double mass = 8560;
+    const auto lines = ProteinLines(AveragineAtoms(mass), 6, 12, 1.0);
+    for (const Case& c : cases) {
+        for (const double signalToNoise : c.signalToNoise) {
+            SCOPED_TRACE(std::to_string(c.samples) + " points, " + (c.hann ? "Hann, " : "no window, ") +
+                         std::to_string(c.zeroFills) + " zero fill(s), S/N " + std::to_string(signalToNoise));
+            TransformSpec spec;
+            spec.samples = c.samples;
+            spec.hann = c.hann;
+            spec.zeroFills = c.zeroFills;
+            spec.decay = c.hann ? 12 : 1e9;
+            spec.noise = c.hann ? std::sqrt(c.samples / 0.375) / 4 / signalToNoise
+                                : std::sqrt(static_cast<double>(c.samples)) / 2 / signalToNoise;
+            spec.reachBins = c.hann ? 1500 : 3000 << c.zeroFills;
+            const auto d = Around(MakeTransformSpectrum(spec, lines), 400, 1600);
+            DeconvolutionSettings st;
+            st.mode = DeconvolutionMode::PoorlyResolved;
+            const auto res = DeconvolveDisplayed(d.x, d.y, st);
+            std::vector<int> charges;
+            for (const ClusterLabel& l : res.labels) {
+                EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, mass, 0.01 * mass)
+                    << ChargeLabelText(l.mz, l.charge);
+                charges.push_back(l.charge);
+            }
+            std::sort(charges.begin(), charges.end());
+            EXPECT_EQ(std::adjacent_find(charges.begin(), charges.end()), charges.end())
+                << res.labels.size() << " labels, a state labelled twice";
+            EXPECT_GE(charges.size(), 6u);
+        }
+    }
+}
