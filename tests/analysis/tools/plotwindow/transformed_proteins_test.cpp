@@ -30,6 +30,20 @@ double ApexMz(const std::vector<TransientLine>& lines, double mass, int z) {
     return best ? best->mz : 0;
 }
 
+// Each label of `res` at the protein's mass (within 1 %), no charge labelled twice, and at
+// least `least` labels.
+void ExpectEachStateLabelledOnceAt(const DeconvolutionResult& res, double mass, std::size_t least) {
+    std::vector<int> charges;
+    for (const ClusterLabel& l : res.labels) {
+        EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, mass, 0.01 * mass) << ChargeLabelText(l.mz, l.charge);
+        charges.push_back(l.charge);
+    }
+    std::sort(charges.begin(), charges.end());
+    EXPECT_EQ(std::adjacent_find(charges.begin(), charges.end()), charges.end())
+        << res.labels.size() << " labels, a state labelled twice";
+    EXPECT_GE(charges.size(), least);
+}
+
 } // namespace
 
 // Tall states of charge 1 to 32, on long records where a tall peak's flank carries bumps of
@@ -404,16 +418,7 @@ TEST(TransformedProteins, SidelobesOfUndecayedLinesStartNoCluster) {
                     }
                 if (mode != DeconvolutionMode::PoorlyResolved || c.samples < (1 << 20))
                     continue;
-                std::vector<int> charges;
-                for (const ClusterLabel& l : res.labels) {
-                    EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, mass, 0.01 * mass)
-                        << ChargeLabelText(l.mz, l.charge);
-                    charges.push_back(l.charge);
-                }
-                std::sort(charges.begin(), charges.end());
-                EXPECT_EQ(std::adjacent_find(charges.begin(), charges.end()), charges.end())
-                    << res.labels.size() << " labels, a state labelled twice";
-                EXPECT_GE(charges.size(), 4u);
+                ExpectEachStateLabelledOnceAt(res, mass, 4);
             }
         }
     }
@@ -511,16 +516,7 @@ TEST(TransformedProteins, PoorlyResolvedLabelsEachStateOnceOnShorterRecords) {
             DeconvolutionSettings st;
             st.mode = DeconvolutionMode::PoorlyResolved;
             const auto res = DeconvolveDisplayed(d.x, d.y, st);
-            std::vector<int> charges;
-            for (const ClusterLabel& l : res.labels) {
-                EXPECT_NEAR((l.mz - kChargeProtonMass) * l.charge, mass, 0.01 * mass)
-                    << ChargeLabelText(l.mz, l.charge);
-                charges.push_back(l.charge);
-            }
-            std::sort(charges.begin(), charges.end());
-            EXPECT_EQ(std::adjacent_find(charges.begin(), charges.end()), charges.end())
-                << res.labels.size() << " labels, a state labelled twice";
-            EXPECT_GE(charges.size(), 6u);
+            ExpectEachStateLabelledOnceAt(res, mass, 6);
         }
     }
 }
