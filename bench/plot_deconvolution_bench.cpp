@@ -113,4 +113,31 @@ BENCHMARK(BM_PlotDeconvolutionLadderModes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// A stretch of zeros over 1.5 m/z (a thresholded or zero-filled region) of 2^14 to 2^18 points, in
+// each mode: the time per point must not grow with the length (each point of the stretch has the
+// whole stretch as its noise range; a run that went on through the stretch, or a threshold that
+// cost its range, would grow with the square of it). The goal is a time per point that stays
+// within a factor of 2 from the shortest stretch to the longest.
+void BM_PlotDeconvolutionFlatStretch(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(1));
+    std::vector<double> x(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = 1001.5 - 1.5 * i / n;
+    const std::vector<float> y(n, 0.0f);
+    DeconvolutionSettings settings;
+    settings.mode = static_cast<DeconvolutionMode>(state.range(0));
+    for (auto _ : state) {
+        const auto out = DeconvolveDisplayed(x, y, settings);
+        benchmark::DoNotOptimize(out.masses.data());
+    }
+    state.counters["seconds_per_point"] = benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_PlotDeconvolutionFlatStretch)
+    ->ArgsProduct({{static_cast<int>(DeconvolutionMode::WellResolved), static_cast<int>(DeconvolutionMode::Mixed),
+                    static_cast<int>(DeconvolutionMode::PoorlyResolved)},
+                   {1 << 14, 1 << 16, 1 << 18}})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

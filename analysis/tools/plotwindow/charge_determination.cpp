@@ -435,12 +435,16 @@ namespace {
 void cutPeaksFast(int n, std::span<const float> y, int from, int to, const RangeStatistics& st, float& m,
                   int& i, double& mean, double& sd) {
     const int len = to - from + 1;
-    static thread_local std::vector<char> covered;
-    covered.assign(len, 0);
+    // Nothing here is as long as the range: a range of one level throughout (zeros, a clipped
+    // floor) ends after its first cut, and its threshold costs no more than a noisy one's.
     static thread_local std::vector<std::pair<int, int>> cuts; // disjoint, not touching, ascending
     static thread_local std::vector<int> heap;
     cuts.clear();
     heap.clear();
+    auto covered = [&](int k) {
+        const auto after = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(k, n));
+        return after != cuts.begin() && std::prev(after)->second >= k;
+    };
     auto lower = [&](int a, int b) { return y[a] < y[b] || (y[a] == y[b] && a > b); };
     auto pushGap = [&](int a, int b) {
         if (a > b)
@@ -461,25 +465,33 @@ void cutPeaksFast(int n, std::span<const float> y, int from, int to, const Range
         cl = std::max(cl, from);
         cr = std::min(cr, to);
         long long removed = 0;
-        for (int k = cl; k <= cr; ++k)
-            if (!covered[k - from]) {
-                covered[k - from] = 1;
+        if (cl <= cr) {
+            // The cuts that overlap or touch [cl, cr]; the points between them leave the sums,
+            // in the order of their indices.
+            auto first = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(cl, n));
+            if (first != cuts.begin() && std::prev(first)->second >= cl - 1)
+                --first;
+            auto last = first;
+            while (last != cuts.end() && last->first <= cr + 1)
+                ++last;
+            auto cut = first;
+            for (int k = cl; k <= cr; ++k) {
+                while (cut != last && cut->second < k)
+                    ++cut;
+                if (cut != last && cut->first <= k) {
+                    k = cut->second;
+                    continue;
+                }
                 const double d = y[k] - shift;
                 s -= d;
                 q -= d * d;
                 --left;
                 ++removed;
             }
-        if (cl <= cr) {
-            // Merge with the cuts that overlap or touch [cl, cr].
-            auto first = std::upper_bound(cuts.begin(), cuts.end(), std::make_pair(cl, n));
-            if (first != cuts.begin() && std::prev(first)->second >= cl - 1)
-                --first;
-            auto last = first;
-            while (last != cuts.end() && last->first <= cr + 1) {
-                cl = std::min(cl, last->first);
-                cr = std::max(cr, last->second);
-                ++last;
+            // Merged with them into one cut.
+            for (auto c = first; c != last; ++c) {
+                cl = std::min(cl, c->first);
+                cr = std::max(cr, c->second);
             }
             const auto placed = cuts.insert(cuts.erase(first, last), std::make_pair(cl, cr));
             const int gapStart = placed == cuts.begin() ? from : std::prev(placed)->second + 1;
@@ -488,7 +500,7 @@ void cutPeaksFast(int n, std::span<const float> y, int from, int to, const Range
             pushGap(gapStart, cl - 1);
             pushGap(cr + 1, gapEnd);
         }
-        while (!heap.empty() && covered[heap.front() - from]) {
+        while (!heap.empty() && covered(heap.front())) {
             std::pop_heap(heap.begin(), heap.end(), lower);
             heap.pop_back();
         }

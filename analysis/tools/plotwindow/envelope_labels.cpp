@@ -99,3 +99,22 @@ void SameIsotopeAcrossChargeStates(std::span<const double> x, std::span<const fl
         }
     }
 }
+
+void OneLabelAPeak(std::vector<ClusterLabel>& labels) {
+    std::vector<char> dropped(labels.size(), 0);
+    for (std::size_t a = 0; a < labels.size(); ++a)
+        for (std::size_t b = a + 1; b < labels.size() && !dropped[a]; ++b) {
+            if (dropped[b])
+                continue;
+            const int za = labels[a].charge, zb = labels[b].charge;
+            if (!(std::fabs(labels[a].mz - labels[b].mz) < 0.25 * kIsotopePeakSpacing / std::max(za, zb)))
+                continue;
+            const bool laterIsMultiple = za > 0 && zb > za && zb % za == 0;
+            dropped[laterIsMultiple ? a : b] = 1;
+        }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        if (!dropped[k])
+            labels[kept++] = labels[k];
+    labels.resize(kept);
+}

@@ -16,3 +16,10 @@
 // Labels of an axis that does not fall with the index are left as they are.
 void SameIsotopeAcrossChargeStates(std::span<const double> x, std::span<const float> y,
                                    std::vector<ClusterLabel>& labels);
+
+// One peak, one label: where two labels stand within a quarter of an isotope spacing of each other
+// (of the higher of their charges), one peak holds them both, as when the move above brings a
+// label onto an isotope peak that a cluster of another charge was started from. The label kept is
+// the one of the charge that is a multiple of the other's (a cluster read at half its charge sees
+// every other isotope peak of it), otherwise the one labelled first, of the more intense cluster.
+void OneLabelAPeak(std::vector<ClusterLabel>& labels);

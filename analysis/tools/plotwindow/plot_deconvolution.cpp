@@ -4,6 +4,7 @@
 #include "analysis/tools/plotwindow/cluster_spacing.h"
 #include "analysis/tools/plotwindow/envelope_labels.h"
 #include "analysis/tools/plotwindow/ladder_harmonics.h"
+#include "analysis/tools/plotwindow/peak_skirts.h"
 #include "analysis/tools/plotwindow/shared_charge_scores.h"
 #include "analysis/tools/plotwindow/sidelobe_guard.h"
 #include "platform/parallel/work_signal.h"
@@ -222,9 +223,20 @@ int incorporate(ChargeScan& scan, int from, int to, int z, double base, MassGrid
     const long long N = steps < 1e15 ? static_cast<long long>(steps) : static_cast<long long>(1e15);
     const long long e = static_cast<long long>(start);
     double g = std::pow(q, static_cast<double>(e)) * out.m0;
+    if (!(g > 0) || !std::isfinite(g))
+        return 0;
     int appended = 0;
     int seg = len - 1; // mass[seg] <= g <= mass[seg - 1] once g lies within the cluster
+    // The grid's count runs a few steps past the cluster's highest mass where the cluster is
+    // narrow beside its mass, as every real one is. Where its points span masses of very
+    // different size (a display whose m/z steps are far from even) the count would run the grid
+    // thousands of steps past the cluster, to masses no float holds: the walk ends a few steps
+    // past the cluster, and at the first grid mass that is not finite.
+    constexpr int kStepsPast = 8;
+    int past = 0;
     for (long long k = 0; k < N; ++k, g *= q) {
+        if (!std::isfinite(g) || (g > high && ++past > kStepsPast))
+            break;
         double value = 0;
         if (!(g > high || g < low)) {
             while (seg > 0 && mass[seg - 1] < g)
@@ -315,10 +327,20 @@ public:
               const std::atomic<std::uint32_t>* takes = nullptr);
 
 private:
+    // Whether point p, the most intense free point left, ends the run: it stands less than the
+    // S/N factor's noise deviations above the noise mean, or not above the mean at all. Where the
+    // values hold no spread (a stretch of zeros or of one level, thresholded or zero-filled) the
+    // first point at that level ends it: every point after it is no higher.
+    bool endsRun(int p, const NoiseThreshold& noise) const {
+        return settings_.snFactor * noise.sd > y_[p] - noise.mean || !(y_[p] > noise.mean);
+    }
     // The charge of point p in the run's mode; nullopt when a stop came first.
     std::optional<int> charge(int p, double T, ChargeScoresAhead* ahead,
                               const std::atomic<std::uint32_t>* takes);
     std::pair<int, int> extent(int p, double T) const;
+    // Whether point p stands no higher than the skirts of the peaks taken so far put there,
+    // with the noise on them: a peak of their noise, not of a line.
+    bool onSkirts(int p, const NoiseThreshold& noise) const;
     // Point p's peak, to where it falls to a minimum below T, and its sidelobes over the noise
     // within half the isotope spacing of charge z may start no cluster any more.
     void takePeak(int p, double T, int z, const NoiseThreshold& noise);
@@ -354,6 +376,7 @@ private:
     SharedChargeScores* shared_ = nullptr;
     const std::atomic<bool>* stop_ = nullptr;
     std::vector<std::uint8_t> onTakenPeak_ = std::vector<std::uint8_t>(n_);
+    PeakSkirts skirts_{y_};
 };
 
 // In the isotope-spacing modes a peak's extent runs to where it stops falling, however many
@@ -374,6 +397,11 @@ void DeconvolutionRun::takePeak(int p, double T, int z, const NoiseThreshold& no
     if (settings_.mode == DeconvolutionMode::PoorlyResolved)
         std::fill(onTakenPeak_.begin() + l, onTakenPeak_.begin() + r + 1, std::uint8_t{1});
     HoldSidelobes(x_, y_, p, l, r, 0.5 * kIsotopePeakSpacing / z, noise.mean, noise.sd, onTakenPeak_);
+    skirts_.add(p, noise.mean, noise.sd);
+}
+
+bool DeconvolutionRun::onSkirts(int p, const NoiseThreshold& noise) const {
+    return !(y_[p] - noise.mean > skirts_.at(p) + 3 * noise.sd);
 }
 
 template <class Visit> void DeconvolutionRun::walkIsotopes(int p, int z, double level, Visit visit) {
@@ -438,11 +466,17 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
     auto& out = out_;
     // A peak at or below one proton mass has no neutral mass; a sample that is not finite has
     // no height to label.
-    if (!startable(p) || !(x[p] > kChargeProtonMass) || !std::isfinite(y[p]))
+    if (!startable(p) || !(x[p] > kChargeProtonMass) || !std::isfinite(x[p]) || !std::isfinite(y[p]))
         return true;
     const double T = noise.threshold;
-    if (settings_.snFactor * noise.sd > y[p] - noise.mean)
+    if (endsRun(p, noise))
         return false;
+    if (onSkirts(p, noise))
+        return true;
+    // A peak standing clear of the skirts around it puts skirts of its own, whatever becomes of
+    // it (a charge found or not, its cluster kept or not).
+    if ((p == 0 || y[p] >= y[p - 1]) && (p + 1 == n || y[p] >= y[p + 1]))
+        skirts_.add(p, noise.mean, noise.sd);
     const double level = noise.mean + 3 * noise.sd;
     // The isotope-spacing scores try charges 1 to 32: a cluster whose own isotope peaks lie
     // closer would be labelled at a sub-multiple of its charge. It is left out, its peaks given
@@ -530,8 +564,7 @@ double LadderScoreReading(const ChargeScan& s, int p, int z, double T, ScoreRead
 
 void DeconvolutionRun::putOutAhead(ChargeScoresAhead& ahead, int p, const NoiseThreshold& noise) const {
     const double T = noise.threshold;
-    if (!(x_[p] > kChargeProtonMass) || !std::isfinite(y_[p]) ||
-        settings_.snFactor * noise.sd > y_[p] - noise.mean)
+    if (!(x_[p] > kChargeProtonMass) || !std::isfinite(x_[p]) || !std::isfinite(y_[p]) || endsRun(p, noise))
         return;
     if (settings_.mode == DeconvolutionMode::Mixed)
         ahead.open(p, T, MixedChargeCount(scan_, p, T), MixedScoreReading);
@@ -826,6 +859,7 @@ DeconvolutionResult deconvolve(std::span<const double> x, std::span<const float>
     }
 
     SameIsotopeAcrossChargeStates(x, y, result.labels);
+    OneLabelAPeak(result.labels);
     // Ascending mass, the intensities carried along.
     std::vector<std::size_t> idx(out.masses.size());
     std::iota(idx.begin(), idx.end(), std::size_t{0});

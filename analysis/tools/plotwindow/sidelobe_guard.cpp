@@ -1,24 +1,12 @@
 #include "analysis/tools/plotwindow/sidelobe_guard.h"
 
+#include "analysis/tools/plotwindow/peak_skirts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace {
-
-// The distance in points from `top` to where the peak falls to half its height, walking by
-// `step` (+1 or -1), interpolated between the two points either side; 0 when the display ends first.
-double HalfWidthToward(std::span<const float> y, int top, int step) {
-    const int n = static_cast<int>(y.size());
-    const double half = 0.5 * y[top];
-    for (int t = top + step, d = 1; t >= 0 && t < n; t += step, ++d) {
-        if (!(y[t] > half)) {
-            const double above = y[t - step], below = y[t];
-            return d - 1 + (above > below ? (above - half) / (above - below) : 1.0);
-        }
-    }
-    return 0;
-}
 
 // Whether the peak at `top`, of half width h, falls toward `step` to a minimum 1.3 h to 2.1 h
 // out (give or take a point) and rises past it, within as many points again, by 8 % of the top and 2 noise
