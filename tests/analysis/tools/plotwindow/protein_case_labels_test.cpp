@@ -34,8 +34,8 @@ LabelTally RunCaseMode(const DisplayedPoints& d, DeconvolutionMode mode, const s
     const auto res = DeconvolveDisplayed(d.x, d.y, s);
     EXPECT_TRUE(res.error.empty()) << res.error;
     const LabelTally t = TallyLabels(res, proteins);
-    std::printf("%s: %d right, %d tails, %d doubles, %d at another charge\n", CaseModeName(mode), t.right, t.tails,
-                t.doubles, t.otherCharge);
+    std::printf("%s: %d right (%d states), %d tails, %d doubles, %d at another charge\n", CaseModeName(mode),
+                t.right, t.states, t.tails, t.doubles, t.otherCharge);
     return t;
 }
 

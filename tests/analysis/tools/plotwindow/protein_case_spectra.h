@@ -61,6 +61,7 @@ inline SpectrumRecord LoadCaseSpectrum(const CaseSpectrum& c) {
 // What the labels of a run stand on.
 struct LabelTally {
     int right = 0;       // an isotope peak of a state, at the state's charge
+    int states = 0;      // the states so labelled
     int tails = 0;       // no line of any state within a quarter of its isotope spacing
     int doubles = 0;     // a peak already labelled (within a quarter spacing of an earlier label)
     int otherCharge = 0; // on a line, at a charge no state there has
@@ -91,8 +92,9 @@ inline LabelTally TallyLabels(const DeconvolutionResult& res, const std::vector<
     std::vector<std::vector<int>> isotopes;
     for (const CaseProtein& p : proteins)
         isotopes.push_back(protein_cases::VisibleIsotopes(p));
+    std::vector<std::pair<std::size_t, int>> labelled;
     // Whether some line of a state of charge `z` (any state when 0) lies within a quarter of that
-    // state's isotope spacing of `mz`.
+    // state's isotope spacing of `mz`; the state of charge `z` is noted as labelled.
     auto onLine = [&](double mz, int z) {
         for (std::size_t i = 0; i < proteins.size(); ++i)
             for (int c = proteins[i].firstCharge; c <= proteins[i].lastCharge; ++c) {
@@ -101,8 +103,11 @@ inline LabelTally TallyLabels(const DeconvolutionResult& res, const std::vector<
                 const double mass = (mz - kChargeProtonMass) * c - proteins[i].monoMass;
                 const int k = static_cast<int>(std::lround(mass / kLineSpacing));
                 if (std::find(isotopes[i].begin(), isotopes[i].end(), k) != isotopes[i].end() &&
-                    std::fabs(mass - k * kLineSpacing) < 0.25 * kLineSpacing)
+                    std::fabs(mass - k * kLineSpacing) < 0.25 * kLineSpacing) {
+                    if (z != 0 && std::find(labelled.begin(), labelled.end(), std::make_pair(i, c)) == labelled.end())
+                        labelled.push_back({i, c});
                     return true;
+                }
             }
         return false;
     };
@@ -130,5 +135,6 @@ inline LabelTally TallyLabels(const DeconvolutionResult& res, const std::vector<
             t.detail += buf;
         }
     }
+    t.states = static_cast<int>(labelled.size());
     return t;
 }
