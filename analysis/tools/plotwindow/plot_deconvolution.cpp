@@ -338,8 +338,9 @@ private:
     std::optional<int> charge(int p, double T, ChargeScoresAhead* ahead,
                               const std::atomic<std::uint32_t>* takes);
     std::pair<int, int> extent(int p, double T) const;
-    // Whether point p stands no higher than the skirts of the peaks taken so far put there,
-    // with the noise on them: a peak of their noise, not of a line.
+    // Whether point p stands no higher than the skirts of the peaks taken so far put there, with
+    // the noise on them (as many deviations as the S/N factor asks): a peak of their noise, not
+    // of a line.
     bool onSkirts(int p, const NoiseThreshold& noise) const;
     // Point p's peak, to where it falls to a minimum below T, and its sidelobes over the noise
     // within half the isotope spacing of charge z may start no cluster any more.
@@ -401,7 +402,8 @@ void DeconvolutionRun::takePeak(int p, double T, int z, const NoiseThreshold& no
 }
 
 bool DeconvolutionRun::onSkirts(int p, const NoiseThreshold& noise) const {
-    return !(y_[p] - noise.mean > skirts_.at(p) + 3 * noise.sd);
+    const double skirts = skirts_.at(p);
+    return skirts > 0 && !(y_[p] - noise.mean > skirts + settings_.snFactor * noise.sd);
 }
 
 template <class Visit> void DeconvolutionRun::walkIsotopes(int p, int z, double level, Visit visit) {
