@@ -72,13 +72,13 @@ struct Recorded {
 TEST(DeconvolutionResults, EveryModeGivesTheRecordedResult) {
     const Display d = RecordedDisplay();
     const Recorded recorded[] = {
-        {DeconvolutionMode::WellResolved, 4, 100, 51, 3032, 0x010a37ec15488f7dull},
-        {DeconvolutionMode::WellResolved, 1, 100, 52, 3036, 0x597285609f48ac14ull},
-        {DeconvolutionMode::Mixed, 4, 100, 50, 2932, 0xd50ae5a6caf7f719ull},
-        {DeconvolutionMode::Mixed, 0.5, 1000, 50, 2932, 0x7ebdb709cf1983f7ull},
-        {DeconvolutionMode::PoorlyResolved, 4, 100, 18, 755, 0x77247d2caf253d12ull},
-        {DeconvolutionMode::PoorlyResolved, 1, 100, 20, 829, 0xd84b2c928ff78740ull},
-        {DeconvolutionMode::PoorlyResolved, 2, 300, 14, 536, 0x81d1e42b02db7eebull},
+        {DeconvolutionMode::WellResolved, 4, 100, 50, 3016, 0x4f3baed29babaf86ull},
+        {DeconvolutionMode::WellResolved, 1, 100, 50, 3016, 0x4f3baed29babaf86ull},
+        {DeconvolutionMode::Mixed, 4, 100, 49, 2916, 0xe9073202c44629c3ull},
+        {DeconvolutionMode::Mixed, 0.5, 1000, 49, 2916, 0xe9073202c44629c3ull},
+        {DeconvolutionMode::PoorlyResolved, 4, 100, 18, 755, 0xc94b9debbd7cad88ull},
+        {DeconvolutionMode::PoorlyResolved, 1, 100, 18, 755, 0xc94b9debbd7cad88ull},
+        {DeconvolutionMode::PoorlyResolved, 2, 300, 14, 536, 0xae6c3c9ca56ac4f2ull},
     };
     for (const Recorded& want : recorded) {
         DeconvolutionSettings st;

@@ -617,7 +617,9 @@ TEST(Deconvolution, PollSeesTheProgressAndStopsTheRunWithTheClustersSoFar) {
     EXPECT_EQ(polled.masses, whole.masses);
     for (std::size_t k = 0; k < seen.size(); ++k) {
         EXPECT_EQ(seen[k].points, 20000);
-        EXPECT_LE(seen[k].clusters, static_cast<int>(whole.labels.size()));
+        // Clusters assigned so far; the run's labels are those less the ones on a peak labelled
+        // already, dropped at its end.
+        EXPECT_LE(seen[k].clusters, seen[k].examined);
         if (k > 0) {
             EXPECT_GE(seen[k].examined, seen[k - 1].examined);
             EXPECT_GE(seen[k].clusters, seen[k - 1].clusters);
