@@ -76,7 +76,11 @@ public:
             // A cell written as text since is left alone.
             const bool text =
                 std::string_view(pending_).substr(at, tagEnd - at).find(" t=\"") != std::string::npos;
-            if (!text && vEnd < close) {
+            if (next_->wholeCell) {
+                if (!emit(std::string_view(pending_).substr(pos, at - pos)) || !emit(next_->text))
+                    return false;
+                pos = close + 4;
+            } else if (!text && vEnd < close) {
                 if (!emit(std::string_view(pending_).substr(pos, v + 3 - pos)) || !emit(next_->text))
                     return false;
                 pos = vEnd;
@@ -121,7 +125,10 @@ bool rewrite(unzFile in, zipFile out, const char* name, const zip_fileinfo& zi, 
              const NumberText* first, const NumberText* end) {
     if (unzOpenCurrentFile(in) != UNZ_OK)
         return false;
-    const bool zip64 = info.uncompressed_size + 32 * static_cast<std::uint64_t>(end - first) >= 0xFFFFFFFFu;
+    std::uint64_t added = 0;
+    for (const NumberText* t = first; t != end; ++t)
+        added += 32 + t->text.size();
+    const bool zip64 = info.uncompressed_size + added >= 0xFFFFFFFFu;
     bool ok = zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                     Z_DEFAULT_COMPRESSION, zip64) == ZIP_OK;
     SheetEdit edit(first, end, out);

@@ -1,7 +1,8 @@
 // Writing ".xlsx" workbooks with libxlsxwriter, row by row (each worksheet's rows go out in
 // ascending order, so the library streams them instead of holding the whole sheet). The workbook
 // is written under a temporary name beside the target and renamed over it only when complete:
-// a failed write leaves the target as it was.
+// a failed write leaves the target as it was. The library's scratch files are kept in the
+// target's folder too, and every write to them is checked.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,8 @@ public:
     const std::vector<std::string>& sheetNames() const { return names_; }
 
     // Cells of the current worksheet; row 0 is the sheet's first row, column 0 is A. Rows must
-    // not go back to an earlier row than the last one written.
+    // not go back to an earlier row than the last one written. A text of more than 32767
+    // characters fails the writer, naming the cell.
     void number(std::size_t row, int column, double value);
     void text(std::size_t row, int column, std::string_view value);
 
@@ -43,6 +45,8 @@ public:
 private:
     bool cellInRange(std::size_t row, int column);
     void setExactNumbers();
+    void checkScratch();
+    void endSheet();
     void fail(std::string why);
 
     std::string target_;

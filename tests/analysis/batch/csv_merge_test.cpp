@@ -69,6 +69,27 @@ TEST(CsvMerge, TextsXmlForbidsReadBack) {
     EXPECT_EQ(sheet.at(2, 0).text(), "caf\xEF\xBF\xBE");
     EXPECT_EQ(sheet.at(3, 0).text(), "end\xEF\xBF\xBF");
     EXPECT_EQ(sheet.at(3, 1).number, 2);
+
+    // NUL, control characters and literal escapes beside them; a text whose escapes take it
+    // past a cell's 32767 characters when it holds no more itself.
+    const std::string crowded(16000, '\x02');
+    ASSERT_EQ(mergeCSVFile({writeText(dir / "ctl.csv", std::string("a\0b,\"id_x0041\r\",b_x00e9\x01" "c\n", 26) + crowded +
+                                                          ",x\n")},
+                           out, {}, message),
+              0)
+        << message;
+    ASSERT_EQ(workbook::ReadWorksheet(out, 0, sheet, message), 0) << message;
+    EXPECT_EQ(sheet.at(1, 0).text(), std::string("a\0b", 3));
+    EXPECT_EQ(sheet.at(1, 1).text(), "id_x0041\r");
+    EXPECT_EQ(sheet.at(1, 2).text(), "b_x00e9\x01" "c");
+    EXPECT_TRUE(sheet.at(2, 0).text() == crowded);
+
+    // A text itself longer than a cell holds is refused, naming the file and the cell.
+    EXPECT_EQ(mergeCSVFile({writeText(dir / "huge.csv", "a,b\nc," + std::string(32768, 'y') + "\n")}, out, {},
+                           message),
+              -1);
+    EXPECT_NE(message.find("huge.csv"), std::string::npos) << message;
+    EXPECT_NE(message.find("Cell B2"), std::string::npos) << message;
 }
 
 TEST(CsvMerge, FailuresNameTheFileAndLeaveNoOutput) {
