@@ -1,3 +1,4 @@
+#include "platform/workbook/xlsx_part_check.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/file_bytes.h"
@@ -5,6 +6,8 @@
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
+#include <unzip.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <iterator>
@@ -52,7 +55,7 @@ TEST(XlsxWriterScratch, NoRoomForTheScratchFailsAndKeepsTheEarlierWorkbook) {
         EXPECT_EQ(result, -1) << rows;
         EXPECT_NE(message.find(path.string()), std::string::npos) << message;
         EXPECT_NE(message.find("File too large"), std::string::npos) << message;
-        EXPECT_EQ(fileBytes(path), earlier) << rows;
+        EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier workbook was replaced, scratch of " << rows << " rows";
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << rows;
     }
 
@@ -69,6 +72,62 @@ TEST(XlsxWriterScratch, NoRoomForTheScratchFailsAndKeepsTheEarlierWorkbook) {
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[1].at(4000, 3).text(), std::string(200, 'q'));
     EXPECT_LT(fs::file_size(path), 1u << 20);
+}
+
+// A copy of the zip at `from` with the part `cut` cut to `keep` bytes, as the library zips a
+// scratch file whose writes failed.
+void copyZipCuttingPart(const std::string& from, const std::string& to, const std::string& cut, std::size_t keep) {
+    unzFile in = unzOpen64(from.c_str());
+    zipFile out = zipOpen64(to.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_TRUE(in && out);
+    for (int r = unzGoToFirstFile(in); r == UNZ_OK; r = unzGoToNextFile(in)) {
+        char name[256];
+        unz_file_info64 info{};
+        unzGetCurrentFileInfo64(in, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        std::string bytes(info.uncompressed_size, '\0');
+        unzOpenCurrentFile(in);
+        unzReadCurrentFile(in, bytes.data(), static_cast<unsigned>(bytes.size()));
+        unzCloseCurrentFile(in);
+        if (name == cut)
+            bytes.resize(keep);
+        zip_fileinfo zi{};
+        zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
+        zipWriteInFileInZip(out, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(out);
+    }
+    unzClose(in);
+    zipClose(out, nullptr);
+}
+
+// The check of a written workbook finds a part cut short and a worksheet part smaller than the
+// rows that went into it.
+TEST(XlsxWriterScratch, ThePartCheckFindsCutParts) {
+    ScratchDir dir;
+    const std::string good = (dir / "good.xlsx").string();
+    {
+        workbook::XlsxWriter w(good);
+        writeRepetitiveSheet(w, "first", 3);
+        writeRepetitiveSheet(w, "second", 50);
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    std::string why;
+    EXPECT_EQ(workbook::CheckWrittenParts(good, {100, 100}, why), 0) << why;
+    EXPECT_EQ(workbook::CheckWrittenParts(good, {100, 1u << 20}, why), -1);
+    EXPECT_NE(why.find("xl/worksheets/sheet2.xml"), std::string::npos) << why;
+    EXPECT_EQ(workbook::CheckWrittenParts(good, {100, 100, 100}, why), -1) << "a worksheet missing";
+
+    const struct {
+        const char* part;
+        std::size_t keep;
+    } cuts[] = {{"xl/worksheets/sheet2.xml", 0}, {"xl/worksheets/sheet2.xml", 4096}, {"xl/workbook.xml", 200},
+                {"[Content_Types].xml", 0}};
+    for (const auto& c : cuts) {
+        const std::string cut = (dir / "cut.xlsx").string();
+        fs::remove(cut);
+        copyZipCuttingPart(good, cut, c.part, c.keep);
+        EXPECT_EQ(workbook::CheckWrittenParts(cut, {0, 0}, why), -1) << c.part << " " << c.keep;
+        EXPECT_NE(why.find(c.part), std::string::npos) << why;
+    }
 }
 
 } // namespace
