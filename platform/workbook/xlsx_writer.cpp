@@ -55,7 +55,8 @@ struct XlsxWriter::Impl {
     std::vector<std::uint64_t> sheetRowBytes; // the rows each worksheet put in its scratch file
 };
 
-XlsxWriter::XlsxWriter(std::string target) : target_(std::move(target)), impl_(std::make_unique<Impl>()) {
+XlsxWriter::XlsxWriter(std::string target, Cells cells)
+    : target_(std::move(target)), impl_(std::make_unique<Impl>()) {
     // The library writes the workbook by name into a temporary file beside the target.
     file_ = std::make_unique<text::ReplacingFile>(target_);
     if (!file_->ok()) {
@@ -63,7 +64,7 @@ XlsxWriter::XlsxWriter(std::string target) : target_(std::move(target)), impl_(s
         return;
     }
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = cells == Cells::Streamed ? LXW_TRUE : LXW_FALSE;
     // The library's scratch files (each worksheet's rows, each part before it is zipped) are kept
     // beside the output, whose file system has to hold the workbook anyway, not in the system's
     // temporary folder. They have no name in the folder, so nothing is left behind.
@@ -180,7 +181,7 @@ void XlsxWriter::endSheet() {
     if (!sheet || !ok())
         return;
     FILE* scratch = sheet->optimize_tmpfile;
-    if (sheet->optimize_row)
+    if (scratch && sheet->optimize_row)
         lxw_worksheet_write_single_row(sheet);
     if (scratch && std::fflush(scratch) != 0) {
         const int why = errno;

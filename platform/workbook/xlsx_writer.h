@@ -1,5 +1,5 @@
 // Writing ".xlsx" workbooks with libxlsxwriter, row by row (each worksheet's rows go out in
-// ascending order, so the library streams them instead of holding the whole sheet). The workbook
+// ascending order, so the library can stream them instead of holding the whole sheet). The workbook
 // is written under a temporary name beside the target and renamed over it only when complete:
 // a failed write leaves the target as it was. The library's scratch files are kept in the
 // target's folder too, and every write to them is checked.
@@ -19,7 +19,13 @@ namespace workbook {
 
 class XlsxWriter {
 public:
-    explicit XlsxWriter(std::string target);
+    // How the cells wait until the file is written: streamed, row by row, into a scratch file
+    // (little memory, each text written in full in every cell that holds it), or held in
+    // memory with every distinct text written once, for workbooks that are held whole anyway and
+    // whose texts may repeat (a long text in 20 000 cells then takes its length once).
+    enum class Cells { Streamed, Held };
+
+    explicit XlsxWriter(std::string target, Cells cells = Cells::Streamed);
     ~XlsxWriter();
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;

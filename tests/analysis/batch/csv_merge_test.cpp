@@ -1,6 +1,7 @@
 #include "analysis/batch/csv_merge.h"
 #include "analysis/batch/report_sorting.h"
 #include "platform/workbook/xlsx_reader.h"
+#include "support/file_size_limit.h"
 #include "support/python_script.h"
 #include "support/quarn_writer.h"
 
@@ -145,6 +146,33 @@ r.save(")" + (dir / "report.xlsx").string() +
     EXPECT_EQ(sheets.size(), 2u);
     EXPECT_EQ(Report_sorting(csv, (dir / "nothere.xlsx").string(), "", 0, outPath, message), -1);
     EXPECT_NE(message.find("Opening the template"), std::string::npos);
+}
+
+// A template naming one long text in many cells (a few kilobytes zipped) is written with the
+// text once: the writer's scratch stays near the size of the workbook, far below the text's
+// length times the cells.
+TEST(ReportSorting, ATextManyTemplateCellsNameIsWrittenOnce) {
+    ScratchDir dir;
+    const std::string tmpl = (dir / "template.xlsx").string();
+    ASSERT_TRUE(runPython(R"(
+import openpyxl
+t = openpyxl.Workbook(); s = t.active; s.title = "Summary"
+for r in range(1, 301):
+    s.cell(row=r, column=1, value="m" * 32767)
+t.save(")" + tmpl + R"(")
+)")
+                    .ok);
+    const std::string report = writeText(dir / "run.csv", "a,1\n");
+    std::string outPath, message;
+    {
+        FileSizeLimit limit(4 << 20); // the text in every cell would take 10 MB
+        ASSERT_EQ(Report_sorting(report, tmpl, "", 0, outPath, message), 0) << message;
+    }
+    std::vector<workbook::Sheet> sheets;
+    ASSERT_EQ(workbook::ReadAllWorksheets(outPath, sheets, message), 0) << message;
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(sheets[0].at(300, 0).text() == std::string(32767, 'm'));
+    EXPECT_LT(fs::file_size(outPath), 1u << 20);
 }
 
 } // namespace
