@@ -1,6 +1,7 @@
 #include "platform/workbook/xlsx_number_text.h"
 
 #include "platform/workbook/worksheet.h"
+#include "platform/workbook/xlsx_part_check.h"
 
 #include <unzip.h>
 #include <zip.h>
@@ -25,19 +26,6 @@ bool cellBefore(const NumberText& a, const NumberText& b) {
 
 bool sameCell(const NumberText& a, const NumberText& b) {
     return a.sheet == b.sheet && a.row == b.row && a.column == b.column;
-}
-
-// "xl/worksheets/sheet3.xml" -> 2: the library names the parts in the order of the sheets.
-long sheetOfPart(const char* name) {
-    constexpr std::string_view kPrefix = "xl/worksheets/sheet", kSuffix = ".xml";
-    const std::string_view n(name);
-    if (n.size() <= kPrefix.size() + kSuffix.size() || n.substr(0, kPrefix.size()) != kPrefix ||
-        n.substr(n.size() - kSuffix.size()) != kSuffix)
-        return -1;
-    const std::string_view digits = n.substr(kPrefix.size(), n.size() - kPrefix.size() - kSuffix.size());
-    long v = 0;
-    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && v > 0 ? v - 1 : -1;
 }
 
 // Sets the listed cells' <v> texts in a worksheet's XML as it streams through: the library
@@ -180,7 +168,7 @@ int SetNumberTexts(const std::string& source, const std::string& edited, std::ve
         zi.dosDate = info.dosDate;
         zi.internal_fa = info.internal_fa;
         zi.external_fa = info.external_fa;
-        const long sheet = sheetOfPart(name);
+        const long sheet = SheetIndexOfPart(name);
         const auto [first, end] =
             std::equal_range(cells.begin(), cells.end(),
                              NumberText{sheet < 0 ? SIZE_MAX : static_cast<std::size_t>(sheet), 0, 0, {}},

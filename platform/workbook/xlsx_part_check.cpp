@@ -11,18 +11,6 @@ namespace workbook {
 
 namespace {
 
-// "xl/worksheets/sheet3.xml" -> 2, else -1.
-long sheetIndexOfPart(std::string_view n) {
-    constexpr std::string_view kPrefix = "xl/worksheets/sheet", kSuffix = ".xml";
-    if (n.size() <= kPrefix.size() + kSuffix.size() || n.substr(0, kPrefix.size()) != kPrefix ||
-        n.substr(n.size() - kSuffix.size()) != kSuffix)
-        return -1;
-    const std::string_view digits = n.substr(kPrefix.size(), n.size() - kPrefix.size() - kSuffix.size());
-    long v = 0;
-    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && v > 0 ? v - 1 : -1;
-}
-
 bool isXmlPart(std::string_view n) {
     return n.size() > 4 && (n.substr(n.size() - 4) == ".xml" || n.substr(n.size() - 5) == ".rels");
 }
@@ -50,6 +38,17 @@ bool partParses(unzFile in, std::uint64_t& bytes) {
 
 } // namespace
 
+long SheetIndexOfPart(std::string_view n) {
+    constexpr std::string_view kPrefix = "xl/worksheets/sheet", kSuffix = ".xml";
+    if (n.size() <= kPrefix.size() + kSuffix.size() || n.substr(0, kPrefix.size()) != kPrefix ||
+        n.substr(n.size() - kSuffix.size()) != kSuffix)
+        return -1;
+    const std::string_view digits = n.substr(kPrefix.size(), n.size() - kPrefix.size() - kSuffix.size());
+    long v = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && v > 0 ? v - 1 : -1;
+}
+
 int CheckWrittenParts(const std::string& path, const std::vector<std::uint64_t>& sheetRowBytes, std::string& why) {
     unzFile in = unzOpen64(path.c_str());
     if (!in) {
@@ -66,7 +65,7 @@ int CheckWrittenParts(const std::string& path, const std::vector<std::uint64_t>&
         if (!isXmlPart(name))
             continue;
         std::uint64_t bytes = 0;
-        const long sheet = sheetIndexOfPart(name);
+        const long sheet = SheetIndexOfPart(name);
         const bool known = sheet >= 0 && static_cast<std::size_t>(sheet) < seen.size();
         if (!partParses(in, bytes) || (known && bytes < sheetRowBytes[static_cast<std::size_t>(sheet)])) {
             why = std::string("its part \"") + name + "\" came out cut short.";
