@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace workbook {
@@ -67,10 +68,15 @@ XlsxWriter::XlsxWriter(std::string target, Cells cells)
     options.constant_memory = cells == Cells::Streamed ? LXW_TRUE : LXW_FALSE;
     // The library's scratch files (each worksheet's rows, each part before it is zipped) are kept
     // beside the output, whose file system has to hold the workbook anyway, not in the system's
-    // temporary folder. They have no name in the folder, so nothing is left behind.
-    impl_->scratchFolder = std::filesystem::path(file_->temporary()).parent_path().string();
-    if (impl_->scratchFolder.empty())
-        impl_->scratchFolder = ".";
+    // temporary folder: in a folder of this writer's own, so that those the library leaves open
+    // when a write fails can be told apart and closed.
+    impl_->scratchFolder = text::temporaryNameBeside(file_->destination());
+    if (::mkdir(impl_->scratchFolder.c_str(), 0700) != 0) {
+        fail("\"" + target_ + "\" cannot be created: its scratch folder cannot be made (" + std::strerror(errno) +
+             ").");
+        impl_->scratchFolder.clear();
+        return;
+    }
     options.tmpdir = impl_->scratchFolder.data();
     options.use_zip64 = LXW_TRUE;
     impl_->book = workbook_new_opt(file_->temporary().c_str(), &options);
@@ -83,7 +89,29 @@ XlsxWriter::~XlsxWriter() {
         // Never committed: the library still owns the workbook; let it write and throw it away.
         workbook_close(impl_->book);
     }
+    releaseScratch();
     file_.reset(); // removes the temporary file unless it was committed
+}
+
+// After a failed write the library leaves some of its scratch files open (they have no name, so
+// their space would stay taken until the program ends): whatever is still open in this writer's
+// scratch folder is closed, and the folder removed.
+void XlsxWriter::releaseScratch() {
+    if (impl_->scratchFolder.empty())
+        return;
+    const std::string inside = impl_->scratchFolder + "/";
+    std::error_code ec;
+    std::vector<int> open;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        const std::string where = std::filesystem::read_symlink(entry.path(), linkError).string();
+        if (!linkError && where.compare(0, inside.size(), inside) == 0)
+            open.push_back(std::atoi(entry.path().filename().c_str()));
+    }
+    for (int fd : open)
+        ::close(fd);
+    ::rmdir(impl_->scratchFolder.c_str());
+    impl_->scratchFolder.clear();
 }
 
 void XlsxWriter::fail(std::string why) {
@@ -228,6 +256,7 @@ int XlsxWriter::commit() {
         if (e != LXW_NO_ERROR)
             fail("\"" + target_ + "\" cannot be written: " + lxw_strerror(e) + ".");
     }
+    releaseScratch();
     // The scratch files of the parts are written and zipped inside the library, unchecked: the
     // zip is read back to see that every part arrived whole.
     if (std::string why; ok() && CheckWrittenParts(file_->temporary(), impl_->sheetRowBytes, why) != 0)

@@ -53,6 +53,7 @@ private:
     void setExactNumbers();
     void checkScratch();
     void endSheet();
+    void releaseScratch();
     void fail(std::string why);
 
     std::string target_;

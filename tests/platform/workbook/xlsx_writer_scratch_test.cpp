@@ -57,6 +57,11 @@ TEST(XlsxWriterScratch, NoRoomForTheScratchFailsAndKeepsTheEarlierWorkbook) {
         EXPECT_NE(message.find("File too large"), std::string::npos) << message;
         EXPECT_TRUE(fileBytes(path) == earlier) << "the earlier workbook was replaced, scratch of " << rows << " rows";
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << rows;
+        // Nor is a scratch file without a name left open, holding its space.
+        for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            EXPECT_EQ(fs::read_symlink(fd.path(), ec).string().find(dir.path().string()), std::string::npos) << rows;
+        }
     }
 
     // The same workbook with room enough is written and reads back whole.
