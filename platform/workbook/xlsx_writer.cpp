@@ -252,9 +252,16 @@ int XlsxWriter::commit() {
     impl_->book = nullptr;
     impl_->sheet = nullptr;
     if (book) {
+        errno = 0;
         const lxw_error e = workbook_close(book);
-        if (e != LXW_NO_ERROR)
-            fail("\"" + target_ + "\" cannot be written: " + lxw_strerror(e) + ".");
+        const int why = errno; // the failed write's, when one failed
+        if (e != LXW_NO_ERROR) {
+            std::string what = lxw_strerror(e);
+            while (!what.empty() && what.back() == '.')
+                what.pop_back();
+            fail("\"" + target_ + "\" cannot be written: " + what +
+                 (why != 0 ? " (" + std::string(std::strerror(why)) + ")." : std::string(".")));
+        }
     }
     releaseScratch();
     // The scratch files of the parts are written and zipped inside the library, unchecked: the
