@@ -72,7 +72,10 @@ int Report_sorting(const std::string& reportPath, const std::string& templatePat
         message = "Opening the report: " + message;
         return -1;
     }
-    workbook::XlsxWriter writer(outputPath);
+    // The workbooks are held whole already; held cells write a text that many cells share once,
+    // where streamed ones would write it out in each of them (a template of 333 kB naming one
+    // long text in every cell of a sheet would take hundreds of megabytes).
+    workbook::XlsxWriter writer(outputPath, workbook::XlsxWriter::Cells::Held);
     // A report with one worksheet has no second one to copy; the template is saved as it is.
     if (report.size() >= 2)
         writeSheet(writer, report[1]);

@@ -59,10 +59,40 @@ std::size_t charCount(const std::string& s) {
     return n;
 }
 
-std::string folded(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+// The lower-case letter of a capital in the Latin, Greek and Cyrillic alphabets (Latin-1,
+// Latin Extended-A); any other character as it is.
+char32_t lowerCase(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    if (c == 0x178)
+        return 0xFF;
+    if (c == 0x3C2) // final sigma
+        return 0x3C3;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return c | 1;
+    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1)
+        return c + 1;
+    return c;
+}
+
+// A name with its letters in one case, to compare names as readers do, without regard to case.
+std::u32string folded(const std::string& s) {
+    std::u32string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = std::max<std::size_t>(1, utf8Length(s, i));
+        char32_t c = static_cast<unsigned char>(s[i]);
+        if (n > 1) {
+            c &= 0x3Fu >> (n - 1);
+            for (std::size_t k = 1; k < n; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        }
+        out += lowerCase(c);
+        i += n;
+    }
+    return out;
 }
 
 } // namespace
@@ -117,7 +147,7 @@ std::string ValidSheetName(std::string_view wanted) {
 std::string UniqueSheetName(std::string_view wanted, const std::vector<std::string>& taken) {
     const std::string base = ValidSheetName(wanted);
     auto isTaken = [&](const std::string& n) {
-        const std::string f = folded(n);
+        const std::u32string f = folded(n);
         return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return folded(t) == f; });
     };
     if (!isTaken(base))

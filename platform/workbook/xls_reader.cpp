@@ -72,6 +72,12 @@ std::string xlsReadProgram() {
 #endif
 }
 
+// A reading program that ends or answers in a way ours never does is not ours, or is broken:
+// that program is named, not the workbook.
+std::string readerFailed(const std::string& what) {
+    return "the program that reads .xls workbooks (" + std::string(kXlsReadProgram) + ") failed: " + what;
+}
+
 std::string notANumber(double v) {
     return std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
 }
@@ -105,8 +111,7 @@ public:
     // After the last piece: 0 with the sheet, or -1 with the reason.
     int finish(Sheet& sheet, std::string& why) {
         if (!failed_ && !done_)
-            refuse(started_ ? "it is damaged (the reader's result is cut short)."
-                            : "it is damaged (the reader ended without a result).");
+            refuse(readerFailed(started_ ? "its result is cut short." : "it ended without a result."));
         if (failed_) {
             why = why_;
             return -1;
@@ -147,6 +152,9 @@ private:
             if (!get(status))
                 return false;
             started_ = true;
+            // FreeXL's statuses are 0 and small negative numbers.
+            if (status > FREEXL_OK || status < -256)
+                return refuse(readerFailed("its result does not start as the reading program's does."));
             if (status != FREEXL_OK)
                 return refuse(reasonOf(status));
             named_ = false;
@@ -205,7 +213,7 @@ private:
             if (!get(n))
                 return false;
             if (n >= texts_.size())
-                return refuse("it is damaged (the reader's result names a text it did not give).");
+                return refuse(readerFailed("its result names a text it did not give."));
             if (!keep(sizeof(SheetCell)))
                 return false;
             Cell& c = sheet_.put(row + 1, column);
@@ -214,7 +222,7 @@ private:
             break;
         }
         default:
-            return refuse("it is damaged (the reader's result holds an unknown entry).");
+            return refuse(readerFailed("its result holds an unknown entry."));
         }
         (void)newRow;
         return true;
@@ -260,7 +268,7 @@ std::string childEnd(const ChildRun& run, const ChildLimits& limits) {
     }
     return run.exitCode == kOutOfMemory
                ? "there is not enough memory to read it."
-               : "it is damaged (reading it ended with status " + std::to_string(run.exitCode) + ").";
+               : readerFailed("it ended with status " + std::to_string(run.exitCode) + ".");
 }
 
 // A file descriptor closed however the reading ends.

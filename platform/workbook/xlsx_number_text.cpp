@@ -1,6 +1,7 @@
 #include "platform/workbook/xlsx_number_text.h"
 
 #include "platform/workbook/worksheet.h"
+#include "platform/workbook/xlsx_part_check.h"
 
 #include <unzip.h>
 #include <zip.h>
@@ -25,19 +26,6 @@ bool cellBefore(const NumberText& a, const NumberText& b) {
 
 bool sameCell(const NumberText& a, const NumberText& b) {
     return a.sheet == b.sheet && a.row == b.row && a.column == b.column;
-}
-
-// "xl/worksheets/sheet3.xml" -> 2: the library names the parts in the order of the sheets.
-long sheetOfPart(const char* name) {
-    constexpr std::string_view kPrefix = "xl/worksheets/sheet", kSuffix = ".xml";
-    const std::string_view n(name);
-    if (n.size() <= kPrefix.size() + kSuffix.size() || n.substr(0, kPrefix.size()) != kPrefix ||
-        n.substr(n.size() - kSuffix.size()) != kSuffix)
-        return -1;
-    const std::string_view digits = n.substr(kPrefix.size(), n.size() - kPrefix.size() - kSuffix.size());
-    long v = 0;
-    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && v > 0 ? v - 1 : -1;
 }
 
 // Sets the listed cells' <v> texts in a worksheet's XML as it streams through: the library
@@ -76,7 +64,11 @@ public:
             // A cell written as text since is left alone.
             const bool text =
                 std::string_view(pending_).substr(at, tagEnd - at).find(" t=\"") != std::string::npos;
-            if (!text && vEnd < close) {
+            if (next_->wholeCell) {
+                if (!emit(std::string_view(pending_).substr(pos, at - pos)) || !emit(next_->text))
+                    return false;
+                pos = close + 4;
+            } else if (!text && vEnd < close) {
                 if (!emit(std::string_view(pending_).substr(pos, v + 3 - pos)) || !emit(next_->text))
                     return false;
                 pos = vEnd;
@@ -121,7 +113,10 @@ bool rewrite(unzFile in, zipFile out, const char* name, const zip_fileinfo& zi, 
              const NumberText* first, const NumberText* end) {
     if (unzOpenCurrentFile(in) != UNZ_OK)
         return false;
-    const bool zip64 = info.uncompressed_size + 32 * static_cast<std::uint64_t>(end - first) >= 0xFFFFFFFFu;
+    std::uint64_t added = 0;
+    for (const NumberText* t = first; t != end; ++t)
+        added += 32 + t->text.size();
+    const bool zip64 = info.uncompressed_size + added >= 0xFFFFFFFFu;
     bool ok = zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                     Z_DEFAULT_COMPRESSION, zip64) == ZIP_OK;
     SheetEdit edit(first, end, out);
@@ -173,7 +168,7 @@ int SetNumberTexts(const std::string& source, const std::string& edited, std::ve
         zi.dosDate = info.dosDate;
         zi.internal_fa = info.internal_fa;
         zi.external_fa = info.external_fa;
-        const long sheet = sheetOfPart(name);
+        const long sheet = SheetIndexOfPart(name);
         const auto [first, end] =
             std::equal_range(cells.begin(), cells.end(),
                              NumberText{sheet < 0 ? SIZE_MAX : static_cast<std::size_t>(sheet), 0, 0, {}},

@@ -2,6 +2,8 @@
 // significant digits, which for some doubles reads back as a neighbouring double
 // (500.09999999999127 as 500.09999999999133). The cells where that happens are noted as they are
 // written, and their values are set afterwards to the shortest text that reads back exactly.
+// The same pass puts in whole cells the library would not write (a text whose escapes take it
+// past the library's length limit).
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@ struct NumberText {
     std::size_t row = 0;   // 0-based
     int column = 0;
     std::string text;
+    bool wholeCell = false; // `text` is the whole cell element, put in place of the cell written
 };
 
 // The text to note for `value`, or "" when the library's own text already reads back as it.

@@ -1,8 +1,11 @@
 #include "platform/workbook/xlsx_writer.h"
 
 #include "platform/text/replacing_file.h"
+#include "platform/workbook/cell_text_escape.h"
 #include "platform/workbook/sheet_names.h"
+#include "platform/workbook/worksheet.h"
 #include "platform/workbook/xlsx_number_text.h"
+#include "platform/workbook/xlsx_part_check.h"
 
 #include <xlsxwriter.h>
 
@@ -10,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace workbook {
@@ -21,22 +26,23 @@ constexpr std::size_t kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 constexpr std::size_t kMaxTextChars = 32767;
 
-bool hexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// Readers take "_xHHHH_" in a cell's text for an escaped character, so a text that holds such a
-// sequence literally has its "_" written as the escape "_x005F_" and reads back as it was.
-std::string escapeLiteralEscapes(std::string text) {
-    for (std::size_t i = text.find("_x"); i != std::string::npos; i = text.find("_x", i)) {
-        if (i + 7 <= text.size() && hexDigit(text[i + 2]) && hexDigit(text[i + 3]) && hexDigit(text[i + 4]) &&
-            hexDigit(text[i + 5]) && text[i + 6] == '_') {
-            text.replace(i, 1, "_x005F_");
-            i += 7;
-        }
-        i += 2;
+// A text written as a whole cell element after the library is done: an inline string the
+// library would refuse for its length once escaped.
+std::string inlineStringCell(std::size_t row, int column, const std::string& escaped) {
+    std::string xml = "<c r=\"" + ColumnLetters(column) + std::to_string(row + 1) +
+                      "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+    xml.reserve(xml.size() + escaped.size() + 20);
+    for (char c : escaped) {
+        if (c == '&')
+            xml += "&amp;";
+        else if (c == '<')
+            xml += "&lt;";
+        else if (c == '>')
+            xml += "&gt;";
+        else
+            xml += c;
     }
-    return text;
+    return xml + "</t></is></c>";
 }
 
 } // namespace
@@ -46,9 +52,12 @@ struct XlsxWriter::Impl {
     lxw_worksheet* sheet = nullptr;
     std::string sheetName;
     std::vector<NumberText> exactTexts; // numbers the library writes a little off
+    std::string scratchFolder;               // where the library keeps its scratch files
+    std::vector<std::uint64_t> sheetRowBytes; // the rows each worksheet put in its scratch file
 };
 
-XlsxWriter::XlsxWriter(std::string target) : target_(std::move(target)), impl_(std::make_unique<Impl>()) {
+XlsxWriter::XlsxWriter(std::string target, Cells cells)
+    : target_(std::move(target)), impl_(std::make_unique<Impl>()) {
     // The library writes the workbook by name into a temporary file beside the target.
     file_ = std::make_unique<text::ReplacingFile>(target_);
     if (!file_->ok()) {
@@ -56,8 +65,19 @@ XlsxWriter::XlsxWriter(std::string target) : target_(std::move(target)), impl_(s
         return;
     }
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = nullptr; // the library's own scratch files go to the system's temporary folder
+    options.constant_memory = cells == Cells::Streamed ? LXW_TRUE : LXW_FALSE;
+    // The library's scratch files (each worksheet's rows, each part before it is zipped) are kept
+    // beside the output, whose file system has to hold the workbook anyway, not in the system's
+    // temporary folder: in a folder of this writer's own, so that those the library leaves open
+    // when a write fails can be told apart and closed.
+    impl_->scratchFolder = text::temporaryNameBeside(file_->destination());
+    if (::mkdir(impl_->scratchFolder.c_str(), 0700) != 0) {
+        fail("\"" + target_ + "\" cannot be created: its scratch folder cannot be made (" + std::strerror(errno) +
+             ").");
+        impl_->scratchFolder.clear();
+        return;
+    }
+    options.tmpdir = impl_->scratchFolder.data();
     options.use_zip64 = LXW_TRUE;
     impl_->book = workbook_new_opt(file_->temporary().c_str(), &options);
     if (!impl_->book)
@@ -69,7 +89,29 @@ XlsxWriter::~XlsxWriter() {
         // Never committed: the library still owns the workbook; let it write and throw it away.
         workbook_close(impl_->book);
     }
+    releaseScratch();
     file_.reset(); // removes the temporary file unless it was committed
+}
+
+// After a failed write the library leaves some of its scratch files open (they have no name, so
+// their space would stay taken until the program ends): whatever is still open in this writer's
+// scratch folder is closed, and the folder removed.
+void XlsxWriter::releaseScratch() {
+    if (impl_->scratchFolder.empty())
+        return;
+    const std::string inside = impl_->scratchFolder + "/";
+    std::error_code ec;
+    std::vector<int> open;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        const std::string where = std::filesystem::read_symlink(entry.path(), linkError).string();
+        if (!linkError && where.compare(0, inside.size(), inside) == 0)
+            open.push_back(std::atoi(entry.path().filename().c_str()));
+    }
+    for (int fd : open)
+        ::close(fd);
+    ::rmdir(impl_->scratchFolder.c_str());
+    impl_->scratchFolder.clear();
 }
 
 void XlsxWriter::fail(std::string why) {
@@ -79,11 +121,13 @@ void XlsxWriter::fail(std::string why) {
 
 std::string XlsxWriter::addSheet(std::string_view wanted) {
     std::string name = UniqueSheetName(wanted, names_);
+    endSheet();
     if (!ok())
         return name;
     impl_->sheet = workbook_add_worksheet(impl_->book, name.c_str());
     if (!impl_->sheet) {
-        fail("The worksheet \"" + name + "\" cannot be added to \"" + target_ + "\".");
+        fail("The worksheet \"" + name + "\" cannot be added to \"" + target_ + "\": its scratch file cannot be created (" +
+             std::strerror(errno) + ").");
         return name;
     }
     impl_->sheetName = name;
@@ -113,6 +157,8 @@ void XlsxWriter::number(std::size_t row, int column, double value) {
                                                static_cast<lxw_col_t>(column), value, nullptr);
     if (e != LXW_NO_ERROR)
         fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
+    else if (checkScratch(); !ok())
+        return;
     else if (std::string exact = ExactNumberText(value); !exact.empty())
         impl_->exactTexts.push_back({names_.size() - 1, row, column, std::move(exact)});
 }
@@ -120,20 +166,60 @@ void XlsxWriter::number(std::size_t row, int column, double value) {
 void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
     if (!cellInRange(row, column))
         return;
-    std::string utf8 = ToUtf8(value);
-    // A cell holds at most 32767 characters; longer texts are cut rather than refused.
-    std::size_t chars = 0, i = 0;
-    for (; i < utf8.size(); ++i)
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && ++chars > kMaxTextChars)
-            break;
-    utf8.resize(i);
-    // U+FFFE and U+FFFF are well-formed UTF-8 but characters XML does not allow, which the library
-    // writes as they are: they go out escaped, as the library escapes control characters.
-    utf8 = ReplaceNonCharacters(escapeLiteralEscapes(std::move(utf8)), "_xFFFE_", "_xFFFF_");
-    const lxw_error e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row),
-                                               static_cast<lxw_col_t>(column), utf8.c_str(), nullptr);
+    const std::string utf8 = ToUtf8(value);
+    if (Utf8Chars(utf8) > kMaxTextChars) {
+        fail("Cell " + ColumnLetters(column) + std::to_string(row + 1) + " of worksheet \"" + impl_->sheetName +
+             "\" holds a text of more than " + std::to_string(kMaxTextChars) +
+             " characters, the most a cell holds.");
+        return;
+    }
+    // Every character XML cannot hold is escaped here, in one pass, so the library has none of
+    // its own to escape and every text reads back as it was.
+    const std::string escaped = EscapeCellText(utf8);
+    lxw_error e = LXW_NO_ERROR;
+    if (Utf8Chars(escaped) > kMaxTextChars) {
+        // The library counts the escapes against the cell's limit; such a text is put in place
+        // after the library is done, over a number written to hold its cell.
+        e = worksheet_write_number(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), 0,
+                                   nullptr);
+        if (e == LXW_NO_ERROR)
+            impl_->exactTexts.push_back({names_.size() - 1, row, column, inlineStringCell(row, column, escaped), true});
+    } else {
+        e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                   escaped.c_str(), nullptr);
+    }
     if (e != LXW_NO_ERROR)
         fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
+    else
+        checkScratch();
+}
+
+// The library does not look at its writes to the scratch file of a worksheet's rows; a write
+// that failed (a full disk) leaves the file's error flag set, seen here right after the cell.
+void XlsxWriter::checkScratch() {
+    if (impl_->sheet && impl_->sheet->optimize_tmpfile && std::ferror(impl_->sheet->optimize_tmpfile))
+        fail("\"" + target_ + "\" cannot be written: the scratch file of worksheet \"" + impl_->sheetName +
+             "\" beside it cannot be written (" + std::strerror(errno) + ").");
+}
+
+// Puts the current worksheet's last row into its scratch file, checks that all of it got there
+// and notes its size, against which the zipped part is checked.
+void XlsxWriter::endSheet() {
+    lxw_worksheet* sheet = impl_->sheet;
+    if (!sheet || !ok())
+        return;
+    FILE* scratch = sheet->optimize_tmpfile;
+    if (scratch && sheet->optimize_row)
+        lxw_worksheet_write_single_row(sheet);
+    if (scratch && std::fflush(scratch) != 0) {
+        const int why = errno;
+        fail("\"" + target_ + "\" cannot be written: the scratch file of worksheet \"" + impl_->sheetName +
+             "\" beside it cannot be written (" + std::strerror(why) + ").");
+        return;
+    }
+    checkScratch();
+    const long size = scratch ? std::ftell(scratch) : 0;
+    impl_->sheetRowBytes.push_back(size > 0 ? static_cast<std::uint64_t>(size) : 0);
 }
 
 // The workbook as the library wrote it, edited so that its numbers read back exactly, in place
@@ -161,14 +247,28 @@ void XlsxWriter::setExactNumbers() {
 int XlsxWriter::commit() {
     if (ok() && names_.empty())
         addSheet("Sheet1"); // a workbook needs one worksheet
+    endSheet();
     lxw_workbook* book = impl_->book;
     impl_->book = nullptr;
     impl_->sheet = nullptr;
     if (book) {
+        errno = 0;
         const lxw_error e = workbook_close(book);
-        if (e != LXW_NO_ERROR)
-            fail("\"" + target_ + "\" cannot be written: " + lxw_strerror(e) + ".");
+        const int why = errno; // the failed write's, when one failed
+        if (e != LXW_NO_ERROR) {
+            std::string what = lxw_strerror(e);
+            while (!what.empty() && what.back() == '.')
+                what.pop_back();
+            fail("\"" + target_ + "\" cannot be written: " + what +
+                 (why != 0 ? " (" + std::string(std::strerror(why)) + ")." : std::string(".")));
+        }
     }
+    releaseScratch();
+    // The scratch files of the parts are written and zipped inside the library, unchecked: the
+    // zip is read back to see that every part arrived whole.
+    if (std::string why; ok() && CheckWrittenParts(file_->temporary(), impl_->sheetRowBytes, why) != 0)
+        fail("\"" + target_ + "\" cannot be written: " + why +
+             " Its scratch files could not be written in full; is the disk beside it full?");
     if (ok() && !impl_->exactTexts.empty())
         setExactNumbers();
     if (!ok())

@@ -1,7 +1,8 @@
 // Writing ".xlsx" workbooks with libxlsxwriter, row by row (each worksheet's rows go out in
-// ascending order, so the library streams them instead of holding the whole sheet). The workbook
+// ascending order, so the library can stream them instead of holding the whole sheet). The workbook
 // is written under a temporary name beside the target and renamed over it only when complete:
-// a failed write leaves the target as it was.
+// a failed write leaves the target as it was. The library's scratch files are kept in the
+// target's folder too, and every write to them is checked.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,13 @@ namespace workbook {
 
 class XlsxWriter {
 public:
-    explicit XlsxWriter(std::string target);
+    // How the cells wait until the file is written: streamed, row by row, into a scratch file
+    // (little memory, each text written in full in every cell that holds it), or held in
+    // memory with every distinct text written once, for workbooks that are held whole anyway and
+    // whose texts may repeat (a long text in 20 000 cells then takes its length once).
+    enum class Cells { Streamed, Held };
+
+    explicit XlsxWriter(std::string target, Cells cells = Cells::Streamed);
     ~XlsxWriter();
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;
@@ -33,7 +40,8 @@ public:
     const std::vector<std::string>& sheetNames() const { return names_; }
 
     // Cells of the current worksheet; row 0 is the sheet's first row, column 0 is A. Rows must
-    // not go back to an earlier row than the last one written.
+    // not go back to an earlier row than the last one written. A text of more than 32767
+    // characters fails the writer, naming the cell.
     void number(std::size_t row, int column, double value);
     void text(std::size_t row, int column, std::string_view value);
 
@@ -43,6 +51,9 @@ public:
 private:
     bool cellInRange(std::size_t row, int column);
     void setExactNumbers();
+    void checkScratch();
+    void endSheet();
+    void releaseScratch();
     void fail(std::string why);
 
     std::string target_;

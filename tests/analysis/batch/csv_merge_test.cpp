@@ -1,6 +1,7 @@
 #include "analysis/batch/csv_merge.h"
 #include "analysis/batch/report_sorting.h"
 #include "platform/workbook/xlsx_reader.h"
+#include "support/file_size_limit.h"
 #include "support/python_script.h"
 #include "support/quarn_writer.h"
 
@@ -69,6 +70,27 @@ TEST(CsvMerge, TextsXmlForbidsReadBack) {
     EXPECT_EQ(sheet.at(2, 0).text(), "caf\xEF\xBF\xBE");
     EXPECT_EQ(sheet.at(3, 0).text(), "end\xEF\xBF\xBF");
     EXPECT_EQ(sheet.at(3, 1).number, 2);
+
+    // NUL, control characters and literal escapes beside them; a text whose escapes take it
+    // past a cell's 32767 characters when it holds no more itself.
+    const std::string crowded(16000, '\x02');
+    ASSERT_EQ(mergeCSVFile({writeText(dir / "ctl.csv", std::string("a\0b,\"id_x0041\r\",b_x00e9\x01" "c\n", 26) + crowded +
+                                                          ",x\n")},
+                           out, {}, message),
+              0)
+        << message;
+    ASSERT_EQ(workbook::ReadWorksheet(out, 0, sheet, message), 0) << message;
+    EXPECT_EQ(sheet.at(1, 0).text(), std::string("a\0b", 3));
+    EXPECT_EQ(sheet.at(1, 1).text(), "id_x0041\r");
+    EXPECT_EQ(sheet.at(1, 2).text(), "b_x00e9\x01" "c");
+    EXPECT_TRUE(sheet.at(2, 0).text() == crowded);
+
+    // A text itself longer than a cell holds is refused, naming the file and the cell.
+    EXPECT_EQ(mergeCSVFile({writeText(dir / "huge.csv", "a,b\nc," + std::string(32768, 'y') + "\n")}, out, {},
+                           message),
+              -1);
+    EXPECT_NE(message.find("huge.csv"), std::string::npos) << message;
+    EXPECT_NE(message.find("Cell B2"), std::string::npos) << message;
 }
 
 TEST(CsvMerge, FailuresNameTheFileAndLeaveNoOutput) {
@@ -124,6 +146,33 @@ r.save(")" + (dir / "report.xlsx").string() +
     EXPECT_EQ(sheets.size(), 2u);
     EXPECT_EQ(Report_sorting(csv, (dir / "nothere.xlsx").string(), "", 0, outPath, message), -1);
     EXPECT_NE(message.find("Opening the template"), std::string::npos);
+}
+
+// A template naming one long text in many cells (a few kilobytes zipped) is written with the
+// text once: the writer's scratch stays near the size of the workbook, far below the text's
+// length times the cells.
+TEST(ReportSorting, ATextManyTemplateCellsNameIsWrittenOnce) {
+    ScratchDir dir;
+    const std::string tmpl = (dir / "template.xlsx").string();
+    ASSERT_TRUE(runPython(R"(
+import openpyxl
+t = openpyxl.Workbook(); s = t.active; s.title = "Summary"
+for r in range(1, 301):
+    s.cell(row=r, column=1, value="m" * 32767)
+t.save(")" + tmpl + R"(")
+)")
+                    .ok);
+    const std::string report = writeText(dir / "run.csv", "a,1\n");
+    std::string outPath, message;
+    {
+        FileSizeLimit limit(4 << 20); // the text in every cell would take 10 MB
+        ASSERT_EQ(Report_sorting(report, tmpl, "", 0, outPath, message), 0) << message;
+    }
+    std::vector<workbook::Sheet> sheets;
+    ASSERT_EQ(workbook::ReadAllWorksheets(outPath, sheets, message), 0) << message;
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_TRUE(sheets[0].at(300, 0).text() == std::string(32767, 'm'));
+    EXPECT_LT(fs::file_size(outPath), 1u << 20);
 }
 
 } // namespace

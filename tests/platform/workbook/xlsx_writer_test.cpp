@@ -30,6 +30,15 @@ TEST(SheetNames, MadeValidAndUnique) {
                   "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4");
     EXPECT_EQ(workbook::ValidSheetName("caf\xe9"), "caf\xc3\xa9"); // Latin-1 byte to UTF-8
 
+    // Readers take sheet names without regard to case, also beyond ASCII.
+    const std::vector<std::string> accented = {"\u00C9t\u00E9", "\u0141\u00F3d\u017A", "\u03A3\u03B9\u03B3\u03BC\u03B1",
+                                               "\u041F\u0438\u043A"}; // Été, Łódź, Σιγμα, Пик
+    EXPECT_EQ(workbook::UniqueSheetName("\u00E9t\u00E9", accented), "\u00E9t\u00E9 (2)");
+    EXPECT_EQ(workbook::UniqueSheetName("\u0142\u00D3D\u0179", accented), "\u0142\u00D3D\u0179 (2)");
+    EXPECT_EQ(workbook::UniqueSheetName("\u03C3\u0399\u03B3\u039C\u0391", accented), "\u03C3\u0399\u03B3\u039C\u0391 (2)");
+    EXPECT_EQ(workbook::UniqueSheetName("\u043F\u0418\u041A", accented), "\u043F\u0418\u041A (2)");
+    EXPECT_EQ(workbook::UniqueSheetName("\u00C8t\u00E9", accented), "\u00C8t\u00E9"); // È is another letter
+
     std::vector<std::string> taken = {"run", "RUN (2)", std::string(31, 'y')};
     EXPECT_EQ(workbook::UniqueSheetName("Run", taken), "Run (3)");
     EXPECT_EQ(workbook::UniqueSheetName(std::string(35, 'y'), taken), std::string(27, 'y') + " (2)");
@@ -82,13 +91,20 @@ TEST(XlsxWriterFile, BytesThatAreNotUtf8AreWrittenAsLatin1AndReadBack) {
 }
 
 // U+FFFE and U+FFFF are well-formed UTF-8 that XML does not allow: a text holding them reads
-// back as it was, and a sheet name has them replaced as it has control characters.
+// back as it was, and a sheet name has them replaced as it has control characters. So do NUL,
+// CR and texts that look like escapes next to them.
 TEST(XlsxWriterFile, CharactersXmlForbidsReadBack) {
     const std::string texts[] = {
         "a\xEF\xBF\xBFz",                    // U+FFFF
         "\xEF\xBF\xBE",                       // U+FFFE alone
         "\xEF\xBF\xBD\xEF\xBF\xBE_x0041_\x01", // next to U+FFFD, a literal escape and a control character
         "_x\xEF\xBF\xBF_xFFFF_",
+        std::string("cut\0at NUL", 10),
+        "id_x0041\r",               // a literal escape without its "_", before an escaped character
+        "b_x00e9\x01" "c",
+        "_x0041\xEF\xBF\xBE_x0042_x0043_",
+        "end_x0041",
+        "_x00410_x004",
     };
     ScratchDir dir;
     const std::string path = (dir / "forbidden.xlsx").string();
@@ -212,6 +228,53 @@ TEST(XlsxWriterFile, NumbersReadBackExactly) {
         EXPECT_EQ(sheets[1].at(1, static_cast<int>(i)).number, -values[i]) << i;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// A cell holds 32767 characters: a text of that many is written however many of them need
+// escapes; a longer one fails the write, naming the cell.
+TEST(XlsxWriterFile, TextsUpToTheCellLimitAreWrittenWhateverTheirEscapes) {
+    ScratchDir dir;
+    const std::string path = (dir / "long.xlsx").string();
+    const std::string texts[] = {
+        std::string(32767, '\x01'),
+        [] {
+            std::string t;
+            for (int i = 0; i < 4681; ++i)
+                t += "_x0041_";
+            return t; // 32767 characters, the first "_" of each run written as "_x005F_"
+        }(),
+        [] {
+            std::string t;
+            for (int i = 0; i < 10922; ++i)
+                t += "\xEF\xBF\xBF<&";
+            return t + "z"; // 32767 characters, escaped or written as entities
+        }(),
+    };
+    {
+        workbook::XlsxWriter w(path);
+        w.addSheet("long");
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            w.text(i, 1, texts[i]);
+            w.number(i, 2, 1.5);
+        }
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(path, sheets, message), 0) << message;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_TRUE(sheets[0].at(i + 1, 1).text() == texts[i]) << i;
+        EXPECT_EQ(sheets[0].at(i + 1, 2).number, 1.5) << i;
+    }
+
+    workbook::XlsxWriter w(path);
+    w.addSheet("longer");
+    w.text(0, 0, "fits");
+    w.text(6, 2, std::string(32768, 'x'));
+    EXPECT_EQ(w.commit(), -1);
+    EXPECT_NE(w.message().find("Cell C7 of worksheet \"longer\""), std::string::npos) << w.message();
+    EXPECT_NE(w.message().find("32767"), std::string::npos) << w.message();
+    EXPECT_EQ(sheets[0].name, "long");
 }
 
 } // namespace
