@@ -183,6 +183,12 @@ void ShowCapMessage() {
 
 // Single-cluster result on the MASS panel (menu and Newmatch paths).
 void ShowSingleCluster(const SingleCluster& c, const ClusterSignal& sig) {
+    if (c.charge <= 0) {
+        ShowTexts(ChargeNotDeterminedTexts(), 1);
+        ui::deleteGraphPlot(ThrashMassPanelHandle, MASS_GRAPH, -1, true);
+        ui::displayPanel(ThrashMassPanelHandle);
+        return;
+    }
     ThrashClusterRecord r;
     r.charge = c.charge;
     r.monoisotopicMz = c.monoMz;
