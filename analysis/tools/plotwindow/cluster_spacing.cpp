@@ -114,6 +114,10 @@ std::optional<double> ClusterIsotopeSpacing(const ChargeScan& s, int i, const No
 std::optional<int> ChargeAboveCandidates(const ChargeScan& s, int i, const NoiseThreshold& noise) {
     // Half a charge of margin: the spacing of charge 32 read from discrete points.
     const double widest = kIsotopePeakSpacing / (kMaxCandidateCharge + 0.5);
+    // The whole cluster's spacing reads a charge above the candidates where the two tops next to
+    // the peak, a few points apart, read 32 or below.
+    if (const auto reading = ReadClusterCharge(s, i, noise); reading && reading->determined() > kMaxCandidateCharge)
+        return reading->determined();
     const auto spacing = ClusterIsotopeSpacing(s, i, noise, 2.5 * widest);
     if (!spacing || !(*spacing > 0) || !(*spacing < widest))
         return std::nullopt;

@@ -149,7 +149,7 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
     if (r.charge > 0)
         r.charge = ChargeHeldToCluster(scan, p, r.noise, r.charge);
     r.mass = (r.mz - kChargeProtonMass) * r.charge;
-    r.aboveCandidates = n >= 2 && (ChargeAboveCandidates(scan, p, r.noise).has_value() || r.charge > kMaxCandidateCharge);
+    r.aboveCandidates = n >= 2 && ChargeAboveCandidates(scan, p, r.noise).has_value();
     r.spacingUnresolved = r.charge > 0 && !IsotopeSpacingResolved(scan, p, r.charge, r.noise);
     return r;
 }
