@@ -102,3 +102,95 @@ TEST(SingleClusterCaseSpectra, ChargeWhenTheCursorsHugTheCluster) {
         EXPECT_EQ(found.charge, c.state.charge) << c.file;
     }
 }
+
+namespace hugged_cursors {
+
+struct Built {
+    int samples;
+    bool hann;
+    int zeroFills;
+    double noise; // of each transient sample, against lines of amplitude 1 at the envelope's top
+    double mass;
+    int firstCharge, lastCharge;
+};
+
+// Each state of the protein through both tools with the cursors hugging its visible isotopes:
+// the charges (right, not determined, wrong) of Mass Determination, and the largest distance in
+// ppm of either tool's most abundant m/z from the tallest line's where the tool names that line.
+struct BuiltOutcome {
+    Outcome charges;
+    double worstPpm = 0;
+    int judgedPpm = 0;
+};
+
+BuiltOutcome RunBuilt(const Built& b) {
+    TransformSpec spec;
+    spec.samples = b.samples;
+    spec.hann = b.hann;
+    spec.zeroFills = b.zeroFills;
+    spec.noise = b.noise;
+    spec.reachBins = b.hann ? 1500 : 6000;
+    const AveragineComposition atoms = NearAveragine(b.mass, 2, 1, -1);
+    const SpectrumRecord r = MakeTransformSpectrum(spec, ProteinLines(atoms, b.firstCharge, b.lastCharge, 1.0));
+    const ClusterSignal sig(r, r.data.data(), r.point_count);
+    const AveragineTable table = ShippedAveragineTable();
+    ClusterModelSettings settings;
+    settings.max_charge = 120;
+    BuiltOutcome out;
+    for (int z = b.firstCharge; z <= b.lastCharge; ++z) {
+        const State s{atoms, z, MonoisotopicMass(atoms) / z + kProtonMass};
+        // The fixture lays the isotope lines 1.00235 apart.
+        const Cursors at = AroundVisibleIsotopes(s, kIsotopeSpacing);
+        const SingleCluster md = DetermineCluster(at.lo, at.hi, sig, table, settings);
+        Judge(md, s, out.charges);
+        const std::vector<double> scores = NewmatchScores(at.lo, at.hi, z, sig, table, settings);
+        const std::size_t best =
+            static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
+        const NewmatchPick pick = NewmatchPoint(static_cast<double>(best), at.lo, at.hi, z, sig, table, settings);
+        const SingleCluster nm = ClusterAtPoint(pick.point, z, 15, sig, table, settings, pick.mostAbundant);
+        for (const SingleCluster* c : {&md, &nm}) {
+            if (c->charge != z || std::fabs(c->abundantMz - at.abundantMz) > 0.5 * kIsotopeSpacing / z)
+                continue;
+            out.worstPpm = std::max(out.worstPpm, std::fabs(c->abundantMz - at.abundantMz) / at.abundantMz * 1e6);
+            ++out.judgedPpm;
+        }
+    }
+    return out;
+}
+
+} // namespace hugged_cursors
+
+// Proteins of 8.5-50 kDa on records of 2^17-2^19 samples, with Hann or none and up to two zero
+// fills, over noise: Mass Determination never gives a wrong charge (it gave its Maximum Charge,
+// or a few, to most states of 28-45 kDa), gives the charge wherever the isotope peaks stand
+// clear, and says the charge is not determined on a record too short to resolve them (a charge
+// for each of those 11 states before).
+TEST(SingleClusterCaseSpectra, NeverAWrongChargeOnBuiltSpectra) {
+    struct Row {
+        Built built;
+        int leastRight;
+    };
+    const Row rows[] = {{{1 << 19, true, 2, 0.004, 28000, 18, 30}, 13},
+                        {{1 << 17, true, 1, 0.01, 8500, 5, 11}, 5},
+                        {{1 << 19, true, 0, 0.02, 33000, 28, 38}, 10},
+                        {{1 << 20, false, 0, 0.02, 45000, 28, 40}, 0},
+                        {{1 << 18, true, 1, 0.01, 50000, 30, 40}, 0}};
+    for (const Row& row : rows) {
+        const BuiltOutcome o = RunBuilt(row.built);
+        const auto at = ::testing::Message() << row.built.samples << " samples, " << row.built.mass << " Da";
+        EXPECT_EQ(o.charges.wrong, "") << at;
+        EXPECT_GE(o.charges.right, row.leastRight) << at;
+    }
+}
+
+// A tall resolved cluster's most abundant peak read between the points: within a ppm of its line
+// on a record of 2^19 samples through Hann with two zero fills (5-10 ppm when read at the point
+// the fit credited) and with none, and on a short record of 2^17 samples (up to 39 ppm before).
+TEST(SingleClusterCaseSpectra, MostAbundantPeakWithinAPpm) {
+    for (const Built& b : {Built{1 << 19, true, 2, 0.004, 28000, 18, 30}, Built{1 << 19, true, 0, 0.02, 33000, 28, 38},
+                           Built{1 << 17, true, 1, 0.01, 8500, 8, 11}}) {
+        const BuiltOutcome o = RunBuilt(b);
+        EXPECT_GE(o.judgedPpm, 8) << b.samples;
+        EXPECT_LE(o.worstPpm, 1.0) << b.samples << " samples, " << b.mass << " Da";
+    }
+}
