@@ -495,6 +495,9 @@ int MassCallback(int panel, int control, int event, void*, int, int) {
             ui::getCtrlString(panel, c, s);
             return s;
         };
+        // A determination that found no charge has no cluster to add.
+        if (read(MASS_CHARGE_OUTPUT) == ChargeNotDeterminedTexts().charge)
+            return 0;
         r.charge = static_cast<int>(NumberIn(read(MASS_CHARGE_OUTPUT)));
         r.monoisotopicMz = NumberIn(read(MASS_MONO_MTOZ_OUTPUT));
         r.abundantMz = NumberIn(read(MASS_ABUN_MTOZ_OUTPUT));
