@@ -5,7 +5,8 @@
 #include <fstream>
 #include <vector>
 
-SpectrumRecord LoadCaseSpectrum(const std::string& relativePath, const CaseSpectrumAxis& axis, std::string& error) {
+SpectrumRecord LoadCaseSpectrum(const std::string& relativePath, const CaseSpectrumAxis& axis,
+                                std::string& error) {
     SpectrumRecord r;
     r.domain = DOMAIN_FREQUENCY_MZ;
     r.detect_mode = DETECT_DIRECT;
@@ -34,7 +35,8 @@ SpectrumRecord LoadCaseSpectrum(const std::string& relativePath, const CaseSpect
     }
     std::vector<float> values(raw.size() / 4);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::uint32_t bits = static_cast<std::uint32_t>(raw[4 * i]) | static_cast<std::uint32_t>(raw[4 * i + 1]) << 8 |
+        const std::uint32_t bits = static_cast<std::uint32_t>(raw[4 * i]) |
+                                   static_cast<std::uint32_t>(raw[4 * i + 1]) << 8 |
                                    static_cast<std::uint32_t>(raw[4 * i + 2]) << 16 |
                                    static_cast<std::uint32_t>(raw[4 * i + 3]) << 24;
         std::memcpy(&values[i], &bits, sizeof bits);

@@ -15,4 +15,5 @@ struct CaseSpectrumAxis {
 
 // The record of `relativePath` under the shared case folder; its data stay empty (and `error`
 // says why) when the file cannot be read whole.
-SpectrumRecord LoadCaseSpectrum(const std::string& relativePath, const CaseSpectrumAxis& axis, std::string& error);
+SpectrumRecord LoadCaseSpectrum(const std::string& relativePath, const CaseSpectrumAxis& axis,
+                                std::string& error);

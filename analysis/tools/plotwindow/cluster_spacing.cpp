@@ -58,7 +58,8 @@ bool OneSpacing(double a, double b) {
 
 // The m/z of the isotope peak tops of the cluster toward `dir` from point i, nearest first, as
 // long as each lies about one spacing beyond the last (the first sets the spacing).
-std::vector<double> SeriesBeside(const ChargeScan& s, int i, int dir, double tall, double rise, double reach) {
+std::vector<double> SeriesBeside(const ChargeScan& s, int i, int dir, double tall, double rise,
+                                 double reach) {
     const auto& x = s.x;
     const auto& y = s.y;
     const int n = s.n();
@@ -116,7 +117,8 @@ std::optional<int> ChargeAboveCandidates(const ChargeScan& s, int i, const Noise
     const double widest = kIsotopePeakSpacing / (kMaxCandidateCharge + 0.5);
     // The whole cluster's spacing reads a charge above the candidates where the two tops next to
     // the peak, a few points apart, read 32 or below.
-    if (const auto reading = ReadClusterCharge(s, i, noise); reading && reading->determined() > kMaxCandidateCharge)
+    if (const auto reading = ReadClusterCharge(s, i, noise);
+        reading && reading->determined() > kMaxCandidateCharge)
         return reading->determined();
     const auto spacing = ClusterIsotopeSpacing(s, i, noise, 2.5 * widest);
     if (!spacing || !(*spacing > 0) || !(*spacing < widest))
@@ -132,7 +134,8 @@ int ClusterChargeReading::determined() const {
     return static_cast<int>(std::min(whole, 32767LL));
 }
 
-std::optional<ClusterChargeReading> ReadClusterCharge(const ChargeScan& s, int i, const NoiseThreshold& noise) {
+std::optional<ClusterChargeReading> ReadClusterCharge(const ChargeScan& s, int i,
+                                                      const NoiseThreshold& noise) {
     const double clear = 5 * noise.sd;
     const double height = s.y[i] - noise.mean;
     if (!(s.y[i] >= noise.threshold) || !(height > 0) || !(height >= clear))

@@ -36,7 +36,8 @@ struct ClusterChargeReading {
     // (which neither neighbour is): 0 when the data cannot tell it from its neighbours.
     int determined() const;
 };
-std::optional<ClusterChargeReading> ReadClusterCharge(const ChargeScan& s, int i, const NoiseThreshold& noise);
+std::optional<ClusterChargeReading> ReadClusterCharge(const ChargeScan& s, int i,
+                                                      const NoiseThreshold& noise);
 
 // The charge z scored at point i held against the whole cluster's reading: z where there is no
 // reading or it determines z, the charge it determines where that is another, 0 where it cannot

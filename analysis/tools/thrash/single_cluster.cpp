@@ -124,7 +124,7 @@ double ApexPoint(const ClusterSignal& sig, long long p, long long reach) {
     // Up the slope to the top, within reach.
     long long top = p;
     for (long long k = 0; k < reach; ++k) {
-        const long long next = sig.data[top + 1] > sig.data[top] ? top + 1
+        const long long next = sig.data[top + 1] > sig.data[top]   ? top + 1
                                : sig.data[top - 1] > sig.data[top] ? top - 1
                                                                    : top;
         if (next == top || next < 1 || next + 1 >= sig.count)
@@ -145,13 +145,13 @@ namespace {
 // do not tell it from its neighbours. A peak is a local maximum standing above both a tenth of
 // the window's tallest and eight times the noise's spread about its median (NoiseLevelAround),
 // parted from the previous one by a dip of five spreads and a twentieth of the tallest below the
-// lower of the two (peaks a few points apart overlap far above half their height); its m/z is the top of
-// the parabola through its top and neighbours (ApexPoint). The spacings must be whole numbers of
-// median spacings apart, as one cluster's are, and the charge is read from all the peaks at once: the straight line through their m/z against their isotope
-// numbers. With three peaks or more, the line's slope must place the charge within half a charge
-// of a whole one by more than two and a half of its standard errors, so that a cluster whose
-// peaks stand too close, or read too noisily, for the charge and its neighbours to be told apart
-// gives none.
+// lower of the two (peaks a few points apart overlap far above half their height); its m/z is
+// the top of the parabola through its top and neighbours (ApexPoint). The spacings must be whole
+// numbers of median spacings apart, as one cluster's are, and the charge is read from all the
+// peaks at once: the straight line through their m/z against their isotope numbers. With three
+// peaks or more, the line's slope must place the charge within half a charge of a whole one by
+// more than two and a half of its standard errors, so that a cluster whose peaks stand too
+// close, or read too noisily, for the charge and its neighbours to be told apart gives none.
 int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
     const auto [first, last] = InnerPoints(lo, hi, sig);
     if (last - first < 4)
@@ -189,7 +189,8 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
     for (std::size_t i = 1; i < mz.size(); ++i)
         spacings.push_back(std::fabs(mz[i] - mz[i - 1]));
     std::vector<double> sorted = spacings;
-    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                     sorted.end());
     const double median = sorted[sorted.size() / 2];
     if (!(median > 0))
         return 0;
@@ -305,8 +306,7 @@ SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal
     // goes at most half an isotope spacing, to the valley beside the peak, so that it ends on the
     // same isotope peak.
     const double at = static_cast<double>(p);
-    const double spacingPoints =
-        std::fabs(sig.axis.toPoint(sig.axis.toMz(at) + kIsotopeSpacing / z) - at);
+    const double spacingPoints = std::fabs(sig.axis.toPoint(sig.axis.toMz(at) + kIsotopeSpacing / z) - at);
     const long long reach = std::isfinite(spacingPoints) ? static_cast<long long>(spacingPoints / 2) : 0;
     out.abundantMz = sig.axis.toMz(ApexPoint(sig, p, reach));
     out.abundantIndex =

@@ -543,8 +543,9 @@ TEST(TransformedProteins, ChargeAndMassReadsTheWholeCluster) {
         ASSERT_EQ(error, "");
         const auto d = Around(r, c.low, c.high);
         const std::string label = ChargeAndMassLabel(ChargeAndMass(d.x, d.y));
-        EXPECT_TRUE(label.size() >= c.label.size() && label.compare(label.size() - c.label.size(), c.label.size(), c.label) == 0)
-            << c.file << " " << c.low << ": " << label;
+        const bool ends = label.size() >= c.label.size() &&
+                          label.compare(label.size() - c.label.size(), c.label.size(), c.label) == 0;
+        EXPECT_TRUE(ends) << c.file << " " << c.low << ": " << label;
     }
 }
 

@@ -25,7 +25,7 @@ struct State {
 
 struct Cursors {
     double lo = 0, hi = 0;
-    int abundant = 0;     // isotope number of the tallest line
+    int abundant = 0;      // isotope number of the tallest line
     double abundantMz = 0; // its m/z
 };
 
@@ -131,7 +131,8 @@ BuiltOutcome RunBuilt(const Built& b) {
     spec.noise = b.noise;
     spec.reachBins = b.hann ? 1500 : 6000;
     const AveragineComposition atoms = NearAveragine(b.mass, 2, 1, -1);
-    const SpectrumRecord r = MakeTransformSpectrum(spec, ProteinLines(atoms, b.firstCharge, b.lastCharge, 1.0));
+    const SpectrumRecord r =
+        MakeTransformSpectrum(spec, ProteinLines(atoms, b.firstCharge, b.lastCharge, 1.0));
     const ClusterSignal sig(r, r.data.data(), r.point_count);
     const AveragineTable table = ShippedAveragineTable();
     ClusterModelSettings settings;
@@ -146,12 +147,14 @@ BuiltOutcome RunBuilt(const Built& b) {
         const std::vector<double> scores = NewmatchScores(at.lo, at.hi, z, sig, table, settings);
         const std::size_t best =
             static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
-        const NewmatchPick pick = NewmatchPoint(static_cast<double>(best), at.lo, at.hi, z, sig, table, settings);
+        const NewmatchPick pick =
+            NewmatchPoint(static_cast<double>(best), at.lo, at.hi, z, sig, table, settings);
         const SingleCluster nm = ClusterAtPoint(pick.point, z, 15, sig, table, settings, pick.mostAbundant);
         for (const SingleCluster* c : {&md, &nm}) {
             if (c->charge != z || std::fabs(c->abundantMz - at.abundantMz) > 0.5 * kIsotopeSpacing / z)
                 continue;
-            out.worstPpm = std::max(out.worstPpm, std::fabs(c->abundantMz - at.abundantMz) / at.abundantMz * 1e6);
+            out.worstPpm =
+                std::max(out.worstPpm, std::fabs(c->abundantMz - at.abundantMz) / at.abundantMz * 1e6);
             ++out.judgedPpm;
         }
     }
@@ -187,8 +190,9 @@ TEST(SingleClusterCaseSpectra, NeverAWrongChargeOnBuiltSpectra) {
 // on a record of 2^19 samples through Hann with two zero fills (5-10 ppm when read at the point
 // the fit credited) and with none, and on a short record of 2^17 samples (up to 39 ppm before).
 TEST(SingleClusterCaseSpectra, MostAbundantPeakWithinAPpm) {
-    for (const Built& b : {Built{1 << 19, true, 2, 0.004, 28000, 18, 30}, Built{1 << 19, true, 0, 0.02, 33000, 28, 38},
-                           Built{1 << 17, true, 1, 0.01, 8500, 8, 11}}) {
+    for (const Built& b :
+         {Built{1 << 19, true, 2, 0.004, 28000, 18, 30}, Built{1 << 19, true, 0, 0.02, 33000, 28, 38},
+          Built{1 << 17, true, 1, 0.01, 8500, 8, 11}}) {
         const BuiltOutcome o = RunBuilt(b);
         EXPECT_GE(o.judgedPpm, 8) << b.samples;
         EXPECT_LE(o.worstPpm, 1.0) << b.samples << " samples, " << b.mass << " Da";
