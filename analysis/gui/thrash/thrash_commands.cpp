@@ -183,6 +183,12 @@ void ShowCapMessage() {
 
 // Single-cluster result on the MASS panel (menu and Newmatch paths).
 void ShowSingleCluster(const SingleCluster& c, const ClusterSignal& sig) {
+    if (c.charge <= 0) {
+        ShowTexts(ChargeNotDeterminedTexts(), 1);
+        ui::deleteGraphPlot(ThrashMassPanelHandle, MASS_GRAPH, -1, true);
+        ui::displayPanel(ThrashMassPanelHandle);
+        return;
+    }
     ThrashClusterRecord r;
     r.charge = c.charge;
     r.monoisotopicMz = c.monoMz;
@@ -489,6 +495,9 @@ int MassCallback(int panel, int control, int event, void*, int, int) {
             ui::getCtrlString(panel, c, s);
             return s;
         };
+        // A determination that found no charge has no cluster to add.
+        if (read(MASS_CHARGE_OUTPUT) == ChargeNotDeterminedTexts().charge)
+            return 0;
         r.charge = static_cast<int>(NumberIn(read(MASS_CHARGE_OUTPUT)));
         r.monoisotopicMz = NumberIn(read(MASS_MONO_MTOZ_OUTPUT));
         r.abundantMz = NumberIn(read(MASS_ABUN_MTOZ_OUTPUT));

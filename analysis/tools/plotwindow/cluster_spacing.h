@@ -22,6 +22,30 @@ std::optional<double> ClusterIsotopeSpacing(const ChargeScan& s, int i, const No
 // charge nearest to 1.00335 over the spacing, above kMaxCandidateCharge. nullopt otherwise.
 std::optional<int> ChargeAboveCandidates(const ChargeScan& s, int i, const NoiseThreshold& noise);
 
+// The charge read from the spacing of every isotope peak of the cluster at point i: the peaks
+// that stand 5 noise deviations and a tenth of point i's height above the noise mean and rise
+// from the valley before them by 5 noise deviations and a twentieth of its height, one after
+// another at about one spacing (that of the nearest, within a quarter of it), each read at the
+// top of its parabola; the charge is 1.00335 over the slope of the straight line through their
+// m/z against their isotope numbers, `error` its standard error from the scatter about the line.
+// nullopt with fewer than four such peaks.
+struct ClusterChargeReading {
+    double charge = 0, error = 0;
+    int peaks = 0;
+    // The whole charge within half a charge of the reading by more than 2.5 standard errors
+    // (which neither neighbour is): 0 when the data cannot tell it from its neighbours.
+    int determined() const;
+};
+std::optional<ClusterChargeReading> ReadClusterCharge(const ChargeScan& s, int i,
+                                                      const NoiseThreshold& noise);
+
+// The charge z scored at point i held against the whole cluster's reading: z where there is no
+// reading or it determines z, the charge it determines where that is another, 0 where it cannot
+// tell the charge from its neighbours. The spacing between two neighbouring peak tops, a few
+// points apart, reads a 33+ cluster anywhere from 32 to 36; the line through all its tops reads
+// it far closer.
+int ChargeHeldToCluster(const ChargeScan& s, int i, const NoiseThreshold& noise, int z);
+
 // The full width in m/z of the peak at point i at half its height above `base`: from point i
 // each way to where the values first fall below half, the crossing placed linearly between
 // the points. Where the values never fall that low within the points, the width reaches the

@@ -147,6 +147,8 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
     r.noise = regionThreshold(x, y, p);
     ChargeScan scan(x.first(n), y.first(n));
     r.charge = n >= 2 ? determine_low_charge(scan, p, r.noise.threshold, 2) : -1;
+    if (r.charge > 0)
+        r.charge = ChargeHeldToCluster(scan, p, r.noise, r.charge);
     r.mass = (r.mz - kChargeProtonMass) * r.charge;
     r.aboveCandidates = n >= 2 && ChargeAboveCandidates(scan, p, r.noise).has_value();
     r.spacingUnresolved = r.charge > 0 && !IsotopeSpacingResolved(scan, p, r.charge, r.noise);

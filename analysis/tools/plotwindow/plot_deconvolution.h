@@ -18,7 +18,10 @@ struct ChargeAndMassResult {
     int peak = 0;           // the tallest displayed point
     double mz = 0;          // its m/z
     double labelHeight = 0; // 0.95 of its intensity
-    int charge = -1;        // -1 below the threshold, 0 no charge scored above 0
+    // -1 below the threshold, 0 no charge scored above 0 or none the whole cluster's isotope
+    // spacing tells from its neighbours (ChargeHeldToCluster), which also names it where it
+    // reads another
+    int charge = -1;
     // The isotope peaks of the peak's own cluster lie closer than the largest candidate
     // charge's spacing: its charge is above the candidates and `charge` no more than a
     // sub-multiple of it.

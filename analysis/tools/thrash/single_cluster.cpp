@@ -1,11 +1,12 @@
 #include "analysis/tools/thrash/single_cluster.h"
 
-#include "analysis/tools/thrash/charge_state.h"
 #include "analysis/tools/thrash/cluster_fit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -71,34 +72,97 @@ std::vector<double> RunFit(const PositionFit& f, double spread, const ClusterSig
     return results;
 }
 
-// The charge that the spacing of the isotope peaks between lo and hi gives, or 0 when the data
-// do not resolve them. A peak is a local maximum standing above both a tenth of the window's
-// tallest and eight times the spread of the values about their median (the baseline), parted
-// from the previous one by a dip below half the lower of the two; its m/z is the vertex of the
-// parabola through its top and neighbours. The charge is the whole number of isotopes the
-// spacings span (each read at the median spacing's charge) over their sum, and is given only
-// when the spacings are whole numbers of isotopes apart, as one cluster's are.
-int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
+// The median of `v` (reordered) and the median distance of its values from it.
+struct Level {
+    double base = 0, spread = 0;
+};
+Level MedianLevel(std::vector<float> v) {
+    const auto median = [](std::vector<float>& w) {
+        std::nth_element(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(w.size() / 2), w.end());
+        return static_cast<double>(w[w.size() / 2]);
+    };
+    Level l;
+    l.base = median(v);
+    for (float& x : v)
+        x = static_cast<float>(std::fabs(x - l.base));
+    l.spread = median(v);
+    return l;
+}
+
+// The points of [lo, hi] as [first, last], clipped to the points that have two neighbours.
+std::pair<long long, long long> InnerPoints(double lo, double hi, const ClusterSignal& sig) {
     long long first = PointTrunc(sig.axis.toPoint(hi)), last = PointTrunc(sig.axis.toPoint(lo));
     if (first > last)
         std::swap(first, last);
-    first = std::max(1LL, first);
-    last = std::min(static_cast<long long>(sig.count) - 2, last);
+    return {std::max(1LL, first), std::min(static_cast<long long>(sig.count) - 2, last)};
+}
+
+// The noise level the isotope peaks between lo and hi are judged against: the median of the
+// values and their median distance from it, over the range or over the range widened by twice
+// its width (at least 1 m/z) each way, whichever spreads less. Where the cluster fills the range,
+// the values between the cursors are the cluster's own: their spread is the cluster's height, and
+// a bar of several spreads stood above its tallest peak.
+Level NoiseLevelAround(double lo, double hi, const ClusterSignal& sig) {
+    const double widen = std::max(2 * (hi - lo), 1.0);
+    Level best{0, std::numeric_limits<double>::infinity()};
+    for (const double w : {0.0, widen}) {
+        const auto [first, last] = InnerPoints(lo - w, hi + w, sig);
+        if (last - first < 4)
+            continue;
+        const Level l = MedianLevel(std::vector<float>(sig.data + first, sig.data + last + 1));
+        if (l.spread < best.spread)
+            best = l;
+    }
+    return best;
+}
+
+} // namespace
+
+double ApexPoint(const ClusterSignal& sig, long long p, long long reach) {
+    if (p < 1 || p + 1 >= sig.count)
+        return static_cast<double>(p);
+    // Up the slope to the top, within reach.
+    long long top = p;
+    for (long long k = 0; k < reach; ++k) {
+        const long long next = sig.data[top + 1] > sig.data[top]   ? top + 1
+                               : sig.data[top - 1] > sig.data[top] ? top - 1
+                                                                   : top;
+        if (next == top || next < 1 || next + 1 >= sig.count)
+            break;
+        top = next;
+    }
+    if (!(sig.data[top] >= sig.data[top - 1] && sig.data[top] >= sig.data[top + 1]))
+        return static_cast<double>(p);
+    const double a = sig.data[top - 1], b = sig.data[top], c = sig.data[top + 1];
+    const double curve = a - 2 * b + c;
+    const double shift = curve < 0 ? std::clamp(0.5 * (a - c) / curve, -0.5, 0.5) : 0.0;
+    return static_cast<double>(top) + shift;
+}
+
+namespace {
+
+// The charge that the spacing of the isotope peaks between lo and hi gives, or 0 when the data
+// do not tell it from its neighbours. A peak is a local maximum standing above both a tenth of
+// the window's tallest and eight times the noise's spread about its median (NoiseLevelAround),
+// parted from the previous one by a dip of five spreads and a twentieth of the tallest below the
+// lower of the two (peaks a few points apart overlap far above half their height); its m/z is
+// the top of the parabola through its top and neighbours (ApexPoint). The spacings must be whole
+// numbers of median spacings apart, as one cluster's are, and the charge is read from all the
+// peaks at once: the straight line through their m/z against their isotope numbers. With three
+// peaks or more, the line's slope must place the charge within half a charge of a whole one by
+// more than two and a half of its standard errors, so that a cluster whose peaks stand too
+// close, or read too noisily, for the charge and its neighbours to be told apart gives none.
+int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
+    const auto [first, last] = InnerPoints(lo, hi, sig);
     if (last - first < 4)
         return 0;
-    std::vector<float> values(sig.data + first, sig.data + last + 1);
-    const auto median = [](std::vector<float>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return static_cast<double>(v[v.size() / 2]);
-    };
-    const double top = *std::max_element(values.begin(), values.end());
-    const double base = median(values);
-    for (float& v : values)
-        v = static_cast<float>(std::fabs(v - base));
-    const double spread = median(values);
+    const double top = *std::max_element(sig.data + first, sig.data + last + 1);
+    const Level noise = NoiseLevelAround(lo, hi, sig);
+    const double base = noise.base;
     if (!(top > base))
         return 0;
-    const double threshold = base + std::max(0.1 * (top - base), 8 * spread);
+    const double threshold = base + std::max(0.1 * (top - base), 8 * noise.spread);
+    const double rise = std::max(5 * noise.spread, 0.05 * (top - base));
 
     std::vector<long long> tops;
     for (long long p = first; p <= last; ++p) {
@@ -108,7 +172,7 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
         if (!tops.empty()) {
             const long long q = tops.back();
             const float dip = *std::min_element(sig.data + q, sig.data + p);
-            if (dip - base >= 0.5 * (std::min(v, sig.data[q]) - base)) {
+            if (std::min(v, sig.data[q]) - dip < rise) {
                 if (v > sig.data[q])
                     tops.back() = p;
                 continue;
@@ -119,56 +183,67 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
     if (tops.size() < 2)
         return 0;
     std::vector<double> mz;
-    for (const long long p : tops) {
-        const double a = sig.data[p - 1], b = sig.data[p], c = sig.data[p + 1];
-        const double curve = a - 2 * b + c;
-        const double shift = curve < 0 ? 0.5 * (a - c) / curve : 0.0;
-        mz.push_back(sig.axis.toMz(static_cast<double>(p) + shift));
-    }
-    std::vector<double> spacings, charges;
-    for (std::size_t i = 1; i < mz.size(); ++i) {
+    for (const long long p : tops)
+        mz.push_back(sig.axis.toMz(ApexPoint(sig, p, 0)));
+    std::vector<double> spacings;
+    for (std::size_t i = 1; i < mz.size(); ++i)
         spacings.push_back(std::fabs(mz[i] - mz[i - 1]));
-        charges.push_back(kIsotopeSpacing / spacings.back());
-    }
-    std::nth_element(charges.begin(), charges.begin() + static_cast<std::ptrdiff_t>(charges.size() / 2),
-                     charges.end());
-    const long long zMedian = std::llround(charges[charges.size() / 2]);
-    if (zMedian < 1)
+    std::vector<double> sorted = spacings;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2),
+                     sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    if (!(median > 0))
         return 0;
-    long long isotopes = 0;
-    double span = 0;
+    // The isotope number of each peak, counted from the first: each spacing a whole number of
+    // median spacings, within a third of one (a top read a point off, where the peaks stand a
+    // few points apart, moves a spacing by a third).
+    std::vector<double> isotope(1, 0.0);
     for (const double d : spacings) {
-        const double k = d * static_cast<double>(zMedian) / kIsotopeSpacing;
+        const double k = d / median;
         const long long whole = std::llround(k);
-        if (whole < 1 || std::fabs(k - static_cast<double>(whole)) > 0.2)
+        if (whole < 1 || std::fabs(k - static_cast<double>(whole)) > 0.35)
             return 0;
-        isotopes += whole;
-        span += d;
+        isotope.push_back(isotope.back() + static_cast<double>(whole));
     }
-    const double z = static_cast<double>(isotopes) * kIsotopeSpacing / span;
-    const long long zWhole = std::llround(z);
-    if (zWhole < 1 || std::fabs(z - static_cast<double>(zWhole)) > 0.2 || zWhole > 1000)
+    const double n = static_cast<double>(mz.size());
+    double kMean = 0, mMean = 0;
+    for (std::size_t i = 0; i < mz.size(); ++i) {
+        kMean += isotope[i] / n;
+        mMean += mz[i] / n;
+    }
+    double skk = 0, skm = 0;
+    for (std::size_t i = 0; i < mz.size(); ++i) {
+        skk += (isotope[i] - kMean) * (isotope[i] - kMean);
+        skm += (isotope[i] - kMean) * (mz[i] - mMean);
+    }
+    const double slope = std::fabs(skm / skk);
+    if (!(slope > 0))
         return 0;
+    const double z = kIsotopeSpacing / slope;
+    const long long zWhole = std::llround(z);
+    if (zWhole < 1 || zWhole > 1000 || std::fabs(z - static_cast<double>(zWhole)) > 0.25)
+        return 0;
+    if (mz.size() >= 3) {
+        double residuals = 0;
+        for (std::size_t i = 0; i < mz.size(); ++i) {
+            const double fit = mMean + (skm / skk) * (isotope[i] - kMean);
+            residuals += (mz[i] - fit) * (mz[i] - fit);
+        }
+        const double slopeError = std::sqrt(residuals / (n - 2) / skk);
+        const double zError = z * slopeError / slope;
+        if (std::fabs(z - static_cast<double>(zWhole)) + 2.5 * zError >= 0.5)
+            return 0;
+    }
     return static_cast<int>(zWhole);
 }
 
-// The charge of the cluster between the cursors: from its isotope spacing where the data resolve
-// the peaks, else from the combined charge score. That score's grid is in sixths of a charge
-// read as cycles per m/z, while isotope peaks of charge z repeat z / 1.00235 times per m/z:
-// above charge 36 the grid step below z lies nearer that frequency than z itself, and the whole
-// part of the grid value gave z - 1; the value is read back as a spacing and rounded. Charge-1
-// clusters lie outside the score's frequencies (above 1 only), and it gave them 4 to 30.
-int ClusterCharge(double lo, double hi, const ClusterSignal& sig, int maxCharge) {
-    if (const int z = ResolvedSpacingCharge(lo, hi, sig); z > 0)
-        return z;
-    const ChargeScores scores =
-        combo_cd(static_cast<float>(lo), static_cast<float>(hi), sig, false, maxCharge);
-    if (scores.product.empty())
-        return 1;
-    const std::size_t m = static_cast<std::size_t>(
-        std::max_element(scores.product.begin(), scores.product.end()) - scores.product.begin());
-    const long long z = std::llround(ChargeGridValue(static_cast<int>(m)) * kIsotopeSpacing);
-    return static_cast<int>(std::max(1LL, z)); // no periodicity found: taken as singly charged
+// The charge of the cluster between the cursors, from its isotope spacing; 0 when the data
+// between them do not give it (the isotope peaks unresolved, too few, or too noisy to tell the
+// charge from its neighbours). The combined charge score gave a charge to every range: on an
+// unresolved envelope one read from its shape and noise, and where the cluster filled the range
+// the end of its grid, the Maximum Charge.
+int ClusterCharge(double lo, double hi, const ClusterSignal& sig) {
+    return ResolvedSpacingCharge(lo, hi, sig);
 }
 
 } // namespace
@@ -225,7 +300,15 @@ SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal
     out.fom = fom;
     if (z == 0)
         return out;
-    out.abundantMz = sig.axis.toMz(static_cast<double>(p));
+    // The most abundant peak read at its top between the points: the fit names the point it
+    // credited, which may lie a few points down the peak's flank on a short record, and a point
+    // is 3 ppm wide at half a million points and 25 ppm at a hundred thousand. The climb to the top
+    // goes at most half an isotope spacing, to the valley beside the peak, so that it ends on the
+    // same isotope peak.
+    const double at = static_cast<double>(p);
+    const double spacingPoints = std::fabs(sig.axis.toPoint(sig.axis.toMz(at) + kIsotopeSpacing / z) - at);
+    const long long reach = std::isfinite(spacingPoints) ? static_cast<long long>(spacingPoints / 2) : 0;
+    out.abundantMz = sig.axis.toMz(ApexPoint(sig, p, reach));
     out.abundantIndex =
         mostAbundant >= 0 ? mostAbundant : MostAbundant(out.abundantMz, z, table, settings, sig.polarity);
     out.monoMz = out.abundantMz - out.abundantIndex * kSingleIsotopeOffset / z;
@@ -240,8 +323,10 @@ SingleCluster DetermineCluster(double lo, double hi, const ClusterSignal& sig, c
                                const ClusterModelSettings& settings) {
     if (lo > hi)
         std::swap(lo, hi);
+    const int z = ClusterCharge(lo, hi, sig);
+    if (z <= 0)
+        return {};
     const double spread = SingleClusterSpread(lo, hi, sig);
-    const int z = ClusterCharge(lo, hi, sig, settings.max_charge);
     const double start = lo - MostAbundant(lo, z, table, settings, sig.polarity) / static_cast<double>(z);
     const double end = hi - MostAbundant(hi, z, table, settings, sig.polarity) / static_cast<double>(z);
     const PositionFit fit = LayOutFit(start, end, z, sig, table, settings);

@@ -29,8 +29,13 @@ struct SingleCluster {
 // level step times the sum of the derivative values above half their maximum.
 double SingleClusterSpread(double lo, double hi, const ClusterSignal& samples);
 
-// The menu path: lo < hi. The charge from the spacing of the isotope peaks between the cursors
-// where the data resolve them, else from the combined charge score (1 when it gives none).
+// The point position of the top of the peak at or beside point p: up the slope to its highest
+// point within `reach` points, then the vertex of the parabola through it and its neighbours
+// (moved by at most half a point). p itself where the walk ends on no top.
+double ApexPoint(const ClusterSignal& samples, long long p, long long reach);
+
+// The menu path: lo < hi. The charge from the spacing of the isotope peaks between the cursors;
+// where the data there do not give it, the result has charge 0 (not determined) and no masses.
 SingleCluster DetermineCluster(double lo, double hi, const ClusterSignal& samples,
                                const AveragineTable& table, const ClusterModelSettings& settings);
 

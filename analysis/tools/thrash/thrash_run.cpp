@@ -365,6 +365,21 @@ ClusterTextBlock ClusterTexts(const ThrashClusterRecord& r) {
     return b;
 }
 
+ClusterTextBlock ChargeNotDeterminedTexts() {
+    ClusterTextBlock b;
+    b.assignment = "Assignment: N/A";
+    b.theoreticalMassValue = "N/A";
+    b.theoreticalMassLine = "Theoretical mass: N/A";
+    b.massError = "Mass error: N/A";
+    b.charge = "charge not determined";
+    b.monoMz = "Monoisotopic M/Z: N/A";
+    b.abundantMz = "Most abundant M/Z: N/A";
+    b.monoMass = "Monoisotopic mass: N/A";
+    b.abundantMass = "Most abundant mass: N/A";
+    b.reliability = "RL value: N/A";
+    return b;
+}
+
 ThrashRunOutcome RunThrash(const SpectrumRecord& record, const AveragineTable& table,
                            const ClusterModelSettings& settings, const ThrashParameters& input,
                            std::vector<ThrashClusterRecord>& clusters, int capacity,

@@ -56,6 +56,9 @@ struct ClusterTextBlock {
 };
 // The texts of a cluster without a sequence ("Assignment: N/A", "Mass error: N/A").
 ClusterTextBlock ClusterTexts(const ThrashClusterRecord& r);
+// The texts of a single-cluster determination whose charge the data do not give: "charge not
+// determined", and no m/z, mass, reliability or assignment.
+ClusterTextBlock ChargeNotDeterminedTexts();
 // "RL value: " with 100 x RL and "%", or "RL value: 99%+" above 99.
 std::string ReliabilityLine(double rl);
 

@@ -8,6 +8,7 @@
 #include "analysis/data/spectrum_record.h"
 #include "analysis/tools/averagine/averagine_generator.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
+#include "tests/support/case_spectrum_file.h"
 
 #include <gtest/gtest.h>
 
@@ -34,27 +35,13 @@ struct CaseSpectrum {
 // The record of a shared case (m/z = A/f + B/f^2 with A = 107492000, B = -2e8, point i at
 // i x bandwidth / points); an empty record, with a failure, when the file cannot be read.
 inline SpectrumRecord LoadCaseSpectrum(const CaseSpectrum& c) {
-    SpectrumRecord r;
-    const std::string path = std::string(VANTORIX_SHARED_CASES) + "/plot-tools-round4/" + c.file;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        ADD_FAILURE() << "cannot read " << path;
-        return r;
-    }
-    const auto bytes = static_cast<std::size_t>(in.tellg());
-    std::vector<float> data(bytes / sizeof(float));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
-    r.domain = DOMAIN_FREQUENCY_MZ;
-    r.point_count = static_cast<int32_t>(data.size());
-    r.detect_mode = DETECT_DIRECT;
-    r.cal_law = CAL_STANDARD;
-    r.cal_a = 107492000.0;
-    r.cal_b = -2e8;
-    r.trap_voltage = 1.0;
-    r.bandwidth = c.bandwidth;
+    CaseSpectrumAxis axis;
+    axis.bandwidth = c.bandwidth;
+    std::string error;
+    SpectrumRecord r = LoadCaseSpectrum(std::string("plot-tools-round4/") + c.file, axis, error);
+    if (!error.empty())
+        ADD_FAILURE() << error;
     r.zero_fills = c.zeroFills;
-    r.data.assign(data.begin(), data.end());
     return r;
 }
 

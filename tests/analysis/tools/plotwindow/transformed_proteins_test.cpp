@@ -5,6 +5,8 @@
 #include "analysis/tools/plotwindow/displayed_points.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 #include "analysis/tools/thrash/cluster_model.h"
+#include "tests/support/case_spectrum_file.h"
+#include "tests/support/cluster_spectrum.h"
 #include "tests/support/transform_spectrum.h"
 
 #include <gtest/gtest.h>
@@ -519,4 +521,59 @@ TEST(TransformedProteins, PoorlyResolvedLabelsEachStateOnceOnShorterRecords) {
             ExpectEachStateLabelledOnceAt(res, mass, 6);
         }
     }
+}
+
+// Charge & Mass where the spacing of the two tops beside the apex, a few points apart, reads the
+// charge a charge or two off: on the shared spectra a 5+ state of a short record read 7+, a 32+
+// 30+ and two 33+ states 32+ (a mass 1.7 kDa light). The whole cluster's spacing reads each.
+TEST(TransformedProteins, ChargeAndMassReadsTheWholeCluster) {
+    struct Check {
+        const char* file;
+        double low, high;
+        std::string label; // the label's end
+    };
+    const Check checks[] = {{"short-hann-2p17.f32", 1235.398943, 1245.22223, "(5+)"},
+                            {"helix-33k-2p19.f32", 1045.154753, 1048.726536, "(32+)"},
+                            {"helix-33k-2p19.f32", 1013.51392, 1016.977468, "charge above 32 not determined"},
+                            {"fusion-56k-2p22-no-window.f32", 1708.069149, 1712.745942,
+                             "charge above 32 not determined"}};
+    for (const Check& c : checks) {
+        std::string error;
+        const SpectrumRecord r = LoadCaseSpectrum(std::string("plot-tools-round4/") + c.file, {}, error);
+        ASSERT_EQ(error, "");
+        const auto d = Around(r, c.low, c.high);
+        const std::string label = ChargeAndMassLabel(ChargeAndMass(d.x, d.y));
+        const bool ends = label.size() >= c.label.size() &&
+                          label.compare(label.size() - c.label.size(), c.label.size(), c.label) == 0;
+        EXPECT_TRUE(ends) << c.file << " " << c.low << ": " << label;
+    }
+}
+
+// States of 28-38+ of a 33 kDa protein on a record of 2^19 samples through Hann without zero
+// fills, isotope peaks 2.6-3.5 points apart over noise: no wrong charge (three before: 27+, 28+
+// and 29+ for 28+ to 30+), and the charge of each state it can tell.
+TEST(TransformedProteins, ChargeAndMassNeverAWrongCharge) {
+    TransformSpec spec;
+    spec.samples = 1 << 19;
+    spec.zeroFills = 0;
+    spec.noise = 0.02;
+    spec.reachBins = 1500;
+    const AveragineComposition atoms = NearAveragine(33000, 2, 1, -1);
+    const auto lines = ProteinLines(atoms, 28, 38, 1.0);
+    const SpectrumRecord r = MakeTransformSpectrum(spec, lines);
+    const double mass = MonoisotopicMass(atoms);
+    int right = 0;
+    for (int z = 28; z <= 38; ++z) {
+        const double apex = ApexMz(lines, mass, z);
+        const auto d = Around(r, apex - 1.75, apex + 1.75);
+        const ChargeAndMassResult cm = ChargeAndMass(d.x, d.y);
+        const std::string label = ChargeAndMassLabel(cm);
+        if (label == "charge not determined")
+            continue;
+        if (z > kMaxCandidateCharge ? label == "charge above 32 not determined" : cm.charge == z)
+            ++right;
+        else
+            ADD_FAILURE() << z << "+ labelled " << label;
+    }
+    EXPECT_GE(right, 9);
 }
