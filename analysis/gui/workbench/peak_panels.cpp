@@ -43,8 +43,8 @@ void rememberListSource(const SpectrumRecord& record, bool reversed) {
     }
 }
 
-void appendItem(int panel, int control, const std::string& label, const ui::Value& value) {
-    ui::insertListItem(panel, control, -1, label, value);
+void appendItems(int panel, int control, const std::vector<ui::ListEntry>& items) {
+    ui::insertListItems(panel, control, -1, items);
 }
 
 void loadPeakPanels() {
@@ -139,26 +139,36 @@ double PeakListSpectrumMaximum() {
 void FillPeakLists(int peaklistPanel, int peaklist2Panel, const std::vector<FoundPeak>& peaks,
                    double spectrumMax, double scale, int mzDecimals, bool profile) {
     const int count = static_cast<int>(peaks.size());
+    // Every column goes in whole, in one call a list, however many peaks the search found.
+    std::vector<ui::ListEntry> number, mz, frequencies, abundance, scaled, rp, sn, rows;
+    for (auto* column : {&number, &mz, &frequencies, &abundance, &scaled, &rp, &sn, &rows})
+        column->reserve(static_cast<std::size_t>(count));
     for (int row = 0; row < count; ++row) {
         const int k = profile ? row : count - 1 - row; // index of the peak in scan order
         const PeakEntry& p = peaks[k].entry;
         const double frequency = peaks[k].frequency;
         const double relative = ratio(100 * p.height, spectrumMax);
         const double resolvingPower = ratio(p.mz, p.fwhm);
-        appendItem(peaklistPanel, PEAKLIST_NUMBER, std::to_string(row + 1), k + 1);
-        appendItem(peaklistPanel, PEAKLIST_MZ, text::formatFixed(p.mz, 6), profile ? p.mz : p.apex);
-        appendItem(peaklistPanel, PEAKLIST_FREQUENCY, text::formatFixed(frequency, 6), frequency);
-        appendItem(peaklistPanel, PEAKLIST_ABUNDANCE, text::formatFixed(relative, 6), p.height);
-        appendItem(peaklistPanel, PEAKLIST_SCALED_ABUNDANCE, text::formatFixed(scale * p.height, 6),
-                   p.height);
-        appendItem(peaklistPanel, PEAKLIST_RP, text::formatFixed(resolvingPower, 6), p.fwhm);
+        number.push_back({std::to_string(row + 1), k + 1});
+        mz.push_back({text::formatFixed(p.mz, 6), profile ? p.mz : p.apex});
+        frequencies.push_back({text::formatFixed(frequency, 6), frequency});
+        abundance.push_back({text::formatFixed(relative, 6), p.height});
+        scaled.push_back({text::formatFixed(scale * p.height, 6), p.height});
+        rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
         if (!profile)
-            appendItem(peaklistPanel, PEAKLIST_SN, text::formatFixed(p.sn, 6), p.sn);
+            sn.push_back({text::formatFixed(p.sn, 6), p.sn});
         const PeakListColumns columns{row + 1,          p.mz,           frequency, relative,
                                       scale * p.height, resolvingPower, p.sn};
-        const std::string text = profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals);
-        appendItem(peaklist2Panel, PEAKLIST2_NUMBER, text, k + 1);
+        rows.push_back({profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals), k + 1});
     }
+    appendItems(peaklistPanel, PEAKLIST_NUMBER, number);
+    appendItems(peaklistPanel, PEAKLIST_MZ, mz);
+    appendItems(peaklistPanel, PEAKLIST_FREQUENCY, frequencies);
+    appendItems(peaklistPanel, PEAKLIST_ABUNDANCE, abundance);
+    appendItems(peaklistPanel, PEAKLIST_SCALED_ABUNDANCE, scaled);
+    appendItems(peaklistPanel, PEAKLIST_RP, rp);
+    appendItems(peaklistPanel, PEAKLIST_SN, sn);
+    appendItems(peaklist2Panel, PEAKLIST2_NUMBER, rows);
 }
 
 int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
@@ -186,19 +196,28 @@ int FillInPeakPanel(SpectrumRecord& record) {
     loadPeakPanels();
     rememberListSource(record, false);
     const int count = std::min<int>(record.peak_count, static_cast<int>(record.peaks.size()));
+    std::vector<ui::ListEntry> number, abundance, scaled, mz, rp, frequencies, sn, rows;
     for (int i = 0; i < count; ++i) {
         const PeakEntry& p = record.peaks[i];
         const double resolvingPower = ratio(p.apex, p.fwhm);
-        appendItem(PeaklistPanelHandle, PEAKLIST_NUMBER, std::to_string(i + 1), i);
-        appendItem(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, text::formatFixed(p.height, 6), p.height);
-        appendItem(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, text::formatFixed(p.height, 6), p.height);
-        appendItem(PeaklistPanelHandle, PEAKLIST_MZ, text::formatFixed(p.apex, 6), std::floor(p.apex));
-        appendItem(PeaklistPanelHandle, PEAKLIST_RP, text::formatFixed(resolvingPower, 6), p.fwhm);
-        appendItem(PeaklistPanelHandle, PEAKLIST_FREQUENCY, text::formatFixed(p.spare, 6), p.spare);
-        appendItem(PeaklistPanelHandle, PEAKLIST_SN, text::formatFixed(12, 6), 12.0);
+        number.push_back({std::to_string(i + 1), i});
+        abundance.push_back({text::formatFixed(p.height, 6), p.height});
+        scaled.push_back({text::formatFixed(p.height, 6), p.height});
+        mz.push_back({text::formatFixed(p.apex, 6), std::floor(p.apex)});
+        rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
+        frequencies.push_back({text::formatFixed(p.spare, 6), p.spare});
+        sn.push_back({text::formatFixed(12, 6), 12.0});
         const PeakListColumns columns{i + 1, p.apex, p.spare, p.height, p.height, resolvingPower, 0};
-        appendItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, PeakListRow(columns, 4, false), i);
+        rows.push_back({PeakListRow(columns, 4, false), i});
     }
+    appendItems(PeaklistPanelHandle, PEAKLIST_NUMBER, number);
+    appendItems(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, abundance);
+    appendItems(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, scaled);
+    appendItems(PeaklistPanelHandle, PEAKLIST_MZ, mz);
+    appendItems(PeaklistPanelHandle, PEAKLIST_RP, rp);
+    appendItems(PeaklistPanelHandle, PEAKLIST_FREQUENCY, frequencies);
+    appendItems(PeaklistPanelHandle, PEAKLIST_SN, sn);
+    appendItems(Peaklist2PanelHandle, PEAKLIST2_NUMBER, rows);
     if (count > 0) {
         ui::displayPanel(Peaklist2PanelHandle);
     } else {

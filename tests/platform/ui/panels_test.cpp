@@ -270,6 +270,38 @@ TEST_F(PanelsTest, UserActionsRaiseEvents) {
     EXPECT_EQ(on, 1);
 }
 
+// Under a display hold a panel that may not show stays loaded and off the screen while it counts
+// as shown to the code that displayed it; the panels the hold lets through show as ever, and
+// when the hold ends the held panels are hidden.
+TEST_F(PanelsTest, APanelDisplayedUnderAHoldStaysOutOfSight) {
+    const int shown = ui::loadPanel(0, kTestUir, TP_MAIN);
+    const auto onScreen = [](int handle) { return ui::detail::findPanel(handle)->window->isVisible(); };
+    const auto visible = [](int handle) {
+        ui::Value v = -1;
+        ui::getPanelAttr(handle, ui::Attr::Visible, v);
+        return std::get<int>(v);
+    };
+    {
+        ui::PanelDisplayHold hold([shown](int handle) { return handle == shown; });
+        ASSERT_EQ(ui::displayPanel(panel), ui::UIE_OK);
+        ASSERT_EQ(ui::displayPanel(shown), ui::UIE_OK);
+        EXPECT_FALSE(onScreen(panel));
+        EXPECT_EQ(visible(panel), 1);
+        EXPECT_TRUE(onScreen(shown));
+        ui::hidePanel(panel);
+        EXPECT_EQ(visible(panel), 0);
+        ui::displayPanel(panel);
+        ui::setCtrlVal(panel, TP_NUMERIC_INT, 12);
+        EXPECT_EQ(ui::ctrlInt(panel, TP_NUMERIC_INT), 12) << "a held panel works as a shown one";
+    }
+    EXPECT_FALSE(onScreen(panel));
+    EXPECT_EQ(visible(panel), 0);
+    EXPECT_TRUE(onScreen(shown));
+    ui::displayPanel(panel);
+    EXPECT_TRUE(onScreen(panel)) << "without a hold the panel shows";
+    ui::discardPanel(shown);
+}
+
 // The wheel steps a numeric box, a ring or a slide only while it has the keyboard focus; over
 // one without the focus it passes on to the panel (which scrolls where its controls do).
 TEST_F(PanelsTest, TheWheelStepsOnlyTheControlWithTheFocus) {
