@@ -276,7 +276,11 @@ void showCurrentRow(const Control& c) {
 
 void showListItems(Control& c) {
     if (ListModel* model = modelOf(c)) {
-        model->reset(static_cast<int>(c.items.size()));
+        {
+            // The view's own idea of the current row is not the control's: no event.
+            QSignalBlocker block(viewOf(c)->selectionModel());
+            model->reset(static_cast<int>(c.items.size()));
+        }
         showCurrentRow(c);
     }
 }
@@ -311,14 +315,21 @@ namespace ui::detail {
 // Incremental updates: the view is told which rows changed, so filling a long list stays linear.
 void listWidgetInsert(Control& c, int row, int count) {
     if (ListModel* model = modelOf(c)) {
-        model->inserted(row, count);
+        {
+            QSignalBlocker block(viewOf(c)->selectionModel());
+            model->inserted(row, count);
+        }
         showCurrentRow(c);
     }
 }
 
 void listWidgetRemove(Control& c, int row, int count) {
     if (ListModel* model = modelOf(c)) {
-        model->removed(row, count);
+        {
+            // The view moves its current row off removed rows on its own: no event.
+            QSignalBlocker block(viewOf(c)->selectionModel());
+            model->removed(row, count);
+        }
         showCurrentRow(c);
     }
 }

@@ -228,7 +228,6 @@ ValueType cellType(const Control& c, int row, int column) {
 QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
     auto* table = new QTableView(parent);
     table->setModel(new TableModel(panel.handle, c.def.id, table));
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setDefaultSectionSize(20);
     table->verticalHeader()->setVisible(c.def.rowHeaders);
     int handle = panel.handle, id = c.def.id;
@@ -273,14 +272,20 @@ void showTableCells(Control& c) {
 
 void tableRowsInserted(Control& c, int row, int count) {
     if (TableModel* model = modelOf(c)) {
-        model->inserted(row, count);
+        {
+            QSignalBlocker block(tableOf(c)->selectionModel());
+            model->inserted(row, count);
+        }
         showRowHeights(c, row, row + count);
     }
 }
 
 void tableRowsRemoved(Control& c, int row, int count) {
-    if (TableModel* model = modelOf(c))
+    if (TableModel* model = modelOf(c)) {
+        // The view moves its current cell off removed rows on its own: no event.
+        QSignalBlocker block(tableOf(c)->selectionModel());
         model->removed(row, count);
+    }
 }
 
 void tableRowsMoved(Control& c, int first, int last) {

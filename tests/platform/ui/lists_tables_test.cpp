@@ -7,13 +7,21 @@
 
 #include <QImage>
 #include <QListView>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the times a model tells its views of a change of the given kind.
+template <class Signal> struct Notices {
+    int count = 0;
+    QMetaObject::Connection connection;
+    Notices(const QAbstractItemModel* model, Signal signal)
+        : connection(QObject::connect(model, signal, model, [this] { ++count; })) {}
+    ~Notices() { QObject::disconnect(connection); }
+};
 
 class ListsTablesTest : public ::testing::Test {
 protected:
@@ -145,13 +153,13 @@ TEST_F(ListsTablesTest, ALongListGoesInWholeWithOneNotice) {
     ui::insertListItem(panel, TP_LIST, -1, "selected", -1);
     auto* list = qobject_cast<QListView*>(ui::detail::controlWidget(panel, TP_LIST));
     ASSERT_NE(list, nullptr);
-    QSignalSpy inserted(list->model(), &QAbstractItemModel::rowsInserted);
+    Notices inserted(list->model(), &QAbstractItemModel::rowsInserted);
     constexpr int kRows = 100000;
     std::vector<ui::ListEntry> rows;
     for (int i = 0; i < kRows; ++i)
         rows.push_back({"\033p30c" + std::to_string(i + 1) + "\033p100c" + std::to_string(i % 997), i});
     ASSERT_EQ(ui::insertListItems(panel, TP_LIST, 0, rows), ui::UIE_OK);
-    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.count, 1);
     int count = 0, index = -1;
     ui::getNumListItems(panel, TP_LIST, count);
     EXPECT_EQ(count, kRows + 1);
@@ -290,8 +298,8 @@ TEST_F(TableLooksTest, CellLooksAndRowHeightsTravelWithTheirRows) {
 TEST_F(TableLooksTest, AColumnWrittenOrStyledInOneCallIsOneNotice) {
     auto* table = qobject_cast<QTableView*>(ui::detail::controlWidget(panel, TP_TABLE));
     ASSERT_NE(table, nullptr);
-    QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
-    QSignalSpy inserted(table->model(), &QAbstractItemModel::rowsInserted);
+    Notices changed(table->model(), &QAbstractItemModel::dataChanged);
+    Notices inserted(table->model(), &QAbstractItemModel::rowsInserted);
     constexpr int kRows = 20000;
     ASSERT_EQ(ui::insertTableRows(panel, TP_TABLE, -1, kRows - 2), ui::UIE_OK);
     std::vector<ui::Value> charges;
@@ -304,8 +312,8 @@ TEST_F(TableLooksTest, AColumnWrittenOrStyledInOneCallIsOneNotice) {
     ASSERT_EQ(ui::setTableColumnVals(panel, TP_TABLE, 1, 1, charges), ui::UIE_OK);
     ASSERT_EQ(ui::setTableColumnCellAttrs(panel, TP_TABLE, 2, 1, ui::CellAttr::TextBold, bold), ui::UIE_OK);
     ASSERT_EQ(ui::setTableColumnCellAttrs(panel, TP_TABLE, 2, 1, ui::CellAttr::TextColor, colour), ui::UIE_OK);
-    EXPECT_EQ(inserted.count(), 1);
-    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(inserted.count, 1);
+    EXPECT_EQ(changed.count, 3);
 
     const QAbstractItemModel* cells = table->model();
     ASSERT_EQ(cells->rowCount(), kRows);

@@ -2,6 +2,7 @@
 #include "platform/ui/control_access.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panel_store.h"
+#include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
 #include "support/gui/wheel_notch.h"
