@@ -1,6 +1,7 @@
 // The list-box widget: rows whose labels carry column escapes, or rows of fields under column
 // headings, are painted as columns, while the item keeps the raw label. Check marks, selection
 // and double clicks raise events.
+#include "platform/ui/counted_rows.h"
 #include "platform/ui/events.h"
 #include "platform/ui/list_label.h"
 #include "platform/ui/panel_store.h"
@@ -162,16 +163,12 @@ namespace {
 // The rows of a list box as its view reads them: straight from the control's items, so a long
 // list costs no widget item per row and goes in with one notice to the view. The model keeps
 // the row count the view has been told of, so the items may change before the notice.
-class ListModel : public QAbstractListModel {
+class ListModel : public CountedRows<QAbstractListModel> {
 public:
     ListModel(int panel, int control, QObject* parent)
-        : QAbstractListModel(parent), panel_(panel), control_(control) {
+        : CountedRows<QAbstractListModel>(parent), panel_(panel), control_(control) {
         if (const Control* c = findControl(panel, control))
             rows_ = static_cast<int>(c->items.size());
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : rows_;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
@@ -220,16 +217,6 @@ public:
         return true;
     }
 
-    void inserted(int row, int count) {
-        beginInsertRows(QModelIndex(), row, row + count - 1);
-        rows_ += count;
-        endInsertRows();
-    }
-    void removed(int row, int count) {
-        beginRemoveRows(QModelIndex(), row, row + count - 1);
-        rows_ -= count;
-        endRemoveRows();
-    }
     void changed(int row) {
         if (row >= 0 && row < rows_)
             emit dataChanged(index(row), index(row));
@@ -250,7 +237,6 @@ private:
     }
 
     int panel_, control_;
-    int rows_ = 0;
 };
 
 QListView* viewOf(const Control& c) {

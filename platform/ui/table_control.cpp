@@ -1,5 +1,6 @@
 // The table control: typed cells addressed from row 1 and column 1, rows inserted and
 // deleted at run time, an active cell, and sorting of a row range by one column.
+#include "platform/ui/counted_rows.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
@@ -75,19 +76,16 @@ bool userEdit(int panel, int control, int row, int column, const QString& text) 
 // their looks, so a long table costs no widget item per cell, and a column written or styled in
 // one call is one notice to the view. The model keeps the row count the view has been told of,
 // so the rows may change before the notice.
-class TableModel : public QAbstractTableModel {
+class TableModel : public CountedRows<QAbstractTableModel> {
 public:
     TableModel(int panel, int control, QObject* parent)
-        : QAbstractTableModel(parent), panel_(panel), control_(control) {
+        : CountedRows<QAbstractTableModel>(parent), panel_(panel), control_(control) {
         if (const Control* c = findControl(panel, control)) {
             rows_ = static_cast<int>(c->cells.size());
             columns_ = static_cast<int>(c->def.columns.size());
         }
     }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : rows_;
-    }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : columns_;
     }
@@ -154,16 +152,6 @@ public:
         return QString::fromStdString(c->def.columns[static_cast<std::size_t>(section)].label);
     }
 
-    void inserted(int row, int count) {
-        beginInsertRows(QModelIndex(), row, row + count - 1);
-        rows_ += count;
-        endInsertRows();
-    }
-    void removed(int row, int count) {
-        beginRemoveRows(QModelIndex(), row, row + count - 1);
-        rows_ -= count;
-        endRemoveRows();
-    }
     void changed(int firstRow, int lastRow, int firstColumn, int lastColumn) {
         firstRow = std::max(firstRow, 0), firstColumn = std::max(firstColumn, 0);
         lastRow = std::min(lastRow, rows_ - 1), lastColumn = std::min(lastColumn, columns_ - 1);
@@ -179,7 +167,7 @@ public:
 
 private:
     int panel_, control_;
-    int rows_ = 0, columns_ = 0;
+    int columns_ = 0;
 };
 
 QTableView* tableOf(const Control& c) {

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 int PeaklistPanelHandle = -1;
 int Peaklist2PanelHandle = -1;
@@ -43,9 +45,21 @@ void rememberListSource(const SpectrumRecord& record, bool reversed) {
     }
 }
 
-void appendItems(int panel, int control, const std::vector<ui::ListEntry>& items) {
-    ui::insertListItems(panel, control, -1, items);
-}
+// The items of the hidden lists and of the PEAKLIST2 rows, gathered a column at a time and
+// appended whole, one call a list, however many peaks there are.
+struct PeakListItems {
+    std::vector<ui::ListEntry> number, mz, frequency, abundance, scaled, rp, sn, rows;
+
+    void appendTo(int peaklistPanel, int peaklist2Panel) const {
+        const std::pair<int, const std::vector<ui::ListEntry>*> lists[] = {
+            {PEAKLIST_NUMBER, &number}, {PEAKLIST_MZ, &mz},   {PEAKLIST_FREQUENCY, &frequency},
+            {PEAKLIST_ABUNDANCE, &abundance}, {PEAKLIST_SCALED_ABUNDANCE, &scaled},
+            {PEAKLIST_RP, &rp},         {PEAKLIST_SN, &sn}};
+        for (const auto& [control, items] : lists)
+            ui::insertListItems(peaklistPanel, control, -1, *items);
+        ui::insertListItems(peaklist2Panel, PEAKLIST2_NUMBER, -1, rows);
+    }
+};
 
 void loadPeakPanels() {
     DiscardPeakPanels();
@@ -139,36 +153,27 @@ double PeakListSpectrumMaximum() {
 void FillPeakLists(int peaklistPanel, int peaklist2Panel, const std::vector<FoundPeak>& peaks,
                    double spectrumMax, double scale, int mzDecimals, bool profile) {
     const int count = static_cast<int>(peaks.size());
-    // Every column goes in whole, in one call a list, however many peaks the search found.
-    std::vector<ui::ListEntry> number, mz, frequencies, abundance, scaled, rp, sn, rows;
-    for (auto* column : {&number, &mz, &frequencies, &abundance, &scaled, &rp, &sn, &rows})
-        column->reserve(static_cast<std::size_t>(count));
+    PeakListItems items;
     for (int row = 0; row < count; ++row) {
         const int k = profile ? row : count - 1 - row; // index of the peak in scan order
         const PeakEntry& p = peaks[k].entry;
         const double frequency = peaks[k].frequency;
         const double relative = ratio(100 * p.height, spectrumMax);
         const double resolvingPower = ratio(p.mz, p.fwhm);
-        number.push_back({std::to_string(row + 1), k + 1});
-        mz.push_back({text::formatFixed(p.mz, 6), profile ? p.mz : p.apex});
-        frequencies.push_back({text::formatFixed(frequency, 6), frequency});
-        abundance.push_back({text::formatFixed(relative, 6), p.height});
-        scaled.push_back({text::formatFixed(scale * p.height, 6), p.height});
-        rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
+        items.number.push_back({std::to_string(row + 1), k + 1});
+        items.mz.push_back({text::formatFixed(p.mz, 6), profile ? p.mz : p.apex});
+        items.frequency.push_back({text::formatFixed(frequency, 6), frequency});
+        items.abundance.push_back({text::formatFixed(relative, 6), p.height});
+        items.scaled.push_back({text::formatFixed(scale * p.height, 6), p.height});
+        items.rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
         if (!profile)
-            sn.push_back({text::formatFixed(p.sn, 6), p.sn});
+            items.sn.push_back({text::formatFixed(p.sn, 6), p.sn});
         const PeakListColumns columns{row + 1,          p.mz,           frequency, relative,
                                       scale * p.height, resolvingPower, p.sn};
-        rows.push_back({profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals), k + 1});
+        items.rows.push_back(
+            {profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals), k + 1});
     }
-    appendItems(peaklistPanel, PEAKLIST_NUMBER, number);
-    appendItems(peaklistPanel, PEAKLIST_MZ, mz);
-    appendItems(peaklistPanel, PEAKLIST_FREQUENCY, frequencies);
-    appendItems(peaklistPanel, PEAKLIST_ABUNDANCE, abundance);
-    appendItems(peaklistPanel, PEAKLIST_SCALED_ABUNDANCE, scaled);
-    appendItems(peaklistPanel, PEAKLIST_RP, rp);
-    appendItems(peaklistPanel, PEAKLIST_SN, sn);
-    appendItems(peaklist2Panel, PEAKLIST2_NUMBER, rows);
+    items.appendTo(peaklistPanel, peaklist2Panel);
 }
 
 int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
@@ -196,28 +201,21 @@ int FillInPeakPanel(SpectrumRecord& record) {
     loadPeakPanels();
     rememberListSource(record, false);
     const int count = std::min<int>(record.peak_count, static_cast<int>(record.peaks.size()));
-    std::vector<ui::ListEntry> number, abundance, scaled, mz, rp, frequencies, sn, rows;
+    PeakListItems items;
     for (int i = 0; i < count; ++i) {
         const PeakEntry& p = record.peaks[i];
         const double resolvingPower = ratio(p.apex, p.fwhm);
-        number.push_back({std::to_string(i + 1), i});
-        abundance.push_back({text::formatFixed(p.height, 6), p.height});
-        scaled.push_back({text::formatFixed(p.height, 6), p.height});
-        mz.push_back({text::formatFixed(p.apex, 6), std::floor(p.apex)});
-        rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
-        frequencies.push_back({text::formatFixed(p.spare, 6), p.spare});
-        sn.push_back({text::formatFixed(12, 6), 12.0});
+        items.number.push_back({std::to_string(i + 1), i});
+        items.abundance.push_back({text::formatFixed(p.height, 6), p.height});
+        items.scaled.push_back({text::formatFixed(p.height, 6), p.height});
+        items.mz.push_back({text::formatFixed(p.apex, 6), std::floor(p.apex)});
+        items.rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
+        items.frequency.push_back({text::formatFixed(p.spare, 6), p.spare});
+        items.sn.push_back({text::formatFixed(12, 6), 12.0});
         const PeakListColumns columns{i + 1, p.apex, p.spare, p.height, p.height, resolvingPower, 0};
-        rows.push_back({PeakListRow(columns, 4, false), i});
+        items.rows.push_back({PeakListRow(columns, 4, false), i});
     }
-    appendItems(PeaklistPanelHandle, PEAKLIST_NUMBER, number);
-    appendItems(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, abundance);
-    appendItems(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, scaled);
-    appendItems(PeaklistPanelHandle, PEAKLIST_MZ, mz);
-    appendItems(PeaklistPanelHandle, PEAKLIST_RP, rp);
-    appendItems(PeaklistPanelHandle, PEAKLIST_FREQUENCY, frequencies);
-    appendItems(PeaklistPanelHandle, PEAKLIST_SN, sn);
-    appendItems(Peaklist2PanelHandle, PEAKLIST2_NUMBER, rows);
+    items.appendTo(PeaklistPanelHandle, Peaklist2PanelHandle);
     if (count > 0) {
         ui::displayPanel(Peaklist2PanelHandle);
     } else {
