@@ -327,7 +327,7 @@ TEST_F(TableLooksTest, AColumnWrittenOrStyledInOneCallIsOneNotice) {
     EXPECT_EQ(value, 1);
     EXPECT_EQ(ui::setTableColumnCellAttrs(panel, TP_TABLE, 2, kRows - 5, ui::CellAttr::TextBold, {1, 1, 1, 1, 1, 1, 1}),
               ui::UIE_INDEX_OUT_OF_RANGE);
-    ui::getTableCellAttr(panel, TP_TABLE, kRows - 1, 2, ui::CellAttr::TextBold, value);
+    ui::getTableCellAttr(panel, TP_TABLE, kRows, 2, ui::CellAttr::TextBold, value);
     EXPECT_EQ(value, 0) << "a call refused changes nothing";
 }
 

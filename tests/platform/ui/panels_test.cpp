@@ -292,8 +292,8 @@ TEST_F(PanelsTest, APanelDisplayedUnderAHoldStaysOutOfSight) {
         ui::hidePanel(panel);
         EXPECT_EQ(visible(panel), 0);
         ui::displayPanel(panel);
-        ui::setCtrlVal(panel, TP_NUMERIC_INT, 12);
-        EXPECT_EQ(ui::ctrlInt(panel, TP_NUMERIC_INT), 12) << "a held panel works as a shown one";
+        ui::setCtrlVal(panel, TP_NUMERIC_INT, 7);
+        EXPECT_EQ(ui::ctrlInt(panel, TP_NUMERIC_INT), 7) << "a held panel works as a shown one";
     }
     EXPECT_FALSE(onScreen(panel));
     EXPECT_EQ(visible(panel), 0);

@@ -27,6 +27,7 @@
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "platform/ui/panel_store.h"
+#include "platform/ui/panel_window.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/petro_job.h"
@@ -401,7 +402,7 @@ TEST_F(PetroDaemon, AJobKeepsEveryPanelButTheStatusWindowOutOfSight) {
     PetroJobStepHook = [](const std::string& status) {
         for (int handle : ui::detail::allPanels()) {
             const ui::detail::Panel* p = ui::detail::findPanel(handle);
-            const QWidget* frame = p && p->frame ? p->frame.data() : p ? p->window.data() : nullptr;
+            const QWidget* frame = !p ? nullptr : p->frame ? p->frame.data() : static_cast<QWidget*>(p->window.data());
             if (p && p->parent == 0 && handle != PDaemonPanelHandle && frame && frame->isVisible())
                 g_panelsInView.push_back(status + ": " + p->def.title);
         }
