@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,5 +133,28 @@ void PetroJob_EndToEndAgainstDirectSteps(benchmark::State& state) {
     KendrickWork = FormulaWorkspace{};
 }
 BENCHMARK(PetroJob_EndToEndAgainstDirectSteps)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Goal: a crude-oil job whose search keeps about 80 000 peaks (a 2^21-point transient at the
+// remote panel's own thresholds) in seconds and in memory of the order of its data. Each run
+// is a process of its own (crude_job_main.cpp), so the peak memory is the job's.
+void PetroJob_CrudeOil80kPeaks(benchmark::State& state) {
+    static const testsupport::ScratchDir dir;
+    const std::string transient = (dir.path() / "crude.dat").string();
+    for (auto _ : state) {
+        const std::string out = bench_support::capturedOutput({VANTORIX_CRUDE_JOB_PROGRAM, transient});
+        int result = -1, peaks = 0;
+        double seconds = 0, peak = 0;
+        if (std::sscanf(out.c_str(), "result=%d peaks=%d job_s=%lf peak_mib=%lf", &result, &peaks, &seconds,
+                        &peak) != 4) {
+            state.SkipWithError("the crude-oil job program failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["peaks"] = peaks;
+        state.counters["job_s"] = seconds;
+        state.counters["peak_mib"] = peak;
+    }
+}
+BENCHMARK(PetroJob_CrudeOil80kPeaks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace

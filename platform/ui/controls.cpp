@@ -37,7 +37,7 @@ int setCtrlVal(int panel, int control, const Value& value) {
     int status = detail::storeValue(*c, value);
     if (status == UIE_OK) {
         if (c->def.kind == CtrlKind::Table)
-            detail::showControlItems(*c);
+            detail::showCell(*c, c->activeRow - 1, c->activeColumn - 1);
         else
             detail::showControlValue(*c);
     }

@@ -1,12 +1,15 @@
 // The list-box widget: rows whose labels carry column escapes, or rows of fields under column
 // headings, are painted as columns, while the item keeps the raw label. Check marks, selection
 // and double clicks raise events.
+#include "platform/ui/counted_rows.h"
 #include "platform/ui/events.h"
 #include "platform/ui/list_label.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -155,61 +158,139 @@ QWidget* createListHeader(const Control& c, QWidget* parent) {
     return new ListHeader(c.def.columns, parent);
 }
 
-QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
-    auto* row = new QListWidgetItem(QString::fromStdString(item.label));
-    if (c.checkMode) {
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
-    } else {
-        row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
+namespace {
+
+// The rows of a list box as its view reads them: straight from the control's items, so a long
+// list costs no widget item per row and goes in with one notice to the view. The model keeps
+// the row count the view has been told of, so the items may change before the notice.
+class ListModel : public CountedRows<QAbstractListModel> {
+public:
+    ListModel(int panel, int control, QObject* parent)
+        : CountedRows<QAbstractListModel>(parent), panel_(panel), control_(control) {
+        if (const Control* c = findControl(panel, control))
+            rows_ = static_cast<int>(c->items.size());
     }
-    const std::vector<LabelColumn> columns = listRowColumns(c, item.label);
-    std::string plain = columns.empty() ? item.label : std::string();
-    for (const auto& column : columns)
-        plain += (plain.empty() ? "" : "  ") + column.text;
-    row->setToolTip(QString::fromStdString(plain));
-    // Screen readers read the row's columns as shown, not the raw escapes of its label.
-    row->setData(Qt::AccessibleTextRole, QString::fromStdString(plain));
-    return row;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Control* c = findControl(panel_, control_);
+        if (!c || !index.isValid() || index.row() >= static_cast<int>(c->items.size()))
+            return {};
+        const ListItem& item = c->items[static_cast<std::size_t>(index.row())];
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(item.label);
+        case Qt::CheckStateRole:
+            return c->checkMode ? QVariant(item.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
+        case Qt::ToolTipRole:
+        case Qt::AccessibleTextRole:
+            // Screen readers and the tool tip read the row's columns as shown, not the raw
+            // escapes of its label.
+            return QString::fromStdString(plainText(*c, item.label));
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const Control* c = findControl(panel_, control_);
+        Qt::ItemFlags f = QAbstractListModel::flags(index);
+        if (c && c->checkMode)
+            f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    // A check mark the user set or cleared.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        Control* c = findControl(panel_, control_);
+        if (role != Qt::CheckStateRole || !c || !index.isValid() ||
+            index.row() >= static_cast<int>(c->items.size()))
+            return false;
+        const bool checked = value.toInt() == Qt::Checked;
+        ListItem& item = c->items[static_cast<std::size_t>(index.row())];
+        if (item.checked == checked)
+            return true;
+        item.checked = checked;
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        const int panel = panel_, control = control_;
+        fireCtrl(panel, control, EVENT_VAL_CHANGED);
+        fireCtrl(panel, control, EVENT_COMMIT);
+        return true;
+    }
+
+    void changed(int row) {
+        if (row >= 0 && row < rows_)
+            emit dataChanged(index(row), index(row));
+    }
+    void reset(int rows) {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+
+private:
+    static std::string plainText(const Control& c, const std::string& label) {
+        const std::vector<LabelColumn> columns = listRowColumns(c, label);
+        std::string plain = columns.empty() ? label : std::string();
+        for (const auto& column : columns)
+            plain += (plain.empty() ? "" : "  ") + column.text;
+        return plain;
+    }
+
+    int panel_, control_;
+};
+
+QListView* viewOf(const Control& c) {
+    return qobject_cast<QListView*>(c.widget.data());
 }
 
-void showListItems(Control& c) {
-    auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list)
+ListModel* modelOf(const Control& c) {
+    QListView* view = viewOf(c);
+    return view ? static_cast<ListModel*>(view->model()) : nullptr;
+}
+
+// The selected item as the control holds it, without raising an event.
+void showCurrentRow(const Control& c) {
+    QListView* view = viewOf(c);
+    if (!view)
         return;
-    QSignalBlocker block(list);
-    list->clear();
-    for (const ListItem& item : c.items)
-        list->addItem(makeListWidgetItem(c, item));
-    list->setCurrentRow(c.index);
+    QSignalBlocker block(view->selectionModel());
+    const QModelIndex current = c.index >= 0 ? view->model()->index(c.index, 0) : QModelIndex();
+    view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+}
+
+} // namespace
+
+void showListItems(Control& c) {
+    if (ListModel* model = modelOf(c)) {
+        {
+            // The view's own idea of the current row is not the control's: no event.
+            QSignalBlocker block(viewOf(c)->selectionModel());
+            model->reset(static_cast<int>(c.items.size()));
+        }
+        showCurrentRow(c);
+    }
 }
 
 QWidget* createListBox(Panel& panel, Control& c, QWidget* parent) {
-    auto* list = new QListWidget(parent);
+    auto* list = new QListView(parent);
+    list->setModel(new ListModel(panel.handle, c.def.id, list));
     list->setItemDelegate(new ColumnDelegate(panel.handle, c.def.id, list));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are one line each: the view lays out a long list without measuring every row.
+    list->setUniformItemSizes(true);
     int handle = panel.handle, id = c.def.id;
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [handle, id](int row) {
-        Control* ctrl = findControl(handle, id);
-        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size()))
-            return;
-        ctrl->index = row;
-        fireCtrl(handle, id, EVENT_VAL_CHANGED);
-    });
-    QObject::connect(list, &QListWidget::itemChanged, list, [handle, id, list](QListWidgetItem* item) {
-        Control* ctrl = findControl(handle, id);
-        int row = list->row(item);
-        if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size()))
-            return;
-        bool checked = item->checkState() == Qt::Checked;
-        if (ctrl->items[row].checked == checked)
-            return;
-        ctrl->items[row].checked = checked;
-        fireCtrl(handle, id, EVENT_VAL_CHANGED);
-        fireCtrl(handle, id, EVENT_COMMIT);
-    });
-    QObject::connect(list, &QListWidget::itemActivated, list,
-                     [handle, id](QListWidgetItem*) { fireCtrl(handle, id, EVENT_COMMIT); });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, list,
+                     [handle, id](const QModelIndex& current, const QModelIndex&) {
+                         Control* ctrl = findControl(handle, id);
+                         const int row = current.row();
+                         if (!ctrl || row < 0 || row >= static_cast<int>(ctrl->items.size()))
+                             return;
+                         ctrl->index = row;
+                         fireCtrl(handle, id, EVENT_VAL_CHANGED);
+                     });
+    QObject::connect(list, &QListView::activated, list,
+                     [handle, id](const QModelIndex&) { fireCtrl(handle, id, EVENT_COMMIT); });
     return list;
 }
 
@@ -217,44 +298,37 @@ QWidget* createListBox(Panel& panel, Control& c, QWidget* parent) {
 
 namespace ui::detail {
 
-// Incremental updates, so filling a long list stays linear.
-void listWidgetInsert(Control& c, int row) {
-    auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list)
-        return;
-    QSignalBlocker block(list);
-    list->insertItem(row, makeListWidgetItem(c, c.items[row]));
-    list->setCurrentRow(c.index);
+// Incremental updates: the view is told which rows changed, so filling a long list stays linear.
+void listWidgetInsert(Control& c, int row, int count) {
+    if (ListModel* model = modelOf(c)) {
+        {
+            QSignalBlocker block(viewOf(c)->selectionModel());
+            model->inserted(row, count);
+        }
+        showCurrentRow(c);
+    }
 }
 
 void listWidgetRemove(Control& c, int row, int count) {
-    auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list)
-        return;
-    QSignalBlocker block(list);
-    for (int i = 0; i < count; ++i)
-        delete list->takeItem(row);
-    list->setCurrentRow(c.index);
+    if (ListModel* model = modelOf(c)) {
+        {
+            // The view moves its current row off removed rows on its own: no event.
+            QSignalBlocker block(viewOf(c)->selectionModel());
+            model->removed(row, count);
+        }
+        showCurrentRow(c);
+    }
 }
 
 void listWidgetUpdate(Control& c, int row) {
-    auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list || !list->item(row))
-        return;
-    QSignalBlocker block(list);
-    delete list->takeItem(row);
-    list->insertItem(row, makeListWidgetItem(c, c.items[row]));
-    list->setCurrentRow(c.index);
+    if (ListModel* model = modelOf(c))
+        model->changed(row);
 }
 
 } // namespace ui::detail
 
 namespace ui::detail {
 void listWidgetSelect(Control& c) {
-    auto* list = qobject_cast<QListWidget*>(c.widget.data());
-    if (!list)
-        return;
-    QSignalBlocker block(list);
-    list->setCurrentRow(c.index);
+    showCurrentRow(c);
 }
 } // namespace ui::detail

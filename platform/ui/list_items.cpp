@@ -32,7 +32,7 @@ bool inRange(const Control& c, int index) {
 void showRows(Control& c, int row, int count, bool inserted) {
     if (c.def.kind == CtrlKind::ListBox) {
         if (inserted)
-            detail::listWidgetInsert(c, row);
+            detail::listWidgetInsert(c, row, count);
         else
             detail::listWidgetRemove(c, row, count);
     } else {
@@ -44,6 +44,10 @@ void showRows(Control& c, int row, int count, bool inserted) {
 } // namespace
 
 int insertListItem(int panel, int control, int index, const std::string& label, const Value& value) {
+    return insertListItems(panel, control, index, {ListEntry{label, value}});
+}
+
+int insertListItems(int panel, int control, int index, const std::vector<ListEntry>& entries) {
     Control* c = nullptr;
     if (int status = itemControl(panel, control, c))
         return status;
@@ -51,16 +55,26 @@ int insertListItem(int panel, int control, int index, const std::string& label, 
         index = itemCount(*c);
     if (index < 0 || index > itemCount(*c))
         return UIE_INDEX_OUT_OF_RANGE;
-    bool ok = true;
-    Value stored = detail::convertTo(c->def.type, value, ok);
-    if (!ok)
-        return UIE_TYPE_MISMATCH;
-    c->items.insert(c->items.begin() + index, {label, stored, false});
-    if (c->index < 0)
+    std::vector<detail::ListItem> rows;
+    rows.reserve(entries.size());
+    for (const ListEntry& entry : entries) {
+        bool ok = true;
+        Value stored = detail::convertTo(c->def.type, entry.value, ok);
+        if (!ok)
+            return UIE_TYPE_MISMATCH;
+        rows.push_back({entry.label, std::move(stored), false});
+    }
+    const int count = static_cast<int>(rows.size());
+    if (count == 0)
+        return UIE_OK;
+    const bool wasEmpty = c->items.empty();
+    c->items.insert(c->items.begin() + index, std::make_move_iterator(rows.begin()),
+                    std::make_move_iterator(rows.end()));
+    if (c->index < 0 || wasEmpty)
         c->index = 0;
-    else if (index <= c->index && itemCount(*c) > 1)
-        ++c->index;
-    showRows(*c, index, 1, true);
+    else if (index <= c->index)
+        c->index += count;
+    showRows(*c, index, count, true);
     return UIE_OK;
 }
 

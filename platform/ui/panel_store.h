@@ -93,6 +93,7 @@ struct Panel {
     // main window may have moved (or got its menu bar) since the panel was loaded.
     QPoint place;
     bool shownOnce = false;
+    bool heldBack = false; // displayed while a PanelDisplayHold kept it out of sight
 };
 
 Panel* findPanel(int handle);
@@ -147,6 +148,14 @@ void showListItems(Control& control);
 QWidget* createListBox(Panel& panel, Control& control, QWidget* parent);
 QWidget* createTable(Panel& panel, Control& control, QWidget* parent);
 void showTableCells(Control& control);
+// Table cells (rows and columns from 0, both ranges inclusive) whose values or looks changed:
+// one notice to the view for the whole block.
+void showCells(Control& control, int firstRow, int lastRow, int firstColumn, int lastColumn);
+void showCell(Control& control, int row, int column);
+// Rows of cells inserted, removed, or rearranged in [first, last), already in the control.
+void tableRowsInserted(Control& control, int row, int count);
+void tableRowsRemoved(Control& control, int row, int count);
+void tableRowsMoved(Control& control, int first, int last);
 // The type a table cell holds (row and column from 0): text in a text row, else its column's.
 ValueType cellType(const Control& control, int row, int column);
 QWidget* createTabControl(Panel& panel, Control& control, QWidget* parent);
@@ -222,7 +231,7 @@ QString mnemonicText(const std::string& label);
 } // namespace ui::detail
 
 namespace ui::detail {
-void listWidgetInsert(Control& control, int row);
+void listWidgetInsert(Control& control, int row, int count);
 void listWidgetRemove(Control& control, int row, int count);
 void listWidgetUpdate(Control& control, int row);
 void listWidgetSelect(Control& control);

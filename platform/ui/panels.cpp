@@ -110,12 +110,37 @@ bool isValidPanel(int panel) {
     return detail::findPanel(panel) != nullptr;
 }
 
+namespace {
+std::vector<std::function<bool(int)>>& displayHolds() {
+    static std::vector<std::function<bool(int)>> holds;
+    return holds;
+}
+} // namespace
+
+PanelDisplayHold::PanelDisplayHold(std::function<bool(int panel)> shows) {
+    displayHolds().push_back(std::move(shows));
+}
+
+PanelDisplayHold::~PanelDisplayHold() {
+    displayHolds().pop_back();
+    if (!displayHolds().empty())
+        return;
+    for (int handle : detail::allPanels())
+        if (Panel* p = detail::findPanel(handle))
+            p->heldBack = false;
+}
+
 int displayPanel(int panel) {
     Panel* p = detail::findPanel(panel);
     if (!p || !p->window)
         return UIE_INVALID_PANEL;
     if (p->tabPage && detail::setTabPageShown(*p, true))
         return UIE_OK;
+    if (p->parent == 0 && !p->tabPage && !displayHolds().empty() && !displayHolds().back()(panel) &&
+        detail::panelFrame(*p)->isHidden()) {
+        p->heldBack = true;
+        return preparePanel(panel);
+    }
     ++p->suppressEvents;
     detail::attachToMainWindow(*p);
     if (!p->shownOnce && !p->frame && p->window->isWindow()) {
@@ -238,6 +263,7 @@ int hidePanel(int panel) {
         return UIE_INVALID_PANEL;
     if (p->tabPage && detail::setTabPageShown(*p, false))
         return UIE_OK;
+    p->heldBack = false;
     detail::panelFrame(*p)->hide();
     return UIE_OK;
 }
@@ -391,7 +417,7 @@ int getPanelAttr(int panel, Attr attr, Value& out) {
         if (int shown = detail::tabPageShown(*p); shown >= 0)
             out = shown;
         else
-            out = frame->isHidden() ? 0 : 1;
+            out = frame->isHidden() && !p->heldBack ? 0 : 1;
         return UIE_OK;
     case Attr::Dimmed:
         out = p->window->content()->isEnabled() ? 0 : 1;

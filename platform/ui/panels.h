@@ -60,6 +60,17 @@ int displayPanel(int panel); // shows and raises
 int preparePanel(int panel);
 int hidePanel(int panel);
 int discardPanel(int panel); // also discards its child panels and tab pages
+// While a hold is in place, displayPanel leaves a top-level panel for which `shows` says false
+// loaded, laid out and out of sight: work that drives panels with no one watching (an
+// unattended job) keeps them off the screen. Such a panel counts as visible (Attr::Visible)
+// until it is hidden or the hold ends; then it is hidden. Holds nest; the innermost decides.
+class PanelDisplayHold {
+public:
+    explicit PanelDisplayHold(std::function<bool(int panel)> shows);
+    ~PanelDisplayHold();
+    PanelDisplayHold(const PanelDisplayHold&) = delete;
+    PanelDisplayHold& operator=(const PanelDisplayHold&) = delete;
+};
 bool isValidPanel(int panel);
 int setPanelAttr(int panel, Attr attr, const Value& value);
 int getPanelAttr(int panel, Attr attr, Value& out);
@@ -118,6 +129,13 @@ int defaultCtrl(int panel, int control); // restores the resource default value
 // starts a column at that pixel position; the label text is kept as given.
 constexpr char kColumnEscape = '\033';
 int insertListItem(int panel, int control, int index, const std::string& label, const Value& value);
+// Many items in one call, before `index` (-1 appends): a long list goes in at once, the view
+// told once.
+struct ListEntry {
+    std::string label;
+    Value value;
+};
+int insertListItems(int panel, int control, int index, const std::vector<ListEntry>& entries);
 int replaceListItem(int panel, int control, int index, const std::string& label, const Value& value);
 int deleteListItem(int panel, int control, int index, int count); // count -1: to the end
 int clearListCtrl(int panel, int control);
@@ -167,6 +185,10 @@ int sortTableCells(int panel, int control, int firstRow, int lastRow, int column
 // every column of the row.
 enum class CellAttr { TextColor, BackColor, TextBold };
 int setTableCellAttr(int panel, int control, int row, int column, CellAttr attr, int value);
+// One look down `column` from `firstRow`, a value a row (the rows must exist): a long column
+// styled in one call.
+int setTableColumnCellAttrs(int panel, int control, int column, int firstRow, CellAttr attr,
+                            const std::vector<int>& values);
 int getTableCellAttr(int panel, int control, int row, int column, CellAttr attr, int& value);
 // Explicit row height in pixels; 0 returns the row to the table's default height.
 int setTableRowHeight(int panel, int control, int row, int height);

@@ -1,5 +1,6 @@
 // The table control: typed cells addressed from row 1 and column 1, rows inserted and
 // deleted at run time, an active cell, and sorting of a row range by one column.
+#include "platform/ui/counted_rows.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
@@ -9,7 +10,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
+#include <QTableView>
 
 #include <algorithm>
 #include <numeric>
@@ -42,63 +45,12 @@ QColor rgb(int color) {
     return QColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
 }
 
-QTableWidget* tableOf(Control& c) {
-    return qobject_cast<QTableWidget*>(c.widget.data());
-}
-
-void showCell(Control& c, int row, int column) {
-    QTableWidget* table = tableOf(c);
-    if (!table)
-        return;
-    QSignalBlocker block(table);
-    auto* item = table->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        table->setItem(row, column, item);
-    }
-    item->setText(cellText(c, column, c.cells[row][column]));
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (!c.indicator)
-        flags |= Qt::ItemIsEditable;
-    item->setFlags(flags);
-    // Numbers align right, text left; rows move when sorted, so both are set each time.
-    item->setTextAlignment(cellType(c, row, column) == ValueType::String ? Qt::AlignLeft | Qt::AlignVCenter
-                                                                         : Qt::AlignRight | Qt::AlignVCenter);
-    const std::vector<CellLook>& looks = c.rowLooks[row].cells;
-    const CellLook look = column < static_cast<int>(looks.size()) ? looks[column] : CellLook();
-    item->setForeground(look.textColor < 0 ? QBrush() : QBrush(rgb(look.textColor)));
-    item->setBackground(look.backColor < 0 ? QBrush() : QBrush(rgb(look.backColor)));
-    QFont font = table->font();
-    font.setBold(look.bold);
-    item->setFont(font);
-}
-
-void showRow(Control& c, int row) {
-    for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column)
-        showCell(c, row, column);
-    if (QTableWidget* table = tableOf(c)) {
-        const int height = c.rowLooks[row].height;
-        table->setRowHeight(row, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
-    }
-}
-
-void showActiveCell(Control& c) {
-    QTableWidget* table = tableOf(c);
-    if (!table)
-        return;
-    QSignalBlocker block(table);
-    table->setCurrentCell(c.activeRow - 1, c.activeColumn - 1);
-}
-
-// A cell edited by the user: the text is read back as the column's type; text that does not
-// read as a number restores the cell.
-void userEdit(int panel, int control, int row, int column) {
+// A cell the user edited: the text is read back as the column's type; text that does not read
+// as a number leaves the cell as it was. False when nothing was stored.
+bool userEdit(int panel, int control, int row, int column, const QString& text) {
     Control* c = findControl(panel, control);
-    QTableWidget* table = c ? tableOf(*c) : nullptr;
-    if (!table || row >= static_cast<int>(c->cells.size()) ||
-        column >= static_cast<int>(c->def.columns.size()))
-        return;
-    QString text = table->item(row, column) ? table->item(row, column)->text() : QString();
+    if (!c || row >= static_cast<int>(c->cells.size()) || column >= static_cast<int>(c->def.columns.size()))
+        return false;
     bool ok = true;
     Value value;
     switch (cellType(*c, row, column)) {
@@ -112,36 +64,170 @@ void userEdit(int panel, int control, int row, int column) {
         value = text.toStdString();
         break;
     }
-    if (ok)
-        c->cells[row][column] = value;
-    showCell(*c, row, column);
     if (!ok)
-        return;
+        return false;
+    c->cells[row][column] = value;
     fireCtrl(panel, control, EVENT_VAL_CHANGED, row + 1, column + 1);
     fireCtrl(panel, control, EVENT_COMMIT, row + 1, column + 1);
+    return true;
+}
+
+// The cells of a table as its view reads them: straight from the control's rows of cells and
+// their looks, so a long table costs no widget item per cell, and a column written or styled in
+// one call is one notice to the view. The model keeps the row count the view has been told of,
+// so the rows may change before the notice.
+class TableModel : public CountedRows<QAbstractTableModel> {
+public:
+    TableModel(int panel, int control, QObject* parent)
+        : CountedRows<QAbstractTableModel>(parent), panel_(panel), control_(control) {
+        if (const Control* c = findControl(panel, control)) {
+            rows_ = static_cast<int>(c->cells.size());
+            columns_ = static_cast<int>(c->def.columns.size());
+        }
+    }
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : columns_;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Control* c = findControl(panel_, control_);
+        const int row = index.row(), column = index.column();
+        if (!c || !index.isValid() || row >= static_cast<int>(c->cells.size()) ||
+            column >= static_cast<int>(c->cells[static_cast<std::size_t>(row)].size()))
+            return {};
+        const std::vector<CellLook>& looks = c->rowLooks[static_cast<std::size_t>(row)].cells;
+        const CellLook look = column < static_cast<int>(looks.size()) ? looks[column] : CellLook();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return cellText(*c, column, c->cells[static_cast<std::size_t>(row)][column]);
+        case Qt::TextAlignmentRole:
+            // Numbers align right, text left.
+            return static_cast<int>(cellType(*c, row, column) == ValueType::String
+                                        ? Qt::AlignLeft | Qt::AlignVCenter
+                                        : Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            return look.textColor < 0 ? QVariant() : QVariant(QBrush(rgb(look.textColor)));
+        case Qt::BackgroundRole:
+            return look.backColor < 0 ? QVariant() : QVariant(QBrush(rgb(look.backColor)));
+        case Qt::FontRole: {
+            if (!look.bold)
+                return {};
+            auto* view = qobject_cast<const QWidget*>(QObject::parent());
+            QFont font = view ? view->font() : QFont();
+            font.setBold(true);
+            return font;
+        }
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const Control* c = findControl(panel_, control_);
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (c && !c->indicator && index.isValid())
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !index.isValid())
+            return false;
+        const bool stored = userEdit(panel_, control_, index.row(), index.column(), value.toString());
+        // The cell shows what it holds now: the new value, or the old one restored.
+        emit dataChanged(index, index);
+        return stored;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        const Control* c = findControl(panel_, control_);
+        if (!c || section < 0 || section >= static_cast<int>(c->def.columns.size()))
+            return {};
+        return QString::fromStdString(c->def.columns[static_cast<std::size_t>(section)].label);
+    }
+
+    void changed(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+        firstRow = std::max(firstRow, 0), firstColumn = std::max(firstColumn, 0);
+        lastRow = std::min(lastRow, rows_ - 1), lastColumn = std::min(lastColumn, columns_ - 1);
+        if (firstRow <= lastRow && firstColumn <= lastColumn)
+            emit dataChanged(index(firstRow, firstColumn), index(lastRow, lastColumn));
+    }
+    void reset(int rows, int columns) {
+        beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
+        endResetModel();
+    }
+
+private:
+    int panel_, control_;
+    int columns_ = 0;
+};
+
+QTableView* tableOf(const Control& c) {
+    return qobject_cast<QTableView*>(c.widget.data());
+}
+
+TableModel* modelOf(const Control& c) {
+    QTableView* table = tableOf(c);
+    return table ? static_cast<TableModel*>(table->model()) : nullptr;
+}
+
+void showActiveCell(Control& c) {
+    QTableView* table = tableOf(c);
+    if (!table)
+        return;
+    QSignalBlocker block(table->selectionModel());
+    table->selectionModel()->setCurrentIndex(table->model()->index(c.activeRow - 1, c.activeColumn - 1),
+                                             QItemSelectionModel::ClearAndSelect);
+}
+
+// The rows of an explicit height among [first, last): only those; the others keep the default.
+void showRowHeights(Control& c, int first, int last) {
+    QTableView* table = tableOf(c);
+    if (!table)
+        return;
+    for (int row = first; row < last; ++row)
+        if (c.rowLooks[static_cast<std::size_t>(row)].height > 0)
+            table->setRowHeight(row, c.rowLooks[static_cast<std::size_t>(row)].height);
 }
 
 } // namespace
+
+void showCells(Control& c, int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    if (TableModel* model = modelOf(c))
+        model->changed(firstRow, lastRow, firstColumn, lastColumn);
+}
+
+void showCell(Control& c, int row, int column) {
+    showCells(c, row, row, column, column);
+}
 
 ValueType cellType(const Control& c, int row, int column) {
     return c.rowLooks[row].text ? ValueType::String : c.def.columns[column].type;
 }
 
 QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
-    auto* table = new QTableWidget(parent);
+    auto* table = new QTableView(parent);
+    table->setModel(new TableModel(panel.handle, c.def.id, table));
     table->verticalHeader()->setDefaultSectionSize(20);
     table->verticalHeader()->setVisible(c.def.rowHeaders);
     int handle = panel.handle, id = c.def.id;
-    QObject::connect(table, &QTableWidget::cellChanged, table,
-                     [handle, id](int row, int column) { userEdit(handle, id, row, column); });
-    QObject::connect(table, &QTableWidget::currentCellChanged, table,
-                     [handle, id](int row, int column, int, int) {
+    QObject::connect(table->selectionModel(), &QItemSelectionModel::currentChanged, table,
+                     [handle, id](const QModelIndex& current, const QModelIndex&) {
                          Control* ctrl = findControl(handle, id);
-                         if (!ctrl || row < 0 || column < 0)
+                         if (!ctrl || current.row() < 0 || current.column() < 0)
                              return;
-                         ctrl->activeRow = row + 1;
-                         ctrl->activeColumn = column + 1;
-                         fireCtrl(handle, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
+                         ctrl->activeRow = current.row() + 1;
+                         ctrl->activeColumn = current.column() + 1;
+                         fireCtrl(handle, id, EVENT_ACTIVE_CELL_CHANGE, current.row() + 1,
+                                  current.column() + 1);
                      });
     return table;
 }
@@ -151,28 +237,56 @@ constexpr int kHeadingPadding = 12; // the header section's margins and sort ind
 } // namespace
 
 void showTableCells(Control& c) {
-    QTableWidget* table = tableOf(c);
+    QTableView* table = tableOf(c);
     if (!table)
         return;
+    const int rows = static_cast<int>(c.cells.size());
+    const int columns = static_cast<int>(c.def.columns.size());
     {
-        QSignalBlocker block(table);
-        table->clear();
-        table->setColumnCount(static_cast<int>(c.def.columns.size()));
-        table->setRowCount(static_cast<int>(c.cells.size()));
-        for (int column = 0; column < static_cast<int>(c.def.columns.size()); ++column) {
-            const ColumnDef& def = c.def.columns[column];
-            const QString heading = QString::fromStdString(def.label);
-            table->setHorizontalHeaderItem(column, new QTableWidgetItem(heading));
-            // A column is at least as wide as its heading, so every heading reads whole (the
-            // table scrolls sideways when the columns need more than its width).
-            const QFontMetrics metrics(table->horizontalHeader()->font());
-            table->setColumnWidth(column,
-                                  std::max(def.width, metrics.horizontalAdvance(heading) + kHeadingPadding));
-        }
+        QSignalBlocker block(table->selectionModel());
+        modelOf(c)->reset(rows, columns);
     }
-    for (int row = 0; row < static_cast<int>(c.cells.size()); ++row)
-        showRow(c, row);
+    const QFontMetrics metrics(table->horizontalHeader()->font());
+    for (int column = 0; column < columns; ++column) {
+        const ColumnDef& def = c.def.columns[static_cast<std::size_t>(column)];
+        // A column is at least as wide as its heading, so every heading reads whole (the table
+        // scrolls sideways when the columns need more than its width).
+        const QString heading = QString::fromStdString(def.label);
+        table->setColumnWidth(column, std::max(def.width, metrics.horizontalAdvance(heading) + kHeadingPadding));
+    }
+    showRowHeights(c, 0, rows);
     showActiveCell(c);
+}
+
+void tableRowsInserted(Control& c, int row, int count) {
+    if (TableModel* model = modelOf(c)) {
+        {
+            QSignalBlocker block(tableOf(c)->selectionModel());
+            model->inserted(row, count);
+        }
+        showRowHeights(c, row, row + count);
+    }
+}
+
+void tableRowsRemoved(Control& c, int row, int count) {
+    if (TableModel* model = modelOf(c)) {
+        // The view moves its current cell off removed rows on its own: no event.
+        QSignalBlocker block(tableOf(c)->selectionModel());
+        model->removed(row, count);
+    }
+}
+
+void tableRowsMoved(Control& c, int first, int last) {
+    QTableView* table = tableOf(c);
+    if (!table)
+        return;
+    // Rows of the range take the heights of the rows now in their place.
+    for (int row = first; row < last; ++row) {
+        const int height = c.rowLooks[static_cast<std::size_t>(row)].height;
+        if (height > 0 || table->rowHeight(row) != table->verticalHeader()->defaultSectionSize())
+            table->setRowHeight(row, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
+    }
+    showCells(c, first, last - 1, 0, static_cast<int>(c.def.columns.size()) - 1);
 }
 
 } // namespace ui::detail
@@ -238,13 +352,8 @@ int insertRows(int panel, int control, int beforeRow, int count, bool text) {
     detail::RowLook look;
     look.text = text;
     c->rowLooks.insert(c->rowLooks.begin() + at, count, look);
-    if (QTableWidget* table = detail::tableOf(*c)) {
-        QSignalBlocker block(table);
-        for (int i = 0; i < count; ++i)
-            table->insertRow(at);
-    }
-    for (int row = at; row < at + count; ++row)
-        detail::showRow(*c, row);
+    if (count > 0)
+        detail::tableRowsInserted(*c, at, count);
     return UIE_OK;
 }
 
@@ -268,11 +377,8 @@ int deleteTableRows(int panel, int control, int row, int count) {
         count = rowCount(*c) - (row - 1);
     c->cells.erase(c->cells.begin() + (row - 1), c->cells.begin() + (row - 1 + count));
     c->rowLooks.erase(c->rowLooks.begin() + (row - 1), c->rowLooks.begin() + (row - 1 + count));
-    if (QTableWidget* table = detail::tableOf(*c)) {
-        QSignalBlocker block(table);
-        for (int i = 0; i < count; ++i)
-            table->removeRow(row - 1);
-    }
+    if (count > 0)
+        detail::tableRowsRemoved(*c, row - 1, count);
     c->activeRow = std::clamp(c->activeRow, 1, std::max(rowCount(*c), 1));
     return UIE_OK;
 }
@@ -326,10 +432,9 @@ int setTableColumnVals(int panel, int control, int column, int firstRow, const s
         if (!ok)
             return UIE_TYPE_MISMATCH;
     }
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         c->cells[firstRow - 1 + i][column - 1] = std::move(stored[i]);
-        detail::showCell(*c, firstRow - 1 + i, column - 1);
-    }
+    detail::showCells(*c, firstRow - 1, firstRow - 2 + count, column - 1, column - 1);
     return UIE_OK;
 }
 
@@ -356,8 +461,40 @@ int setTableCellAttr(int panel, int control, int row, int column, CellAttr attr,
             cell.bold = value != 0;
             break;
         }
-        detail::showCell(*c, row - 1, k);
     }
+    detail::showCells(*c, row - 1, row - 1, first, last);
+    return UIE_OK;
+}
+
+int setTableColumnCellAttrs(int panel, int control, int column, int firstRow, CellAttr attr,
+                            const std::vector<int>& values) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    const int count = static_cast<int>(values.size());
+    if (count == 0)
+        return UIE_OK;
+    if (!validCell(*c, firstRow, column) || !validCell(*c, firstRow + count - 1, column))
+        return UIE_INDEX_OUT_OF_RANGE;
+    for (int i = 0; i < count; ++i) {
+        std::vector<detail::CellLook>& looks = c->rowLooks[static_cast<std::size_t>(firstRow - 1 + i)].cells;
+        if (static_cast<int>(looks.size()) < columnCount(*c))
+            looks.resize(c->def.columns.size());
+        detail::CellLook& cell = looks[static_cast<std::size_t>(column - 1)];
+        const int value = values[static_cast<std::size_t>(i)];
+        switch (attr) {
+        case CellAttr::TextColor:
+            cell.textColor = value;
+            break;
+        case CellAttr::BackColor:
+            cell.backColor = value;
+            break;
+        case CellAttr::TextBold:
+            cell.bold = value != 0;
+            break;
+        }
+    }
+    detail::showCells(*c, firstRow - 1, firstRow - 2 + count, column - 1, column - 1);
     return UIE_OK;
 }
 
@@ -383,7 +520,7 @@ int setTableRowHeight(int panel, int control, int row, int height) {
     if (row < 1 || row > rowCount(*c) || height < 0)
         return UIE_INDEX_OUT_OF_RANGE;
     c->rowLooks[row - 1].height = height;
-    if (QTableWidget* table = detail::tableOf(*c))
+    if (QTableView* table = detail::tableOf(*c))
         table->setRowHeight(row - 1, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
     return UIE_OK;
 }
@@ -405,8 +542,7 @@ int setTableColumnPrecision(int panel, int control, int column, int precision) {
     if (column < 1 || column > static_cast<int>(c->def.columns.size()))
         return UIE_INDEX_OUT_OF_RANGE;
     c->def.columns[column - 1].precision = precision;
-    for (int row = 0; row < static_cast<int>(c->cells.size()); ++row)
-        detail::showCell(*c, row, column - 1);
+    detail::showCells(*c, 0, rowCount(*c) - 1, column - 1, column - 1);
     return UIE_OK;
 }
 
@@ -463,8 +599,7 @@ int sortTableCells(int panel, int control, int firstRow, int lastRow, int column
     }
     std::move(cells.begin(), cells.end(), c->cells.begin() + (firstRow - 1));
     std::move(looks.begin(), looks.end(), c->rowLooks.begin() + (firstRow - 1));
-    for (int row = firstRow - 1; row < lastRow; ++row)
-        detail::showRow(*c, row);
+    detail::tableRowsMoved(*c, firstRow - 1, lastRow);
     return UIE_OK;
 }
 

@@ -55,6 +55,10 @@ struct JobRun {
         JobClassText.clear();
         DrovaneRunningFlag = 0;
     }
+    // The steps drive the interactive panels with no one watching: those stay loaded and out of
+    // sight, and the daemon's status window and its settings stay the ones in view.
+    ui::PanelDisplayHold outOfSight{
+        [](int panel) { return panel == PDaemonPanelHandle || panel == DrovanePanelHandle; }};
 };
 
 struct Switches {

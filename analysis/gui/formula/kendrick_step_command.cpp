@@ -94,19 +94,29 @@ void writeTableColumns(const std::vector<KendrickTableRow>& rows, std::initializ
     }
 }
 
+// The text colour and weight of `column`, down the whole table in one call each: rows between
+// dividers as runs.
 void writeCellStyles(const std::vector<KendrickTableRow>& rows, int column) {
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].divider)
+    std::size_t r = 0;
+    while (r < rows.size()) {
+        if (rows[r].divider) {
+            ++r;
             continue;
-        const CellStyle style = rows[r].cells[static_cast<std::size_t>(column - 1)].style;
-        const int row = static_cast<int>(r) + 1;
-        const int colour = style == CellStyle::DarkRedBold ? 0x800000
-                           : style == CellStyle::RedBold   ? 0xFF0000
-                                                           : -1;
-        ui::setTableCellAttr(Kendrick2PanelHandle, KENDRICK2_TABLE, row, column, ui::CellAttr::TextColor,
-                             colour);
-        ui::setTableCellAttr(Kendrick2PanelHandle, KENDRICK2_TABLE, row, column, ui::CellAttr::TextBold,
-                             style == CellStyle::Plain ? 0 : 1);
+        }
+        const std::size_t first = r;
+        std::vector<int> colours, bold;
+        for (; r < rows.size() && !rows[r].divider; ++r) {
+            const CellStyle style = rows[r].cells[static_cast<std::size_t>(column - 1)].style;
+            colours.push_back(style == CellStyle::DarkRedBold ? 0x800000
+                              : style == CellStyle::RedBold   ? 0xFF0000
+                                                              : -1);
+            bold.push_back(style == CellStyle::Plain ? 0 : 1);
+        }
+        const int row = static_cast<int>(first) + 1;
+        ui::setTableColumnCellAttrs(Kendrick2PanelHandle, KENDRICK2_TABLE, column, row, ui::CellAttr::TextColor,
+                                    colours);
+        ui::setTableColumnCellAttrs(Kendrick2PanelHandle, KENDRICK2_TABLE, column, row, ui::CellAttr::TextBold,
+                                    bold);
     }
 }
 
@@ -124,8 +134,10 @@ void FillKendrickList() {
     if (!loaded(KendrickPanelHandle))
         return;
     ui::clearListCtrl(KendrickPanelHandle, KENDRICK_NUMBER);
+    std::vector<ui::ListEntry> items;
     for (const KendrickListRow& row : KendrickListRows(KendrickWork.arrays, PeakSearch.PeakMzDecimals))
-        ui::insertListItem(KendrickPanelHandle, KENDRICK_NUMBER, -1, row.label, row.value);
+        items.push_back({row.label, row.value});
+    ui::insertListItems(KendrickPanelHandle, KENDRICK_NUMBER, -1, items);
 }
 
 void FillKendrickTable() {
@@ -133,17 +145,23 @@ void FillKendrickTable() {
         return;
     const std::vector<KendrickTableRow> rows = KendrickTableRows(KendrickWork.arrays);
     ui::deleteTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, 1, -1);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r].divider)
+    // The rows between dividers go in as one block each.
+    std::size_t r = 0;
+    while (r < rows.size()) {
+        if (rows[r].divider) {
             ui::insertTableTextRows(Kendrick2PanelHandle, KENDRICK2_TABLE, -1, 1);
-        else
-            ui::insertTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, -1, 1);
+            ++r;
+            continue;
+        }
+        const std::size_t first = r;
+        while (r < rows.size() && !rows[r].divider)
+            ++r;
+        ui::insertTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, -1, static_cast<int>(r - first));
     }
     writeTableColumns(rows, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15});
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        if (rows[r].height > 0)
-            ui::setTableRowHeight(Kendrick2PanelHandle, KENDRICK2_TABLE, static_cast<int>(r) + 1,
-                                  rows[r].height);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].height > 0)
+            ui::setTableRowHeight(Kendrick2PanelHandle, KENDRICK2_TABLE, static_cast<int>(i) + 1, rows[i].height);
 }
 
 void RefreshKendrickViews() {

@@ -64,18 +64,26 @@ int WritePetroTableCells(int panel, int control, const PetroTable& table) {
 }
 
 void ApplyPetroCellLooks(int panel, int control, const PetroTable& table) {
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const PetroRow& row = table.rows[r];
-        const int at = static_cast<int>(r) + 1;
-        if (row.background >= 0)
-            ui::setTableCellAttr(panel, control, at, 0, ui::CellAttr::BackColor, row.background);
-        for (int column = 1; column <= table.columns; ++column) {
-            const PetroCellLook& look = row.look(column);
+    const int rows = static_cast<int>(table.rows.size());
+    for (int r = 0; r < rows; ++r)
+        if (table.rows[static_cast<std::size_t>(r)].background >= 0)
+            ui::setTableCellAttr(panel, control, r + 1, 0, ui::CellAttr::BackColor,
+                                 table.rows[static_cast<std::size_t>(r)].background);
+    // The black text and the bold a column at a time, down the whole table in one call each.
+    for (int column = 1; column <= table.columns; ++column) {
+        std::vector<int> colour(static_cast<std::size_t>(rows), -1), bold(static_cast<std::size_t>(rows), 0);
+        bool anyBlack = false, anyBold = false;
+        for (int r = 0; r < rows; ++r) {
+            const PetroCellLook& look = table.rows[static_cast<std::size_t>(r)].look(column);
             if (look.black)
-                ui::setTableCellAttr(panel, control, at, column, ui::CellAttr::TextColor, 0x000000);
+                colour[static_cast<std::size_t>(r)] = 0x000000, anyBlack = true;
             if (look.bold)
-                ui::setTableCellAttr(panel, control, at, column, ui::CellAttr::TextBold, 1);
+                bold[static_cast<std::size_t>(r)] = 1, anyBold = true;
         }
+        if (anyBlack)
+            ui::setTableColumnCellAttrs(panel, control, column, 1, ui::CellAttr::TextColor, colour);
+        if (anyBold)
+            ui::setTableColumnCellAttrs(panel, control, column, 1, ui::CellAttr::TextBold, bold);
     }
 }
 

@@ -26,8 +26,10 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 std::vector<PeakLabel> PeakTextPlots;
 
@@ -114,6 +116,8 @@ int Update_Peaklist2(int panel) {
     ui::clearListCtrl(panel, PEAKLIST2_NUMBER);
     const int rows = ListItemCount(PeaklistPanelHandle, PEAKLIST_NUMBER);
     const bool withSn = ListItemCount(PeaklistPanelHandle, PEAKLIST_SN) > 0;
+    std::vector<ui::ListEntry> items;
+    items.reserve(static_cast<std::size_t>(std::max(rows, 0)));
     for (int i = 0; i < rows; ++i) {
         PeakListColumns c;
         c.number = i + 1;
@@ -125,9 +129,10 @@ int Update_Peaklist2(int panel) {
         const double fwhm = ListItemValue(PeaklistPanelHandle, PEAKLIST_RP, i);
         c.resolvingPower = fwhm != 0 ? c.mz / fwhm : 0.0;
         c.sn = ListItemValue(PeaklistPanelHandle, PEAKLIST_SN, i);
-        ui::insertListItem(panel, PEAKLIST2_NUMBER, -1, PeakListRow(c, PeakSearch.PeakMzDecimals, withSn),
-                           static_cast<int>(ListItemValue(PeaklistPanelHandle, PEAKLIST_NUMBER, i)));
+        items.push_back({PeakListRow(c, PeakSearch.PeakMzDecimals, withSn),
+                         static_cast<int>(ListItemValue(PeaklistPanelHandle, PEAKLIST_NUMBER, i))});
     }
+    ui::insertListItems(panel, PEAKLIST2_NUMBER, -1, items);
     ui::displayPanel(panel);
     return 0;
 }

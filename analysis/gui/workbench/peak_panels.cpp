@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 int PeaklistPanelHandle = -1;
 int Peaklist2PanelHandle = -1;
@@ -43,9 +45,21 @@ void rememberListSource(const SpectrumRecord& record, bool reversed) {
     }
 }
 
-void appendItem(int panel, int control, const std::string& label, const ui::Value& value) {
-    ui::insertListItem(panel, control, -1, label, value);
-}
+// The items of the hidden lists and of the PEAKLIST2 rows, gathered a column at a time and
+// appended whole, one call a list, however many peaks there are.
+struct PeakListItems {
+    std::vector<ui::ListEntry> number, mz, frequency, abundance, scaled, rp, sn, rows;
+
+    void appendTo(int peaklistPanel, int peaklist2Panel) const {
+        const std::pair<int, const std::vector<ui::ListEntry>*> lists[] = {
+            {PEAKLIST_NUMBER, &number}, {PEAKLIST_MZ, &mz},   {PEAKLIST_FREQUENCY, &frequency},
+            {PEAKLIST_ABUNDANCE, &abundance}, {PEAKLIST_SCALED_ABUNDANCE, &scaled},
+            {PEAKLIST_RP, &rp},         {PEAKLIST_SN, &sn}};
+        for (const auto& [control, items] : lists)
+            ui::insertListItems(peaklistPanel, control, -1, *items);
+        ui::insertListItems(peaklist2Panel, PEAKLIST2_NUMBER, -1, rows);
+    }
+};
 
 void loadPeakPanels() {
     DiscardPeakPanels();
@@ -139,26 +153,27 @@ double PeakListSpectrumMaximum() {
 void FillPeakLists(int peaklistPanel, int peaklist2Panel, const std::vector<FoundPeak>& peaks,
                    double spectrumMax, double scale, int mzDecimals, bool profile) {
     const int count = static_cast<int>(peaks.size());
+    PeakListItems items;
     for (int row = 0; row < count; ++row) {
         const int k = profile ? row : count - 1 - row; // index of the peak in scan order
         const PeakEntry& p = peaks[k].entry;
         const double frequency = peaks[k].frequency;
         const double relative = ratio(100 * p.height, spectrumMax);
         const double resolvingPower = ratio(p.mz, p.fwhm);
-        appendItem(peaklistPanel, PEAKLIST_NUMBER, std::to_string(row + 1), k + 1);
-        appendItem(peaklistPanel, PEAKLIST_MZ, text::formatFixed(p.mz, 6), profile ? p.mz : p.apex);
-        appendItem(peaklistPanel, PEAKLIST_FREQUENCY, text::formatFixed(frequency, 6), frequency);
-        appendItem(peaklistPanel, PEAKLIST_ABUNDANCE, text::formatFixed(relative, 6), p.height);
-        appendItem(peaklistPanel, PEAKLIST_SCALED_ABUNDANCE, text::formatFixed(scale * p.height, 6),
-                   p.height);
-        appendItem(peaklistPanel, PEAKLIST_RP, text::formatFixed(resolvingPower, 6), p.fwhm);
+        items.number.push_back({std::to_string(row + 1), k + 1});
+        items.mz.push_back({text::formatFixed(p.mz, 6), profile ? p.mz : p.apex});
+        items.frequency.push_back({text::formatFixed(frequency, 6), frequency});
+        items.abundance.push_back({text::formatFixed(relative, 6), p.height});
+        items.scaled.push_back({text::formatFixed(scale * p.height, 6), p.height});
+        items.rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
         if (!profile)
-            appendItem(peaklistPanel, PEAKLIST_SN, text::formatFixed(p.sn, 6), p.sn);
+            items.sn.push_back({text::formatFixed(p.sn, 6), p.sn});
         const PeakListColumns columns{row + 1,          p.mz,           frequency, relative,
                                       scale * p.height, resolvingPower, p.sn};
-        const std::string text = profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals);
-        appendItem(peaklist2Panel, PEAKLIST2_NUMBER, text, k + 1);
+        items.rows.push_back(
+            {profile ? PeakListRow(columns, 4, false) : PeakListRow(columns, mzDecimals), k + 1});
     }
+    items.appendTo(peaklistPanel, peaklist2Panel);
 }
 
 int FindPeaks(SpectrumRecord& record, int peaklistPanel, int peaklist2Panel) {
@@ -186,19 +201,21 @@ int FillInPeakPanel(SpectrumRecord& record) {
     loadPeakPanels();
     rememberListSource(record, false);
     const int count = std::min<int>(record.peak_count, static_cast<int>(record.peaks.size()));
+    PeakListItems items;
     for (int i = 0; i < count; ++i) {
         const PeakEntry& p = record.peaks[i];
         const double resolvingPower = ratio(p.apex, p.fwhm);
-        appendItem(PeaklistPanelHandle, PEAKLIST_NUMBER, std::to_string(i + 1), i);
-        appendItem(PeaklistPanelHandle, PEAKLIST_ABUNDANCE, text::formatFixed(p.height, 6), p.height);
-        appendItem(PeaklistPanelHandle, PEAKLIST_SCALED_ABUNDANCE, text::formatFixed(p.height, 6), p.height);
-        appendItem(PeaklistPanelHandle, PEAKLIST_MZ, text::formatFixed(p.apex, 6), std::floor(p.apex));
-        appendItem(PeaklistPanelHandle, PEAKLIST_RP, text::formatFixed(resolvingPower, 6), p.fwhm);
-        appendItem(PeaklistPanelHandle, PEAKLIST_FREQUENCY, text::formatFixed(p.spare, 6), p.spare);
-        appendItem(PeaklistPanelHandle, PEAKLIST_SN, text::formatFixed(12, 6), 12.0);
+        items.number.push_back({std::to_string(i + 1), i});
+        items.abundance.push_back({text::formatFixed(p.height, 6), p.height});
+        items.scaled.push_back({text::formatFixed(p.height, 6), p.height});
+        items.mz.push_back({text::formatFixed(p.apex, 6), std::floor(p.apex)});
+        items.rp.push_back({text::formatFixed(resolvingPower, 6), p.fwhm});
+        items.frequency.push_back({text::formatFixed(p.spare, 6), p.spare});
+        items.sn.push_back({text::formatFixed(12, 6), 12.0});
         const PeakListColumns columns{i + 1, p.apex, p.spare, p.height, p.height, resolvingPower, 0};
-        appendItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, PeakListRow(columns, 4, false), i);
+        items.rows.push_back({PeakListRow(columns, 4, false), i});
     }
+    items.appendTo(PeaklistPanelHandle, Peaklist2PanelHandle);
     if (count > 0) {
         ui::displayPanel(Peaklist2PanelHandle);
     } else {

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -102,14 +102,14 @@ void expectTextFits(const ui::detail::Control& c) {
             spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
         EXPECT_LE(spin->fontMetrics().horizontalAdvance(spin->text()) + 4, field.width())
             << name << " value \"" << spin->text().toStdString() << "\"";
-    } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+    } else if (auto* table = qobject_cast<QTableView*>(w)) {
         const QFontMetrics fm(table->horizontalHeader()->font());
-        for (int col = 0; col < table->columnCount(); ++col) {
-            const QTableWidgetItem* head = table->horizontalHeaderItem(col);
-            if (!head || table->isColumnHidden(col))
+        for (int col = 0; col < table->model()->columnCount(); ++col) {
+            const QString head = table->model()->headerData(col, Qt::Horizontal).toString();
+            if (head.isEmpty() || table->isColumnHidden(col))
                 continue;
-            EXPECT_LE(fm.horizontalAdvance(head->text()) + 8, table->columnWidth(col))
-                << name << " heading \"" << head->text().toStdString() << "\"";
+            EXPECT_LE(fm.horizontalAdvance(head) + 8, table->columnWidth(col))
+                << name << " heading \"" << head.toStdString() << "\"";
         }
     }
     if (c.header && !c.header->isHidden()) {

@@ -6,13 +6,22 @@
 #include "support/gui/ui_test_resource.h"
 
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the times a model tells its views of a change of the given kind.
+template <class Signal> struct Notices {
+    int count = 0;
+    QMetaObject::Connection connection;
+    Notices(const QAbstractItemModel* model, Signal signal)
+        : connection(QObject::connect(model, signal, model, [this] { ++count; })) {}
+    ~Notices() { QObject::disconnect(connection); }
+};
 
 class ListsTablesTest : public ::testing::Test {
 protected:
@@ -73,13 +82,14 @@ TEST_F(ListsTablesTest, ListRowRendersColumnsAndKeepsItsRawLabel) {
     std::string label;
     ASSERT_EQ(ui::getLabelFromIndex(panel, TP_LIST, 0, label), ui::UIE_OK);
     EXPECT_EQ(label, row);
-    auto* list = qobject_cast<QListWidget*>(ui::detail::controlWidget(panel, TP_LIST));
+    auto* list = qobject_cast<QListView*>(ui::detail::controlWidget(panel, TP_LIST));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text().toStdString(), row);
-    EXPECT_EQ(list->item(0)->toolTip(), "1  301.1412  12.00");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    const QModelIndex first = list->model()->index(0, 0);
+    EXPECT_EQ(first.data().toString().toStdString(), row);
+    EXPECT_EQ(first.data(Qt::ToolTipRole).toString(), "1  301.1412  12.00");
     // Screen readers hear the columns as shown, not the escapes; controls are named by their label.
-    EXPECT_EQ(list->item(0)->data(Qt::AccessibleTextRole).toString(), "1  301.1412  12.00");
+    EXPECT_EQ(first.data(Qt::AccessibleTextRole).toString(), "1  301.1412  12.00");
     EXPECT_EQ(list->accessibleName(), "Peaks");
     EXPECT_EQ(ui::detail::controlWidget(panel, TP_NUMERIC_INT)->accessibleName(), "Count");
     // Painting the row goes through the column delegate.
@@ -107,7 +117,7 @@ TEST_F(ListsTablesTest, ItemsValuesChecksAndSelection) {
     ui::setCtrlIndex(panel, TP_LIST, 3);
     ui::getValueFromIndex(panel, TP_LIST, 3, value);
     EXPECT_EQ(value, ui::Value(20));
-    EXPECT_EQ(qobject_cast<QListWidget*>(ui::detail::controlWidget(panel, TP_LIST))->currentRow(), 3);
+    EXPECT_EQ(qobject_cast<QListView*>(ui::detail::controlWidget(panel, TP_LIST))->currentIndex().row(), 3);
 
     ui::checkListItem(panel, TP_LIST, 1, true);
     ui::checkListItem(panel, TP_LIST, 4, true);
@@ -134,6 +144,46 @@ TEST_F(ListsTablesTest, ItemsValuesChecksAndSelection) {
     EXPECT_EQ(ui::getCtrlVal(panel, TP_LIST, value), ui::UIE_INDEX_OUT_OF_RANGE);
     EXPECT_EQ(ui::checkListItem(panel, TP_RING, 0, true), ui::UIE_TYPE_MISMATCH) << "rings have no checks";
     EXPECT_EQ(ui::insertListItem(panel, TP_LIST, -1, "text", std::string("x")), ui::UIE_TYPE_MISMATCH);
+}
+
+// A list of 100 000 rows goes in with one call and one notice to its view, every row reachable
+// by scrolling; the selected row moves down with the rows put before it, and a tick the user
+// sets is the control's.
+TEST_F(ListsTablesTest, ALongListGoesInWholeWithOneNotice) {
+    ui::insertListItem(panel, TP_LIST, -1, "selected", -1);
+    auto* list = qobject_cast<QListView*>(ui::detail::controlWidget(panel, TP_LIST));
+    ASSERT_NE(list, nullptr);
+    Notices inserted(list->model(), &QAbstractItemModel::rowsInserted);
+    constexpr int kRows = 100000;
+    std::vector<ui::ListEntry> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back({"\033p30c" + std::to_string(i + 1) + "\033p100c" + std::to_string(i % 997), i});
+    ASSERT_EQ(ui::insertListItems(panel, TP_LIST, 0, rows), ui::UIE_OK);
+    EXPECT_EQ(inserted.count, 1);
+    int count = 0, index = -1;
+    ui::getNumListItems(panel, TP_LIST, count);
+    EXPECT_EQ(count, kRows + 1);
+    ASSERT_EQ(list->model()->rowCount(), kRows + 1);
+    ui::getCtrlIndex(panel, TP_LIST, index);
+    EXPECT_EQ(index, kRows);
+    EXPECT_EQ(list->currentIndex().row(), kRows);
+    ui::Value value;
+    ui::getValueFromIndex(panel, TP_LIST, kRows - 1, value);
+    EXPECT_EQ(value, ui::Value(kRows - 1));
+    const QModelIndex last = list->model()->index(kRows - 1, 0);
+    EXPECT_EQ(last.data(Qt::ToolTipRole).toString(), "100000  " + QString::number((kRows - 1) % 997));
+    list->resize(400, 200);
+    list->scrollTo(last);
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last))) << "the last row is reachable";
+
+    list->model()->setData(last, Qt::Checked, Qt::CheckStateRole);
+    bool checked = false;
+    ui::isListItemChecked(panel, TP_LIST, kRows - 1, checked);
+    EXPECT_TRUE(checked);
+    // A row that cannot go in keeps the others out too.
+    EXPECT_EQ(ui::insertListItems(panel, TP_LIST, -1, {{"a", 1}, {"b", std::string("x")}}), ui::UIE_TYPE_MISMATCH);
+    ui::getNumListItems(panel, TP_LIST, count);
+    EXPECT_EQ(count, kRows + 1);
 }
 
 TEST_F(ListsTablesTest, RingItemsChangeAtRunTime) {
@@ -166,8 +216,9 @@ TEST_F(ListsTablesTest, TableCellsRowsActiveCellAndSort) {
     ui::Value v;
     ui::getTableCellVal(panel, TP_TABLE, 2, 2, v);
     EXPECT_EQ(v, ui::Value(100.5));
-    auto* table = qobject_cast<QTableWidget*>(ui::detail::controlWidget(panel, TP_TABLE));
-    EXPECT_EQ(table->item(1, 1)->text(), "100.500") << "shown with the column's precision";
+    auto* table = qobject_cast<QTableView*>(ui::detail::controlWidget(panel, TP_TABLE));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->model()->index(1, 1).data().toString(), "100.500") << "shown with the column's precision";
 
     ASSERT_EQ(ui::sortTableCells(panel, TP_TABLE, 1, 4, 2, false), ui::UIE_OK);
     std::vector<int> order;
@@ -185,7 +236,7 @@ TEST_F(ListsTablesTest, TableCellsRowsActiveCellAndSort) {
     ui::getActiveTableCell(panel, TP_TABLE, row, column);
     EXPECT_EQ(row, 3);
     EXPECT_EQ(column, 2);
-    EXPECT_EQ(table->currentRow(), 2);
+    EXPECT_EQ(table->currentIndex().row(), 2);
 
     ui::insertTableRows(panel, TP_TABLE, 1, 1);
     ui::getTableCellVal(panel, TP_TABLE, 1, 2, v);
@@ -193,7 +244,7 @@ TEST_F(ListsTablesTest, TableCellsRowsActiveCellAndSort) {
     ui::deleteTableRows(panel, TP_TABLE, 2, -1);
     ui::getNumTableRows(panel, TP_TABLE, rows);
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->model()->rowCount(), 1);
 }
 
 } // namespace
@@ -226,8 +277,9 @@ TEST_F(TableLooksTest, CellLooksAndRowHeightsTravelWithTheirRows) {
     EXPECT_EQ(value, 45);
     ui::getTableRowHeight(panel, TP_TABLE, 1, value);
     EXPECT_EQ(value, 0);
-    auto* table = qobject_cast<QTableWidget*>(ui::detail::controlWidget(panel, TP_TABLE));
-    EXPECT_TRUE(table->item(1, 1)->font().bold());
+    auto* table = qobject_cast<QTableView*>(ui::detail::controlWidget(panel, TP_TABLE));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->model()->index(1, 1).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(table->rowHeight(1), 45);
 
     ui::sortTableCells(panel, TP_TABLE, 1, 5, 1, false); // charges 0, 4, 3, 2, 1 -> 0, 1, 2, 3, 4
@@ -241,6 +293,44 @@ TEST_F(TableLooksTest, CellLooksAndRowHeightsTravelWithTheirRows) {
     EXPECT_EQ(value, 0) << "a deleted row takes its looks along";
 }
 
+// Rows inserted, a column written and a column styled in one call are one notice to the view
+// each, however long the table: no work a cell.
+TEST_F(TableLooksTest, AColumnWrittenOrStyledInOneCallIsOneNotice) {
+    auto* table = qobject_cast<QTableView*>(ui::detail::controlWidget(panel, TP_TABLE));
+    ASSERT_NE(table, nullptr);
+    Notices changed(table->model(), &QAbstractItemModel::dataChanged);
+    Notices inserted(table->model(), &QAbstractItemModel::rowsInserted);
+    constexpr int kRows = 20000;
+    ASSERT_EQ(ui::insertTableRows(panel, TP_TABLE, -1, kRows - 2), ui::UIE_OK);
+    std::vector<ui::Value> charges;
+    std::vector<int> bold, colour;
+    for (int i = 0; i < kRows; ++i) {
+        charges.push_back(i % 7);
+        bold.push_back(i % 3 == 0 ? 1 : 0);
+        colour.push_back(i % 2 ? 0xFF0000 : -1);
+    }
+    ASSERT_EQ(ui::setTableColumnVals(panel, TP_TABLE, 1, 1, charges), ui::UIE_OK);
+    ASSERT_EQ(ui::setTableColumnCellAttrs(panel, TP_TABLE, 2, 1, ui::CellAttr::TextBold, bold), ui::UIE_OK);
+    ASSERT_EQ(ui::setTableColumnCellAttrs(panel, TP_TABLE, 2, 1, ui::CellAttr::TextColor, colour), ui::UIE_OK);
+    EXPECT_EQ(inserted.count, 1);
+    EXPECT_EQ(changed.count, 3);
+
+    const QAbstractItemModel* cells = table->model();
+    ASSERT_EQ(cells->rowCount(), kRows);
+    EXPECT_EQ(cells->index(kRows - 1, 0).data().toString(), QString::number((kRows - 1) % 7));
+    EXPECT_TRUE(cells->index(3000, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(cells->index(2999, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(cells->index(3001, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0xFF, 0, 0));
+    EXPECT_FALSE(cells->index(3000, 1).data(Qt::ForegroundRole).isValid()) << "-1 is the style's own colour";
+    int value = -1;
+    ui::getTableCellAttr(panel, TP_TABLE, 3001, 2, ui::CellAttr::TextBold, value);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(ui::setTableColumnCellAttrs(panel, TP_TABLE, 2, kRows - 5, ui::CellAttr::TextBold, {1, 1, 1, 1, 1, 1, 1}),
+              ui::UIE_INDEX_OUT_OF_RANGE);
+    ui::getTableCellAttr(panel, TP_TABLE, kRows, 2, ui::CellAttr::TextBold, value);
+    EXPECT_EQ(value, 0) << "a call refused changes nothing";
+}
+
 TEST_F(TableLooksTest, TextRowsHoldTextInNumericColumns) {
     ASSERT_EQ(ui::insertTableTextRows(panel, TP_TABLE, 2, 1), ui::UIE_OK);
     ui::Value v;
@@ -251,12 +341,14 @@ TEST_F(TableLooksTest, TextRowsHoldTextInNumericColumns) {
         << "the rows around it keep their column types";
 
     // The user's edits and writes to the active cell follow the same rule.
-    auto* table = qobject_cast<QTableWidget*>(ui::detail::controlWidget(panel, TP_TABLE));
+    auto* table = qobject_cast<QTableView*>(ui::detail::controlWidget(panel, TP_TABLE));
     ASSERT_NE(table, nullptr);
-    table->item(1, 0)->setText("note");
+    QAbstractItemModel* cells = table->model();
+    const auto alignment = [&](int row, int column) { return cells->index(row, column).data(Qt::TextAlignmentRole).toInt(); };
+    cells->setData(cells->index(1, 0), "note");
     ui::getTableCellVal(panel, TP_TABLE, 2, 1, v);
     EXPECT_EQ(v, ui::Value(std::string("note")));
-    table->item(2, 0)->setText("note");
+    cells->setData(cells->index(2, 0), "note");
     ui::getTableCellVal(panel, TP_TABLE, 3, 1, v);
     EXPECT_EQ(v, ui::Value(0)) << "text that is no number restores a numeric cell";
     ASSERT_EQ(ui::setActiveTableCell(panel, TP_TABLE, 2, 2), ui::UIE_OK);
@@ -265,8 +357,8 @@ TEST_F(TableLooksTest, TextRowsHoldTextInNumericColumns) {
     EXPECT_EQ(v, ui::Value(std::string("active")));
     ASSERT_EQ(ui::setActiveTableCell(panel, TP_TABLE, 3, 2), ui::UIE_OK);
     EXPECT_EQ(ui::setCtrlVal(panel, TP_TABLE, std::string("active")), ui::UIE_TYPE_MISMATCH);
-    EXPECT_FALSE(table->item(1, 1)->textAlignment() & Qt::AlignRight) << "text aligns left";
-    EXPECT_TRUE(table->item(2, 1)->textAlignment() & Qt::AlignRight) << "numbers align right";
+    EXPECT_FALSE(alignment(1, 1) & Qt::AlignRight) << "text aligns left";
+    EXPECT_TRUE(alignment(2, 1) & Qt::AlignRight) << "numbers align right";
 
     // Sorting moves the text row with its kind.
     ui::setTableCellVal(panel, TP_TABLE, 1, 2, 9.0);
@@ -274,7 +366,7 @@ TEST_F(TableLooksTest, TextRowsHoldTextInNumericColumns) {
     ui::getTableCellVal(panel, TP_TABLE, 1, 1, v);
     EXPECT_EQ(v, ui::Value(std::string("note")));
     EXPECT_EQ(ui::setTableCellVal(panel, TP_TABLE, 1, 1, std::string("moved")), ui::UIE_OK);
-    EXPECT_FALSE(table->item(0, 1)->textAlignment() & Qt::AlignRight);
+    EXPECT_FALSE(alignment(0, 1) & Qt::AlignRight);
 }
 
 TEST_F(TableLooksTest, HiddenTabPageLosesItsTabUntilShownAgain) {

@@ -2,6 +2,7 @@
 #include "platform/ui/control_access.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panel_store.h"
+#include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
 #include "support/gui/wheel_notch.h"
@@ -268,6 +269,38 @@ TEST_F(PanelsTest, UserActionsRaiseEvents) {
     int on = 0;
     ui::getCtrlInt(panel, TP_CHECK, on);
     EXPECT_EQ(on, 1);
+}
+
+// Under a display hold a panel that may not show stays loaded and off the screen while it counts
+// as shown to the code that displayed it; the panels the hold lets through show as ever, and
+// when the hold ends the held panels are hidden.
+TEST_F(PanelsTest, APanelDisplayedUnderAHoldStaysOutOfSight) {
+    const int shown = ui::loadPanel(0, kTestUir, TP_MAIN);
+    const auto onScreen = [](int handle) { return ui::detail::findPanel(handle)->window->isVisible(); };
+    const auto visible = [](int handle) {
+        ui::Value v = -1;
+        ui::getPanelAttr(handle, ui::Attr::Visible, v);
+        return std::get<int>(v);
+    };
+    {
+        ui::PanelDisplayHold hold([shown](int handle) { return handle == shown; });
+        ASSERT_EQ(ui::displayPanel(panel), ui::UIE_OK);
+        ASSERT_EQ(ui::displayPanel(shown), ui::UIE_OK);
+        EXPECT_FALSE(onScreen(panel));
+        EXPECT_EQ(visible(panel), 1);
+        EXPECT_TRUE(onScreen(shown));
+        ui::hidePanel(panel);
+        EXPECT_EQ(visible(panel), 0);
+        ui::displayPanel(panel);
+        ui::setCtrlVal(panel, TP_NUMERIC_INT, 7);
+        EXPECT_EQ(ui::ctrlInt(panel, TP_NUMERIC_INT), 7) << "a held panel works as a shown one";
+    }
+    EXPECT_FALSE(onScreen(panel));
+    EXPECT_EQ(visible(panel), 0);
+    EXPECT_TRUE(onScreen(shown));
+    ui::displayPanel(panel);
+    EXPECT_TRUE(onScreen(panel)) << "without a hold the panel shows";
+    ui::discardPanel(shown);
 }
 
 // The wheel steps a numeric box, a ring or a slide only while it has the keyboard focus; over

@@ -26,6 +26,8 @@
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
+#include "platform/ui/panel_store.h"
+#include "platform/ui/panel_window.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/petro_job.h"
@@ -384,6 +386,38 @@ TEST_F(PetroDaemon, SpectraOpenBeforeTheJobStayOpen) {
 }
 
 std::vector<std::string> statuses;
+
+// A job drives the interactive panels (Peaks Found, Kendrick, the petroleum panels, the
+// calibration and formula panels) with no one watching: at no step does any of them come into
+// view over the daemon's status window, yet each step finds them loaded and filled.
+std::vector<std::string> g_panelsInView;
+int g_peaksSeen = -1;
+
+TEST_F(PetroDaemon, AJobKeepsEveryPanelButTheStatusWindowOutOfSight) {
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    g_panelsInView.clear();
+    g_peaksSeen = -1;
+    PetroJobStepHook = [](const std::string& status) {
+        for (int handle : ui::detail::allPanels()) {
+            const ui::detail::Panel* p = ui::detail::findPanel(handle);
+            const QWidget* frame = !p ? nullptr : p->frame ? p->frame.data() : static_cast<QWidget*>(p->window.data());
+            if (p && p->parent == 0 && handle != PDaemonPanelHandle && frame && frame->isVisible())
+                g_panelsInView.push_back(status + ": " + p->def.title);
+        }
+        if (status == "Begin FillMolPanels")
+            g_peaksSeen = ui::isValidPanel(Peaklist2PanelHandle) ? CurrentSpectrum->peak_count : -1;
+    };
+    dropJob("quiet", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(processed() / "quiet.dat")) << fileBytes(failed() / "quiet_err0r.txt");
+    EXPECT_EQ(g_panelsInView, std::vector<std::string>{});
+    EXPECT_GT(g_peaksSeen, 0) << "Peaks Found was loaded and filled";
+    ui::Value visible = 0;
+    ui::getPanelAttr(PDaemonPanelHandle, ui::Attr::Visible, visible);
+    EXPECT_EQ(std::get<int>(visible), 1);
+}
 
 TEST_F(PetroDaemon, TheCalibrationTypeChoosesTheRecalibrationPasses) {
     struct Reset {

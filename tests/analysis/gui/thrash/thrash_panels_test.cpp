@@ -17,7 +17,7 @@
 #include "tests/support/cluster_spectrum.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST_F(ThrashPanels, ConfirmingASequenceAssignsTheListedClusters) {
     ThrashFragmentTable.reset();
 
     auto* table =
-        qobject_cast<QTableWidget*>(ui::detail::controlWidget(ThrashPeakPanelHandle, PEAK_PEAKLIST));
+        qobject_cast<QTableView*>(ui::detail::controlWidget(ThrashPeakPanelHandle, PEAK_PEAKLIST));
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->verticalHeader()->isHidden());
 }

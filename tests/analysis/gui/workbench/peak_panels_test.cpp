@@ -1,12 +1,20 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/unattended_steps.h"
+#include "analysis/formula/kendrick_state.h"
+#include "analysis/gui/formula/kendrick_panel_commands.h"
+#include "analysis/gui/formula/kendrick_step_command.h"
+#include "analysis/gui/petro/petro_handles.h"
 #include "analysis/gui/workbench/analyze_callback.h"
+#include "analysis/gui/workbench/calibration_panel.h"
 #include "analysis/gui/workbench/noise_report.h"
 #include "analysis/gui/workbench/peak_panels.h"
 #include "analysis/gui/workbench/recalibrate_special.h"
 #include "analysis/panels/batch/batch.h"
 #include "analysis/panels/batch_panels.h"
+#include "analysis/panels/petro/petro_pages.h"
 #include "analysis/panels/vuvarazi/analyze.h"
+#include "analysis/panels/vuvarazi/calibrate.h"
+#include "analysis/panels/vuvarazi/kendrick.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
@@ -258,6 +266,68 @@ TEST_F(PeakPanels, NoiseAboveTheThresholdKeepsThePreviousPeaksAndSaysWhy) {
     EXPECT_EQ(record().peak_count, 3);
     ASSERT_EQ(record().peaks.size(), 3u);
     EXPECT_EQ(record().peaks[1].apex, before[1].apex);
+}
+
+// A search that finds thousands of peaks lists every one, and the commands on the list work on
+// all of them: ticking the last row labels and calibrates that peak; Kendrick takes every peak,
+// and its table and list go in whole.
+TEST_F(PeakPanels, EveryPeakOfALargeSearchIsListedAndReachesTheCommands) {
+    SpectrumRecord& r = record();
+    constexpr int kPoints = 300000, kSpacing = 40;
+    r.point_count = kPoints;
+    r.data.assign(kPoints, 1.0f);
+    unsigned state = 7;
+    for (float& v : r.data) { // a noise floor of 1 +- 0.4
+        state = state * 1664525u + 1013904223u;
+        v += 0.8f * (static_cast<float>(state >> 8) / 16777216.0f - 0.5f);
+    }
+    int planted = 0;
+    for (int at = 1000; at < kPoints - 1000; at += kSpacing, ++planted) {
+        const float top = 20.0f + static_cast<float>(planted % 13);
+        put(r, at - 2, {top * 0.3f, top * 0.7f, top, top * 0.6f, top * 0.25f});
+    }
+    ASSERT_GT(planted, 7000);
+    set(ANALYZE_FPSTART, kA / (kPoints - 500.5));
+    set(ANALYZE_FPEND, kA / 500.5);
+    set(ANALYZE_FPRELTHRESD, 12.0);
+    set(ANALYZE_FPNOISETHRESD, 5.0);
+    ASSERT_EQ(press(ANALYZE_FIND), 0);
+    const int found = record().peak_count;
+    ASSERT_GT(found, 3000);
+    planted = found;
+    int rows = 0;
+    ui::getNumListItems(Peaklist2PanelHandle, PEAKLIST2_NUMBER, rows);
+    EXPECT_EQ(rows, planted);
+    for (int list : {PEAKLIST_NUMBER, PEAKLIST_MZ, PEAKLIST_FREQUENCY, PEAKLIST_ABUNDANCE,
+                     PEAKLIST_SCALED_ABUNDANCE, PEAKLIST_RP, PEAKLIST_SN}) {
+        ui::getNumListItems(PeaklistPanelHandle, list, rows);
+        EXPECT_EQ(rows, planted) << list;
+    }
+    // The last row is the peak at the highest m/z: the first found.
+    const auto last = ui::listLabelColumns(labels(Peaklist2PanelHandle, PEAKLIST2_NUMBER).back());
+    EXPECT_EQ(last[0], std::to_string(planted));
+    char mz[32];
+    std::snprintf(mz, sizeof mz, "%.3f", record().peaks[0].mz);
+    EXPECT_EQ(last[1], mz);
+
+    ui::checkListItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, 0, true);
+    ui::checkListItem(Peaklist2PanelHandle, PEAKLIST2_NUMBER, planted - 1, true);
+    ui::callCtrlCallback(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE, ui::EVENT_COMMIT);
+    const int calibrate = CalibrationPanel();
+    EXPECT_EQ(ui::ctrlInt(calibrate, CALIBRATE_POINTS), 2);
+    EXPECT_NEAR(ui::tableCellDouble(calibrate, CALIBRATE_TABLE, 2, CALCOL_MEASURED), record().peaks[0].mz, 1e-3);
+
+    ui::callCtrlCallback(Peaklist2PanelHandle, PEAKLIST2_KENDRICK, ui::EVENT_COMMIT);
+    EXPECT_EQ(KendrickWork.arrays.odd.size() + KendrickWork.arrays.even.size(), static_cast<std::size_t>(planted));
+    int tableRows = 0, listRows = 0;
+    ui::getNumTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, tableRows);
+    ui::getNumListItems(KendrickPanelHandle, KENDRICK_NUMBER, listRows);
+    EXPECT_GE(tableRows, planted);
+    EXPECT_GE(listRows, planted);
+    ui::discardPanel(calibrate);
+    CalibratePanelHandle = -1;
+    CloseKendrickWork();
+    KendrickWork = FormulaWorkspace{};
 }
 
 TEST_F(PeakPanels, MassListSearchListsRowsInScanOrderWithoutSn) {

@@ -1,0 +1,136 @@
+// One unattended petroleum job on a 2^21-point crude-oil transient at the remote panel's own
+// peak thresholds (peak 1.0, shoulder 0.5, m/z 300 to 700): the noise floor lies above them, so
+// the search keeps some 80 000 peaks, as a real crude-oil spectrum picked at these settings
+// does. Run on its own so that the high-water mark of its memory belongs to this job alone;
+// prints the peaks picked, the job's wall time, the process's peak resident memory and the
+// slowest steps of the job.
+//
+//   vantorix_crude_job <transient.dat>   writes the transient there first when it is missing
+#include "analysis/data/slot_table.h"
+#include "analysis/gui/batch/drovane_callbacks.h"
+#include "analysis/gui/batch/petro_daemon.h"
+#include "analysis/gui/shell/main_window.h"
+#include "analysis/panels/remote/drovane.h"
+#include "platform/runtime/popups.h"
+#include "platform/ui/panels.h"
+#include "support/petro_job.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double statusMiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(std::strlen(key))) / 1024.0; // kB
+    return 0;
+}
+
+// [M+H]+ ions of the common crude-oil classes, DBE 1 to 15, inside m/z 300 to 700, their
+// abundance falling off from the middle of the window and from DBE 7.
+std::vector<testsupport::PetroIon> crudeIons() {
+    constexpr double kC = 12.0, kH = 1.007825032, kN = 14.003074004, kO = 15.994914622,
+                     kS = 31.97207069, kProton = 1.007276467;
+    struct Class {
+        int n, o, s;
+        double weight;
+    };
+    const Class classes[] = {{0, 0, 0, 0.5}, {1, 0, 0, 1.0}, {0, 1, 0, 0.3},
+                             {0, 0, 1, 0.6}, {0, 2, 0, 0.4}, {1, 0, 1, 0.2}};
+    std::vector<testsupport::PetroIon> ions;
+    for (const Class& k : classes) {
+        for (int dbe = 1; dbe <= 15; ++dbe) {
+            for (int c = 15; c < 60; ++c) {
+                const int h = 2 * c + 2 + k.n - 2 * dbe;
+                if (h <= 0)
+                    continue;
+                const double mz = c * kC + h * kH + k.n * kN + k.o * kO + k.s * kS + kProton;
+                if (mz < 305 || mz > 695)
+                    continue;
+                const double x = (mz - 480) / 120, d = (dbe - 7) / 4.0;
+                ions.push_back({mz, k.weight * std::exp(-x * x - d * d)});
+            }
+        }
+    }
+    return ions;
+}
+
+void writeTransientIfMissing(const fs::path& path) {
+    if (fs::exists(path))
+        return;
+    testsupport::PetroTransient t;
+    t.points = 1 << 21;
+    t.ions = crudeIons();
+    testsupport::writePetroTransient(path, t);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const fs::path transient = argv[1];
+    writeTransientIfMissing(transient);
+
+    std::string pattern = (fs::temp_directory_path() / "vantorix-crude-job-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 1;
+    const fs::path root = pattern, incoming = root / "Petro Incoming";
+    fs::create_directories(incoming);
+    fs::copy_file(transient, incoming / "crude.dat");
+    std::ofstream(incoming / "crude.txt", std::ios::binary) << testsupport::petroJobParameters();
+
+    ui::ScopedScriptedResponder quiet;
+    LoadMainWindow();
+    LoadDrovane();
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, root.string());
+
+    // The time each status line stood, and the peaks the search kept.
+    static std::vector<std::pair<std::string, double>> steps;
+    static std::string current = "Load";
+    static Clock::time_point since;
+    static int peaks = -1;
+    PetroJobStepHook = [](const std::string& status) {
+        const Clock::time_point now = Clock::now();
+        steps.emplace_back(current, std::chrono::duration<double>(now - since).count());
+        since = now;
+        current = status;
+        if (status == "Begin Kendrick" && CurrentSpectrum)
+            peaks = CurrentSpectrum->peak_count;
+    };
+    const Clock::time_point start = Clock::now();
+    since = start;
+    const int result = ProcessDaemon("crude.dat", (incoming / "crude.txt").string(),
+                                     (incoming / "crude.dat").string(), "", 0);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    PetroJobStepHook(std::string("end"));
+    PetroJobStepHook = nullptr;
+    std::error_code ec;
+    fs::remove_all(root, ec);
+
+    std::printf("result=%d peaks=%d job_s=%.2f peak_mib=%.1f\n", result, peaks, seconds, statusMiB("VmHWM:"));
+    std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(steps.size(), 8); ++i)
+        std::printf("  %-40s %8.2f s\n", steps[i].first.c_str(), steps[i].second);
+    return result == 0 ? 0 : 1;
+}
