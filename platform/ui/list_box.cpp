@@ -155,8 +155,26 @@ QWidget* createListHeader(const Control& c, QWidget* parent) {
     return new ListHeader(c.def.columns, parent);
 }
 
+namespace {
+
+// What a row shows of its label: a label longer than any list is wide (a worksheet's cell holds
+// up to 32,767 characters) is shown by its start and an ellipsis, so that the widget neither
+// keeps nor measures the whole text; the item keeps the label whole.
+constexpr std::size_t kShownLabelBytes = 4096;
+
+QString shownText(const std::string& text) {
+    if (text.size() <= kShownLabelBytes)
+        return QString::fromStdString(text);
+    std::size_t cut = kShownLabelBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(cut)) + QChar(0x2026);
+}
+
+} // namespace
+
 QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
-    auto* row = new QListWidgetItem(QString::fromStdString(item.label));
+    auto* row = new QListWidgetItem(shownText(item.label));
     if (c.checkMode) {
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(item.checked ? Qt::Checked : Qt::Unchecked);
@@ -167,9 +185,10 @@ QListWidgetItem* makeListWidgetItem(const Control& c, const ListItem& item) {
     std::string plain = columns.empty() ? item.label : std::string();
     for (const auto& column : columns)
         plain += (plain.empty() ? "" : "  ") + column.text;
-    row->setToolTip(QString::fromStdString(plain));
+    const QString shown = shownText(plain);
+    row->setToolTip(shown);
     // Screen readers read the row's columns as shown, not the raw escapes of its label.
-    row->setData(Qt::AccessibleTextRole, QString::fromStdString(plain));
+    row->setData(Qt::AccessibleTextRole, shown);
     return row;
 }
 

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include <cmath>
 #include <fstream>
 
@@ -334,6 +336,51 @@ namespace {
 
 // A target typed in ADDLOOKUP stands in the target list as its target line (label and value the
 // same), shown field by field under the headings: each value centred in its heading's column.
+// The temporary lists keep every import. Five imports of a list of 1000 rows that all name one
+// label of 32767 characters: the lists take what the first brings, the later ones are refused
+// saying what the lists already hold, and the rows show the start of the label, not all of it.
+TEST_F(HdBatch, ImportsAddUpToABoundOverTheWholeList) {
+    const fs::path book = dir / "targets.xlsx";
+    ASSERT_TRUE(runPython(R"(
+import zipfile
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+with zipfile.ZipFile(')" + book.string() + R"(', 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('xl/workbook.xml', '<workbook ' + ns + ' xmlns:r="r"><sheets><sheet name="T" r:id="rId1"/></sheets></workbook>')
+    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><t>' + 'PEPTIDE' * 4681 + '</t></si></sst>')
+    cells = ''.join('<row r="%d"><c r="G%d" t="s"><v>0</v></c><c r="L%d"><v>%d.5</v></c><c r="M%d"><v>%d.5</v></c>'
+                    '<c r="N%d"><v>0.5</v></c><c r="O%d"><v>2</v></c></row>' % (r, r, r, 400 + r, r, 401 + r, r, r)
+                    for r in range(3, 1003))
+    z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + cells + '</sheetData></worksheet>')
+)")
+                    .ok);
+    for (int i = 0; i < 5; ++i) {
+        popups->fileAnswers.push_back({ui::FILE_EXISTING, book.string()});
+        ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
+    }
+    const auto messages = popups->ofKind("message");
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0].text, "1000 rows were read from the worksheet \"T\" (rows 3 to 1002): 1000 targets.");
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_NE(messages[i].text.find("cannot be imported: the target list holds "), std::string::npos)
+            << messages[i].text;
+    int kept = 0;
+    ui::getNumListItems(HdLookupTempPanelHandle, LOOKUP_2_SEQUENCE, kept);
+    EXPECT_EQ(kept, 1000);
+    ASSERT_EQ(targets(), 1000);
+    EXPECT_EQ(target(999).substr(target(999).size() - 7), "PEPTIDE");
+
+    // The list widget shows the row's start; the list keeps the whole target line.
+    const ui::detail::Control* list = ui::detail::findControl(HdLookupPanelHandle, LOOKUP_LIST);
+    ASSERT_NE(list, nullptr);
+    auto* widget = qobject_cast<QListWidget*>(list->widget.data());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->count(), 1000);
+    EXPECT_LT(widget->item(0)->text().size(), 5000);
+    EXPECT_LT(widget->item(0)->toolTip().size(), 5000);
+    EXPECT_GT(target(0).size(), 32767u);
+}
+
 TEST(HdLookupList, EachFieldStandsUnderItsHeading) {
     ui::ScopedScriptedResponder popups;
     HdLookupPanelHandle = ui::loadPanel(0, kHdUir, LOOKUP);
