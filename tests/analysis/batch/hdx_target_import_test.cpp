@@ -1,4 +1,5 @@
 #include "analysis/batch/hdx_target_import.h"
+#include "support/hdx_targets_workbook.h"
 #include "support/python_script.h"
 #include "support/quarn_writer.h"
 
@@ -192,36 +193,14 @@ TEST(HdxTargetImport, OlderExcelWorkbook) {
     EXPECT_EQ(imp.rows[2].errorText, "2.500000");
 }
 
-} // namespace
-
-namespace {
-
-// A target list whose rows all name one shared label of 32767 characters in column G.
-void writeSharedLabelTargets(const std::string& path, int rows) {
-    ASSERT_TRUE(runPython(R"(
-import zipfile
-rows, out = )" + std::to_string(rows) + ", \"" + path + R"("
-ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
-with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-    z.writestr('xl/workbook.xml', '<workbook ' + ns + ' xmlns:r="r"><sheets><sheet name="T" r:id="rId1"/></sheets></workbook>')
-    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
-    z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><t>' + 'PEPTIDE' * 4681 + '</t></si></sst>')
-    cells = ''.join('<row r="%d"><c r="G%d" t="s"><v>0</v></c><c r="L%d"><v>%d.5</v></c><c r="M%d"><v>%d.5</v></c>'
-                    '<c r="N%d"><v>0.5</v></c><c r="O%d"><v>2</v></c></row>' % (r, r, r, 400 + r, r, 401 + r, r, r)
-                    for r in range(3, 3 + rows))
-    z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + cells + '</sheetData></worksheet>')
-)")
-                    .ok);
-}
-
 // Many rows may name one long label: the import keeps the worksheet's one copy, and what the
 // target list would make of it counts against the read's budget, so a file of a few hundred
 // kilobytes cannot fill the memory with copies of one label.
 TEST(HdxTargetImport, ASharedLabelStaysSharedAndItsCopiesAreBounded) {
     ScratchDir dir;
     const std::string few = (dir / "few.xlsx").string(), many = (dir / "many.xlsx").string();
-    writeSharedLabelTargets(few, 200);
-    writeSharedLabelTargets(many, 20000);
+    ASSERT_TRUE(writeSharedLabelTargets(few, 200));
+    ASSERT_TRUE(writeSharedLabelTargets(many, 20000));
 
     const HdxImport small = ImportHdxTargetWorkbook(few);
     ASSERT_EQ(small.status, 0) << small.message;
@@ -244,7 +223,7 @@ TEST(HdxTargetImport, ASharedLabelStaysSharedAndItsCopiesAreBounded) {
 TEST(HdxTargetImport, WhatEarlierImportsHoldCountsAgainstTheBound) {
     ScratchDir dir;
     const std::string path = (dir / "targets.xlsx").string();
-    writeSharedLabelTargets(path, 1000);
+    ASSERT_TRUE(writeSharedLabelTargets(path, 1000));
     const std::size_t perImport = 1000 * HdxTargetListRowBytes(32767);
     EXPECT_GE(perImport, 4u * 1000 * 32767) << "each label's copies in the lists are counted";
 

@@ -15,6 +15,7 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 #include "support/file_bytes.h"
+#include "support/hdx_targets_workbook.h"
 #include "support/python_script.h"
 #include "support/quarn_writer.h"
 #include "support/unpack_settings.h"
@@ -341,19 +342,7 @@ namespace {
 // saying what the lists already hold, and the rows show the start of the label, not all of it.
 TEST_F(HdBatch, ImportsAddUpToABoundOverTheWholeList) {
     const fs::path book = dir / "targets.xlsx";
-    ASSERT_TRUE(runPython(R"(
-import zipfile
-ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
-with zipfile.ZipFile(')" + book.string() + R"(', 'w', zipfile.ZIP_DEFLATED) as z:
-    z.writestr('xl/workbook.xml', '<workbook ' + ns + ' xmlns:r="r"><sheets><sheet name="T" r:id="rId1"/></sheets></workbook>')
-    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
-    z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><t>' + 'PEPTIDE' * 4681 + '</t></si></sst>')
-    cells = ''.join('<row r="%d"><c r="G%d" t="s"><v>0</v></c><c r="L%d"><v>%d.5</v></c><c r="M%d"><v>%d.5</v></c>'
-                    '<c r="N%d"><v>0.5</v></c><c r="O%d"><v>2</v></c></row>' % (r, r, r, 400 + r, r, 401 + r, r, r)
-                    for r in range(3, 1003))
-    z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + cells + '</sheetData></worksheet>')
-)")
-                    .ok);
+    ASSERT_TRUE(writeSharedLabelTargets(book.string(), 1000));
     for (int i = 0; i < 5; ++i) {
         popups->fileAnswers.push_back({ui::FILE_EXISTING, book.string()});
         ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
