@@ -14,9 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzzfiles::writeInput("input.xls", data, size);
     workbook::ChildLimits limits;
-    // Both sheets' reads below the fuzzer's own time-out.
+    // The processor time decides what is too much work, as in the program; the wall-clock limit
+    // only catches a reading that stops, so that a busy machine, on which the reading waits its
+    // turn for a processor, reads every input as an idle one does. Both sheets' reads stay below
+    // the fuzzer's own time-out.
     limits.cpuSeconds = 2;
-    limits.timeoutMs = 4000;
+    limits.timeoutMs = 25000;
     for (std::size_t index : {0, 1}) {
         workbook::Sheet sheet;
         std::string message;
