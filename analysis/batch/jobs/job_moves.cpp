@@ -33,15 +33,9 @@ bool exists(const std::string& path) {
 // file: it is not followed, opened or removed.
 std::string notAJobFile(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0)
         return {};
-    if (S_ISLNK(st.st_mode))
-        return " is a symbolic link";
-    if (S_ISFIFO(st.st_mode))
-        return " is a FIFO";
-    if (S_ISDIR(st.st_mode))
-        return " is a folder";
-    return " is not a regular file";
+    return NotARegularFile(st.st_mode);
 }
 
 // A regular file stands at the entry's source name (whichever file it is).

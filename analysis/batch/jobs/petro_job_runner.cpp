@@ -75,6 +75,8 @@ bool PetroJobRunner::watchFolder(const std::string& incoming) {
         return true;
     const FolderLockResult lock = incomingLock_.take(incoming);
     if (lock.held) {
+        if (refusedIncoming_ == incoming)
+            log_("The incoming folder " + incoming + " is free again: this daemon looks for jobs there.");
         refusedIncoming_.clear();
         return true;
     }

@@ -9,17 +9,6 @@
 
 namespace {
 
-// What stands at `path` when it is not a regular file, as a phrase following the name.
-std::string kindOf(const struct stat& st) {
-    if (S_ISLNK(st.st_mode))
-        return " is a symbolic link";
-    if (S_ISFIFO(st.st_mode))
-        return " is a FIFO";
-    if (S_ISDIR(st.st_mode))
-        return " is a folder";
-    return " is not a regular file";
-}
-
 // Opens the regular file at `path` for reading; -1 with `why` (a phrase following the name)
 // when something else stands there. Neither a link nor a FIFO's writer is waited for.
 int openRegular(const std::string& path, struct stat& st, std::string& why) {
@@ -27,13 +16,13 @@ int openRegular(const std::string& path, struct stat& st, std::string& why) {
     if (fd < 0) {
         const int error = errno;
         if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            why = kindOf(st);
+            why = NotARegularFile(st.st_mode);
         else
             why = error == ENOENT ? " is gone" : std::string(" cannot be opened: ") + std::strerror(error);
         return -1;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = kindOf(st);
+        why = NotARegularFile(st.st_mode);
         ::close(fd);
         return -1;
     }

@@ -157,8 +157,9 @@ void announceIncoming(const std::string& input) {
             return;
         }
     }
-    PetroDaemonLog("Looking for jobs in " + input);
-    runner().watchFolder(input);
+    // One daemon a folder: another daemon's folder is named in the log and not looked in.
+    if (runner().watchFolder(input))
+        PetroDaemonLog("Looking for jobs in " + input);
 }
 
 // Keeps the panel's folders for the next session once they changed.

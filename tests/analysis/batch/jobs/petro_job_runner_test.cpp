@@ -30,7 +30,7 @@ namespace {
 
 using testsupport::fileBytes;
 
-std::string joined(const std::vector<std::string>& lines) {
+std::string runnerLines(const std::vector<std::string>& lines) {
     std::string all;
     for (const std::string& line : lines)
         all += line + "\n";
@@ -158,7 +158,7 @@ TEST_F(JobRunner, ALaterJobsFileReplacedByAFifoOrALinkWhileAnEarlierJobRunsIsLef
         const std::string said = (in / "b.txt").string() +
                                  (put == Put::Fifo ? " is a FIFO" : " is a symbolic link") +
                                  "; the job is not taken, and its files stay in " + in.string() + ".";
-        EXPECT_NE(joined(log).find(said), std::string::npos) << joined(log);
+        EXPECT_NE(runnerLines(log).find(said), std::string::npos) << runnerLines(log);
         runner.close();
     }
 }
@@ -196,7 +196,7 @@ TEST(SecondDaemonProcess, Runs) {
         ran += runner.look(incoming, {"General"}, steps, [] { return false; });
     {
         std::ofstream out(report, std::ios::binary);
-        out << "opened " << opened << " watches " << watches << " ran " << ran << "\n" << joined(lines);
+        out << "opened " << opened << " watches " << watches << " ran " << ran << "\n" << runnerLines(lines);
     }
     // Asked to, it keeps the folders until it is killed.
     while (hold == "hold")
@@ -279,14 +279,14 @@ TEST_F(TwoDaemons, TheFoldersOfADaemonThatDiedAreTakenOver) {
     ASSERT_GT(first, 0);
     EXPECT_EQ(said().substr(0, said().find('\n')), "opened 1 watches 1 ran 0") << said();
     EXPECT_FALSE(runner.open(state.string()));
-    EXPECT_NE(joined(log).find("(process " + std::to_string(first) + ")"), std::string::npos) << joined(log);
+    EXPECT_NE(runnerLines(log).find("(process " + std::to_string(first) + ")"), std::string::npos) << runnerLines(log);
     ::kill(first, SIGKILL);
     int status = 0;
     ::waitpid(first, &status, 0);
     log.clear();
-    EXPECT_TRUE(runner.open(state.string())) << joined(log);
-    EXPECT_TRUE(runner.watchFolder(in.string())) << joined(log);
-    EXPECT_TRUE(log.empty()) << joined(log);
+    EXPECT_TRUE(runner.open(state.string())) << runnerLines(log);
+    EXPECT_TRUE(runner.watchFolder(in.string())) << runnerLines(log);
+    EXPECT_TRUE(log.empty()) << runnerLines(log);
 }
 
 } // namespace
