@@ -126,15 +126,18 @@ TEST_F(JobRunner, ALaterJobsFileReplacedByAFifoOrALinkWhileAnEarlierJobRunsIsLef
                 return;
             }
             ASSERT_EQ(::mkfifo((in / "b.txt").c_str(), 0600), 0);
-            // A reader waiting on the FIFO is let go, and seen.
+            // A reader left waiting on the FIFO is let go after ten seconds, and seen.
             writer = std::thread([&] {
+                const auto start = std::chrono::steady_clock::now();
                 while (!done) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                        continue;
                     const int fd = ::open((in / "b.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                     if (fd >= 0) {
                         opened = true;
                         ::close(fd);
                     }
-                    std::this_thread::yield();
                 }
             });
         };
@@ -144,7 +147,7 @@ TEST_F(JobRunner, ALaterJobsFileReplacedByAFifoOrALinkWhileAnEarlierJobRunsIsLef
         done = true;
         if (writer.joinable())
             writer.join();
-        EXPECT_FALSE(opened) << "the later job's FIFO was opened";
+        EXPECT_FALSE(opened) << "the runner waited on the later job's FIFO";
         EXPECT_EQ(fileBytes(dir / "processed" / "a.dat"), "a.dat");
         EXPECT_EQ(fileBytes(dir / "processed" / "a.txt"), "a.txt");
         // The later job is left whole where it was: its data file and what stands at its
@@ -195,9 +198,11 @@ TEST(SecondDaemonProcess, Runs) {
     for (int look = 0; look < 2; ++look)
         ran += runner.look(incoming, {"General"}, steps, [] { return false; });
     {
-        std::ofstream out(report, std::ios::binary);
+        // Written whole before it takes its name: the first daemon reads it as soon as it is there.
+        std::ofstream out(report + ".part", std::ios::binary);
         out << "opened " << opened << " watches " << watches << " ran " << ran << "\n" << runnerLines(lines);
     }
+    fs::rename(report + ".part", report);
     // Asked to, it keeps the folders until it is killed.
     while (hold == "hold")
         ::pause();

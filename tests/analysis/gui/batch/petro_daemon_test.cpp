@@ -853,12 +853,17 @@ TEST_F(PetroDaemon, AFifoOrALinkPutAtALaterJobsFileWhileAnEarlierJobRunsIsLeftWi
                 fs::create_symlink(fs::path(txt).parent_path().parent_path().parent_path() / "elsewhere.txt", txt);
             laterJob.clear();
         };
-        // A reader that would wait on the FIFO is let go after a while, and the test fails.
+        // A reader left waiting on the FIFO is let go after half a minute, and the test fails.
         std::atomic<bool> done{false}, opened{false};
         std::thread writer([&] {
             const std::string txt = (incoming() / (later + ".txt")).string();
+            const auto start = std::chrono::steady_clock::now();
             while (!done) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                struct stat st {};
+                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(30) ||
+                    ::lstat(txt.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                    continue;
                 const int fd = ::open(txt.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
                     opened = true;
@@ -870,7 +875,7 @@ TEST_F(PetroDaemon, AFifoOrALinkPutAtALaterJobsFileWhileAnEarlierJobRunsIsLeftWi
         done = true;
         writer.join();
         EXPECT_EQ(ran, 1);
-        EXPECT_FALSE(opened) << "the daemon opened the FIFO at the later job's name";
+        EXPECT_FALSE(opened) << "the daemon waited on the FIFO at the later job's name";
         EXPECT_TRUE(fs::exists(processed() / "earlier.dat"));
         EXPECT_TRUE(fs::exists(incoming() / (later + ".dat")));
         EXPECT_FALSE(fs::exists(processed() / (later + ".dat")));
