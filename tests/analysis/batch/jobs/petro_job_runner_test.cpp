@@ -180,10 +180,10 @@ TEST_F(JobRunner, AJobIsGivenTheParameterFileItTookNotWhatItsNameLeadsToLater) {
 constexpr const char* kSecondDaemon = "VANTORIX_SECOND_DAEMON";
 
 TEST(SecondDaemonProcess, Runs) {
-    const char* spec = std::getenv(kSecondDaemon);
-    if (!spec)
+    const char* folders = std::getenv(kSecondDaemon);
+    if (!folders)
         GTEST_SKIP() << "started by JobRunner tests only";
-    std::istringstream in(spec);
+    std::istringstream in(folders);
     std::string state, incoming, report, hold;
     std::getline(in, state);
     std::getline(in, incoming);
@@ -215,9 +215,9 @@ protected:
     // end unless it is to hold the folders (its process id is returned then).
     pid_t second(const fs::path& secondState, bool hold = false) {
         fs::remove(report);
-        const std::string spec = std::string(kSecondDaemon) + "=" + secondState.string() + "\n" + in.string() +
+        const std::string folders = std::string(kSecondDaemon) + "=" + secondState.string() + "\n" + in.string() +
                                  "\n" + report.string() + "\n" + (hold ? "hold" : "");
-        std::vector<std::string> env = {spec};
+        std::vector<std::string> env = {folders};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind(std::string(kSecondDaemon) + "=", 0) != 0)
                 env.emplace_back(*e);
