@@ -36,6 +36,7 @@ struct FittedConstant {
     double degrees = 0;    // -180 .. 180, added to the model's phase
     std::size_t lines = 0; // lines fitted
     std::size_t pairs = 0; // maxima fitted as two lines
+    bool joint = false;    // the constant was fitted jointly with the lines (joint_line_fit.h)
 };
 
 // The constant from the maxima among `candidates` (points in order) whose magnitude exceeds
