@@ -21,14 +21,14 @@ constexpr double kHalfWidth = 4;
 constexpr int kStepsOne = 200, kStepsTwo = 400;
 // A maximum is tried as two lines when one leaves more than this share of its energy (what the
 // closed-form shapes leave of a lone line without noise is far less) and more than the noise
-// alone leaves; two lines are taken when they leave at most half of what one leaves, when the
-// second line's share is more than the noise gives a line fitted to nothing (kEvidence times the
-// noise's power at a point of the record's own transform, some three standard deviations of
-// that), when they stand 0.3 to 2.5 points apart and add up in phase (within some 70 degrees
-// once the model is taken off), as two lines of one constant do; two that nearly cancel are
-// noise fitted. A weak line beside a strong one that is fitted as part of it turns the strong
-// line's phase: the constant then leans by degrees.
-constexpr double kMisfitShare = 1e-4, kPairGain = 0.7, kEvidence = 3, kInPhase = 0.8;
+// alone leaves; two lines are taken when they leave at most half of what one leaves or little
+// more than the noise does, when the second line takes more than the noise gives a line fitted
+// to nothing (kEvidence times the noise's power at a point of the record's own transform), when
+// they stand 0.3 to 2.5 points apart and add up in phase (within some 90 degrees once the model
+// is taken off), as two lines of one constant do; two that nearly cancel are noise fitted. A
+// weak line beside a strong one that is fitted as part of it turns the strong line's phase: the
+// constant then leans by degrees.
+constexpr double kMisfitShare = 1e-4, kPairGain = 0.5, kNoiseLeft = 1.5, kEvidence = 3, kInPhase = 0.7;
 
 template <int D> using Point = std::array<double, D>;
 
@@ -248,7 +248,8 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
             const double apart = std::abs(g.u[1] - g.u[0]) / z;
             const bool inside = std::min(g.u[0], g.u[1]) >= a && std::max(g.u[0], g.u[1]) <= b;
             const bool evident = f.misfit - g.misfit > kEvidence * noise * noise * z;
-            if (g.misfit <= kPairGain * f.misfit && evident && inside && apart >= 0.3 && apart <= 2.5 &&
+            const bool explains = g.misfit <= kPairGain * f.misfit || g.misfit <= kNoiseLeft * noiseEnergy;
+            if (explains && evident && inside && apart >= 0.3 && apart <= 2.5 &&
                 std::abs(z0 + z1) >= kInPhase * (std::abs(z0) + std::abs(z1))) {
                 f = g;
                 ++out.pairs;

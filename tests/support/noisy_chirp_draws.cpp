@@ -52,7 +52,14 @@ NoisyDraw MakeNoisyDraw(const DrawClass& c, int index, std::uint64_t seed) {
     amps = x.amplitudes;
     std::nth_element(amps.begin(), amps.begin() + static_cast<std::ptrdiff_t>(amps.size() / 2), amps.end());
     const double median = amps[amps.size() / 2];
-    x.noise = median * std::sqrt(static_cast<double>(x.points)) / (2 * c.signal_to_noise);
+    // The median line's height in the record's own transform, A G / 2 with G the sum of its
+    // envelope over the samples (N undecayed), over the noise's there, sigma sqrt(N / 2) / sqrt(2).
+    double G = static_cast<double>(x.points);
+    if (x.decay > 0) {
+        const double r = std::exp(-1 / (x.decay * 2 * x.bandwidth));
+        G = (1 - std::pow(r, x.points)) / (1 - r);
+    }
+    x.noise = median * G / std::sqrt(static_cast<double>(x.points)) / (2 * c.signal_to_noise);
     d.bound_deg = ConstantBoundDegrees(BoundInputOf(x));
     return d;
 }

@@ -6,7 +6,8 @@
 // at 500 kHz bandwidth, with a constant drawn from -180 .. 180 degrees. Its lines (amplitudes 2
 // to 12) lie in 110-290 kHz, on points of the record's own transform or between them (0.15 to
 // 0.85 of a point above one); a pair is two lines one point apart. The noise is white, set by
-// the signal to noise of the median line in the record's own transform, A sqrt(N) / (2 sigma).
+// the signal to noise of the median line's height in the record's own transform: A sqrt(N) /
+// (2 sigma) for an undecayed line, and less by the share of the record the line has decayed in.
 #pragma once
 
 #include "support/chirp_transient.h"
