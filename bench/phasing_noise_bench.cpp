@@ -11,7 +11,6 @@
 // points decaying to 30 % at 2^18, S/N 30.
 //
 // Each benchmark runs its draws once; `--benchmark_filter` picks classes.
-#include "analysis/data/quarn_reader.h"
 #include "platform/runtime/popups.h"
 #include "support/case_file_samples.h"
 #include "support/noisy_chirp_draws.h"
@@ -22,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace testsupport;
@@ -100,17 +100,7 @@ void Phasing_InNoiseSharedLayouts(benchmark::State& state) {
     for (auto _ : state) {
         Tally t;
         for (int i = 0; i < kDraws; ++i) {
-            QuarnFileSpec spec;
-            spec.header = chirpTransientHeader(100000, 300000, 1000, 3e-4, 500000, 1 << c.log2Points);
-            spec.samples = CaseSamples(c, c.log2Points, c.noiseAmp, c.seed + 1009 * static_cast<std::uint64_t>(i));
-            SpectrumSlot slot;
-            slot.in_use = 1;
-            const auto path = writeQuarnFile(dir / "case.dat", spec);
-            PhasedDraw p;
-            if (ReadQuarnFile(path.string(), slot.spectrum, false).status == 0) {
-                slot.spectrum.path = path.string();
-                p = PhaseAtDefaults(slot, 0, c.apod, c.injected);
-            }
+            const PhasedDraw p = PhaseCaseDraw(c, c.seed + 1009 * static_cast<std::uint64_t>(i), dir / "case.dat");
             if (std::getenv("VANTORIX_BENCH_DRAWS"))
                 std::fprintf(stderr, "%s seed %d: error %.2f shown %d\n", c.name.c_str(), i, p.error_deg, p.shown);
             t.add(p, bound);

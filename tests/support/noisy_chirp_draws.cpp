@@ -1,6 +1,8 @@
 #include "support/noisy_chirp_draws.h"
 
+#include "analysis/data/quarn_reader.h"
 #include "analysis/phase/phasing_run.h"
+#include "support/quarn_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +111,20 @@ PhasedDraw PhaseDraw(const NoisyDraw& d, const std::filesystem::path& file) {
     if (openChirpInSlot(file, d.experiment, slot) != 0)
         return {};
     return PhaseAtDefaults(slot, d.fills, d.apod, d.experiment.constant_deg);
+}
+
+PhasedDraw PhaseCaseDraw(const CaseLayout& c, std::uint64_t seed, const std::filesystem::path& file,
+                         double* checksum) {
+    QuarnFileSpec spec;
+    spec.header = chirpTransientHeader(100000, 300000, 1000, 3e-4, 500000, 1 << c.log2Points);
+    spec.samples = CaseSamples(c, c.log2Points, c.noiseAmp, seed, checksum);
+    SpectrumSlot slot;
+    slot.in_use = 1;
+    const auto path = writeQuarnFile(file, spec);
+    if (ReadQuarnFile(path.string(), slot.spectrum, false).status != 0)
+        return {};
+    slot.spectrum.path = path.string();
+    return PhaseAtDefaults(slot, 0, c.apod, c.injected);
 }
 
 } // namespace testsupport

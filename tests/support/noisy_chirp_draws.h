@@ -10,6 +10,7 @@
 // (2 sigma) for an undecayed line, and less by the share of the record the line has decayed in.
 #pragma once
 
+#include "support/case_file_samples.h"
 #include "support/chirp_transient.h"
 #include "support/constant_bound.h"
 
@@ -54,6 +55,11 @@ PhasedDraw PhaseAtDefaults(SpectrumSlot& slot, int fills, int apod, double injec
 
 // Writes the draw as a file at `file`, opens it and phases it so.
 PhasedDraw PhaseDraw(const NoisyDraw& d, const std::filesystem::path& file);
+
+// Writes a shared case's layout with the noise of `seed` as a file at `file` (the sum of quant x
+// its samples into `checksum` when given), opens it and phases it so with the case's window.
+PhasedDraw PhaseCaseDraw(const CaseLayout& c, std::uint64_t seed, const std::filesystem::path& file,
+                         double* checksum = nullptr);
 
 // Degrees from b to a, -180 .. 180.
 double DegreesApart(double a, double b);

@@ -3,7 +3,6 @@
 // amplitude and decay unknown), without noise against the injected constant itself, on the
 // layouts that lean: lines one point apart, a weak line beside a strong one, with and without
 // the Hanning window and zero fills.
-#include "analysis/data/quarn_reader.h"
 #include "platform/runtime/popups.h"
 #include "support/case_file_samples.h"
 #include "support/noisy_chirp_draws.h"
@@ -15,25 +14,6 @@
 #include <numbers>
 
 using namespace testsupport;
-
-namespace {
-
-PhasedDraw phaseCase(const CaseLayout& c, std::uint64_t seed, const ScratchDir& dir) {
-    QuarnFileSpec spec;
-    spec.header = chirpTransientHeader(100000, 300000, 1000, 3e-4, 500000, 1 << c.log2Points);
-    double checksum = 0;
-    spec.samples = CaseSamples(c, c.log2Points, c.noiseAmp, seed, &checksum);
-    if (seed == c.seed)
-        EXPECT_EQ(std::llround(checksum), c.checksum) << "the samples of the case file";
-    SpectrumSlot slot;
-    slot.in_use = 1;
-    const auto path = writeQuarnFile(dir / "case.dat", spec);
-    EXPECT_EQ(ReadQuarnFile(path.string(), slot.spectrum, false).status, 0);
-    slot.spectrum.path = path.string();
-    return PhaseAtDefaults(slot, 0, c.apod, c.injected);
-}
-
-} // namespace
 
 // The two short layouts of the shared phasing-in-noise cases (two pairs one point apart at
 // 2^13 samples, S/N 10, with Hanning and without), over the case's own noise and five more
@@ -52,7 +32,10 @@ TEST(PhasingInNoise, PairsOnePointApartAtTwoToTheThirteenWithinTheirBound) {
         for (int i = 0; i < 6; ++i) {
             const std::uint64_t seed = c.seed + 1009 * static_cast<std::uint64_t>(i);
             SCOPED_TRACE(::testing::Message() << c.name << ", seed " << seed);
-            const PhasedDraw p = phaseCase(c, seed, dir);
+            double checksum = 0;
+            const PhasedDraw p = PhaseCaseDraw(c, seed, dir / "case.dat", &checksum);
+            if (seed == c.seed)
+                EXPECT_EQ(std::llround(checksum), c.checksum) << "the samples of the case file";
             ASSERT_TRUE(p.ran);
             EXPECT_LE(std::abs(p.error_deg), std::max(3 * bound, 2.0)) << "bound " << bound;
             sum += p.error_deg;
