@@ -16,7 +16,7 @@ ui::ControlDef number(int id, const char* name, const char* label, double value,
 }
 
 ui::PanelDef buildCalibratePanel() {
-    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 1045, 560);
+    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 825, 560);
     ui::ControlDef table =
         ui::makeControl(CALIBRATE_TABLE, "CALIBRATE_TABLE", ui::CtrlKind::Table, "", 10, 10);
     table.width = 800;
@@ -49,7 +49,9 @@ ui::PanelDef buildCalibratePanel() {
     p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 380, 520));
     p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 380, 690));
 
-    int left = 10;
+    // Two rows of commands, as wide as the table: the panel then fits beside the list of peaks it
+    // calibrates on a wide screen, and leaves more of it in sight on a narrow one.
+    int left = 10, top = 440;
     for (auto [id, name, label] :
          {std::tuple{CALIBRATE_APPLY, "CALIBRATE_APPLY", "__Apply"},
           std::tuple{CALIBRATE_DELETE, "CALIBRATE_DELETE", "__Delete"},
@@ -60,18 +62,22 @@ ui::PanelDef buildCalibratePanel() {
           std::tuple{CALIBRATE_RECAL_SINGLE, "CALIBRATE_RECAL_SINGLE", "Recal file"},
           std::tuple{CALIBRATE_SAVECSV, "CALIBRATE_SAVECSV", "Save as CS__V"},
           std::tuple{CALIBRATE_SAVE, "CALIBRATE_SAVE", "__Save"}}) {
-        ui::ControlDef b = ui::makeButton(id, name, label, 440, left, Calibration_Callback);
+        ui::ControlDef b = ui::makeButton(id, name, label, top, left, Calibration_Callback);
         b.width = 110;
         left += 114;
+        if (left + 110 > 810) {
+            left = 10;
+            top += 32;
+        }
         p.controls.push_back(b);
     }
     p.controls.push_back(ui::makeCheckBox(CALIBRATE_ABUNDWEIGHT, "CALIBRATE_ABUNDWEIGHT",
-                                          "Abundance 3 term Calibration", 490, 10));
+                                          "Abundance 3 term Calibration", 520, 10));
     p.controls.push_back(
-        ui::makeCheckBox(CALIBRATE_WALKING, "CALIBRATE_WALKING", "Walking Calibration", 490, 250));
+        ui::makeCheckBox(CALIBRATE_WALKING, "CALIBRATE_WALKING", "Walking Calibration", 520, 250));
     p.controls.push_back(
-        ui::makeIntNumeric(CALIBRATE_WALKPTS, "CALIBRATE_WALKPTS", "", 2, 0, 1000, 490, 420));
-    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ODDEVEN, "CALIBRATE_ODDEVEN", "Odd/Even", 490, 520));
+        ui::makeIntNumeric(CALIBRATE_WALKPTS, "CALIBRATE_WALKPTS", "", 2, 0, 1000, 520, 420));
+    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ODDEVEN, "CALIBRATE_ODDEVEN", "Odd/Even", 520, 520));
     return p;
 }
 
