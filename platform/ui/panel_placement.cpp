@@ -121,7 +121,18 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     if (const QRect controls = controlsArea(panel);
         !controls.isEmpty() && controls.bottom() + 1 + kButtonMargin < size.height())
         request.whole = QSize(size.width() + request.scrollBar, controls.bottom() + 1 + kButtonMargin);
-    return placeWindow(scene, request);
+    const QRect placed = placeWindow(scene, request);
+    // A panel laid out to its window is never narrower than its controls nor lower than its least
+    // height: where no room clear of the plots holds that, it takes that size where it covers the
+    // least, rather than a smaller window it would grow out of (off the screen).
+    if (panel.leastHeight > 0 && (placed.width() < size.width() || placed.height() < panel.leastHeight)) {
+        WindowRequest least = request;
+        least.resizable = least.scrolls = false;
+        least.size = QSize(size.width(), std::min(size.height(), panel.leastHeight));
+        least.whole = QSize();
+        return placeWindow(scene, least);
+    }
+    return placed;
 }
 
 std::vector<QRect> originKeepAreas(const Panel& panel) {

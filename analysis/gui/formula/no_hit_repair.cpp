@@ -169,11 +169,11 @@ void PetroLayout(int panel) {
             h = kPetroPanelLeastHeight;
             ui::setPanelAttr(panel, ui::Attr::Height, h);
         }
-        tabHeight = 535 - (kMinHeight - h);
+        tabHeight = 495 - (kMinHeight - h);
         rows = 27;
     } else {
-        tabHeight = h - 135;
-        rows = static_cast<int>(std::floor((h - 139) / 19.5));
+        tabHeight = h - 175;
+        rows = static_cast<int>(std::floor((h - 179) / 19.5));
     }
     for (const int c :
          {PETRO_CLOSE, PETRO_SAVE, PETRO_CALIBRATE, PETRO_ACALIBRATE, PETRO_FORMLA_CALCULATOR, PETRO_PROCESS})
@@ -182,7 +182,7 @@ void PetroLayout(int panel) {
                         PETRO_FIXNOHITAUTO, PETRO_MINLIMIT})
         ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 72);
     for (const int c : {PETRO_RMS, PETRO_RMS_OUTLIER, PETRO_PERCENT, PETRO_PERCENT2, PETRO_ASSIGNED})
-        ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 68);
+        ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 108);
     ui::setCtrlAttr(panel, PETRO_TAB, ui::Attr::Width, kWidth - 50);
     ui::setCtrlAttr(panel, PETRO_TAB, ui::Attr::Height, tabHeight);
     // Rows of 19.5 pixels below a heading of 14, as many as the tab holds.

@@ -16,38 +16,38 @@ ui::ControlDef number(int id, const char* name, const char* label, double value,
 }
 
 ui::PanelDef buildCalibratePanel() {
-    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 825, 560);
+    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 710, 560);
     ui::ControlDef table =
         ui::makeControl(CALIBRATE_TABLE, "CALIBRATE_TABLE", ui::CtrlKind::Table, "", 10, 10);
-    table.width = 800;
+    table.width = 680;
     table.height = 290;
-    table.columns = {{"Number", ui::ValueType::Int, 60, 0},
-                     {"Frequency", ui::ValueType::Double, 110, 2},
-                     {"Theoretical", ui::ValueType::Double, 100, 5},
-                     {"Measured", ui::ValueType::Double, 100, 5},
-                     {"Error (ppm)", ui::ValueType::String, 90, 0},
-                     {"Scaled Abun", ui::ValueType::Double, 100, 2},
-                     {"Relative Abun", ui::ValueType::Double, 100, 2},
-                     {"S/N", ui::ValueType::Double, 80, 2}};
+    table.columns = {{"Number", ui::ValueType::Int, 55, 0},
+                     {"Frequency", ui::ValueType::Double, 95, 2},
+                     {"Theoretical", ui::ValueType::Double, 90, 5},
+                     {"Measured", ui::ValueType::Double, 90, 5},
+                     {"Error (ppm)", ui::ValueType::String, 80, 0},
+                     {"Scaled Abun", ui::ValueType::Double, 90, 2},
+                     {"Relative Abun", ui::ValueType::Double, 90, 2},
+                     {"S/N", ui::ValueType::Double, 60, 2}};
     table.callback = CalibrationIndex_Callback;
     p.controls.push_back(table);
 
     p.controls.push_back(number(CALIBRATE_KENFIT, "CALIBRATE_KENFIT", "Kendrick Fit", 0.300, 3, 320, 10));
-    p.controls.push_back(number(CALIBRATE_ABUNHI, "CALIBRATE_ABUNHI", "Abun Fit Hi (%)", 50.00, 2, 320, 180));
-    p.controls.push_back(number(CALIBRATE_ABUNLO, "CALIBRATE_ABUNLO", "Abun Fit Lo (%)", 50.00, 2, 320, 350));
-    ui::ControlDef rms = number(CALIBRATE_RMS, "CALIBRATE_RMS", "RMS Error", 0.0, 3, 320, 520);
+    p.controls.push_back(number(CALIBRATE_ABUNHI, "CALIBRATE_ABUNHI", "Abun Fit Hi (%)", 50.00, 2, 320, 150));
+    p.controls.push_back(number(CALIBRATE_ABUNLO, "CALIBRATE_ABUNLO", "Abun Fit Lo (%)", 50.00, 2, 320, 290));
+    ui::ControlDef rms = number(CALIBRATE_RMS, "CALIBRATE_RMS", "RMS Error", 0.0, 3, 320, 430);
     rms.indicator = true;
     rms.callback = nullptr;
     p.controls.push_back(rms);
     ui::ControlDef points = ui::makeIntNumeric(CALIBRATE_POINTS, "CALIBRATE_POINTS", "Calibration Points", 0,
-                                               0, 1 << 30, 320, 690);
+                                               0, 1 << 30, 320, 570);
     points.indicator = true;
     p.controls.push_back(points);
     p.controls.push_back(number(CALIBRATE_B, "CALIBRATE_B", "Magnetic Field", 0.0, 6, 380, 10));
-    p.controls.push_back(number(CALIBRATE_TRAPS, "CALIBRATE_TRAPS", "Trap Plates", 1.000, 3, 380, 180));
-    p.controls.push_back(number(CALIBRATE_INPUT, "CALIBRATE_INPUT", "Theoretical", 1000.00000, 5, 380, 350));
-    p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 380, 520));
-    p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 380, 690));
+    p.controls.push_back(number(CALIBRATE_TRAPS, "CALIBRATE_TRAPS", "Trap Plates", 1.000, 3, 380, 150));
+    p.controls.push_back(number(CALIBRATE_INPUT, "CALIBRATE_INPUT", "Theoretical", 1000.00000, 5, 380, 290));
+    p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 380, 430));
+    p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 380, 570));
 
     // Two rows of commands, as wide as the table: the panel then fits beside the list of peaks it
     // calibrates on a wide screen, and leaves more of it in sight on a narrow one.
@@ -65,7 +65,7 @@ ui::PanelDef buildCalibratePanel() {
         ui::ControlDef b = ui::makeButton(id, name, label, top, left, Calibration_Callback);
         b.width = 110;
         left += 114;
-        if (left + 110 > 810) {
+        if (left + 110 > 700) {
             left = 10;
             top += 32;
         }
@@ -74,10 +74,10 @@ ui::PanelDef buildCalibratePanel() {
     p.controls.push_back(ui::makeCheckBox(CALIBRATE_ABUNDWEIGHT, "CALIBRATE_ABUNDWEIGHT",
                                           "Abundance 3 term Calibration", 520, 10));
     p.controls.push_back(
-        ui::makeCheckBox(CALIBRATE_WALKING, "CALIBRATE_WALKING", "Walking Calibration", 520, 250));
+        ui::makeCheckBox(CALIBRATE_WALKING, "CALIBRATE_WALKING", "Walking Calibration", 520, 230));
     p.controls.push_back(
-        ui::makeIntNumeric(CALIBRATE_WALKPTS, "CALIBRATE_WALKPTS", "", 2, 0, 1000, 520, 420));
-    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ODDEVEN, "CALIBRATE_ODDEVEN", "Odd/Even", 520, 520));
+        ui::makeIntNumeric(CALIBRATE_WALKPTS, "CALIBRATE_WALKPTS", "", 2, 0, 1000, 520, 390));
+    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ODDEVEN, "CALIBRATE_ODDEVEN", "Odd/Even", 520, 480));
     return p;
 }
 

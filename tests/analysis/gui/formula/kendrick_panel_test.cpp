@@ -605,7 +605,7 @@ TEST_F(KendrickPanel, PanelsKeepTheirLayoutWhenResized) {
         ui::callPanelCallback(PetroPanelHandle, ui::EVENT_PANEL_SIZE);
         ui::getPanelAttr(PetroPanelHandle, ui::Attr::Width, w);
         ui::getPanelAttr(PetroPanelHandle, ui::Attr::Height, h);
-        EXPECT_EQ(std::get<int>(w), 1175);
+        EXPECT_EQ(std::get<int>(w), kPetroPanelWidth);
         EXPECT_EQ(std::get<int>(h), c.kept);
         ui::getCtrlAttr(PetroPanelHandle, PETRO_CLOSE, ui::Attr::Top, top);
         EXPECT_EQ(std::get<int>(top), c.kept - 35);
@@ -613,8 +613,8 @@ TEST_F(KendrickPanel, PanelsKeepTheirLayoutWhenResized) {
         ui::Value tabTop = 0, tabHeight = 0, tableHeight = 0, resultsTop = 0;
         ui::getCtrlAttr(PetroPanelHandle, PETRO_TAB, ui::Attr::Top, tabTop);
         ui::getCtrlAttr(PetroPanelHandle, PETRO_TAB, ui::Attr::Height, tabHeight);
-        ui::getCtrlAttr(PetroPanelHandle, PETRO_LABEL, ui::Attr::Top, resultsTop);
-        EXPECT_LE(std::get<int>(tabTop) + std::get<int>(tabHeight), std::get<int>(resultsTop));
+        ui::getCtrlAttr(PetroPanelHandle, PETRO_RMS, ui::Attr::Top, resultsTop);
+        EXPECT_LE(std::get<int>(tabTop) + std::get<int>(tabHeight), std::get<int>(resultsTop) - 16);
         ui::getCtrlAttr(ProcessedPanelHandle, PROCESSED_TABLE, ui::Attr::Height, tableHeight);
         EXPECT_LT(std::get<int>(tableHeight), std::get<int>(tabHeight));
         EXPECT_GE(std::get<int>(tableHeight), 12 * 19);
