@@ -16,11 +16,11 @@ ui::ControlDef number(int id, const char* name, const char* label, double value,
 }
 
 ui::PanelDef buildCalibratePanel() {
-    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 710, 560);
+    ui::PanelDef p = ui::makePanel(CALIBRATE, "CALIBRATE", "Quarn Calibration", 710, 550);
     ui::ControlDef table =
         ui::makeControl(CALIBRATE_TABLE, "CALIBRATE_TABLE", ui::CtrlKind::Table, "", 10, 10);
     table.width = 680;
-    table.height = 290;
+    table.height = 250;
     table.columns = {{"Number", ui::ValueType::Int, 55, 0},
                      {"Frequency", ui::ValueType::Double, 95, 2},
                      {"Theoretical", ui::ValueType::Double, 90, 5},
@@ -32,22 +32,22 @@ ui::PanelDef buildCalibratePanel() {
     table.callback = CalibrationIndex_Callback;
     p.controls.push_back(table);
 
-    p.controls.push_back(number(CALIBRATE_KENFIT, "CALIBRATE_KENFIT", "Kendrick Fit", 0.300, 3, 320, 10));
-    p.controls.push_back(number(CALIBRATE_ABUNHI, "CALIBRATE_ABUNHI", "Abun Fit Hi (%)", 50.00, 2, 320, 150));
-    p.controls.push_back(number(CALIBRATE_ABUNLO, "CALIBRATE_ABUNLO", "Abun Fit Lo (%)", 50.00, 2, 320, 290));
-    ui::ControlDef rms = number(CALIBRATE_RMS, "CALIBRATE_RMS", "RMS Error", 0.0, 3, 320, 430);
+    p.controls.push_back(number(CALIBRATE_KENFIT, "CALIBRATE_KENFIT", "Kendrick Fit", 0.300, 3, 280, 10));
+    p.controls.push_back(number(CALIBRATE_ABUNHI, "CALIBRATE_ABUNHI", "Abun Fit Hi (%)", 50.00, 2, 280, 150));
+    p.controls.push_back(number(CALIBRATE_ABUNLO, "CALIBRATE_ABUNLO", "Abun Fit Lo (%)", 50.00, 2, 280, 290));
+    ui::ControlDef rms = number(CALIBRATE_RMS, "CALIBRATE_RMS", "RMS Error", 0.0, 3, 280, 430);
     rms.indicator = true;
     rms.callback = nullptr;
     p.controls.push_back(rms);
     ui::ControlDef points = ui::makeIntNumeric(CALIBRATE_POINTS, "CALIBRATE_POINTS", "Calibration Points", 0,
-                                               0, 1 << 30, 320, 570);
+                                               0, 1 << 30, 280, 570);
     points.indicator = true;
     p.controls.push_back(points);
-    p.controls.push_back(number(CALIBRATE_B, "CALIBRATE_B", "Magnetic Field", 0.0, 6, 380, 10));
-    p.controls.push_back(number(CALIBRATE_TRAPS, "CALIBRATE_TRAPS", "Trap Plates", 1.000, 3, 380, 150));
-    p.controls.push_back(number(CALIBRATE_INPUT, "CALIBRATE_INPUT", "Theoretical", 1000.00000, 5, 380, 290));
-    p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 380, 430));
-    p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 380, 570));
+    p.controls.push_back(number(CALIBRATE_B, "CALIBRATE_B", "Magnetic Field", 0.0, 6, 340, 10));
+    p.controls.push_back(number(CALIBRATE_TRAPS, "CALIBRATE_TRAPS", "Trap Plates", 1.000, 3, 340, 177));
+    p.controls.push_back(number(CALIBRATE_INPUT, "CALIBRATE_INPUT", "Theoretical", 1000.00000, 5, 340, 321));
+    p.controls.push_back(number(CALIBRATE_BTERM, "CALIBRATE_BTERM", "B-Term", 0.0, 6, 390, 10));
+    p.controls.push_back(number(CALIBRATE_ATERM, "CALIBRATE_ATERM", "A-Term", 0.0, 6, 390, 177));
 
     // Two rows of commands, as wide as the table: the panel then fits beside the list of peaks it
     // calibrates on a wide screen, and leaves more of it in sight on a narrow one.
@@ -72,12 +72,12 @@ ui::PanelDef buildCalibratePanel() {
         p.controls.push_back(b);
     }
     p.controls.push_back(ui::makeCheckBox(CALIBRATE_ABUNDWEIGHT, "CALIBRATE_ABUNDWEIGHT",
-                                          "Abundance 3 term Calibration", 520, 10));
+                                          "Abundance 3 term Calibration", 515, 10));
     p.controls.push_back(
-        ui::makeCheckBox(CALIBRATE_WALKING, "CALIBRATE_WALKING", "Walking Calibration", 520, 230));
+        ui::makeCheckBox(CALIBRATE_WALKING, "CALIBRATE_WALKING", "Walking Calibration", 515, 230));
     p.controls.push_back(
-        ui::makeIntNumeric(CALIBRATE_WALKPTS, "CALIBRATE_WALKPTS", "", 2, 0, 1000, 520, 390));
-    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ODDEVEN, "CALIBRATE_ODDEVEN", "Odd/Even", 520, 480));
+        ui::makeIntNumeric(CALIBRATE_WALKPTS, "CALIBRATE_WALKPTS", "", 2, 0, 1000, 515, 390));
+    p.controls.push_back(ui::makeCheckBox(CALIBRATE_ODDEVEN, "CALIBRATE_ODDEVEN", "Odd/Even", 515, 480));
     return p;
 }
 
