@@ -9,6 +9,7 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/petro_daemon.h"
+#include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/panels/remote/drovane.h"
 #include "platform/runtime/popups.h"
