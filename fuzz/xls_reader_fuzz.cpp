@@ -2,7 +2,8 @@
 // always carries a message and success none; rows hold their cells in ascending columns within
 // A..IV and numbers are finite. The reading library runs in a child process that a crash would
 // end: the records are checked before it sees them, so a crash there means the check let through
-// a record the library misreads, and is a finding here.
+// a record the library misreads, and is a finding here. A leak of the reading program's own code
+// ends it as a crash does (the sanitizers' report at its exit); one inside the library does not.
 #include "analysis/batch/hdx_target_import.h"
 #include "fuzz/fuzz_files.h"
 #include "platform/workbook/xls_reader.h"
@@ -13,9 +14,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzzfiles::writeInput("input.xls", data, size);
     workbook::ChildLimits limits;
-    // Both sheets' reads below the fuzzer's own time-out.
+    // The processor time decides what is too much work, as in the program; the wall-clock limit
+    // only catches a reading that stops, so that a busy machine, on which the reading waits its
+    // turn for a processor, reads every input as an idle one does. Both sheets' reads stay below
+    // the fuzzer's own time-out.
     limits.cpuSeconds = 2;
-    limits.timeoutMs = 4000;
+    limits.timeoutMs = 25000;
     for (std::size_t index : {0, 1}) {
         workbook::Sheet sheet;
         std::string message;
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     fuzzfiles::fail("a number that is not finite");
             }
         if (index == 0) {
-            const HdxImport imp = ReadHdxTargetRows(sheet, workbook::ReadBudget::ForFile(size));
+            const HdxImport imp = ReadHdxTargetRows(sheet, HdxTargetListBudget(0));
             if ((imp.status == 0) == imp.rows.empty())
                 fuzzfiles::fail("an import with rows that failed, or one without rows that succeeded");
         }

@@ -7,7 +7,9 @@
 # target first replays, one by one, every input kept in the repository (the byte-exact files of
 # tests/fixtures and its seeds in fuzz/seeds/<target>, where the input of every finding goes
 # with its mend), then tries a fixed number of mutations from a fixed random seed, starting from
-# an empty corpus.
+# an empty corpus. The time limits only catch an input that hangs (a minute of wall-clock time):
+# what is too much work is judged by processor time, and the code that waits by the clock is
+# kept out of the coverage that steers the mutations, so a busy machine reaches the same inputs.
 #
 #   scripts/fuzz-smoke.sh                      replay, then FUZZ_RUNS mutations (default 3000)
 #                                              from seed FUZZ_SEED (default 1)
@@ -86,7 +88,7 @@ run_target() {
     echo "$target: not built" >"$result"
     return 1
   fi
-  local args=(-timeout=10 -rss_limit_mb="${rss_mb:-2048}" -malloc_limit_mb="${malloc_mb:-${rss_mb:-2048}}"
+  local args=(-timeout=60 -rss_limit_mb="${rss_mb:-2048}" -malloc_limit_mb="${malloc_mb:-${rss_mb:-2048}}"
         -artifact_prefix="$artifacts/$target-")
   local inputs
   mapfile -t inputs < <(find $seeds -type f | LC_ALL=C sort)

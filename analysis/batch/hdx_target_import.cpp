@@ -3,15 +3,17 @@
 #include "platform/text/printf_text.h"
 #include "platform/workbook/workbook_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
 constexpr int kColG = 6, kColL = 11, kColM = 12, kColN = 13, kColO = 14;
 constexpr std::size_t kFirstRow = 3;
+// The rows left out that the message names; the rest are counted.
+constexpr std::size_t kLeftOutNamed = 10;
 
 // An m/z cell: the number with three decimals and that text read back; anything that is not a
 // number is 0.
@@ -30,16 +32,25 @@ std::string cellName(int column, std::size_t row) {
     return workbook::ColumnLetters(column) + std::to_string(row);
 }
 
+// "12.5 MiB", "0.1 MiB"
+std::string mebibytes(std::size_t bytes) {
+    return text::printfString("%.1f MiB", std::max(0.1, double(bytes) / (1 << 20)));
+}
+
 const workbook::SharedText& blankLabel() {
     static const workbook::SharedText blank = std::make_shared<const std::string>(" ");
     return blank;
 }
 
-// What the import and the target list keep of a row.
-std::size_t rowBytes(const HdxImportRow& r) {
-    return sizeof r + r.minMzText.size() + r.maxMzText.size() + r.errorText.size() + r.chargeText.size() +
-           kHdxLabelCopies * r.label().size();
-}
+// The label's copies a row takes in the lists: the text and the value of its entry in the
+// temporary SEQUENCE list and of its target line.
+constexpr std::size_t kLabelCopies = 4;
+// A row's values, their texts and its entries in the seven lists.
+constexpr std::size_t kRowBytes = 4 << 10;
+// What the window shows of a row's label in the two lists that show it (the text and the tool
+// tip, in characters of two bytes): at most the first 4096 bytes of a row.
+constexpr std::size_t kShownCopies = 8;
+constexpr std::size_t kShownLabelBytes = 4096;
 
 } // namespace
 
@@ -47,9 +58,21 @@ const std::string& HdxImportRow::label() const {
     return sequence ? *sequence : *blankLabel();
 }
 
+std::size_t HdxTargetListRowBytes(std::size_t labelBytes) {
+    return kRowBytes + kLabelCopies * labelBytes + kShownCopies * std::min(labelBytes, kShownLabelBytes);
+}
+
+workbook::ReadBudget HdxTargetListBudget(std::size_t heldBytes) {
+    workbook::ReadBudget budget(kHdxTargetListBytes);
+    budget.take(heldBytes);
+    return budget;
+}
+
 HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet, workbook::ReadBudget budget) {
     HdxImport out;
-    std::string leftOut;
+    const std::size_t held = budget.used(); // earlier imports
+    std::string leftOut; // the first rows left out
+    std::size_t leftOutRows = 0;
     std::size_t rowsWithError = 0, rowsWithCharge = 0;
     // Every row down to the first without m/z values: the target list holds as many targets as
     // the worksheet gives, so none is dropped unannounced.
@@ -70,7 +93,8 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet, workbook::ReadBudget b
         if (!haveError || !haveCharge) {
             // A row without its tolerance or charge would pair values of different rows; it is
             // left out and named.
-            leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(row);
+            if (++leftOutRows <= kLeftOutNamed)
+                leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(row);
             continue;
         }
         r.error = error;
@@ -79,12 +103,18 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet, workbook::ReadBudget b
         r.chargeText = std::to_string(r.charge);
         const workbook::Cell& g = sheet.at(row, kColG);
         r.sequence = g.kind == workbook::Cell::Kind::Text && !g.text().empty() ? g.sharedText() : blankLabel();
-        if (!budget.take(rowBytes(r))) {
+        if (!budget.take(HdxTargetListRowBytes(r.label().size()))) {
             out.status = -1;
             out.rows.clear();
-            out.message = "The worksheet \"" + sheet.name + "\" cannot be imported: the labels of its rows " +
-                          "(column G) would take more than " + std::to_string(budget.limit() >> 20) +
-                          " MiB of memory in the target list (at row " + std::to_string(row) + ").";
+            const std::string limit = std::to_string(budget.limit() >> 20) + " MiB";
+            out.message =
+                "The worksheet \"" + sheet.name + "\" cannot be imported: " +
+                (held == 0 ? "the labels of its rows (column G) would take more than " + limit +
+                                 " of memory in the target list (at row " + std::to_string(row) + ")."
+                           : "the target list holds " + mebibytes(held) +
+                                 " of earlier imports, and with the labels of this worksheet's rows "
+                                 "(column G) it would take more than " +
+                                 limit + " of memory (at row " + std::to_string(row) + ").");
             return out;
         }
         out.rows.push_back(std::move(r));
@@ -110,24 +140,26 @@ HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet, workbook::ReadBudget b
                   " read from the worksheet \"" + sheet.name + "\" (rows " + std::to_string(kFirstRow) + " to " +
                   std::to_string(row - 1) + "): " + std::to_string(out.rows.size()) +
                   (out.rows.size() == 1 ? " target." : " targets.");
-    if (!leftOut.empty())
-        out.message +=
-            "\nRows without a number in column N (tolerance) or O (charge) were left out: " + leftOut + ".";
+    if (leftOutRows > 0) {
+        out.message += "\nRows without a number in column N (tolerance) or O (charge) were left out: " + leftOut;
+        if (leftOutRows > kLeftOutNamed)
+            out.message += " and " + std::to_string(leftOutRows - kLeftOutNamed) + " more (" +
+                           std::to_string(leftOutRows) + " rows in all)";
+        out.message += ".";
+    }
     if (out.rows.empty())
         out.status = -1; // every row was left out: nothing was imported
     return out;
 }
 
-HdxImport ImportHdxTargetWorkbook(const std::string& path) {
+HdxImport ImportHdxTargetWorkbook(const std::string& path, std::size_t heldBytes) {
     workbook::Sheet sheet;
     HdxImport out;
     if (workbook::ReadWorkbookWorksheet(path, 0, sheet, out.message) != 0) {
         out.status = -1;
         return out;
     }
-    std::error_code ec;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
-    return ReadHdxTargetRows(sheet, workbook::ReadBudget::ForFile(ec ? 0 : fileBytes));
+    return ReadHdxTargetRows(sheet, HdxTargetListBudget(heldBytes));
 }
 
 HdxTarget HdxTargetFromRow(double minMz, double maxMz, int charge, double error, const std::string& label) {

@@ -27,19 +27,26 @@ struct HdxImport {
     std::vector<HdxImportRow> rows;
 };
 
-// The target list keeps a row's label several times over: as the label and the value of its
-// temporary entry and of its target line, and in each of the two lists shown once more, in
-// characters of two bytes. The import takes that much of the read's budget for each row, so
-// that a label the worksheet shares among many rows cannot make the list outgrow the file.
-constexpr std::size_t kHdxLabelCopies = 8;
+// What the window's target lists may hold together, over every import of the program's run:
+// the temporary lists keep every import, so the bound is on all of them, not on one import.
+constexpr std::size_t kHdxTargetListBytes = std::size_t(256) << 20;
 
-// The rows of `sheet`; what the target list will keep of them is taken from `budget`, and past
-// it the import is refused.
+// What the target lists keep of one imported row whose label is `labelBytes` long: its values
+// and their texts, what the window shows of its rows, and the label as the text and the value
+// of its temporary entry and of its target line.
+std::size_t HdxTargetListRowBytes(std::size_t labelBytes);
+
+// The budget of an import into target lists that already hold `heldBytes` (see
+// HdxTargetListRowBytes) from earlier imports.
+workbook::ReadBudget HdxTargetListBudget(std::size_t heldBytes);
+
+// The rows of `sheet`; what the target lists will keep of them is taken from `budget`, and past
+// it the import is refused, saying what earlier imports already hold.
 HdxImport ReadHdxTargetRows(const workbook::Sheet& sheet, workbook::ReadBudget budget);
 
-// The first worksheet of an ".xlsx" or ".xls" workbook read and imported; a workbook that cannot
-// be read is a failure with the reader's message.
-HdxImport ImportHdxTargetWorkbook(const std::string& path);
+// The first worksheet of an ".xlsx" or ".xls" workbook read and imported into target lists that
+// hold `heldBytes`; a workbook that cannot be read is a failure with the reader's message.
+HdxImport ImportHdxTargetWorkbook(const std::string& path, std::size_t heldBytes = 0);
 
 // One target per row: the m/z window, the row's charge as both ends of the charge range, its
 // tolerance and its label (column G); the worksheet holds no terminal counts, so the target has

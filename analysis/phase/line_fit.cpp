@@ -1,5 +1,8 @@
 #include "analysis/phase/line_fit.h"
 
+#include "analysis/phase/joint_line_fit.h"
+#include "analysis/phase/line_shape.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,25 +11,24 @@
 
 namespace {
 
-using cplx = std::complex<double>;
+using line_shape::cplx;
+using line_shape::LineShape;
 constexpr double kPi = std::numbers::pi;
 // Points either side of a maximum that its fit takes, in points of the record's own transform:
 // the main lobe of a line and a point beyond it.
 constexpr double kHalfWidth = 4;
 // Simplex steps of the one- and the two-line fits.
 constexpr int kStepsOne = 200, kStepsTwo = 400;
-// A maximum is tried as two lines when one leaves more than this share of its energy, and more
-// than twice what the noise leaves; two lines are taken when they leave at most half of what one
-// leaves, stand 0.3 to 2.5 points apart and add up in phase (within some 70 degrees once the
-// model is taken off), as two lines of one constant do; two that nearly cancel are noise fitted.
-constexpr double kMisfitShare = 0.01, kNoiseMultiple = 2, kPairGain = 0.5, kInPhase = 0.8;
-
-// Sum over m < L of exp(s m).
-cplx geometric(cplx s, double L) {
-    if (std::abs(s) < 1e-12)
-        return L;
-    return (1.0 - std::exp(L * s)) / (1.0 - std::exp(s));
-}
+// A maximum is tried as two lines when one leaves more than this share of its energy (what the
+// closed-form shapes leave of a lone line without noise is far less) and more than the noise
+// alone leaves; two lines are taken when they leave at most half of what one leaves or little
+// more than the noise does, when the second line takes more than the noise gives a line fitted
+// to nothing (kEvidence times the noise's power at a point of the record's own transform), when
+// they stand 0.3 to 2.5 points apart and add up in phase (within some 90 degrees once the model
+// is taken off), as two lines of one constant do; two that nearly cancel are noise fitted. A
+// weak line beside a strong one that is fitted as part of it turns the strong line's phase: the
+// constant then leans by degrees.
+constexpr double kMisfitShare = 1e-4, kPairGain = 0.5, kNoiseLeft = 1.5, kEvidence = 3, kInPhase = 0.7;
 
 template <int D> using Point = std::array<double, D>;
 
@@ -95,23 +97,6 @@ struct Fit {
     double decay = 0, misfit = 0;
 };
 
-// The transform at point k of the samples exp((-decay + 2 pi i u / N) m), m < L, as the
-// spectrum was made from them.
-struct LineShape {
-    double N, L, theta;
-    bool halfHann;
-
-    cplx at(double u, double decay, long k) const {
-        const cplx z(-decay, 2 * kPi * (u - static_cast<double>(k)) / N);
-        if (!halfHann)
-            return geometric(z, L);
-        // The falling half of a Hann window: 1/2 + cos(theta (2m + 1)) / 2.
-        const cplx i2(0, 2 * theta);
-        return 0.5 * geometric(z, L) + 0.25 * std::polar(1.0, theta) * geometric(z + i2, L) +
-               0.25 * std::polar(1.0, -theta) * geometric(z - i2, L);
-    }
-};
-
 // The points [a, b] of the spectrum around one maximum, less the lines fitted before, in x,
 // fitted as damped lines.
 struct MaximumFit {
@@ -126,7 +111,7 @@ struct MaximumFit {
         const long m = b - a + 1;
         for (int i = 0; i < lines; ++i)
             for (long k = 0; k < m; ++k)
-                g[i][k] = shape.at(u[i], decay, a + k);
+                g[i][k] = shape.at(u[i], decay, static_cast<double>(a + k));
         cplx M[2][2] = {}, r[2] = {};
         for (long k = 0; k < m; ++k) {
             for (int i = 0; i < lines; ++i) {
@@ -226,7 +211,7 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
         cplx c;
     };
     std::vector<Line> fitted;
-    const LineShape shape{N, L, kPi / (2 * L - 1), s.halfHann};
+    const LineShape shape(N, L, s.halfHann);
     // The spectrum at k less the lines fitted so far (those within `reach` points of it).
     const double reach = 64 * z;
     auto left = [&](long k) {
@@ -253,14 +238,18 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
         const MaximumFit fit{shape, x, a, b};
         const double at = static_cast<double>(k);
         Fit f = fit.one(at);
-        const double floor = kNoiseMultiple * noise * noise * static_cast<double>(b - a + 1);
-        if (f.misfit > std::max(kMisfitShare * energy, floor)) {
+        // The noise's power over the points fitted; z points of the zero-filled spectrum share
+        // the noise of one point of the record's own transform.
+        const double noiseEnergy = noise * noise * static_cast<double>(b - a + 1);
+        if (f.misfit > std::max(kMisfitShare * energy, noiseEnergy)) {
             const Fit g = fit.two(at, f.decay);
             const cplx z0 = g.c[0] * std::polar(1.0, model.at(g.u[0] * hzppt));
             const cplx z1 = g.c[1] * std::polar(1.0, model.at(g.u[1] * hzppt));
             const double apart = std::abs(g.u[1] - g.u[0]) / z;
             const bool inside = std::min(g.u[0], g.u[1]) >= a && std::max(g.u[0], g.u[1]) <= b;
-            if (g.misfit <= kPairGain * f.misfit && inside && apart >= 0.3 && apart <= 2.5 &&
+            const bool evident = f.misfit - g.misfit > kEvidence * noise * noise * z;
+            const bool explains = g.misfit <= kPairGain * f.misfit || g.misfit <= kNoiseLeft * noiseEnergy;
+            if (explains && evident && inside && apart >= 0.3 && apart <= 2.5 &&
                 std::abs(z0 + z1) >= kInPhase * (std::abs(z0) + std::abs(z1))) {
                 f = g;
                 ++out.pairs;
@@ -283,6 +272,13 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
     }
     if (sum == cplx(0) || !std::isfinite(sum.real()) || !std::isfinite(sum.imag()))
         return std::nullopt;
-    out.degrees = -std::arg(sum) * 180 / kPi;
+    // The lines' readings start the joint fit of the constant with all of them.
+    const double start = -std::arg(sum);
+    std::vector<JointLine> joint;
+    for (const Line& l : fitted)
+        joint.push_back({l.u, l.decay, (l.c * std::polar(1.0, model.at(l.u * hzppt) + start)).real()});
+    const std::optional<double> c = JointConstant({s.re, s.im, s.n, shape, hzppt}, joint, start, model);
+    out.joint = c.has_value();
+    out.degrees = std::remainder(c.value_or(start), 2 * kPi) * 180 / kPi;
     return out;
 }

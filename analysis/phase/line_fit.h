@@ -9,10 +9,11 @@
 // turned by half a turn. The transform of a damped line is known in closed form, so the points
 // around a maximum are fitted as the sum of one or of two such lines (their frequencies and a
 // common decay found by a simplex search, their complex amplitudes by least squares at each
-// trial), and the constant is read from each fitted line's amplitude at its own frequency, less
-// the model's phase there, weighted by its magnitude squared. Noise-free, that is the injected
-// constant to a tenth of a degree, merged pairs and lines between points alike; in noise it keeps
-// the whole record's signal to noise.
+// trial). The lines' readings (each fitted line's amplitude at its own frequency, less the
+// model's phase there, weighted by its energy) start the joint least-squares fit of the constant
+// with all the lines (joint_line_fit.h), which gives the constant: noise-free the injected one
+// to a few hundredths of a degree, merged pairs and lines between points alike; in noise as near
+// as the whole record's signal to noise allows.
 //
 // The spectrum is that of the record's own `samples` (a half Hann window over them when
 // `halfHann`), followed by zeros up to a transform of 2n samples.
@@ -36,6 +37,7 @@ struct FittedConstant {
     double degrees = 0;    // -180 .. 180, added to the model's phase
     std::size_t lines = 0; // lines fitted
     std::size_t pairs = 0; // maxima fitted as two lines
+    bool joint = false;    // the constant was fitted jointly with the lines (joint_line_fit.h)
 };
 
 // The constant from the maxima among `candidates` (points in order) whose magnitude exceeds

@@ -573,6 +573,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         const double mark = copyPartial || fittable ? NoiseThreshold(re, im, d, e) : 0.0;
         const RotationWindow& window = shownWindow.emplace(
             BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp, mark));
+        std::optional<double> applied; // degrees, when the constant was fitted
         if (searchCopy) {
             // The constant from the tapered spectrum, scored by the energy above the threshold
             // level (smooth in the angle: the few values near the threshold do not pull the best
@@ -586,23 +587,23 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             out.search = searchWindow(copyWindow(*searchCopy, model, p.bandwidth, lo, hi, fixed, weak), s.nspeedy);
             searchCopy.reset();
             // The constant from the lines of the spectrum shown, which keep the whole record's
-            // signal to noise, fitted as damped lines: where the copy is weak (its part of the
-            // record, or its taper, costs signal to noise, and the few points above the noise's
-            // threshold turn its best by their noise), and where lines one point apart merge,
-            // which bias the search of a whole-record copy by degrees. A partial copy whose lines
-            // cannot be fitted reads them at their apexes. A weak copy whose best lies within
-            // the noise of the fitted lines' constant agrees with them, and its own angle stands:
-            // the two differ there by their noise alone, not by a bias of the copy.
+            // signal to noise, fitted as damped lines and then jointly with them: the copy's
+            // search spends the noise of its part of the record and of its taper, the points
+            // above its threshold turn its best by their noise, and lines one point apart merge
+            // in it and bias it by degrees. The joint fit is the least-squares constant of the
+            // lines found, and it is applied as fitted (the C Term shows it in whole degrees). A
+            // partial copy whose lines cannot be fitted reads them at their apexes where it is
+            // weak.
             std::optional<double> fromLines;
             bool fitted = false;
-            if (fittable && !window.overMarked && (weak || !copyPartial)) {
+            if (fittable && !window.overMarked) {
                 const std::optional<FittedConstant> fit =
                     ConstantFromFittedLines({re, im, n, own, apodised}, window.marked, std::max(mark, t), mark / 4,
                                             model, hzppt, kMostFittedLines);
                 fitted = fit.has_value();
                 const bool agrees = fit && std::abs(std::remainder(fit->degrees - out.search.best_degrees, 360.0)) <=
                                                kCopyAgreesWithFittedLines;
-                if (fit && (fit->pairs > 0 || (weak && !agrees)))
+                if (fit && (fit->joint || fit->pairs > 0 || (weak && !agrees)))
                     fromLines = fit->degrees;
             }
             if (!fitted && weak && copyPartial)
@@ -613,6 +614,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
                 ScoreAngles(window, {c}, sc);
                 out.search.best_degrees = c;
                 out.search.best = sc[0];
+                applied = *fromLines;
             } else {
                 const int c = out.search.best_degrees;
                 const std::vector<int> near = AngleSteps(c - 3, c + 3, 1);
@@ -630,7 +632,7 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         } else {
             out.search = searchWindow(window, s.nspeedy);
         }
-        M = out.search.best_degrees * kPi / 180;
+        M = applied.value_or(out.search.best_degrees) * kPi / 180;
         Pos = out.search.best.positive;
         Neg = out.search.best.negative;
         // The window's points from the trial identity (without a dispersion slot, turned by the

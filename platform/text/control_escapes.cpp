@@ -47,6 +47,17 @@ bool actsOnText(char32_t c) {
            (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
+// Format characters that show nothing: two names that differ only by them look alike on the
+// status window and in the log (a soft hyphen, the zero-width space, the word joiner and the
+// invisible operators, the deprecated shaping controls, the byte-order mark, the interlinear
+// annotation marks and the tag characters). The zero-width joiner and non-joiner are kept: the
+// letters of several scripts, and emoji, are written with them.
+bool invisible(char32_t c) {
+    return c == 0x00ad || c == 0x180e || c == 0x200b || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x206a && c <= 0x206f) || c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb) ||
+           (c >= 0xe0000 && c <= 0xe007f);
+}
+
 void hexEscape(std::string& out, unsigned char byte) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += "\\x";
@@ -66,7 +77,8 @@ std::string escapeControls(std::string_view text) {
             const std::size_t n = utf8Length(text.substr(i));
             // U+0080 to U+009F are the C1 controls (0x9B starts a terminal command).
             const bool c1 = n == 2 && byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
-            if (n == 0 || c1 || actsOnText(codePoint(text.substr(i), n))) {
+            const char32_t cp = n == 0 ? 0 : codePoint(text.substr(i), n);
+            if (n == 0 || c1 || actsOnText(cp) || invisible(cp)) {
                 const std::size_t bytes = n == 0 ? 1 : n;
                 for (std::size_t k = 0; k < bytes; ++k)
                     hexEscape(out, static_cast<unsigned char>(text[i + k]));

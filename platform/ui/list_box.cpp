@@ -160,6 +160,20 @@ QWidget* createListHeader(const Control& c, QWidget* parent) {
 
 namespace {
 
+// What a row shows of its label: a label longer than any list is wide (a worksheet's cell holds
+// up to 32,767 characters) is shown by its start and an ellipsis, so that the view neither
+// copies nor measures the whole text; the item keeps the label whole.
+constexpr std::size_t kShownLabelBytes = 4096;
+
+QString shownText(const std::string& text) {
+    if (text.size() <= kShownLabelBytes)
+        return QString::fromStdString(text);
+    std::size_t cut = kShownLabelBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut; // not inside a character
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(cut)) + QChar(0x2026);
+}
+
 // The rows of a list box as its view reads them: straight from the control's items, so a long
 // list costs no widget item per row and goes in with one notice to the view. The model keeps
 // the row count the view has been told of, so the items may change before the notice.
@@ -178,14 +192,14 @@ public:
         const ListItem& item = c->items[static_cast<std::size_t>(index.row())];
         switch (role) {
         case Qt::DisplayRole:
-            return QString::fromStdString(item.label);
+            return shownText(item.label);
         case Qt::CheckStateRole:
             return c->checkMode ? QVariant(item.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
         case Qt::ToolTipRole:
         case Qt::AccessibleTextRole:
             // Screen readers and the tool tip read the row's columns as shown, not the raw
             // escapes of its label.
-            return QString::fromStdString(plainText(*c, item.label));
+            return shownText(plainText(*c, item.label));
         default:
             return {};
         }

@@ -57,8 +57,13 @@ QMargins frameMargins(const QWidget& window) {
 
 } // namespace
 
+bool plotShown(const Panel& main) {
+    return !shownChildWindows(main).empty();
+}
+
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related,
-                   const std::vector<QRect>& openedWith, const std::vector<QRect>& openedWithControls) {
+                   const std::vector<QRect>& openedWith, const std::vector<QRect>& openedWithControls,
+                   const std::vector<QRect>& originKeep) {
     const QSize size = panel.window ? panel.window->size() : QSize();
     if (!main || &panel == main || !main->window || !main->window->isVisible() || !panel.window)
         return {at, size};
@@ -84,6 +89,7 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     scene.related = related;
     scene.openedWith = openedWith;
     scene.openedWithControls = openedWithControls;
+    scene.originKeep = originKeep;
     scene.others = shownToolPanelFrames(panel);
     scene.othersButtons = shownToolPanelButtons(panel);
     // The main window's row of controls between its menu bar and the area its child windows lie
@@ -115,7 +121,37 @@ QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::
     if (const QRect controls = controlsArea(panel);
         !controls.isEmpty() && controls.bottom() + 1 + kButtonMargin < size.height())
         request.whole = QSize(size.width() + request.scrollBar, controls.bottom() + 1 + kButtonMargin);
-    return placeWindow(scene, request);
+    const QRect placed = placeWindow(scene, request);
+    // A panel laid out to its window is never narrower than its controls nor lower than its least
+    // height: where no room clear of the plots holds that, it takes that size where it covers the
+    // least, rather than a smaller window it would grow out of (off the screen).
+    if (panel.leastHeight > 0 && (placed.width() < size.width() || placed.height() < panel.leastHeight)) {
+        WindowRequest least = request;
+        least.resizable = least.scrolls = false;
+        least.size = QSize(size.width(), std::min(size.height(), panel.leastHeight));
+        least.whole = QSize();
+        return placeWindow(scene, least);
+    }
+    return placed;
+}
+
+std::vector<QRect> originKeepAreas(const Panel& panel) {
+    std::vector<QRect> keep = shownControlAreas(panel, true);
+    if (!panel.window)
+        return keep;
+    // A list is read from its left: its marks, numbers and first values.
+    constexpr int kRowStart = 220;
+    const QRect client = panel.window->geometry();
+    for (const auto& [id, control] : panel.controls) {
+        const QWidget* w = control->widget.data();
+        if (!control->visible || !w || !w->isVisibleTo(panel.window) ||
+            (control->def.kind != CtrlKind::ListBox && control->def.kind != CtrlKind::Table))
+            continue;
+        const QRect start = QRect(w->mapToGlobal(QPoint(0, 0)), QSize(std::min(w->width(), kRowStart), w->height()));
+        if (const QRect shown = start & client; !shown.isEmpty())
+            keep.push_back(shown);
+    }
+    return keep;
 }
 
 QRect controlsArea(const Panel& panel) {

@@ -94,6 +94,12 @@ struct Panel {
     QPoint place;
     bool shownOnce = false;
     bool heldBack = false; // displayed while a PanelDisplayHold kept it out of sight
+    // It was placed while the main window showed no plot: shown again once one shows, it is
+    // placed anew, clear of the plots, as a panel first shown then would be.
+    bool placedWithoutPlots = false;
+    // > 0: the least height it is sized down to, laid out to its window rather than scrolled
+    // (setPanelLaidOutToWindow).
+    int leastHeight = 0;
 };
 
 Panel* findPanel(int handle);
@@ -201,7 +207,13 @@ std::vector<QRect> shownToolPanelButtons(const Panel& panel);
 // command opened (the panel it came from aside), and `openedWithControls` the title bars and
 // shown controls of those (shownControlAreas).
 QRect placeInSight(const Panel& panel, const Panel* main, QPoint at, const std::vector<QRect>& related = {},
-                   const std::vector<QRect>& openedWith = {}, const std::vector<QRect>& openedWithControls = {});
+                   const std::vector<QRect>& openedWith = {}, const std::vector<QRect>& openedWithControls = {},
+                   const std::vector<QRect>& originKeep = {});
+// Of a top-level panel that opens another: its command buttons and the start of its lists' and
+// tables' rows (their first columns), in screen coordinates, as they show.
+std::vector<QRect> originKeepAreas(const Panel& panel);
+// Whether the main window shows a plot window (one not minimised).
+bool plotShown(const Panel& main);
 // The room the panel's shown controls and their captions take on its controls' area; empty when
 // it has none.
 QRect controlsArea(const Panel& panel);

@@ -143,17 +143,23 @@ int displayPanel(int panel) {
     }
     ++p->suppressEvents;
     detail::attachToMainWindow(*p);
-    if (!p->shownOnce && !p->frame && p->window->isWindow()) {
-        const QPoint placed = detail::panelOrigin(*p) + p->place;
+    const detail::Panel* main = detail::mainPanelRecord();
+    const bool plots = main && main->window && detail::plotShown(*main);
+    // A panel first placed before any plot showed, shown again over the plots that show now.
+    const bool placeAgain = p->shownOnce && p->placedWithoutPlots && plots && p->window->isHidden();
+    if ((!p->shownOnce || placeAgain) && !p->frame && p->window->isWindow()) {
+        const QPoint placed = placeAgain ? p->window->geometry().topLeft() : detail::panelOrigin(*p) + p->place;
         // The panel the command came from, and the ones it has opened already, stay in sight.
         // The first of the command's panels is the one it came from; the rest it opened.
-        std::vector<QRect> related, openedWith, openedWithControls;
+        std::vector<QRect> related, openedWith, openedWithControls, originKeep;
         const std::vector<int>& command = detail::commandPanels();
         for (std::size_t k = 0; k < command.size(); ++k) {
             const Panel* r = detail::findPanel(command[k]);
             if (r && r != p && r->window && !r->frame && r->window->isWindow() && !r->window->isHidden() &&
                 r->handle != mainPanel()) {
                 related.push_back(r->window->frameGeometry());
+                if (k == 0)
+                    originKeep = detail::originKeepAreas(*r);
                 if (k > 0) {
                     openedWith.push_back(related.back());
                     const std::vector<QRect> shown = detail::shownControlAreas(*r);
@@ -163,17 +169,18 @@ int displayPanel(int panel) {
         }
         const QRect beside =
             p->parent == 0 && !p->tabPage
-                ? detail::placeInSight(*p, detail::mainPanelRecord(), placed, related, openedWith,
-                                       openedWithControls)
+                ? detail::placeInSight(*p, main, placed, related, openedWith, openedWithControls, originKeep)
                 : QRect(placed, p->window->size());
-        QRect at(detail::cascadedPosition(*p, beside.topLeft()), beside.size());
+        QRect at(placeAgain ? beside.topLeft() : detail::cascadedPosition(*p, beside.topLeft()), beside.size());
+        p->placedWithoutPlots = !plots;
         // A cascade step never takes a panel off the screen.
         if (const QScreen* screen = p->window->screen(); screen &&
                                                          !screen->availableGeometry().contains(at) &&
                                                          screen->availableGeometry().contains(beside))
             at = beside;
-        // Its controls scroll only up and down where their scroll bar leaves them whole.
-        if (at.size() != p->window->size())
+        // Its controls scroll only up and down where their scroll bar leaves them whole; a panel
+        // that lays itself out to a lower window is laid out to it once shown (below).
+        if (at.size() != p->window->size() && p->leastHeight <= 0)
             p->window->scrollContent(at.width() > detail::controlsArea(*p).right() +
                                                       p->window->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         p->window->setGeometry(at);
@@ -184,7 +191,8 @@ int displayPanel(int panel) {
         detail::noteShownByCommand(panel);
     const bool first = !p->shownOnce;
     p->shownOnce = true;
-    const QSize laidOut = p->window->size();
+    const QSize laidOut =
+        first && p->leastHeight > 0 ? QSize(p->def.width, p->def.height) : p->window->size();
     p->window->show();
     // A panel that opens smaller than its controls opens scrolled to its command buttons, its
     // list's head in sight with them: now, and again once its window has settled (the window
@@ -213,6 +221,15 @@ int displayPanel(int panel) {
                 shown && shown->window && shown->window->isVisible())
                 detail::firePanel(panel, EVENT_PANEL_SIZE);
         });
+    return UIE_OK;
+}
+
+int setPanelLaidOutToWindow(int panel, int leastHeight) {
+    Panel* p = detail::findPanel(panel);
+    if (!p || !p->window)
+        return UIE_INVALID_PANEL;
+    p->leastHeight = leastHeight;
+    p->window->setMinimumHeight(leastHeight);
     return UIE_OK;
 }
 

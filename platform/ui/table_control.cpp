@@ -373,6 +373,20 @@ bool validCell(const Control& c, int row, int column) {
     return row >= 1 && row <= rowCount(c) && column >= 1 && column <= columnCount(c);
 }
 
+void setCellLook(detail::CellLook& cell, CellAttr attr, int value) {
+    switch (attr) {
+    case CellAttr::TextColor:
+        cell.textColor = value;
+        break;
+    case CellAttr::BackColor:
+        cell.backColor = value;
+        break;
+    case CellAttr::TextBold:
+        cell.bold = value != 0;
+        break;
+    }
+}
+
 bool lessThan(const Value& a, const Value& b) {
     auto number = [](const Value& v) {
         if (auto* i = std::get_if<int>(&v))
@@ -504,20 +518,8 @@ int setTableCellAttr(int panel, int control, int row, int column, CellAttr attr,
     look.cells.resize(c->def.columns.size());
     const int first = column == 0 ? 0 : column - 1;
     const int last = column == 0 ? columnCount(*c) - 1 : column - 1;
-    for (int k = first; k <= last; ++k) {
-        detail::CellLook& cell = look.cells[k];
-        switch (attr) {
-        case CellAttr::TextColor:
-            cell.textColor = value;
-            break;
-        case CellAttr::BackColor:
-            cell.backColor = value;
-            break;
-        case CellAttr::TextBold:
-            cell.bold = value != 0;
-            break;
-        }
-    }
+    for (int k = first; k <= last; ++k)
+        setCellLook(look.cells[k], attr, value);
     detail::showCells(*c, row - 1, row - 1, first, last);
     return UIE_OK;
 }
@@ -536,19 +538,7 @@ int setTableColumnCellAttrs(int panel, int control, int column, int firstRow, Ce
         std::vector<detail::CellLook>& looks = c->rowLooks[static_cast<std::size_t>(firstRow - 1 + i)].cells;
         if (static_cast<int>(looks.size()) < columnCount(*c))
             looks.resize(c->def.columns.size());
-        detail::CellLook& cell = looks[static_cast<std::size_t>(column - 1)];
-        const int value = values[static_cast<std::size_t>(i)];
-        switch (attr) {
-        case CellAttr::TextColor:
-            cell.textColor = value;
-            break;
-        case CellAttr::BackColor:
-            cell.backColor = value;
-            break;
-        case CellAttr::TextBold:
-            cell.bold = value != 0;
-            break;
-        }
+        setCellLook(looks[static_cast<std::size_t>(column - 1)], attr, values[static_cast<std::size_t>(i)]);
     }
     detail::showCells(*c, firstRow - 1, firstRow - 2 + count, column - 1, column - 1);
     return UIE_OK;

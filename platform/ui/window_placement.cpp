@@ -197,6 +197,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             beside(o);
         for (const QRect& o : s.readouts)
             beside(o);
+        for (const QRect& o : s.originKeep)
+            beside(o);
         const int x0 = places[0].x(), x3 = places[3].x();
         for (const int y :
              {sc.onDesk.top(), sc.onDesk.bottom() - sz.height() + 1, owner.bottom() + 1 + kGap + frame.top()})
@@ -285,7 +287,8 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
             std::vector<QRect> withControls = clear;
             withControls.insert(withControls.end(), s.openedWithControls.begin(), s.openedWithControls.end());
             const auto lessOfThePanels = [&](const QRect& f, int far) {
-                return std::tuple{coveredArea(f, s.openedWithControls), coveredArea(f, s.openedWith),
+                return std::tuple{coveredArea(f, s.openedWithControls), coveredArea(f, s.originKeep),
+                                  coveredArea(f, s.openedWith),
                                   coveredArea(f, s.related), coveredArea(f, s.plots), coveredArea(f, s.others),
                                   far};
             };
@@ -329,9 +332,12 @@ QRect placeWindow(const PlacementScene& s, const WindowRequest& request) {
     overOrigin.keepClear = s.readouts;
     overOrigin.keepClear.insert(overOrigin.keepClear.end(), s.openedWith.begin(), s.openedWith.end());
     overOrigin.keepClear.insert(overOrigin.keepClear.end(), menuBar.begin(), menuBar.end());
+    // Of the places that show as much of it, the one that leaves the most of that panel's buttons
+    // and rows' start in sight.
     const auto sizedOverOrigin = [&](QSize least) -> std::optional<QRect> {
-        if (const QRect sized = sizedToFreeArea(overOrigin, candidates, given, size, least, {}); !sized.isNull())
-            return withRoomForScrollBar(overOrigin, sized, size, request.scrollBar, {});
+        if (const QRect sized = sizedToFreeArea(overOrigin, candidates, given, size, least, s.originKeep);
+            !sized.isNull())
+            return withRoomForScrollBar(overOrigin, sized, size, request.scrollBar, s.originKeep);
         return std::nullopt;
     };
     if (sizable) {

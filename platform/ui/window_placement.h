@@ -25,6 +25,10 @@ struct PlacementScene {
     // that must cover some of a plot covers these last.
     std::vector<QRect> readouts;
     std::vector<QRect> related;    // the panels of the command under way (the one it came from)
+    // Of the panel the command came from: its command buttons and the start of its lists' rows
+    // (their first columns), which a window that must lie over that panel leaves in sight where
+    // it can, so that what it works on stays readable.
+    std::vector<QRect> originKeep;
     std::vector<QRect> openedWith; // of those, the ones the command opened (used together)
     // The title bars and controls of the panels the command opened, as they show: where no
     // place holds a window whole clear of those panels, it may lie over the rest of them.

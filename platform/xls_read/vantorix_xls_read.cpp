@@ -35,6 +35,16 @@
 #define VANTORIX_XLS_READ_SANITIZED 1
 #endif
 
+#ifdef VANTORIX_XLS_READ_SANITIZED
+// LeakSanitizer's report at the end of this program names leaks of this program's own code, never
+// those inside FreeXL: on some damaged files the library loses a block it allocated, which ends
+// with this short-lived program and says nothing about the reading. A leak of our own still ends
+// the program with the report, as a crash does.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfreexl.so\n";
+}
+#endif
+
 namespace {
 
 std::optional<unsigned long long> number(std::string_view text) {

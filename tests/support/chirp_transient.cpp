@@ -21,7 +21,7 @@ std::vector<float> ChirpExperiment::samples() const {
     constexpr double pi = std::numbers::pi;
     const double c = constant_deg * pi / 180;
     std::vector<float> out(static_cast<std::size_t>(points));
-    std::mt19937_64 random(20261215);
+    std::mt19937_64 random(noise_seed);
     std::normal_distribution<double> gauss(0.0, 1.0);
     std::vector<double> start(lines.size()), scale(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

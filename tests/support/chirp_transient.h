@@ -5,6 +5,7 @@
 
 #include "analysis/data/slot_table.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct ChirpExperiment {
     std::vector<double> lines = {20000, 30000, 40000}; // Hz
     double amplitude = 1;
     std::vector<double> amplitudes; // per line, times `amplitude`; empty: all 1
-    double noise = 0;               // standard deviation of white Gaussian noise added (fixed seed)
+    double noise = 0;               // standard deviation of white Gaussian noise added
+    std::uint64_t noise_seed = 20261215; // of the noise's generator
     bool quantised = false;         // samples rounded to whole numbers, as a digitiser gives them
 
     double initial() const { return downward ? high_freq : low_freq; }

@@ -9,6 +9,18 @@ FileIdentity IdentityOfStat(const struct stat& st) {
                         static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+std::string NotARegularFile(unsigned mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISLNK(mode))
+        return " is a symbolic link";
+    if (S_ISFIFO(mode))
+        return " is a FIFO";
+    if (S_ISDIR(mode))
+        return " is a folder";
+    return " is not a regular file";
+}
+
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0)

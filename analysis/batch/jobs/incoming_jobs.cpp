@@ -143,6 +143,7 @@ std::vector<IncomingJob> IncomingWatch::look(const std::string& incoming,
                 setAside_.erase(aside);
                 saveSetAside();
             }
+            job.seen = l;
             const std::int64_t latest = std::max(l.dataTime, l.paramTime);
             localTime(latest, job.time);
             ready.emplace_back(std::move(job), latest);

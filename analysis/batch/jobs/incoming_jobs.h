@@ -18,6 +18,7 @@ struct IncomingJob {
     std::string paramName; // "<name>.txt"
     int profile = 0;       // index of the operator profile (0: the incoming folder itself)
     int time[6] = {};      // local time of the later of the two files
+    HeldJob seen;          // the two files' sizes and times as the look saw them
     std::string dataPath() const { return folder + "/" + dataName; }
     std::string paramPath() const { return folder + "/" + paramName; }
 };

@@ -128,7 +128,8 @@ bool SameJobInputs(const JobInputs& taken) {
 }
 
 int ReadErrorOf(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO put at the name is never waited on, nor a link followed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno;
     char buffer[1 << 16];

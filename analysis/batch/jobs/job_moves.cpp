@@ -33,15 +33,9 @@ bool exists(const std::string& path) {
 // file: it is not followed, opened or removed.
 std::string notAJobFile(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0)
         return {};
-    if (S_ISLNK(st.st_mode))
-        return " is a symbolic link";
-    if (S_ISFIFO(st.st_mode))
-        return " is a FIFO";
-    if (S_ISDIR(st.st_mode))
-        return " is a folder";
-    return " is not a regular file";
+    return NotARegularFile(st.st_mode);
 }
 
 // A regular file stands at the entry's source name (whichever file it is).
@@ -357,6 +351,87 @@ std::string whyItWaits(const MoveJournal& journal) {
     return {};
 }
 
+// Every folder the journal names is there.
+bool foldersThere(const MoveJournal& journal) {
+    const std::string why = whyItWaits(journal);
+    return why.empty() || why.rfind("the folder ", 0) != 0;
+}
+
+// Once every file was placed, the first file of the job found neither at its source nor in
+// place while another file the move placed is in place beside it: the folder is the one the
+// move wrote to (not an empty mount point of a disk that is not back yet), so that file was
+// removed while the daemon was down and the move can never be completed. Null when none.
+const MoveJournalEntry* lostEntry(const MoveJournal& journal) {
+    if (journal.phase != "remove")
+        return nullptr;
+    for (const MoveJournalEntry& e : journal.entries) {
+        if (exists(e.from) || exists(e.to))
+            continue;
+        for (const MoveJournalEntry& other : journal.entries)
+            if (&other != &e && folderOf(other.to) == folderOf(e.to) && placedIsOurs(other))
+                return &e;
+    }
+    return nullptr;
+}
+
+std::string whereItIs(const std::string& path) {
+    if (!exists(path))
+        return path + " is not there";
+    const std::string other = notAJobFile(path);
+    return path + (other.empty() ? " is there" : other);
+}
+
+// Puts the journal aside under its name and `suffix` (never over another file), so that it is
+// kept for the operator and no longer read. The name it now has; empty when it stayed.
+std::string setJournalAside(const std::string& path, const std::string& suffix, std::vector<std::string>& log) {
+    std::string why;
+    for (int n = 0; n < 100; ++n) {
+        const std::string aside = path + suffix + (n == 0 ? "" : "-" + std::to_string(n));
+        if (exists(aside))
+            continue;
+        if (MoveFileNoReplace(path, aside, why))
+            return aside;
+        break;
+    }
+    log.push_back("Cannot keep " + path + " aside: " + (why.empty() ? "every name is taken" : why) +
+                  "; it is removed.");
+    ::unlink(path.c_str());
+    return {};
+}
+
+// A move that can never be completed: what is missing and where each of the job's files is,
+// said once; the journal kept aside under a name that says so, and the daemon goes on.
+void giveUpLostMove(const MoveJournal& journal, const MoveJournalEntry& lost, const std::string& path,
+                    std::vector<std::string>& log) {
+    std::string where;
+    for (const MoveJournalEntry& e : journal.entries)
+        if (&e != &lost)
+            where += "; " + whereItIs(e.from) + ", " + whereItIs(e.to);
+    const std::string aside = setJournalAside(path, ".cannot-complete", log);
+    log.push_back("The interrupted move of " + lost.from + " to " + lost.to +
+                  " cannot be completed: that file is at neither name, removed while the daemon was down" +
+                  where + ". Nothing more is moved or removed" +
+                  (aside.empty() ? "" : "; its journal is kept as " + aside) + ", and jobs are taken again.");
+}
+
+// What a journal that cannot be read names: every path among its fields and lines that looks
+// like a job's file, and where each is now.
+std::string namedInDamaged(const std::string& text) {
+    std::set<std::string> seen;
+    std::string found;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\0' && text[i] != '\n')
+            continue;
+        const std::string field = text.substr(start, i - start);
+        start = i + 1;
+        if (field.empty() || field.front() != '/' || !seen.insert(field).second)
+            continue;
+        found += (found.empty() ? "" : "; ") + whereItIs(field);
+    }
+    return found;
+}
+
 // What stands at a source name and is not a regular file is named once, and left alone.
 void noteOthersAtSources(const MoveJournal& journal, std::vector<std::string>& log) {
     for (const MoveJournalEntry& e : journal.entries)
@@ -501,9 +576,15 @@ JobMoveRecovery RecoverJobMove(const std::string& path, std::vector<std::string>
     MoveJournalFile file(path);
     std::optional<MoveJournal> journal = ParseMoveJournal(text);
     if (!journal) {
-        log.push_back(path +
-                      " is not a move journal the daemon can read; nothing was moved back or removed.");
-        file.end();
+        // A damaged journal may describe a job whose files are split between two folders: what
+        // it names is told with where each file is, and it is kept for the operator.
+        const std::string named = namedInDamaged(text);
+        std::vector<std::string> asideLog;
+        const std::string aside = setJournalAside(path, ".damaged", asideLog);
+        log.push_back(path + " is not a move journal the daemon can read; nothing was moved back or removed." +
+                      (named.empty() ? " It names no file." : " The files it names: " + named + ".") +
+                      (aside.empty() ? "" : " It is kept as " + aside + "."));
+        log.insert(log.end(), asideLog.begin(), asideLog.end());
         return JobMoveRecovery::Settled;
     }
     if (journal->identified)
@@ -514,11 +595,15 @@ JobMoveRecovery RecoverJobMove(const std::string& path, std::vector<std::string>
     } else if (!journal->identified) {
         recoverUnidentified(*journal, log);
         file.end();
+    } else if (const MoveJournalEntry* lost = foldersThere(*journal) ? lostEntry(*journal) : nullptr) {
+        giveUpLostMove(*journal, *lost, path, log);
     } else if (const std::string why = whyItWaits(*journal); !why.empty()) {
         // Nothing is moved or removed while part of the job cannot be seen: the journal stays.
         log.push_back("The interrupted move of " + journal->entries.front().from + " to " +
                       journal->entries.front().to + " waits: " + why + ". Its journal " + path +
-                      " is kept, and the move is settled once it can be.");
+                      " is kept, and the move is settled once it can be (a disk or share mounted "
+                      "again); no job is taken meanwhile. If the files are gone for good, moving the "
+                      "journal away ends the wait.");
         return JobMoveRecovery::Waiting;
     } else {
         noteOthersAtSources(*journal, log);

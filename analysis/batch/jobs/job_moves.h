@@ -54,10 +54,13 @@ enum class JobMoveRecovery { NoJournal, Settled, Waiting };
 // the incoming folder and the log says the job runs again; only copies the move placed are
 // removed. Only a regular file at a job's name is the job's file: a link, a FIFO or a folder
 // there is never followed, opened or removed. Files are known across a remount
-// (file_identity.h). While a folder the journal names is not there, or once every file was
-// placed a file of the job is found neither at its source nor in place, nothing is moved or
-// removed: the log says what is missing, the journal is kept and the recovery Waiting. A
-// journal of the earlier form (no identities) moves and removes nothing. A run cut short is
-// named with the outputs it left. The temporaries of writes the journal's run or move cut
-// short are removed, and only those.
+// (file_identity.h). While a folder the journal names is not there, nothing is moved or
+// removed: the log says what is missing, the journal is kept and the recovery Waiting. Once
+// every file was placed, a file of the job found neither at its source nor in place was
+// removed meanwhile and the move can never be completed: the log says so once, with where each
+// of the job's other files is, the journal is kept aside as "<journal>.cannot-complete" and
+// the recovery is Settled. A journal that cannot be read is kept aside as "<journal>.damaged",
+// and the log names the files it names and where each is. A journal of the earlier form (no
+// identities) moves and removes nothing. A run cut short is named with the outputs it left.
+// The temporaries of writes the journal's run or move cut short are removed, and only those.
 JobMoveRecovery RecoverJobMove(const std::string& journal, std::vector<std::string>& log);

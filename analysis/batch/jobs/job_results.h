@@ -8,6 +8,7 @@ enum JobResult {
     kJobNoCalibrationClass = -2, // no series of an allowed class
     kJobFailed = -3,             // what ProcessDaemon returns for a failed job
     kJobParametersUnreadable = -4,
+    kJobNotTaken = -5,         // the job's files were not the ones taken: left where they are
     kJobStepStopped = -6,      // a step stopped where the interactive command would have stopped
     kJobFault = -7,            // the job ended in an internal fault
     kJobNoPeaks = -8,          // the peak search found no peak in the job's range

@@ -35,8 +35,9 @@ int LoadDrovane() {
     return DrovanePanelHandle;
 }
 
-int LoadDrovanePanel2(const std::string& path, std::string& why) {
-    const JobParameterReading reading = ReadJobParameterFile(path);
+namespace {
+
+int applyJobParameters(const JobParameterReading& reading, std::string& why) {
     if (!reading.ok) {
         why = reading.message;
         return -1;
@@ -63,6 +64,16 @@ int LoadDrovanePanel2(const std::string& path, std::string& why) {
     return 0;
 }
 
+} // namespace
+
+int LoadDrovanePanel2(const std::string& path, std::string& why) {
+    return applyJobParameters(ReadJobParameterFile(path), why);
+}
+
+int LoadDrovaneParameterText(const std::string& text, std::string& why) {
+    return applyJobParameters(ReadJobParameterText(text), why);
+}
+
 int LoadDrovanePanel2(const std::string& path) {
     std::string why;
     return LoadDrovanePanel2(path, why);
@@ -77,8 +88,13 @@ bool IsPanelStateFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string first;
     std::getline(in, first);
+    return IsPanelStateText(first);
+}
+
+bool IsPanelStateText(std::string_view text) {
+    std::string_view first = text.substr(0, text.find('\n'));
     if (!first.empty() && first.back() == '\r')
-        first.pop_back();
+        first.remove_suffix(1);
     return first == ui::detail::kPanelStateHeader;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // 1: run the next job without its parameter file and without file handling; cleared after
@@ -18,11 +19,15 @@ int LoadDrovane();
 // line number of a bad line).
 int LoadDrovanePanel2(const std::string& path, std::string& why);
 int LoadDrovanePanel2(const std::string& path);
+// The same from the text of a job parameter file already read.
+int LoadDrovaneParameterText(const std::string& text, std::string& why);
 // Shows DROVANE and restores every control from the panel-state file `path` (state 0); the
 // run time's status (negative on failure, the panel then unchanged).
 int LoadDrovanePanel(const std::string& path);
 // True when `path` is a saved panel state rather than a job parameter text file.
 bool IsPanelStateFile(const std::string& path);
+// True when `text` (a file's bytes) starts like a saved panel state.
+bool IsPanelStateText(std::string_view text);
 
 // The job folders as DROVANE holds them (drive joined with each folder text).
 struct DrovaneFolders {

@@ -105,11 +105,27 @@ int AddlookuppanelCallback(int panel, int event, void*, int, int) {
     return 0;
 }
 
+namespace {
+
+// What the temporary lists hold from earlier imports, which every import adds to.
+std::size_t heldByTargetLists() {
+    std::size_t held = 0;
+    const int n = ListItemCount(HdLookupTempPanelHandle, LOOKUP_2_SEQUENCE);
+    for (int i = 0; i < n; ++i) {
+        std::string label;
+        ui::getLabelFromIndex(HdLookupTempPanelHandle, LOOKUP_2_SEQUENCE, i, label);
+        held += HdxTargetListRowBytes(label.size());
+    }
+    return held;
+}
+
+} // namespace
+
 int ImportHdxWorksheet(const std::string& path) {
     HdxImport imp;
     // A workbook never ends the program: one that needs more memory than there is is refused.
     try {
-        imp = ImportHdxTargetWorkbook(path);
+        imp = ImportHdxTargetWorkbook(path, heldByTargetLists());
     } catch (const std::bad_alloc&) {
         imp.status = -1;
     } catch (const std::length_error&) {

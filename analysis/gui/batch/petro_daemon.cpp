@@ -1,15 +1,9 @@
 #include "analysis/gui/batch/petro_daemon.h"
 
 #include "analysis/batch/jobs/daemon_folders.h"
-#include "analysis/batch/jobs/incoming_jobs.h"
 #include "analysis/batch/jobs/job_files.h"
-#include "analysis/batch/jobs/job_moves.h"
-#include "analysis/batch/jobs/job_outputs_owner.h"
-#include "analysis/batch/jobs/job_results.h"
-#include "analysis/batch/jobs/leftover_temporaries.h"
+#include "analysis/batch/jobs/petro_job_runner.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
-#include "analysis/gui/batch/job_panel_scope.h"
-#include "analysis/gui/batch/job_popups.h"
 #include "analysis/gui/batch/process_drovane.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
@@ -27,10 +21,9 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <exception>
 #include <fcntl.h>
 #include <filesystem>
-#include <set>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
@@ -40,22 +33,17 @@ void (*PetroJobStepHook)(const std::string& status) = nullptr;
 
 namespace {
 
-IncomingWatch watch;
-bool jobRunning = false;
 bool exitPending = false;
 
-// A job keeps the status window's timer from taking another one while it processes events,
-// however it was started.
-class JobRunningScope {
-public:
-    JobRunningScope() : was_(jobRunning) { jobRunning = true; }
-    ~JobRunningScope() { jobRunning = was_; }
-    JobRunningScope(const JobRunningScope&) = delete;
-    JobRunningScope& operator=(const JobRunningScope&) = delete;
+// The job runner of the daemon window's session.
+std::unique_ptr<PetroJobRunner> jobRunner;
 
-private:
-    bool was_;
-};
+PetroJobRunner& runner() {
+    if (!jobRunner)
+        jobRunner = std::make_unique<PetroJobRunner>(PetroDaemonLog);
+    return *jobRunner;
+}
+
 int savedDrops = 1;
 std::deque<std::string> logLines;
 constexpr std::size_t kLogLinesShown = 300;
@@ -131,100 +119,6 @@ std::string foldersFile() {
     return stateFile(kDaemonFoldersFile);
 }
 
-// The controls of DROVANE that belong to the daemon, not to a job: its folders, the operator
-// profile it is serving, and its switches. A job's parameters never change them.
-constexpr int kDaemonControls[] = {DROVANE_LOCALDR,     DROVANE_REMOTEDR,  DROVANE_INPUTDIR,
-                                   DROVANE_OUTPUTDIR,   DROVANE_FAILDIR,   DROVANE_USER,
-                                   DROVANE_BYPASSDEBUG, DROVANE_KILLDAEMON};
-
-std::vector<ui::Value> daemonControls(int panel) {
-    std::vector<ui::Value> values;
-    for (int control : kDaemonControls) {
-        ui::Value v = 0;
-        ui::getCtrlVal(panel, control, v);
-        values.push_back(v);
-    }
-    return values;
-}
-
-void restoreDaemonControls(int panel, const std::vector<ui::Value>& values) {
-    for (std::size_t i = 0; i < values.size(); ++i)
-        ui::setCtrlVal(panel, kDaemonControls[i], values[i]);
-}
-
-std::set<std::string> reportedLinks;
-
-// Links where jobs are looked for are named once each, and left alone.
-void reportLinks() {
-    for (const std::string& link : watch.links())
-        if (reportedLinks.insert(link).second)
-            PetroDaemonLog(link + " is a symbolic link; it is not followed and stays where it is.");
-}
-
-std::string heldFolder(const std::string& dataPath) {
-    return std::filesystem::path(dataPath).parent_path().string();
-}
-
-std::string heldName(const std::string& dataPath) {
-    return std::filesystem::path(dataPath).filename().string();
-}
-
-// Held jobs let go to be tried again are named with the reason they were held for.
-void reportReleased() {
-    for (const auto& [path, held] : watch.released())
-        PetroDaemonLog("Job " + heldName(path) + " was held in " + heldFolder(path) +
-                       (held.reason.empty() ? "" : " (" + held.reason + ")") + "; it is tried again.");
-}
-
-// Temporaries of the daemon's own state files that a crash cut short, in its settings folder
-// (those of a job's outputs and moves are the recovery's, by the journal: output folders are
-// shared, and another writer's temporaries are not the daemon's to remove).
-void removeLeftoverTemporaries() {
-    if (ProjectDirPath.empty())
-        return;
-    for (const std::string& path : RemoveLeftoverTemporaries(ProjectDirPath, "petro_daemon"))
-        PetroDaemonLog("Removed " + path + ", left by a write that a crash cut short.");
-}
-
-// An interrupted move that waits for a folder to be there again, and what its last try said.
-bool moveWaits = false;
-std::vector<std::string> waitingSaid;
-
-// Settles the move the journal describes; false while it waits. A new job would write its own
-// journal over this one, so none is taken meanwhile; each look tries again, and the log gets
-// the recovery's lines only when they differ from the last try's.
-bool settleInterruptedMove() {
-    std::vector<std::string> log;
-    moveWaits = RecoverJobMove(PetroDaemonJournal().path(), log) == JobMoveRecovery::Waiting;
-    if (log != waitingSaid) {
-        for (const std::string& line : log)
-            PetroDaemonLog(line);
-        if (moveWaits)
-            PetroDaemonLog("No job is taken until then: a job's own move would replace that journal.");
-    }
-    waitingSaid = moveWaits ? log : std::vector<std::string>{};
-    return !moveWaits;
-}
-
-// What a crash left half done is settled before any new job is taken: the temporaries of cut
-// short writes of the daemon's own go, an interrupted move of a job's files is completed or undone, a run cut
-// short is named with its outputs, and the held jobs are listed with the reason they are held.
-void recoverState() {
-    removeLeftoverTemporaries();
-    waitingSaid.clear();
-    settleInterruptedMove();
-    const std::string aside = stateFile(kSetAsideFile);
-    std::vector<std::string> refused;
-    if (!aside.empty() && !watch.keepSetAsideIn(aside, &refused))
-        PetroDaemonLog("Cannot read " + aside + ": jobs held before may run again.");
-    for (const std::string& line : refused)
-        PetroDaemonLog(line);
-    reportReleased();
-    for (const auto& [path, held] : watch.held())
-        PetroDaemonLog("Job " + heldName(path) + " is held in " + heldFolder(path) +
-                       " until its files change" + (held.reason.empty() ? "." : ": " + held.reason));
-}
-
 DaemonFolderSettings panelFolders() {
     DaemonFolderSettings f;
     const int p = DrovanePanelHandle;
@@ -263,7 +157,9 @@ void announceIncoming(const std::string& input) {
             return;
         }
     }
-    PetroDaemonLog("Looking for jobs in " + input);
+    // One daemon a folder: another daemon's folder is named in the log and not looked in.
+    if (runner().watchFolder(input))
+        PetroDaemonLog("Looking for jobs in " + input);
 }
 
 // Keeps the panel's folders for the next session once they changed.
@@ -292,6 +188,8 @@ void leaveDaemonMode() {
         ui::discardPanel(PDaemonPanelHandle);
     PDaemonPanelHandle = -1;
     exitPending = false;
+    // The daemon's folders are let go: another daemon may watch them now.
+    runner().close();
     if (ui::isValidPanel(ParentPanelHandle)) {
         ui::setPanelAttr(ParentPanelHandle, ui::Attr::AcceptDrops, savedDrops);
         ui::displayPanel(ParentPanelHandle);
@@ -299,34 +197,12 @@ void leaveDaemonMode() {
 }
 
 void requestExit() {
-    if (jobRunning) {
+    if (runner().running()) {
         exitPending = true;
         PetroDaemonLog("The daemon stops after the current job.");
         return;
     }
     leaveDaemonMode();
-}
-
-// A job whose files could not be moved away stays in the incoming folder: held until its
-// files change, or for a cause that passes tried again later, less and less often, and after
-// a few tries only once its files change.
-void holdJob(const IncomingJob& job) {
-    const JobHold& hold = LastJobHold();
-    const std::string reason = hold.reason.empty() ? "its files were not moved away" : hold.reason;
-    const bool passing = IsPassingError(hold.error) && !hold.fileFault;
-    if (!watch.setAside(job, reason, passing, hold.failBase))
-        PetroDaemonLog("Cannot keep the held jobs in " + stateFile(kSetAsideFile) +
-                       ": the job runs again after a restart.");
-    const auto held = watch.held().find(job.dataPath());
-    const int tries = held == watch.held().end() ? 1 : held->second.tries;
-    if (passing && tries >= kHeldJobTries) {
-        PetroDaemonLog("Job " + job.dataName + " was tried " + std::to_string(tries) +
-                       " times; it stays in " + job.folder + " until its files change.");
-        return;
-    }
-    const std::int64_t minutes = HeldJobRetryDelay(tries) / 60;
-    PetroDaemonLog("Job " + job.dataName + " stays in " + job.folder + " until its files change" +
-                   (passing ? " or for another try in " + std::to_string(minutes) + " minutes" : "") + ".");
 }
 
 } // namespace
@@ -351,18 +227,19 @@ void RunPetroDaemon() {
     }
     DrovaneBypassFlag = 0;
     recallFolders();
-    watch = IncomingWatch();
-    reportedLinks.clear();
     logLines.clear();
     logRefusal.clear();
-    recoverState();
+    jobRunner = std::make_unique<PetroJobRunner>(PetroDaemonLog);
+    // One daemon a settings folder: a second one leaves the first one's journal alone.
+    const bool ownSettings = runner().open(ProjectDirPath);
     if (ui::isValidPanel(ParentPanelHandle))
         ui::hidePanel(ParentPanelHandle);
     ui::setPanelAttr(PDaemonPanelHandle, ui::Attr::Top, 100);
     ui::setPanelAttr(PDaemonPanelHandle, ui::Attr::Left, 100);
     ui::displayPanel(PDaemonPanelHandle);
     const DrovaneFolders f = ReadDrovaneFolders();
-    announceIncoming(f.input);
+    if (ownSettings)
+        announceIncoming(f.input);
 }
 
 int ExitDaemon_callback(int, int, int event, void*, int, int) {
@@ -390,56 +267,15 @@ int CheckForPetroJobs(int, int, int event, void*, int, int) {
 }
 
 int LookForPetroJobs() {
-    if (jobRunning || !ui::isValidPanel(DrovanePanelHandle))
-        return 0;
-    if (moveWaits && !settleInterruptedMove())
+    if (runner().running() || !ui::isValidPanel(DrovanePanelHandle))
         return 0;
     keepFolders();
     const DrovaneFolders folders = ReadDrovaneFolders();
-    const std::vector<IncomingJob> jobs = watch.look(folders.input, DrovaneProfiles());
-    reportLinks();
-    reportReleased();
+    const std::unique_ptr<JobSteps> steps = MakeDrovaneJobSteps("", 0);
+    const int ran = runner().look(folders.input, DrovaneProfiles(), *steps,
+                                  [] { return exitPending || !ui::isValidPanel(DrovanePanelHandle); });
     if (ui::isValidPanel(PDaemonPanelHandle))
-        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILES, watch.seen());
-    int ran = 0;
-    for (const IncomingJob& job : jobs) {
-        if (exitPending || !ui::isValidPanel(DrovanePanelHandle))
-            break;
-        // A job still there from a run this session (or killed in an earlier one) runs again
-        // from the start; one whose files could not be moved away waits for a change.
-        std::error_code ec;
-        if (!std::filesystem::exists(job.dataPath(), ec) || !std::filesystem::exists(job.paramPath(), ec))
-            continue;
-        jobRunning = true;
-        ui::setCtrlIndex(DrovanePanelHandle, DROVANE_USER, job.profile);
-        PetroDaemonLog("Job " + job.dataPath());
-        JobInputs taken = TakeJobInputs(job.folder + "/" + JobNameOf(job.dataName));
-        if (const HeldJob* earlier = watch.retryOf(job.dataPath()))
-            taken.earlierFailBase = earlier->failBase;
-        int result = kJobFault;
-        try {
-            result = ProcessDaemon(job.dataName, job.paramPath(), job.dataPath(), "", 0, &taken);
-        } catch (const std::exception& e) {
-            PetroDaemonLog("Job " + job.dataName + " ended in an internal fault: " + e.what());
-        } catch (...) {
-            PetroDaemonLog("Job " + job.dataName + " ended in an internal fault.");
-        }
-        jobRunning = false;
-        ++ran;
-        // Files dropped under the job's name while it ran, or changed while they were moved,
-        // stay in the incoming folder as a new job and are not held.
-        const bool stayed = RegularFileIdentityOf(job.dataPath()) || RegularFileIdentityOf(job.paramPath());
-        const bool changed = stayed && !SameJobInputs(taken);
-        if (result != 0)
-            PetroDaemonLog("Job " + job.dataName + " failed");
-        else if (changed)
-            PetroDaemonLog("Job " + job.dataName + " goes back to run again: its files changed before they " +
-                           "were moved, and they stay in " + job.folder + ".");
-        else
-            PetroDaemonLog("Job " + job.dataName + " processed");
-        if (std::filesystem::exists(job.dataPath(), ec) && !changed)
-            holdJob(job);
-    }
+        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILES, runner().seen());
     if (ran > 0 && ui::isValidPanel(PDaemonPanelHandle)) {
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, std::string());
         UpdatePDaemonStatus("Waiting for jobs");
@@ -476,74 +312,19 @@ void PetroDaemonLog(const std::string& line) {
 }
 
 MoveJournalFile& PetroDaemonJournal() {
-    static MoveJournalFile journal;
-    journal.setPath(stateFile(kMoveJournalFile));
-    return journal;
+    return runner().journal();
 }
 
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,
                   const std::string& referencePath, int referenceMode, const JobInputs* taken) {
-    const JobRunningScope running;
     const double start = ui::timer();
-    if (LoadDrovane() < 0)
-        return kJobParametersUnreadable;
-    // The job's diagnostic lines stay off the screen, and nothing waits for an answer.
-    JobPopupScope quiet([](const std::string& line) { PetroDaemonLog("  " + line); });
-    const int panel = DrovanePanelHandle;
-    if (ui::ctrlInt(panel, DROVANE_BYPASSDEBUG) != 0)
-        DrovaneBypassFlag = 1;
-    const int bypass = DrovaneBypassFlag;
-    ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
-    LastJobHold() = {};
-    const JobInputs inputs = taken ? *taken : TakeJobInputs(DrovanePathsFor(dataPath).inputBase);
-    taken = &inputs;
-    // The job's parameters are the job's only: the daemon's own controls are put back at once,
-    // every other control the parameter file set when the job ends.
-    JobPanelScope jobPanel(panel);
-    if (!bypass) {
-        const std::vector<ui::Value> own = daemonControls(panel);
-        std::string why;
-        int status = 0;
-        if (IsPanelStateFile(parameterPath)) {
-            status = ui::recallPanelState(panel, parameterPath, 0);
-            if (status < 0) {
-                ui::delay(0.1);
-                status = ui::recallPanelState(panel, parameterPath, 0);
-            }
-            if (status < 0)
-                why = "The job parameter file " + parameterPath + " could not be restored.";
-        } else {
-            status = LoadDrovanePanel2(parameterPath, why);
-        }
-        restoreDaemonControls(panel, own);
-        jobPanel.parametersLoaded();
-        if (ui::isValidPanel(PDaemonPanelHandle))
-            ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, text::escapeControls(jobName));
-        UpdatePDaemonStatus("Open File");
-        ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
-        ui::setCtrlVal(panel, DROVANE_KILLDAEMON, 0);
-        const DrovaneJobPaths paths = DrovanePathsFor(dataPath);
-        for (const std::string& folder : {paths.outputFolder, paths.failFolder}) {
-            std::error_code ec;
-            std::filesystem::create_directories(folder, ec);
-            ui::consoleWrite("checkdir = " + folder + "\n");
-        }
-        if (status < 0) {
-            PetroDaemonLog(jobName + ": " + why);
-            FailDrovaneJob(paths, inputs,
-                           FailStemOfRetry(paths.failFolder, paths.jobName, inputs.earlierFailBase),
-                           kJobParametersUnreadable, {why});
-            DrovaneBypassFlag = 0;
-            return kJobParametersUnreadable;
-        }
-    }
-    const int result = ProcessDrovane(dataPath, referencePath, referenceMode, bypass, taken);
-    DrovaneBypassFlag = 0;
-    if (result < 0 || result > 0)
-        return kJobFailed;
-    if (ui::isValidPanel(PDaemonPanelHandle))
+    const JobInputs inputs =
+        taken ? *taken : TakeJobInputs((std::filesystem::path(dataPath).parent_path() / JobNameOf(jobName)).string());
+    const std::unique_ptr<JobSteps> steps = MakeDrovaneJobSteps(referencePath, referenceMode);
+    const int result = runner().runJob(jobName, dataPath, parameterPath, -1, inputs, nullptr, *steps);
+    if (result == 0 && ui::isValidPanel(PDaemonPanelHandle))
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIMER2, (ui::timer() - start) / 60.0);
-    return 0;
+    return result;
 }
 
 int KillDaemon() {

@@ -7,6 +7,7 @@
 
 #include "analysis/batch/jobs/job_files.h"
 #include "analysis/batch/jobs/move_journal.h"
+#include "analysis/batch/jobs/petro_job_runner.h"
 
 #include <string>
 
@@ -14,10 +15,6 @@
 // its files unchanged.
 inline constexpr double kPetroJobLookSeconds = 2.0;
 
-// The daemon's state beside its "petro_daemon.ini": the journal of the job and the move under
-// way and the jobs held because their files could not be moved away.
-inline constexpr const char* kMoveJournalFile = "petro_daemon_move.journal";
-inline constexpr const char* kSetAsideFile = "petro_daemon_aside.txt";
 // The journal of the daemon's settings folder (without a path when the program has none). A
 // journal that cannot be written is told once in the log and the work goes on without it.
 MoveJournalFile& PetroDaemonJournal();
@@ -50,9 +47,10 @@ extern void (*PetroJobStepHook)(const std::string& status);
 // says so.
 void PetroDaemonLog(const std::string& line);
 
-// Runs one job: its settings into DROVANE (the job parameter file, or a saved panel state;
-// neither changes the daemon's folders, profile or switches, and what they set is put back
-// when the job ends), its output and fail folders made, then the pipeline. 0 success; -3 the job failed; -4 its parameter file could not be read (the
+// Runs one job through the daemon's job runner: its settings into DROVANE (the job parameter
+// file, or a saved panel state; neither changes the daemon's folders, profile or switches, and
+// what they set is put back when the job ends), its output and fail folders made, then the
+// pipeline, the error file and the moves. 0 success; -3 the job failed; -4 its parameter file could not be read (the
 // job is then failed with its error file, as any other). `taken`: the job's files as the
 // daemon took them (taken now when null).
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,

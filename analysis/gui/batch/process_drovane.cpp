@@ -1,46 +1,39 @@
 #include "analysis/gui/batch/process_drovane.h"
 
 #include "analysis/batch/jobs/job_files.h"
-#include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/job_results.h"
+#include "analysis/batch/jobs/taken_job_files.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/job_outputs.h"
+#include "analysis/gui/batch/job_panel_scope.h"
 #include "analysis/gui/batch/job_popups.h"
 #include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/unattended_steps.h"
 #include "analysis/gui/formula/kendrick_panel_commands.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
+#include "analysis/panels/petro/pdaemon.h"
 #include "analysis/panels/remote/drovane.h"
 #include "analysis/panels/vuvarazi/parent.h"
 #include "analysis/phase/phase_globals.h"
 #include "platform/runtime/popups.h"
+#include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 int DrovaneRunningFlag = 0;
 std::string JobClassText;
 
 namespace {
-
-JobHold lastHold;
-
-void hold(const std::string& reason, int error, bool fileFault = false) {
-    lastHold.reason = reason;
-    lastHold.error = error;
-    lastHold.fileFault = fileFault;
-}
-
-void logLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines)
-        PetroDaemonLog(line);
-}
 
 // The job's state while it runs: its flag and class text, undone however the job ends.
 struct JobRun {
@@ -225,6 +218,149 @@ int runSteps(const std::string& dataPath, const std::string& referencePath, int 
     return kJobSucceeded;
 }
 
+
+// The controls of DROVANE that belong to the daemon, not to a job: its folders, the operator
+// profile it is serving, and its switches. A job's parameters never change them.
+constexpr int kDaemonControls[] = {DROVANE_LOCALDR,     DROVANE_REMOTEDR,  DROVANE_INPUTDIR,
+                                   DROVANE_OUTPUTDIR,   DROVANE_FAILDIR,   DROVANE_USER,
+                                   DROVANE_BYPASSDEBUG, DROVANE_KILLDAEMON};
+
+std::vector<ui::Value> daemonControls(int panel) {
+    std::vector<ui::Value> values;
+    for (int control : kDaemonControls) {
+        ui::Value v = 0;
+        ui::getCtrlVal(panel, control, v);
+        values.push_back(v);
+    }
+    return values;
+}
+
+void restoreDaemonControls(int panel, const std::vector<ui::Value>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ui::setCtrlVal(panel, kDaemonControls[i], values[i]);
+}
+
+void logPopupLine(const std::string& line) {
+    PetroDaemonLog("  " + line);
+}
+
+// The steps of a job on the remote panel DROVANE and the workbench's hidden windows.
+class DrovaneJobSteps : public JobSteps {
+public:
+    DrovaneJobSteps(std::string referencePath, int referenceMode)
+        : referencePath_(std::move(referencePath)), referenceMode_(referenceMode) {}
+
+    void status(const std::string& text) override { UpdatePDaemonStatus(text); }
+
+    bool begin(const std::string& jobName, int profile) override {
+        if (LoadDrovane() < 0)
+            throw std::runtime_error("The remote panel could not be loaded.");
+        // The job's diagnostic lines stay off the screen, and nothing waits for an answer.
+        quiet_.emplace(logPopupLine);
+        const int panel = DrovanePanelHandle;
+        if (profile >= 0)
+            ui::setCtrlIndex(panel, DROVANE_USER, profile);
+        if (ui::ctrlInt(panel, DROVANE_BYPASSDEBUG) != 0)
+            DrovaneBypassFlag = 1;
+        ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
+        jobName_ = jobName;
+        // The job's parameters are the job's only: the daemon's own controls are put back at
+        // once, every other control the parameter file set when the job ends.
+        jobPanel_.emplace(panel);
+        return DrovaneBypassFlag != 0;
+    }
+
+    bool loadParameters(const std::string& parameterPath, const std::string* text, const JobInputs& inputs,
+                        std::string& why) override {
+        const int panel = DrovanePanelHandle;
+        const std::vector<ui::Value> own = daemonControls(panel);
+        int status = 0;
+        const bool state = text ? IsPanelStateText(*text) : IsPanelStateFile(parameterPath);
+        if (state) {
+            // A saved panel state is read by its name: only while the name is still the file taken.
+            const std::string other = inputs.param ? NotTheTakenFile(parameterPath, *inputs.param) : "";
+            status = other.empty() ? ui::recallPanelState(panel, parameterPath, 0) : -1;
+            if (status < 0 && other.empty()) {
+                ui::delay(0.1);
+                status = ui::recallPanelState(panel, parameterPath, 0);
+            }
+            if (status < 0)
+                why = "The job parameter file " + parameterPath + " could not be restored" +
+                      (other.empty() ? "." : ": it" + other + ".");
+        } else if (text) {
+            status = LoadDrovaneParameterText(*text, why);
+        } else {
+            status = LoadDrovanePanel2(parameterPath, why);
+        }
+        restoreDaemonControls(panel, own);
+        jobPanel_->parametersLoaded();
+        if (ui::isValidPanel(PDaemonPanelHandle))
+            ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_CURRENT, text::escapeControls(jobName_));
+        UpdatePDaemonStatus("Open File");
+        ui::setCtrlVal(panel, DROVANE_FILENAME, jobName_);
+        ui::setCtrlVal(panel, DROVANE_KILLDAEMON, 0);
+        return status >= 0;
+    }
+
+    JobPlan plan(const std::string& dataPath, bool bypass) override {
+        run_.emplace();
+        sw_ = readSwitches(DrovanePanelHandle);
+        if (ui::isValidPanel(ParentPanelHandle))
+            ui::setCtrlVal(ParentPanelHandle, PARENT_PETRO, 1);
+        const DrovaneJobPaths paths = DrovanePathsFor(dataPath);
+        return {paths.jobName, paths.inputBase, paths.outputFolder, paths.failFolder, outputSwitches(sw_, bypass)};
+    }
+
+    int process(const std::string& dataPath, bool bypass, JobOutputsOwner& outputs,
+                std::vector<std::string>& fault) override {
+        // Nobody answers popups during a job: they go to the error file and the daemon's log.
+        JobPopupScope popups(logPopupLine);
+        int result = kJobFault;
+        std::vector<std::string> internal;
+        try {
+            result = runSteps(dataPath, referencePath_, referenceMode_, outputs, sw_, popups.responder());
+            if (result == kJobSucceeded && !bypass) {
+                UpdatePDaemonStatus("Begin SaveImageFile Success");
+                writeOutput(outputs, JobOutput::Spectrum, SaveImageFile);
+            }
+        } catch (const std::exception& e) {
+            result = kJobFault;
+            internal.push_back(std::string("Internal fault: ") + e.what());
+        } catch (...) {
+            result = kJobFault;
+            internal.push_back("Internal fault.");
+        }
+        fault = popups.responder().lines;
+        fault.insert(fault.end(), internal.begin(), internal.end());
+        return result;
+    }
+
+    bool savePicture(const std::string& path, std::string& why, bool& shown) override {
+        shown = phased_data >= 0;
+        return SaveImageFile(path, why);
+    }
+
+    void end(int) override {
+        if (run_)
+            HideAllPanels();
+        run_.reset();
+        DrovaneBypassFlag = 0;
+        jobPanel_.reset();
+        quiet_.reset();
+        if (sw_.kill)
+            KillDaemon();
+    }
+
+private:
+    std::string referencePath_;
+    int referenceMode_;
+    std::string jobName_;
+    Switches sw_{};
+    std::optional<JobPopupScope> quiet_;
+    std::optional<JobPanelScope> jobPanel_;
+    std::optional<JobRun> run_;
+};
+
 } // namespace
 
 DrovaneJobPaths DrovanePathsFor(const std::string& dataPath) {
@@ -239,140 +375,6 @@ DrovaneJobPaths DrovanePathsFor(const std::string& dataPath) {
     return p;
 }
 
-bool MoveDrovaneInputs(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& destBase) {
-    if (!SameJobInputs(taken)) {
-        // Files of the same name were dropped while the job ran: they are a job of their own.
-        PetroDaemonLog("The files of " + paths.jobName + " in " +
-                       std::filesystem::path(paths.inputBase).parent_path().string() +
-                       " were replaced while the job ran; they stay there and run as the next job.");
-        return false;
-    }
-    std::vector<std::string> log;
-    MoveFault fault;
-    const bool moved = MoveJobFiles(destBase, taken, log, PetroDaemonJournal(), &fault);
-    logLines(log);
-    if (!moved && !fault.changed)
-        hold(fault.why, fault.error, fault.sourceUnreadable);
-    return moved;
-}
-
-bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& failBase,
-                    int code, const std::vector<std::string>& fault) {
-    std::string why;
-    int error = 0;
-    if (!MakeJobFolder(paths.failFolder, why, &error)) {
-        // Neither the picture nor the error file can be written: the folder is the reason.
-        PetroDaemonLog(why + "; the job's files stay where they are.");
-        hold(why, error);
-        return false;
-    }
-    if (!SaveImageFile(failBase + ".jpg", why) && phased_data >= 0)
-        PetroDaemonLog("Cannot save the picture " + failBase + ".jpg: " + why);
-    if (!PrintErrorFile(failBase, code, fault, why, &error)) {
-        PetroDaemonLog(why + "; the job's files stay where they are.");
-        hold(why, error);
-        return false;
-    }
-    lastHold.failBase = failBase;
-    ui::consoleWrite("move to failed outputfilebase = " + failBase + " inpufilebase = " + paths.inputBase +
-                     "\n");
-    return MoveDrovaneInputs(paths, taken, failBase);
-}
-
-JobHold& LastJobHold() {
-    return lastHold;
-}
-
-int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode,
-                   int bypass, const JobInputs* taken) {
-    JobRun run;
-    lastHold = {};
-    if (LoadDrovane() < 0)
-        return kJobFault;
-    const int panel = DrovanePanelHandle;
-    const Switches sw = readSwitches(panel);
-    if (ui::isValidPanel(ParentPanelHandle))
-        ui::setCtrlVal(ParentPanelHandle, PARENT_PETRO, 1);
-    const DrovaneJobPaths paths = DrovanePathsFor(dataPath);
-    const JobInputs inputs = taken ? *taken : TakeJobInputs(paths.inputBase);
-    JobOutputsOwner outputs(paths.outputFolder, paths.failFolder, paths.jobName,
-                            outputSwitches(sw, bypass != 0), inputs.earlierFailBase);
-    ui::consoleWrite("outputfilebase = " + outputs.outputBase() + "\n");
-    ui::consoleWrite("inputfilebase = " + paths.inputBase + "\n");
-    ui::consoleWrite("failfilebase = " + outputs.failBase() + "\n");
-    std::string folderWhy;
-    if (!bypass && !MakeJobFolder(paths.outputFolder, folderWhy))
-        outputs.outputFolderFailed(folderWhy);
-    if (!bypass) {
-        // A run cut short by a crash is named, with what it left, at the next start.
-        std::vector<std::string> log;
-        NoteJobRun(PetroDaemonJournal(), paths.inputBase, outputs.outputBase(), outputs.failBase(), log);
-        logLines(log);
-    }
-
-    int result = kJobFault;
-    std::vector<std::string> fault;
-    {
-        // Nobody answers popups during a job: they go to the error file and the daemon's log.
-        JobPopupScope popups([](const std::string& line) { PetroDaemonLog("  " + line); });
-        try {
-            result = runSteps(dataPath, referencePath, referenceMode, outputs, sw, popups.responder());
-            if (result == kJobSucceeded && !bypass) {
-                UpdatePDaemonStatus("Begin SaveImageFile Success");
-                writeOutput(outputs, JobOutput::Spectrum, SaveImageFile);
-            }
-        } catch (const std::exception& e) {
-            result = kJobFault;
-            fault.push_back(std::string("Internal fault: ") + e.what());
-        } catch (...) {
-            result = kJobFault;
-            fault.push_back("Internal fault.");
-        }
-        fault.insert(fault.begin(), popups.responder().lines.begin(), popups.responder().lines.end());
-        if (result == kJobDataUnreadable) {
-            // A read that fails is the fault of the job's own file, and is named as such, in
-            // place of whatever the reader made of the bytes it did not get.
-            if (const int error = ReadErrorOf(dataPath); error != 0)
-                fault = {"The data file " + dataPath + " cannot be read: " + std::strerror(error) + "."};
-            else if (fault.empty())
-                fault.push_back("The data file " + dataPath + " could not be read.");
-        }
-        if (result == kJobSucceeded) {
-            // Every output the job was to write is there, or the job failed.
-            for (const std::string& line : outputs.faults())
-                fault.push_back(line);
-            result = outputs.result(result);
-        }
-
-        if (result == kJobSucceeded) {
-            ui::consoleWrite("ProcessPetro SUCCEEDED!!!!!\n\n");
-            if (!bypass) {
-                UpdatePDaemonStatus("Begin MoveSourceFilestoProcessedDir");
-                ui::consoleWrite("outputfilebase = " + outputs.outputBase() +
-                                 " inpufilebase = " + paths.inputBase + "\n");
-                MoveDrovaneInputs(paths, inputs, outputs.outputBase());
-                UpdatePDaemonStatus("Begin PrintSuccessFile");
-                UpdatePDaemonStatus("Begin EmailClientSuccess");
-            }
-        } else if (bypass) {
-            ui::consoleWrite("Process Petro FAILED\n\n");
-            if (result == kJobOutputsUnwritten)
-                for (const std::string& line : outputs.faults())
-                    PetroDaemonLog(paths.jobName + ": " + line);
-        } else {
-            ui::consoleWrite("Process Petro FAILED");
-            PetroDaemonLog(paths.jobName + ": Error Code = " + std::to_string(result) + " " +
-                           JobResultText(result));
-            if (result == kJobOutputsUnwritten)
-                for (const std::string& line : outputs.faults())
-                    PetroDaemonLog("  " + line);
-            FailDrovaneJob(paths, inputs, outputs.failBase(), result, fault);
-        }
-    }
-    if (!bypass)
-        PetroDaemonJournal().end(); // the job is over, whether its files moved or not
-    HideAllPanels();
-    if (sw.kill)
-        KillDaemon();
-    return result;
+std::unique_ptr<JobSteps> MakeDrovaneJobSteps(const std::string& referencePath, int referenceMode) {
+    return std::make_unique<DrovaneJobSteps>(referencePath, referenceMode);
 }

@@ -1,12 +1,13 @@
 // The job pipeline of an unattended petroleum job: the data file loaded and transformed, the
 // peaks picked, the Kendrick series built, the peak list recalibrated on the most abundant
-// series of an allowed class, formulas assigned, the chosen outputs written, and the job's
-// files moved into the processed folder — or, when a step fails, into the fail folder after
-// the job's error file has been written.
+// series of an allowed class, formulas assigned and the chosen outputs written. Moving the
+// job's files and its error file are the job runner's.
 #pragma once
 
 #include "analysis/batch/jobs/job_files.h"
+#include "analysis/batch/jobs/petro_job_runner.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,30 +27,8 @@ struct DrovaneJobPaths {
 // JobOutputsOwner.
 DrovaneJobPaths DrovanePathsFor(const std::string& dataPath);
 
-// Moves the job's two files to destBase (never overwriting) through the daemon's move journal.
-// Files that are no longer the ones the job took (a job of the same name dropped while it ran)
-// are left where they are, to run as a job of their own. True when the files were moved.
-bool MoveDrovaneInputs(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& destBase);
-
-// The failure path: the picture and the error file into the fail folder under `failBase`, then
-// the job's two files moved there (never overwriting). Returns true when the files were moved.
-bool FailDrovaneJob(const DrovaneJobPaths& paths, const JobInputs& taken, const std::string& failBase,
-                    int code, const std::vector<std::string>& fault);
-
-// Why the last job's files stayed in the incoming folder: the reason told in the log and the
-// system's error number. Empty when its files moved (or it ran in bypass); each job starts it anew.
-struct JobHold {
-    std::string reason;
-    int error = 0;
-    bool fileFault = false; // a job's own file could not be read: waiting does not mend it
-    std::string failBase;   // where the job's failure wrote its error file, or empty
-};
-JobHold& LastJobHold();
-
-// Runs one job. 0 success; -2 no allowed calibration class; the peak search's failures (-10,
-// -44, no peaks); -1 the data file could not be read; -6 a step stopped; -7 an internal fault;
-// -9 an output the job's switches ask for could not be written. `bypass`: no picture, no
-// moves, no error file. `taken`: the job's input files as the daemon took them (taken now
-// when null).
-int ProcessDrovane(const std::string& dataPath, const std::string& referencePath, int referenceMode,
-                   int bypass, const JobInputs* taken = nullptr);
+// The steps of an unattended petroleum job as the window runs them, for the job runner
+// (petro_job_runner.h): the job's settings into DROVANE, the pipeline from loading the data
+// file to writing the outputs, and the picture of a failed job. `referencePath` and
+// `referenceMode`: the calibration reference the class check uses.
+std::unique_ptr<JobSteps> MakeDrovaneJobSteps(const std::string& referencePath, int referenceMode);

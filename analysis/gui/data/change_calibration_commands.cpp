@@ -1,6 +1,7 @@
 #include "analysis/gui/data/change_calibration_commands.h"
 
 #include "analysis/data/calibration_rewrite.h"
+#include "analysis/data/slot_table.h"
 #include "analysis/gui/data/write_result_popup.h"
 #include "analysis/gui/shell/file_dialogs.h"
 #include "analysis/panels/vuvarazi/changecal.h"
@@ -26,11 +27,17 @@ constexpr CalPanel kQuarnPanel{CHANGECAL_A,      CHANGECAL_B,        CHANGECAL_G
 constexpr CalPanel kOdysseyPanel{CHANGECAL2_A,      CHANGECAL2_B,        CHANGECAL2_GO,
                                  CHANGECAL2_CANCEL, CHANGECAL2_PROGRESS, Change_Odyssey_Calibration_Go};
 
-int showPanel(int id, int progress) {
+// The panel starts from the current spectrum's constants (those a calibration just applied),
+// which the user then writes into copies of the files that share them.
+int showPanel(int id, const CalPanel& c) {
     const int panel = ui::loadPanel(0, kVuvaraziUir, id);
     if (panel <= 0)
         return -1;
-    ui::setCtrlAttr(panel, progress, ui::Attr::Visible, 0);
+    if (CurrentSpectrum) {
+        ui::setCtrlVal(panel, c.a, CurrentSpectrum->cal_a);
+        ui::setCtrlVal(panel, c.b, CurrentSpectrum->cal_b);
+    }
+    ui::setCtrlAttr(panel, c.progress, ui::Attr::Visible, 0);
     ui::displayPanel(panel);
     return panel;
 }
@@ -50,6 +57,13 @@ void rewriteChosenFiles(int panel, const CalPanel& c) {
         ui::messagePopup("Wrong Parameters", "Please specify the paremeters before picking files");
         return;
     }
+    // A law without its A or its B term puts every mass of the copies off: the user confirms it.
+    if ((a == 0 || b == 0) &&
+        ui::confirmPopup("Change Calibration",
+                         std::string("Coefficient ") + (a == 0 ? "A" : "B") +
+                             " is 0: every mass of the rewritten files will be computed without it.\n"
+                             "Write the files with this calibration?") != 1)
+        return;
     int count = 0;
     std::vector<std::string> paths;
     if (MultiFileSelectPopupinThread("*.dat", "*.z", "Files to Change Calibration", count, paths) != 1)
@@ -81,11 +95,11 @@ int onCommit(int panel, int control, int event, const CalPanel& c) {
 } // namespace
 
 int Change_QUARN_Calibration() {
-    return showPanel(CHANGECAL, CHANGECAL_PROGRESS);
+    return showPanel(CHANGECAL, kQuarnPanel);
 }
 
 int Change_ODYSSEY_Calibration() {
-    return showPanel(CHANGECAL2, CHANGECAL2_PROGRESS);
+    return showPanel(CHANGECAL2, kOdysseyPanel);
 }
 
 int ChangeCalCallback(int panel, int control, int event, void*, int, int) {

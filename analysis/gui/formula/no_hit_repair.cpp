@@ -154,7 +154,7 @@ int FixNoHitAuto() {
 }
 
 void PetroLayout(int panel) {
-    constexpr int kWidth = 1175, kMinHeight = 665;
+    constexpr int kWidth = kPetroPanelWidth, kMinHeight = kPetroPanelMinHeight;
     ui::Value width = 0, height = 0;
     ui::getPanelAttr(panel, ui::Attr::Width, width);
     ui::getPanelAttr(panel, ui::Attr::Height, height);
@@ -163,13 +163,17 @@ void PetroLayout(int panel) {
     int h = std::get<int>(height);
     int tabHeight = 0, rows = 0;
     if (h <= kMinHeight) {
-        h = kMinHeight;
-        ui::setPanelAttr(panel, ui::Attr::Height, h);
-        tabHeight = 535;
+        // Down to its least height (where the screen is full) the tab control gives up the rows
+        // it has no room for; the commands keep their places along the bottom edge.
+        if (h < kPetroPanelLeastHeight) {
+            h = kPetroPanelLeastHeight;
+            ui::setPanelAttr(panel, ui::Attr::Height, h);
+        }
+        tabHeight = 495 - (kMinHeight - h);
         rows = 27;
     } else {
-        tabHeight = h - 135;
-        rows = static_cast<int>(std::floor((h - 139) / 19.5));
+        tabHeight = h - 175;
+        rows = static_cast<int>(std::floor((h - 179) / 19.5));
     }
     for (const int c :
          {PETRO_CLOSE, PETRO_SAVE, PETRO_CALIBRATE, PETRO_ACALIBRATE, PETRO_FORMLA_CALCULATOR, PETRO_PROCESS})
@@ -177,8 +181,8 @@ void PetroLayout(int panel) {
     for (const int c : {PETRO_LABEL, PETRO_KILL_LABEL, PETRO_CHECKFORMULA, PETRO_FIXNOHITMAN,
                         PETRO_FIXNOHITAUTO, PETRO_MINLIMIT})
         ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 72);
-    for (const int c : {PETRO_RMS, PETRO_RMS_OUTLIER, PETRO_PERCENT, PETRO_PERCENT2})
-        ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 68);
+    for (const int c : {PETRO_RMS, PETRO_RMS_OUTLIER, PETRO_PERCENT, PETRO_PERCENT2, PETRO_ASSIGNED})
+        ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 108);
     ui::setCtrlAttr(panel, PETRO_TAB, ui::Attr::Width, kWidth - 50);
     ui::setCtrlAttr(panel, PETRO_TAB, ui::Attr::Height, tabHeight);
     // Rows of 19.5 pixels below a heading of 14, as many as the tab holds.

@@ -9,5 +9,6 @@ int FixNoHit();
 int FixNoHitManual();
 // "Fix No Hits Auto": the batch calculator with its no-hit pass.
 int FixNoHitAuto();
-// Width 1175, height at least 665; the buttons follow the bottom, the tables the height.
+// Width kPetroPanelWidth, height at least kPetroPanelLeastHeight; the buttons follow the bottom, the
+// tables the height.
 void PetroLayout(int panel);

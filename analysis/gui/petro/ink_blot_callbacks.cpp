@@ -98,6 +98,14 @@ void DrawInkBlot(int panel, std::span<const InkBlotRow> rows) {
     ui::displayPanel(panel);
 }
 
+// The switches show the class the map was drawn for: the one whose class text is `group`, none
+// where no switch names it.
+void showClassSwitch(int panel, const std::string& group) {
+    for (const ClassSwitch& s : ClassSwitches())
+        ui::setCtrlVal(panel, s.control, s.classText == group ? 1 : 0);
+    ui::setCtrlVal(panel, EYECHART_ALL, 0);
+}
+
 } // namespace
 
 int CallEyePanel_Callback(int, int, int event, void*, int, int) {
@@ -108,7 +116,11 @@ int CallEyePanel_Callback(int, int, int event, void*, int, int) {
         return 0;
     EyechartPanelHandle = panel;
     const std::vector<InkBlotRow> rows = CarbonTableRows();
-    DrawInkBlot(panel, FirstClassRows(rows));
+    const std::span<const InkBlotRow> first = FirstClassRows(rows);
+    // The first map is the table's leading class (the most abundant): its switch is the one on,
+    // so that the window names what it draws and Refresh draws it again.
+    showClassSwitch(panel, first.empty() ? std::string() : first.front().group);
+    DrawInkBlot(panel, first);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/panels/petro/petro.h"
 #include "analysis/panels/petro_panels.h"
+#include "platform/ui/fitted_panels.h"
 #include "platform/ui/panels.h"
 
 int PetroPanelHandle = -1;
@@ -30,6 +31,7 @@ int LoadPetroPanel() {
     if (panel < 0)
         return panel;
     PetroPanelHandle = panel;
+    ui::setPanelLaidOutToWindow(panel, kPetroPanelLeastHeight);
     int* pages[] = {&CarbonNumPanelHandle, &ClassPanelHandle, &DbeNumPanelHandle, &ProcessedPanelHandle,
                     &Kendrick2PanelHandle};
     for (int i = 0; i < 5; ++i)

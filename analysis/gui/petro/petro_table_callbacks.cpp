@@ -91,6 +91,10 @@ int ProcessPetro_Callback(int, int, int event, void*, int, int) {
     return 0;
 }
 
-int SavePetroCallback(int, int, int, void*, int, int) {
+// The button has no command behind it: pressing it says so rather than doing nothing.
+int SavePetroCallback(int, int, int event, void*, int, int) {
+    if (event == ui::EVENT_COMMIT)
+        ui::messagePopup("Save", "Saving the petroleum tables is not available here: the button has no "
+                                 "action in this program.");
     return 0;
 }

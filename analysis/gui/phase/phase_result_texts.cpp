@@ -23,6 +23,8 @@ void ShowPhaseResultTexts(int slot, const PhaseResultTexts& t) {
     showText(plot, PLOTPANEL_SCORE, text::printfString("PhaseScore %f", t.score));
     if (t.c_degrees)
         showText(plot, PLOTPANEL_CTERM, text::printfString(t.c_shift ? "C Shift %i" : "C Term %i", *t.c_degrees));
+    else
+        ui::setCtrlAttr(plot, PLOTPANEL_CTERM, ui::Attr::Visible, 0);
     showText(plot, PLOTPANEL_DROP, text::printfString("Drop %f", t.drop));
     showText(plot, PLOTPANEL_ATERM, text::printfString("A %f", t.sweep_rate));
     showText(plot, PLOTPANEL_B, text::printfString("B %f", t.delay));

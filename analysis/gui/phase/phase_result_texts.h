@@ -7,7 +7,7 @@
 
 struct PhaseResultTexts {
     // None after a phase that turns each point by its own angle: no one constant describes it,
-    // and the text keeps the constant of the run it was applied on.
+    // and the constant's text is hidden (the run's constant no longer describes the spectrum).
     std::optional<int> c_degrees = 0;
     bool c_shift = false; // "C Shift" rather than "C Term"
     double score = 0, drop = 0;

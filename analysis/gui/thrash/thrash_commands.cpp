@@ -457,7 +457,11 @@ int PeakCallback(int panel, int control, int event, void*, int, int) {
     case PEAK_CLOSE:
         ui::hidePanel(panel);
         break;
-    default: // ID_PROT: no action
+    case PEAK_ID_PROT: // no command behind it: pressing it says so rather than doing nothing
+        ui::messagePopup("Identify Protein", "Identify Protein is not available here: the button has no "
+                                             "action in this program.");
+        break;
+    default:
         break;
     }
     return 0;
@@ -733,6 +737,16 @@ int ChooseSeqCallback(int panel, int control, int event, void*, int, int) {
     if (!ThrashClusters.empty())
         text += "\nThe " + std::to_string(ThrashClusters.size()) +
                 " clusters of the Peak List have been assigned against it.";
+    // Fragmentation left on a heading of its list names no fragment type and no protease: the
+    // clusters are then compared with the molecular ion alone, and the user is told so.
+    if (ThrashSequenceSettings.type == 0) {
+        text += "\nNo fragment ladder was built: Fragmentation shows a heading (\"Fragment Types\"), not "
+                "a fragmentation type or a protease, so clusters are compared with the molecular ion only."
+                "\nChoose CAD, ECD, Threshing or a protease under Fragmentation and press OK to assign "
+                "fragments.";
+        ui::messagePopup("No Fragment Types Chosen", text);
+        return 0;
+    }
     ui::messagePopup("Fragment List Created", text);
     return 0;
 }

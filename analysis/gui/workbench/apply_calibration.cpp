@@ -9,6 +9,7 @@
 #include "analysis/gui/workbench/plot_display.h"
 #include "analysis/panels/vuvarazi/calibrate.h"
 #include "analysis/panels/vuvarazi/peaklist.h"
+#include "analysis/panels/vuvarazi/peaklist2.h"
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/calibration/walking_calibration.h"
 #include "platform/runtime/popups.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,21 @@ void reportSegments(const SpectrumRecord& record) {
                       s.seg_a, k, s.seg_b, k, s.start_freq, k, s.end_freq);
         ui::consoleWrite(line);
     }
+}
+
+// The rows ticked in the peak list: a calibration moves the peaks' m/z, never the rows, so the
+// same peaks stay ticked for a second (walking) calibration.
+std::vector<int> tickedRows(int panel) {
+    std::vector<int> ticked;
+    for (int i = 0, n = ListItemCount(panel, PEAKLIST2_NUMBER); i < n; ++i)
+        if (bool on = false; ui::isListItemChecked(panel, PEAKLIST2_NUMBER, i, on) == ui::UIE_OK && on)
+            ticked.push_back(i);
+    return ticked;
+}
+
+void tickRows(int panel, const std::vector<int>& rows) {
+    for (int i : rows)
+        ui::checkListItem(panel, PEAKLIST2_NUMBER, i, true);
 }
 
 } // namespace
@@ -79,7 +96,9 @@ int ApplyCalibration(int panel, int mode) {
         Update_Peaklist(PeaklistPanelHandle, a, b, record.segment_count, w);
     }
     if (choice != CalibrationChoice::Nothing) {
+        const std::vector<int> ticked = tickedRows(Peaklist2PanelHandle);
         Update_Peaklist2(Peaklist2PanelHandle);
+        tickRows(Peaklist2PanelHandle, ticked);
         Update_Display(static_cast<int>(slot - panels.data()));
         // An open Kendrick step is built again from the recalibrated masses, with this panel's
         // fit tolerance and abundance window: formulas are then assigned to the new masses.

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 
 int CalibratePanelHandle = -1;
@@ -35,6 +36,30 @@ int TableSlot = -1;
 std::string TableSlotPath;
 
 int ErrorDecimals = 4;
+
+// The theoretical masses the user gave peaks of the table's spectrum (typed or loaded from a
+// reference list), by the peak's frequency, which a calibration leaves as it is: the same peaks
+// taken into the table again (a second, walking calibration) get them back.
+std::string GivenTheoreticalPath;
+std::map<double, double> GivenTheoretical;
+
+void rememberTheoretical(double frequency, double theoretical) {
+    if (GivenTheoreticalPath != TableSlotPath) {
+        GivenTheoretical.clear();
+        GivenTheoreticalPath = TableSlotPath;
+    }
+    if (theoretical != 0)
+        GivenTheoretical[frequency] = theoretical;
+    else
+        GivenTheoretical.erase(frequency);
+}
+
+double givenTheoretical(const std::string& path, double frequency) {
+    if (path != GivenTheoreticalPath)
+        return 0;
+    const auto it = GivenTheoretical.find(frequency);
+    return it == GivenTheoretical.end() ? 0 : it->second;
+}
 
 double cellDouble(int panel, int row, int column) {
     ui::Value v;
@@ -125,6 +150,7 @@ void inputTheoretical(int panel) {
     if (row < 1 || row > tableRows(panel))
         return;
     const double input = ui::ctrlDouble(panel, CALIBRATE_INPUT);
+    rememberTheoretical(cellDouble(panel, row, CALCOL_FREQUENCY), input);
     ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_THEORETICAL, input);
     ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_ERROR,
                         errorText(CalibrationErrorPpm(cellDouble(panel, row, CALCOL_MEASURED), input)));
@@ -252,6 +278,10 @@ int FillCalTable(int listPanel, int* count, int sameAsMeasured) {
         r.relativeAbundance = spectrumMax != 0 ? r.scaledAbundance * 100 / spectrumMax : 0.0;
         r.sn = ListItemValue(PeaklistPanelHandle, PEAKLIST_SN, j);
         r.theoretical = sameAsMeasured == 1 ? r.measured : 0.0;
+        if (const double given = givenTheoretical(record.path, r.frequency); given != 0 && sameAsMeasured == 1) {
+            r.theoretical = given;
+            r.errorPpm = CalibrationErrorPpm(r.measured, given);
+        }
         if (r.theoretical == 0)
             r.errorPpm.reset();
         rows.push_back(r);
@@ -311,9 +341,11 @@ int AssignTheor_toCalPanel(int refCount, const double refs[], int rowCount) {
     std::vector<CalibrantRow> assigned(rows.begin(), rows.begin() + n);
     AssignTheoretical(assigned, std::vector<double>(refs, refs + std::max(refCount, 0)),
                       AutoCalibrationTolerance());
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
         ui::setTableCellVal(panel, CALIBRATE_TABLE, static_cast<int>(i) + 1, CALCOL_THEORETICAL,
                             assigned[i].theoretical);
+        rememberTheoretical(assigned[i].frequency, assigned[i].theoretical);
+    }
     return 1;
 }
 

@@ -10,7 +10,9 @@
 #include "platform/ui/panel_picture.h"
 #include "platform/ui/panels.h"
 
+#include <filesystem>
 #include <map>
+#include <string>
 
 int PrintPanelHandle = -1;
 
@@ -48,6 +50,25 @@ void saveWindowOf(int control) {
         ui::discardPanel(window);
 }
 
+// The plot window's button is named as the user knows the window: by the file its title shows.
+std::string plotButtonLabel() {
+    const int plot = PlotPanelOf(CurrentSlotIndex);
+    ui::Value title;
+    if (plot <= 0 || !ui::isValidPanel(plot) || ui::getPanelAttr(plot, ui::Attr::Title, title) != ui::UIE_OK)
+        return "Plot Window";
+    const std::string* text = std::get_if<std::string>(&title);
+    if (!text || text->empty())
+        return "Plot Window";
+    std::string name = std::filesystem::path(*text).filename().string();
+    if (name.empty())
+        name = *text;
+    // The button holds about twenty characters: a longer name keeps its start and its extension.
+    constexpr std::size_t kShown = 20;
+    if (name.size() > kShown)
+        name = name.substr(0, kShown - 9) + "..." + name.substr(name.size() - 6);
+    return "Plot " + name;
+}
+
 } // namespace
 
 void SetPictureWindowSource(int control, const int* handle) {
@@ -56,8 +77,10 @@ void SetPictureWindowSource(int control, const int* handle) {
 
 void OpenPrintsave_Callback(int, int, void*, int) {
     PrintPanelHandle = ui::loadPanel(0, kPrintSaveUir, PRINT);
-    if (PrintPanelHandle > 0)
-        ui::displayPanel(PrintPanelHandle);
+    if (PrintPanelHandle <= 0)
+        return;
+    ui::setCtrlAttr(PrintPanelHandle, PRINT_MAIN, ui::Attr::Label, plotButtonLabel());
+    ui::displayPanel(PrintPanelHandle);
 }
 
 int PRINT_CALLBACK(int panel, int event, void*, int, int) {

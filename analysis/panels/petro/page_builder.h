@@ -17,9 +17,9 @@ inline constexpr ui::ValueType S = ui::ValueType::String;
 // A page of the PETRO tab control holding one indicator table that fills the page.
 inline ui::PanelDef page(int id, const char* name, const char* title, int tableId, const char* tableName,
                          std::vector<ui::ColumnDef> columns) {
-    ui::PanelDef p = ui::makePanel(id, name, title, 1115, 505);
+    ui::PanelDef p = ui::makePanel(id, name, title, 1065, 505);
     ui::ControlDef table = ui::makeControl(tableId, tableName, ui::CtrlKind::Table, "", 5, 5);
-    table.width = 1100;
+    table.width = 1050;
     table.height = 490;
     table.indicator = true;
     table.columns = std::move(columns);

@@ -39,10 +39,10 @@ ui::PanelDef buildPetroPanel() {
     tab.pages = {CARBONNUM, CLASS, DBENUM, PROCESSED, KENDRICK2};
     tab.pageLabels = {"C Distribution", "Class", " DBE Distribution", "Processed", "Filename"};
     tab.width = kPetroPanelWidth - 50;
-    tab.height = 535;
+    tab.height = 495;
     p.controls.push_back(tab);
 
-    // Upper row of commands (height - 72) with the results of the series assignment beside it.
+    // Upper row of commands (height - 72).
     const int upper = h - 72;
     p.controls.push_back(
         hidden(button(PETRO_LABEL, "PETRO_LABEL", "Label", upper, 10, PetroKendrickCallback, 90)));
@@ -58,12 +58,15 @@ ui::PanelDef buildPetroPanel() {
         ui::makeIntNumeric(PETRO_MINLIMIT, "PETRO_MINLIMIT", "Min Number", 2, 0, 1000000, upper, 530);
     minLimit.width = 70;
     p.controls.push_back(hidden(minLimit));
-    p.controls.push_back(result(PETRO_RMS, "PETRO_RMS", "RMS error - assigned", h - 68, 610));
-    p.controls.push_back(result(PETRO_RMS_OUTLIER, "PETRO_RMS_OUTLIER", "RMS outlier", h - 68, 735));
-    p.controls.push_back(result(PETRO_PERCENT, "PETRO_PERCENT", "% abun assigned", h - 68, 840));
-    p.controls.push_back(result(PETRO_PERCENT2, "PETRO_PERCENT2", "% abun assigned (series)", h - 68, 960));
+    // The results of the series assignment in a row of their own above the commands, each
+    // caption clear of the next.
+    const int results = h - 108;
+    p.controls.push_back(result(PETRO_RMS, "PETRO_RMS", "RMS error - assigned", results, 10));
+    p.controls.push_back(result(PETRO_RMS_OUTLIER, "PETRO_RMS_OUTLIER", "RMS outlier", results, 165));
+    p.controls.push_back(result(PETRO_PERCENT, "PETRO_PERCENT", "% abun assigned", results, 280));
+    p.controls.push_back(result(PETRO_PERCENT2, "PETRO_PERCENT2", "% abun assigned (series)", results, 405));
     ui::ControlDef assigned =
-        ui::makeIntNumeric(PETRO_ASSIGNED, "PETRO_ASSIGNED", "Number Assigned", 0, 0, 1 << 30, h - 68, 1060);
+        ui::makeIntNumeric(PETRO_ASSIGNED, "PETRO_ASSIGNED", "Number Assigned", 0, 0, 1 << 30, results, 615);
     assigned.indicator = true;
     assigned.width = 50;
     p.controls.push_back(assigned);
@@ -71,23 +74,23 @@ ui::PanelDef buildPetroPanel() {
     // Lower row (height - 35): exit, save, calibration and the petroleum commands.
     const int lower = h - 35;
     p.controls.push_back(button(PETRO_CLOSE, "PETRO_CLOSE", "__Exit", lower, 10, PetroKendrickCallback, 80));
-    ui::ControlDef save = button(PETRO_SAVE, "PETRO_SAVE", "__Save...", lower, 100, SavePetroCallback, 80);
+    ui::ControlDef save = button(PETRO_SAVE, "PETRO_SAVE", "__Save...", lower, 95, SavePetroCallback, 80);
     save.dimmed = true;
     p.controls.push_back(save);
     p.controls.push_back(
-        button(PETRO_CALIBRATE, "PETRO_CALIBRATE", "__Calibrate", lower, 190, PetroKendrickCallback, 100));
-    p.controls.push_back(button(PETRO_ACALIBRATE, "PETRO_ACALIBRATE", "Calibrate __Ref File", lower, 300,
+        button(PETRO_CALIBRATE, "PETRO_CALIBRATE", "__Calibrate", lower, 180, PetroKendrickCallback, 100));
+    p.controls.push_back(button(PETRO_ACALIBRATE, "PETRO_ACALIBRATE", "Calibrate __Ref File", lower, 285,
                                 PetroKendrickCallback, 140));
     p.controls.push_back(button(PETRO_FORMLA_CALCULATOR, "PETRO_FORMLA_CALCULATOR", "__Formula Calculator",
-                                lower, 450, formulacal_callback, 150));
+                                lower, 430, formulacal_callback, 150));
     p.controls.push_back(hidden(
-        button(PETRO_PROCESS, "PETRO_PROCESS", "__Process Petro", lower, 610, ProcessPetro_Callback, 120)));
+        button(PETRO_PROCESS, "PETRO_PROCESS", "__Process Petro", lower, 585, ProcessPetro_Callback, 120)));
     p.controls.push_back(hidden(button(PETRO_MASSERROR, "PETRO_MASSERROR", "Plo__t Error vs. Mass", lower,
-                                       740, MassError_Callback, 140)));
+                                       710, MassError_Callback, 140)));
     p.controls.push_back(hidden(
-        button(PETRO_SNERROR, "PETRO_SNERROR", "Pl__ot Error vs SN", lower, 890, SNError_Callback, 130)));
+        button(PETRO_SNERROR, "PETRO_SNERROR", "Pl__ot Error vs SN", lower, 855, SNError_Callback, 130)));
     p.controls.push_back(hidden(button(PETRO_MAKEEYECHART, "PETRO_MAKEEYECHART", "__Make Eye Chart", lower,
-                                       1030, CallEyePanel_Callback, 120)));
+                                       990, CallEyePanel_Callback, 120)));
     // Beside the tab control, clear of the results below.
     ui::ControlDef petroCheck = ui::makeCheckBox(PETRO_PETROCHECK, "PETRO_PETROCHECK", "", 12,
                                                  kPetroPanelWidth - 35, petrocheck_callback);

@@ -3,9 +3,12 @@
 // the buttons forwarded to the Kendrick panel.
 #pragma once
 
-// Size the panel keeps: the width is fixed, the height never drops below the minimum.
-inline constexpr int kPetroPanelWidth = 1175;
+// Size the panel keeps: the width is fixed; the resource's height is the minimum the user sizes
+// it to. Where the screen holds no window that high beside the plots, it opens lower, down to
+// the least height (its tab pages still show a dozen rows), laid out to its window.
+inline constexpr int kPetroPanelWidth = 1130;
 inline constexpr int kPetroPanelMinHeight = 665;
+inline constexpr int kPetroPanelLeastHeight = 420;
 
 enum PetroControl {
     PETRO_TAB = 2, // pages CARBONNUM, CLASS, DBENUM, PROCESSED, KENDRICK2

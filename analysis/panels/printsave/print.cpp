@@ -14,7 +14,7 @@ ui::PanelDef buildPrintPanel() {
         {"PRINT_PEAKS", "Peaklist"},
         {"PRINT_THRASH", "THRASH"},
         {"PRINT_TITLE", "TITLE"},
-        {"PRINT_MAIN", "MAIN"},
+        {"PRINT_MAIN", "Plot Window"},
         {"PRINT_THRASHSETUP", "THRASH SETUP"},
         {"PRINT_HDHELP", "HDHELPER"},
         {"PRINT_PREFERENCE", "PREFERENCE"},

@@ -1,4 +1,5 @@
 #include "analysis/batch/hdx_target_import.h"
+#include "support/hdx_targets_workbook.h"
 #include "support/python_script.h"
 #include "support/quarn_writer.h"
 
@@ -9,7 +10,7 @@ using workbook::Cell;
 
 namespace {
 
-const workbook::ReadBudget kBudget = workbook::ReadBudget::ForFile(0);
+const workbook::ReadBudget kBudget = HdxTargetListBudget(0);
 
 void number(workbook::Sheet& s, const char* ref, double v) {
     std::size_t row = 0;
@@ -124,6 +125,28 @@ TEST(HdxTargetImport, MissingColumnsAndRowsAreNamed) {
     EXPECT_NE(imp.message.find("were left out: 3, 4."), std::string::npos) << imp.message;
 }
 
+// A long run of rows left out is named by its first rows and counted: the message stays a few
+// lines long however many rows the worksheet holds.
+TEST(HdxTargetImport, ManyRowsLeftOutAreNamedByTheFirstAndCounted) {
+    workbook::Sheet s;
+    s.name = "T";
+    constexpr int kRows = 20000;
+    for (int r = 3; r < 3 + kRows; ++r) {
+        const std::string row = std::to_string(r);
+        number(s, ("L" + row).c_str(), 400);
+        number(s, ("M" + row).c_str(), 401);
+        number(s, ("N" + row).c_str(), 1);
+        if (r == 3 + kRows - 1)
+            number(s, ("O" + row).c_str(), 2); // only the last row is whole
+    }
+    const HdxImport imp = ReadHdxTargetRows(s, kBudget);
+    ASSERT_EQ(imp.status, 0) << imp.message.substr(0, 500);
+    EXPECT_EQ(imp.rows.size(), 1u);
+    EXPECT_EQ(imp.message, "20000 rows were read from the worksheet \"T\" (rows 3 to 20002): 1 target.\n"
+                           "Rows without a number in column N (tolerance) or O (charge) were left out: "
+                           "3, 4, 5, 6, 7, 8, 9, 10, 11, 12 and 19989 more (19999 rows in all).");
+}
+
 TEST(HdxTargetImport, WorkbookWrittenByAnotherProgram) {
     ScratchDir dir;
     const std::string path = (dir / "targets.xlsx").string();
@@ -170,36 +193,14 @@ TEST(HdxTargetImport, OlderExcelWorkbook) {
     EXPECT_EQ(imp.rows[2].errorText, "2.500000");
 }
 
-} // namespace
-
-namespace {
-
-// A target list whose rows all name one shared label of 32767 characters in column G.
-void writeSharedLabelTargets(const std::string& path, int rows) {
-    ASSERT_TRUE(runPython(R"(
-import zipfile
-rows, out = )" + std::to_string(rows) + ", \"" + path + R"("
-ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
-with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-    z.writestr('xl/workbook.xml', '<workbook ' + ns + ' xmlns:r="r"><sheets><sheet name="T" r:id="rId1"/></sheets></workbook>')
-    z.writestr('xl/_rels/workbook.xml.rels', '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
-    z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><t>' + 'PEPTIDE' * 4681 + '</t></si></sst>')
-    cells = ''.join('<row r="%d"><c r="G%d" t="s"><v>0</v></c><c r="L%d"><v>%d.5</v></c><c r="M%d"><v>%d.5</v></c>'
-                    '<c r="N%d"><v>0.5</v></c><c r="O%d"><v>2</v></c></row>' % (r, r, r, 400 + r, r, 401 + r, r, r)
-                    for r in range(3, 3 + rows))
-    z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + cells + '</sheetData></worksheet>')
-)")
-                    .ok);
-}
-
 // Many rows may name one long label: the import keeps the worksheet's one copy, and what the
 // target list would make of it counts against the read's budget, so a file of a few hundred
 // kilobytes cannot fill the memory with copies of one label.
 TEST(HdxTargetImport, ASharedLabelStaysSharedAndItsCopiesAreBounded) {
     ScratchDir dir;
     const std::string few = (dir / "few.xlsx").string(), many = (dir / "many.xlsx").string();
-    writeSharedLabelTargets(few, 200);
-    writeSharedLabelTargets(many, 20000);
+    ASSERT_TRUE(writeSharedLabelTargets(few, 200));
+    ASSERT_TRUE(writeSharedLabelTargets(many, 20000));
 
     const HdxImport small = ImportHdxTargetWorkbook(few);
     ASSERT_EQ(small.status, 0) << small.message;
@@ -215,6 +216,38 @@ TEST(HdxTargetImport, ASharedLabelStaysSharedAndItsCopiesAreBounded) {
                                  "would take more than 256 MiB of memory in the target list (at row "),
               std::string::npos)
         << large.message;
+}
+
+// The target lists keep every import: an import is counted with what earlier ones left, and is
+// refused, saying so, once together they would pass the lists' bound.
+TEST(HdxTargetImport, WhatEarlierImportsHoldCountsAgainstTheBound) {
+    ScratchDir dir;
+    const std::string path = (dir / "targets.xlsx").string();
+    ASSERT_TRUE(writeSharedLabelTargets(path, 1000));
+    const std::size_t perImport = 1000 * HdxTargetListRowBytes(32767);
+    EXPECT_GE(perImport, 4u * 1000 * 32767) << "each label's copies in the lists are counted";
+
+    std::size_t held = 0;
+    int imported = 0;
+    for (int i = 0; i < 5; ++i) {
+        const HdxImport imp = ImportHdxTargetWorkbook(path, held);
+        if (imp.status != 0) {
+            EXPECT_TRUE(imp.rows.empty());
+            EXPECT_NE(imp.message.find("The worksheet \"T\" cannot be imported: the target list holds "),
+                      std::string::npos)
+                << imp.message;
+            EXPECT_NE(imp.message.find(" MiB of earlier imports, and with the labels of this worksheet's rows "
+                                       "(column G) it would take more than 256 MiB of memory (at row "),
+                      std::string::npos)
+                << imp.message;
+            continue;
+        }
+        ++imported;
+        for (const HdxImportRow& r : imp.rows)
+            held += HdxTargetListRowBytes(r.label().size());
+    }
+    EXPECT_EQ(imported, static_cast<int>(kHdxTargetListBytes / perImport));
+    EXPECT_LE(held, kHdxTargetListBytes);
 }
 
 } // namespace

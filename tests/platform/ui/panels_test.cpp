@@ -512,6 +512,29 @@ TEST(MainWindow, PanelsOpenBesideThePlotWindowsAndOnTheScreen) {
     ui::discardPanel(main);
 }
 
+// A panel first shown before any plot, hidden, then shown again once a plot shows where it lies,
+// is placed clear of the plot as a panel first shown then is; shown again with nothing in its
+// way, it stays where it was.
+TEST(MainWindow, APanelPlacedBeforeAnyPlotIsPlacedAgainClearOfAPlotShownSince) {
+    const auto [main, plot, plotOnScreen] = showMainWithPlot(500, 400);
+    ui::hidePanel(plot);
+    const int options = showPanelAt(QSize(200, 100), 30, 30);
+    QWidget* window = ui::detail::panelWidget(options);
+    ASSERT_TRUE(window->geometry().intersects(plotOnScreen)) << "placed as its resource asks";
+    ui::hidePanel(options);
+
+    ui::displayPanel(plot);
+    ui::displayPanel(options);
+    EXPECT_FALSE(window->frameGeometry().intersects(plotOnScreen)) << "shown again over the plot";
+    const QRect clear = window->geometry();
+    ui::hidePanel(options);
+    ui::displayPanel(options);
+    EXPECT_EQ(window->geometry(), clear);
+    ui::discardPanel(options);
+    ui::discardPanel(plot);
+    ui::discardPanel(main);
+}
+
 // Several panels whose resources place them over a plot that fills the main window, opened one
 // after another: each takes a free place beside the main window, where the ones already open
 // stay in sight, never over the plot, the main window's menu bar or off the screen.

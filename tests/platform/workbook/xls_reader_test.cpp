@@ -165,6 +165,19 @@ TEST(XlsReader, DamagedOrCraftedWorkbooksEndInARefusal) {
     }
 }
 
+// The reading library loses blocks it allocated on some damaged files. In a build with the
+// sanitizers, whose leak check ends the reading program with a report (and a failing status, or a
+// signal under abort_on_error), that was taken for a crash of the reading; the library's leaks are
+// not the reading program's own, and the workbook is read as the library reads it.
+TEST(XlsReader, TheLibrarysOwnLeaksDoNotEndTheReading) {
+    for (std::size_t sheet : {0, 1}) {
+        workbook::Sheet s;
+        std::string message;
+        workbook::ReadWorkbookWorksheet(kCrafted + "library-leaks-at-exit.xls", sheet, s, message);
+        EXPECT_EQ(message.find("reading it ended with"), std::string::npos) << message;
+    }
+}
+
 TEST(XlsReader, NumbersThatAreNotFiniteAndCellsBeyondColumnIVAreRefused) {
     ScratchDir dir;
     const double inf = std::numeric_limits<double>::infinity();

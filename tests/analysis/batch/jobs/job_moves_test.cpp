@@ -574,6 +574,60 @@ TEST_F(InterruptedMove, AMissingFolderKeepsTheJournalUntilTheFolderIsBack) {
     }
 }
 
+TEST_F(InterruptedMove, AFileRemovedFromBothPlacesEndsTheWaitOnceAndTheJournalIsKeptAside) {
+    // Killed while the sources were removed; while the daemon was down the operator removed
+    // the processed data file too. The move can never be completed: the daemon says so once,
+    // with where the job's other file is, and takes jobs again.
+    for (bool across : {false, true}) {
+        if (across && otherFileSystem(dir.path()).empty())
+            continue;
+        SCOPED_TRACE(across ? "across" : "one");
+        killedAt("remove", across);
+        fs::remove(journal + ".cannot-complete");
+        fs::remove(out / "j.dat");
+        EXPECT_TRUE(recover());
+        const std::string said = joined(log);
+        EXPECT_NE(said.find("The interrupted move of " + (in / "j.dat").string() + " to " +
+                            (out / "j.dat").string() + " cannot be completed"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find((in / "j.txt").string() + " is there, " + (out / "j.txt").string() + " is there"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("kept as " + journal + ".cannot-complete"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_TRUE(fs::exists(journal + ".cannot-complete"));
+        // Nothing more moved or removed.
+        EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+        EXPECT_EQ(fileBytes(out / "j.txt"), "params");
+        log.clear();
+        EXPECT_EQ(RecoverJobMove(journal, log), JobMoveRecovery::NoJournal);
+        EXPECT_TRUE(log.empty()) << joined(log);
+    }
+}
+
+TEST_F(MoveRecovery, ADamagedJournalNamesWhereEachOfItsFilesIsAndIsKeptAside) {
+    // A journal cut short in the middle of an identity: the data file already in place, the
+    // parameter file still in the incoming folder.
+    job();
+    MoveJournal j = journalOf("remove");
+    fs::rename(in / "j.dat", out / "j.dat");
+    std::string text = MoveJournalText(j);
+    text.resize(text.size() - 8);
+    std::ofstream(journal, std::ios::binary) << text;
+    ASSERT_FALSE(ParseMoveJournal(text));
+    EXPECT_TRUE(recover());
+    const std::string said = joined(log);
+    for (const std::string& where : {(in / "j.dat").string() + " is not there", (out / "j.dat").string() + " is there",
+                                     (in / "j.txt").string() + " is there"})
+        EXPECT_NE(said.find(where), std::string::npos) << where << "\n" << said;
+    EXPECT_NE(said.find("It is kept as " + journal + ".damaged"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(fileBytes(journal + ".damaged"), text);
+    EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+    EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+}
+
 TEST_F(MoveRecovery, ARunCutShortIsNamedWithTheOutputsItLeft) {
     job();
     MoveJournalFile file(journal);

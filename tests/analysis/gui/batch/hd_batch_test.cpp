@@ -15,11 +15,14 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 #include "support/file_bytes.h"
+#include "support/hdx_targets_workbook.h"
 #include "support/python_script.h"
 #include "support/quarn_writer.h"
 #include "support/unpack_settings.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractItemView>
 
 #include <cmath>
 #include <fstream>
@@ -334,6 +337,40 @@ namespace {
 
 // A target typed in ADDLOOKUP stands in the target list as its target line (label and value the
 // same), shown field by field under the headings: each value centred in its heading's column.
+// The temporary lists keep every import. Five imports of a list of 1000 rows that all name one
+// label of 32767 characters: the lists take what the first brings, the later ones are refused
+// saying what the lists already hold, and the rows show the start of the label, not all of it.
+TEST_F(HdBatch, ImportsAddUpToABoundOverTheWholeList) {
+    const fs::path book = dir / "targets.xlsx";
+    ASSERT_TRUE(writeSharedLabelTargets(book.string(), 1000));
+    for (int i = 0; i < 5; ++i) {
+        popups->fileAnswers.push_back({ui::FILE_EXISTING, book.string()});
+        ui::callCtrlCallback(HdLookupPanelHandle, LOOKUP_IMPORTFILE, ui::EVENT_COMMIT);
+    }
+    const auto messages = popups->ofKind("message");
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[0].text, "1000 rows were read from the worksheet \"T\" (rows 3 to 1002): 1000 targets.");
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_NE(messages[i].text.find("cannot be imported: the target list holds "), std::string::npos)
+            << messages[i].text;
+    int kept = 0;
+    ui::getNumListItems(HdLookupTempPanelHandle, LOOKUP_2_SEQUENCE, kept);
+    EXPECT_EQ(kept, 1000);
+    ASSERT_EQ(targets(), 1000);
+    EXPECT_EQ(target(999).substr(target(999).size() - 7), "PEPTIDE");
+
+    // The list widget shows the row's start; the list keeps the whole target line.
+    const ui::detail::Control* list = ui::detail::findControl(HdLookupPanelHandle, LOOKUP_LIST);
+    ASSERT_NE(list, nullptr);
+    auto* view = qobject_cast<QAbstractItemView*>(list->widget.data());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->model()->rowCount(), 1000);
+    const QModelIndex first = view->model()->index(0, 0);
+    EXPECT_LT(first.data(Qt::DisplayRole).toString().size(), 5000);
+    EXPECT_LT(first.data(Qt::ToolTipRole).toString().size(), 5000);
+    EXPECT_GT(target(0).size(), 32767u);
+}
+
 TEST(HdLookupList, EachFieldStandsUnderItsHeading) {
     ui::ScopedScriptedResponder popups;
     HdLookupPanelHandle = ui::loadPanel(0, kHdUir, LOOKUP);

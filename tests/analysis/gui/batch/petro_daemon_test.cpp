@@ -34,11 +34,14 @@
 #include "support/quarn_writer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -46,6 +49,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -849,6 +853,76 @@ TEST_F(PetroDaemon, AJobDroppedAgainWhileItRunsRunsNextUnderItsOwnStem) {
     EXPECT_NE(fileBytes(processed() / "re_1.txt").find("Steps=170"), std::string::npos);
     EXPECT_TRUE(fs::exists(processed() / "re_1_processed.csv"));
     EXPECT_TRUE(fs::exists(processed() / "re_1.dat"));
+}
+
+std::string laterJob;
+bool laterAsFifo = false;
+
+TEST_F(PetroDaemon, AFifoOrALinkPutAtALaterJobsFileWhileAnEarlierJobRunsIsLeftWithItsPair) {
+    // Two jobs seen complete: while the older one runs, the later one's parameter file is
+    // replaced by a FIFO (reading it would wait for a writer on the window's thread) or by a
+    // link (which a move would follow, leaving the link behind alone).
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link");
+        const std::string later = fifo ? "later_fifo" : "later_link";
+        dropJob("earlier", testsupport::petroJobParameters());
+        dropJob(later, testsupport::petroJobParameters());
+        fs::last_write_time(incoming() / "earlier.dat", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        fs::last_write_time(incoming() / "earlier.txt", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        const fs::path elsewhere = dir / "elsewhere.txt";
+        std::ofstream(elsewhere) << testsupport::petroJobParameters();
+        laterJob = (incoming() / later).string();
+        laterAsFifo = fifo;
+        PetroJobStepHook = [](const std::string& status) {
+            if (status != "Begin Kendrick" || laterJob.empty())
+                return;
+            const std::string txt = laterJob + ".txt";
+            fs::remove(txt);
+            if (laterAsFifo)
+                ::mkfifo(txt.c_str(), 0600);
+            else
+                fs::create_symlink(fs::path(txt).parent_path().parent_path().parent_path() / "elsewhere.txt", txt);
+            laterJob.clear();
+        };
+        // A reader left waiting on the FIFO is let go after half a minute, and the test fails.
+        std::atomic<bool> done{false}, opened{false};
+        std::thread writer([&] {
+            const std::string txt = (incoming() / (later + ".txt")).string();
+            const auto start = std::chrono::steady_clock::now();
+            while (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                struct stat st {};
+                if (std::chrono::steady_clock::now() - start < std::chrono::seconds(30) ||
+                    ::lstat(txt.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode))
+                    continue;
+                const int fd = ::open(txt.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    opened = true;
+                    ::close(fd);
+                }
+            }
+        });
+        const int ran = twoLooks();
+        done = true;
+        writer.join();
+        EXPECT_EQ(ran, 1);
+        EXPECT_FALSE(opened) << "the daemon waited on the FIFO at the later job's name";
+        EXPECT_TRUE(fs::exists(processed() / "earlier.dat"));
+        EXPECT_TRUE(fs::exists(incoming() / (later + ".dat")));
+        EXPECT_FALSE(fs::exists(processed() / (later + ".dat")));
+        EXPECT_EQ(fs::symlink_status(incoming() / (later + ".txt")).type(),
+                  fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_TRUE(fs::exists(elsewhere));
+        const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+        const std::string line = (incoming() / (later + ".txt")).string() +
+                                 (fifo ? " is a FIFO" : " is a symbolic link") + "; the job is not taken";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        fs::remove(incoming() / (later + ".txt"));
+        fs::remove(incoming() / (later + ".dat"));
+    }
 }
 
 TEST_F(PetroDaemon, AJobFileCannotChangeTheDaemonsFoldersOrSwitches) {

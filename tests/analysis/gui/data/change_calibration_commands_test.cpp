@@ -40,8 +40,15 @@ TEST(ChangeCalibration, GoRewritesEveryChosenFileAndGoesOnAfterAFailure) {
     EXPECT_TRUE(popups->shown("Wrong Parameters", "Please specify the paremeters before picking files"));
     EXPECT_TRUE(popups->ofKind("multifile").empty());
 
+    // A law without its B term is questioned before any file is chosen: No writes nothing.
     ui::setCtrlVal(panel, CHANGECAL_A, 4.7e7);
     ui::setCtrlVal(panel, CHANGECAL_B, 0.0);
+    popups->confirmAnswers = {false, true};
+    ui::callCtrlCallback(panel, CHANGECAL_GO, ui::EVENT_COMMIT);
+    ASSERT_EQ(popups->ofKind("confirm").size(), 1u);
+    EXPECT_NE(popups->ofKind("confirm").at(0).text.find("Coefficient B is 0"), std::string::npos);
+    EXPECT_TRUE(popups->ofKind("multifile").empty());
+
     popups->multiFileAnswers.push_back(
         {(dir / "a.dat").string(), (dir / "missing.dat").string(), (dir / "c.dat").string()});
     ui::callCtrlCallback(panel, CHANGECAL_GO, ui::EVENT_COMMIT);
@@ -59,6 +66,22 @@ TEST(ChangeCalibration, GoRewritesEveryChosenFileAndGoesOnAfterAFailure) {
 
     ui::callCtrlCallback(panel, CHANGECAL_CANCEL, ui::EVENT_COMMIT);
     EXPECT_FALSE(ui::isValidPanel(panel));
+}
+
+TEST(ChangeCalibration, PanelStartsFromTheCurrentSpectrumsConstants) {
+    ui::ScopedScriptedResponder popups;
+    const int before = CurrentSlotIndex;
+    panels[0].in_use = 1;
+    panels[0].spectrum.cal_a = 1.0749e8;
+    panels[0].spectrum.cal_b = -3.25e9;
+    SetCurrentSlot(0);
+    const int panel = Change_QUARN_Calibration();
+    ASSERT_GT(panel, 0);
+    EXPECT_EQ(ui::ctrlDouble(panel, CHANGECAL_A), 1.0749e8);
+    EXPECT_EQ(ui::ctrlDouble(panel, CHANGECAL_B), -3.25e9);
+    ui::callCtrlCallback(panel, CHANGECAL_CANCEL, ui::EVENT_COMMIT);
+    panels[0] = SpectrumSlot{};
+    SetCurrentSlot(before);
 }
 
 } // namespace

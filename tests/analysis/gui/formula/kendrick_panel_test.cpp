@@ -592,16 +592,35 @@ TEST_F(KendrickPanel, SingleCalculatorReopensWhereTheUserMovedIt) {
 }
 
 TEST_F(KendrickPanel, PanelsKeepTheirLayoutWhenResized) {
-    ui::setPanelAttr(PetroPanelHandle, ui::Attr::Height, 500);
-    ui::setPanelAttr(PetroPanelHandle, ui::Attr::Width, 900);
-    ui::callPanelCallback(PetroPanelHandle, ui::EVENT_PANEL_SIZE);
+    // Lower than its resource the Petro panel lays its tab pages and commands out to the window,
+    // down to its least height; its width stays.
+    const struct {
+        int asked, kept;
+    } heights[] = {{665, 665}, {500, 500}, {300, kPetroPanelLeastHeight}};
     ui::Value w = 0, h = 0, top = 0;
-    ui::getPanelAttr(PetroPanelHandle, ui::Attr::Width, w);
-    ui::getPanelAttr(PetroPanelHandle, ui::Attr::Height, h);
-    EXPECT_EQ(std::get<int>(w), 1175);
-    EXPECT_EQ(std::get<int>(h), 665);
-    ui::getCtrlAttr(PetroPanelHandle, PETRO_CLOSE, ui::Attr::Top, top);
-    EXPECT_EQ(std::get<int>(top), 630);
+    for (const auto& c : heights) {
+        SCOPED_TRACE(c.asked);
+        ui::setPanelAttr(PetroPanelHandle, ui::Attr::Height, c.asked);
+        ui::setPanelAttr(PetroPanelHandle, ui::Attr::Width, 900);
+        ui::callPanelCallback(PetroPanelHandle, ui::EVENT_PANEL_SIZE);
+        ui::getPanelAttr(PetroPanelHandle, ui::Attr::Width, w);
+        ui::getPanelAttr(PetroPanelHandle, ui::Attr::Height, h);
+        EXPECT_EQ(std::get<int>(w), kPetroPanelWidth);
+        EXPECT_EQ(std::get<int>(h), c.kept);
+        ui::getCtrlAttr(PetroPanelHandle, PETRO_CLOSE, ui::Attr::Top, top);
+        EXPECT_EQ(std::get<int>(top), c.kept - 35);
+        // The tab control ends above the commands, and its tables inside it.
+        ui::Value tabTop = 0, tabHeight = 0, tableHeight = 0, resultsTop = 0;
+        ui::getCtrlAttr(PetroPanelHandle, PETRO_TAB, ui::Attr::Top, tabTop);
+        ui::getCtrlAttr(PetroPanelHandle, PETRO_TAB, ui::Attr::Height, tabHeight);
+        ui::getCtrlAttr(PetroPanelHandle, PETRO_RMS, ui::Attr::Top, resultsTop);
+        EXPECT_LE(std::get<int>(tabTop) + std::get<int>(tabHeight), std::get<int>(resultsTop) - 16);
+        ui::getCtrlAttr(ProcessedPanelHandle, PROCESSED_TABLE, ui::Attr::Height, tableHeight);
+        EXPECT_LT(std::get<int>(tableHeight), std::get<int>(tabHeight));
+        EXPECT_GE(std::get<int>(tableHeight), 12 * 19);
+    }
+    ui::setPanelAttr(PetroPanelHandle, ui::Attr::Height, 665);
+    ui::callPanelCallback(PetroPanelHandle, ui::EVENT_PANEL_SIZE);
 
     ui::setPanelAttr(K(), ui::Attr::Height, 300);
     ui::callPanelCallback(K(), ui::EVENT_PANEL_SIZE);

@@ -101,6 +101,10 @@ TEST_F(PetroCommands, ProcessPetroFillsTheFourTables) {
     EXPECT_EQ(attr(PetroPanelHandle, PETRO_MAKEEYECHART, ui::Attr::Visible), 1);
     EXPECT_EQ(attr(PetroPanelHandle, PETRO_SAVE, ui::Attr::Dimmed), 0);
     EXPECT_NE(popups->consoleOutput.find("Processing done.\n"), std::string::npos);
+    // Save... has no command behind it: it says so.
+    ui::callCtrlCallback(PetroPanelHandle, PETRO_SAVE, ui::EVENT_COMMIT);
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_NE(popups->ofKind("message")[0].text.find("not available here"), std::string::npos);
 
     // Processing again (after a no-hit repair made the button usable) replaces the tables.
     process();
@@ -166,6 +170,12 @@ TEST_F(PetroCommands, InkBlotWindowsDrawTheirOwnSelection) {
     EXPECT_EQ(ui::ctrlInt(first, EYECHART_MAXCN), 21) << "the first class: N1";
     EXPECT_EQ(ui::ctrlInt(first, EYECHART_MAXDBE), 7);
     EXPECT_EQ(ui::ctrlDouble(first, EYECHART_ORIGIN), 0);
+    // The switch that is on names the class drawn, and Refresh draws the same map again.
+    EXPECT_EQ(ui::ctrlInt(first, EYECHART_N1), 1);
+    EXPECT_EQ(ui::ctrlInt(first, EYECHART_HC), 0);
+    EXPECT_EQ(ui::callCtrlCallback(first, EYECHART_REDRAW, ui::EVENT_COMMIT), 0);
+    EXPECT_EQ(ui::ctrlInt(first, EYECHART_MAXCN), 21);
+    EXPECT_EQ(ui::ctrlInt(first, EYECHART_MAXDBE), 7);
 
     CallEyePanel_Callback(PetroPanelHandle, PETRO_MAKEEYECHART, ui::EVENT_COMMIT, nullptr, 0, 0);
     const int second = EyechartPanelHandle;

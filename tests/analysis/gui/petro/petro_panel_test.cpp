@@ -4,7 +4,12 @@
 #include "analysis/panels/petro/petro.h"
 #include "analysis/panels/petro/petro_pages.h"
 #include "analysis/panels/petro_panels.h"
+#include "platform/ui/events.h"
+#include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
+
+#include <QLabel>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +64,39 @@ TEST(PetroPanel, LoadsWithOnlyTheKendrickResultsPage) {
     EXPECT_EQ(PetroPanelHandle, -1);
     EXPECT_EQ(ProcessedPanelHandle, -1);
     EXPECT_EQ(Kendrick2PanelHandle, -1);
+}
+
+// The results of the series assignment, each with its caption, lie side by side on the panel,
+// none over another, at the minimum height and lower.
+TEST(PetroPanel, ResultsAndTheirCaptionsDoNotOverlap) {
+    ASSERT_GT(LoadPetroPanel(), 0);
+    const int results[] = {PETRO_MINLIMIT, PETRO_RMS, PETRO_RMS_OUTLIER, PETRO_PERCENT, PETRO_PERCENT2,
+                           PETRO_ASSIGNED};
+    for (const int height : {kPetroPanelMinHeight, kPetroPanelLeastHeight}) {
+        SCOPED_TRACE(height);
+        ui::setPanelAttr(PetroPanelHandle, ui::Attr::Height, height);
+        ui::callPanelCallback(PetroPanelHandle, ui::EVENT_PANEL_SIZE);
+        std::vector<std::pair<int, QRect>> shown;
+        for (const int id : results) {
+            ui::setCtrlAttr(PetroPanelHandle, id, ui::Attr::Visible, 1);
+            const ui::detail::Control* c = ui::detail::findControl(PetroPanelHandle, id);
+            ASSERT_NE(c, nullptr);
+            shown.emplace_back(id, c->widget->geometry());
+            if (c->caption)
+                shown.emplace_back(id, c->caption->geometry());
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_LE(shown[i].second.right(), kPetroPanelWidth) << shown[i].first;
+            EXPECT_LE(shown[i].second.bottom(), height) << shown[i].first;
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                if (shown[i].first != shown[j].first)
+                    EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+                        << shown[i].first << " at " << shown[i].second.left() << ".." << shown[i].second.right()
+                        << " and " << shown[j].first << " at " << shown[j].second.left() << ".."
+                        << shown[j].second.right();
+        }
+    }
+    DiscardPetroPanel();
 }
 
 } // namespace

@@ -303,8 +303,8 @@ TEST_F(PhasingPanel, ASecondGoPhasesTheLoadedTransientAgainWithTheNewSettings) {
 
 // The texts under the phased plot describe the spectrum it shows: after the optimisation's
 // every-point Apply they give the scores of the absorption drawn over the window it was applied
-// to and keep the run's constant (each point turned by its own angle has no one constant), and a
-// later magnitude run, which draws no absorption, hides them.
+// to and no constant (each point turned by its own angle has none: the run's no longer holds),
+// and a later magnitude run, which draws no absorption, hides them.
 TEST_F(PhasingPanel, PlotTextsFollowApplyAndAMagnitudeRun) {
     agree();
     ASSERT_EQ(PhaseQuarnSingle(chirpFile(), 0, 1, 1), 1);
@@ -329,7 +329,8 @@ TEST_F(PhasingPanel, PlotTextsFollowApplyAndAMagnitudeRun) {
     ui::callCtrlCallback(o, PHASEOPT_BATCHCAL2, ui::EVENT_COMMIT);
     ASSERT_TRUE(popups->ofKind("message").empty());
 
-    EXPECT_EQ(cTerm(p), runConstant);
+    EXPECT_EQ(intCtrlAttr(PlotPanelOf(p), PLOTPANEL_CTERM, ui::Attr::Visible), 0);
+    EXPECT_EQ(intCtrlAttr(PlotPanelOf(p), PLOTPANEL_SCORE, ui::Attr::Visible), 1);
     EXPECT_EQ(plotText(p, PLOTPANEL_ATERM), "A 100.000000");
     // The positive energy of the absorption drawn over the window, above 5 % of its largest
     // magnitude.

@@ -77,6 +77,12 @@ TEST_F(PictureBoard, ButtonsSaveTheirWindowWhileItIsOpen) {
     }
 }
 
+TEST_F(PictureBoard, ThePlotWindowsButtonSaysPlotWindowWithoutAPlot) {
+    ui::Value label;
+    ui::getCtrlAttr(PrintPanelHandle, PRINT_MAIN, ui::Attr::Label, label);
+    EXPECT_EQ(label, ui::Value(std::string("Plot Window")));
+}
+
 TEST_F(PictureBoard, HiddenLongLivedWindowsSaveAndAbsentOnesDoNot) {
     // The calibration window and the preference pages are loaded at start-up and kept hidden.
     EXPECT_TRUE(std::filesystem::exists(press(PRINT_CAL, "cal.bmp")));

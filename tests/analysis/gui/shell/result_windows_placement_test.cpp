@@ -6,7 +6,9 @@
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/petro/petro_handles.h"
 #include "analysis/gui/thrash/thrash_handles.h"
+#include "analysis/gui/tools/mascot_panel.h"
 #include "analysis/gui/shell/startup.h"
 #include "analysis/gui/tools/ttb_panel.h"
 #include "analysis/gui/workbench/analyze_callback.h"
@@ -16,6 +18,8 @@
 #include "analysis/panels/deconv_panels.h"
 #include "analysis/panels/hd/batch_hd.h"
 #include "analysis/panels/hd_panels.h"
+#include "analysis/panels/petro/petro_pages.h"
+#include "analysis/panels/petro_panels.h"
 #include "analysis/panels/phase/batchphaseseek.h"
 #include "analysis/panels/phase/mphase.h"
 #include "analysis/panels/phase/phase.h"
@@ -445,6 +449,53 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
         EXPECT_EQ(shownOf(CalibratePanelHandle, button),
                   ui::detail::controlWidget(CalibratePanelHandle, button)->size())
             << "button " << button;
+    // Where the screen has room for both beside the plot, the list it calibrates stays readable
+    // (its rows' numbers and m/z) and its commands in sight. (At 1280 x 800 no place clear of the
+    // plot's axes and read-outs holds the calibration beside the list.)
+    if (desk.width() < 1600)
+        return;
+    const QRect calibration = frameOf(CalibratePanelHandle);
+    const QWidget* list = ui::detail::controlWidget(Peaklist2PanelHandle, PEAKLIST2_NUMBER);
+    const QRect numbersAndMz(list->mapToGlobal(QPoint(0, 0)), QSize(200, list->height()));
+    EXPECT_FALSE(calibration.intersects(numbersAndMz & shownControls(Peaklist2PanelHandle)))
+        << "over the peaks' numbers and m/z: " << calibration.x() << "," << calibration.y() << " "
+        << calibration.width() << "x" << calibration.height() << " over Peaks Found at "
+        << frameOf(Peaklist2PanelHandle).x() << "," << frameOf(Peaklist2PanelHandle).y();
+    for (const int button : {PEAKLIST2_CLOSE, PEAKLIST2_SAVE}) {
+        const QWidget* w = ui::detail::controlWidget(Peaklist2PanelHandle, button);
+        EXPECT_FALSE(calibration.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+            << "over Peaks Found's button " << button;
+    }
+}
+
+// Run > Search Submission... opens whole: the search's name, e-mail, title, both modification
+// lists and Submit Query in sight without scrolling.
+TEST_F(WindowsOnTheScreen, SearchSubmissionOpensWithEveryControlInSight) {
+    menu(PARENTMENU_RUN_SEARCH);
+    ASSERT_GT(MascotPanelHandle, 0);
+    ASSERT_TRUE(ui::detail::panelWidget(MascotPanelHandle)->isVisible());
+    EXPECT_TRUE(inSight(MascotPanelHandle, true)) << "Search Submission";
+    EXPECT_TRUE(everyControlInSight(MascotPanelHandle)) << "Search Submission";
+}
+
+// Petro Panels, opened with the Kendrick panel by the Kendrick button of Peaks Found, shows its
+// page tabs, a dozen rows of its tables and its commands, laid out to its window rather than
+// scrolled in it, whole on the screen.
+TEST_F(WindowsOnTheScreen, PetroPanelsShowTheirTabsRowsAndCommands) {
+    menu(PARENTMENU_ANALYZE_PEAKS);
+    ASSERT_GT(Peaklist2PanelHandle, 0);
+    ui::callCtrlCallback(Peaklist2PanelHandle, PEAKLIST2_KENDRICK, ui::EVENT_COMMIT);
+    ASSERT_GT(PetroPanelHandle, 0);
+    ASSERT_TRUE(ui::detail::panelWidget(PetroPanelHandle)->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(desk.contains(frameOf(PetroPanelHandle))) << "Petro Panels off the screen";
+    EXPECT_TRUE(everyControlInSight(PetroPanelHandle)) << "Petro Panels";
+    const QSize table = ui::detail::controlWidget(Kendrick2PanelHandle, KENDRICK2_TABLE)->size();
+    EXPECT_GE(table.height(), 12 * 19) << "rows of the tables";
+    const QRect shown = shownControls(PetroPanelHandle);
+    const QWidget* tableWidget = ui::detail::controlWidget(Kendrick2PanelHandle, KENDRICK2_TABLE);
+    EXPECT_TRUE(shown.contains(QRect(tableWidget->mapToGlobal(QPoint(0, 0)), table))) << "table cut";
+    DiscardPetroPanel();
 }
 
 // Peak Search Options opened while Peaks Found is open (Analyze > Find Peaks, then Analyze > Find

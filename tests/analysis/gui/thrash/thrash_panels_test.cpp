@@ -151,6 +151,16 @@ TEST_F(ThrashPanels, ConfirmingASequenceAssignsTheListedClusters) {
     for (int row = 1; row <= 4; ++row)
         EXPECT_EQ(assignment(row).rfind("Mol. Ion", 0), 0u) << row << ": " << assignment(row);
     EXPECT_EQ(ThrashClusters[0].assignmentCell, assignment(1));
+    // Fragmentation at its heading: no fragment ladder, and the user is told why.
+    ASSERT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_EQ(popups->ofKind("message")[0].title, "No Fragment Types Chosen");
+    EXPECT_EQ(popups->ofKind("message")[0].text.rfind("Sequence PEPTIDE Successfully Loaded.\nThe 4 clusters of "
+                                                       "the Peak List have been assigned against it.\nNo fragment "
+                                                       "ladder was built",
+                                                       0),
+              0u);
+    ui::setCtrlIndex(ChooseSeqPanelHandle, CHOOSE_SEQ_FRAG_LIST, 1); // CAD
+    ui::callCtrlCallback(ChooseSeqPanelHandle, CHOOSE_SEQ_OK, ui::EVENT_COMMIT);
     EXPECT_TRUE(popups->shown("Fragment List Created",
                               "Sequence PEPTIDE Successfully Loaded.\nThe 4 clusters of the Peak List have "
                               "been assigned against it."));
@@ -194,6 +204,12 @@ TEST_F(ThrashPanels, SavedListLoadsBack) {
 }
 
 TEST_F(ThrashPanels, RefusalsAndAMissingTable) {
+    // Identify Protein has no command behind it: it says so.
+    ui::callCtrlCallback(ThrashPeakPanelHandle, PEAK_ID_PROT, ui::EVENT_COMMIT);
+    EXPECT_EQ(popups->ofKind("message").size(), 1u);
+    EXPECT_TRUE(popups->shown("Identify Protein", "Identify Protein is not available here: the button has no "
+                                                  "action in this program."));
+    popups->records.clear();
     SetCurrentSlot(-1);
     ChargeStateCommand();
     EXPECT_TRUE(popups->shown("Operator Error", "No Spectrum Chosen"));

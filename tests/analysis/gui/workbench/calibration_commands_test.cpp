@@ -184,6 +184,31 @@ TEST_F(CalibrationCommands, AutoCalibrateThenApply) {
     EXPECT_EQ(listRows(Peaklist2PanelHandle, PEAKLIST2_NUMBER), 5);
 }
 
+// A calibration moves the masses, not the peaks: the ticked rows and the theoretical masses typed
+// for them are there again for a second (walking) calibration after Apply and Close.
+TEST_F(CalibrationCommands, TicksAndTypedMassesOutliveApplyAndClose) {
+    check({0, 1, 2, 3, 4});
+    press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE);
+    for (int row = 1; row <= 5; ++row) {
+        ui::setActiveTableCell(cal, CALIBRATE_TABLE, row, CALCOL_THEORETICAL);
+        ui::setCtrlVal(cal, CALIBRATE_INPUT, kMasses[row - 1]);
+        press(cal, CALIBRATE_INPUT);
+    }
+    press(cal, CALIBRATE_CALCULATE);
+    press(cal, CALIBRATE_APPLY);
+    press(cal, CALIBRATE_CLOSE);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(checked(i)) << i;
+
+    press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE);
+    const std::vector<CalibrantRow> rows = ReadCalibrationTable(cal);
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_DOUBLE_EQ(rows[i].theoretical, kMasses[i]);
+        EXPECT_NEAR(rows[i].measured, kMasses[i], 1e-6 * kMasses[i]);
+    }
+}
+
 TEST_F(CalibrationCommands, AutoCalibrateStopsWhenTooFewPeaksMatch) {
     writeReferences("301.14123\n");
     ui::setCtrlVal(cal, CALIBRATE_ATERM, 123.0);

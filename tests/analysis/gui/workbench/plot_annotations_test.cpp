@@ -136,9 +136,14 @@ TEST_F(PlotLabels, JpegControlSavesTheChosenWindowOrTheTitle) {
     Jpeg_callback(panel_, PLOTPANEL_NUMBER, ui::EVENT_COMMIT, nullptr, 0, 0);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "title.bmp"));
 
+    // The board names the plot window's button by the file its title shows.
+    ui::setPanelAttr(panel_, ui::Attr::Title, std::string("/data/crude 2p21.dat"));
     OpenPrintsave_Callback(0, 0, nullptr, 0);
     ASSERT_GT(PrintPanelHandle, 0);
-    ui::setCtrlVal(PrintPanelHandle, PRINT_AUTO, 6); // button 7: MAIN, the current plot window
+    ui::Value label;
+    ui::getCtrlAttr(PrintPanelHandle, PRINT_MAIN, ui::Attr::Label, label);
+    EXPECT_EQ(label, ui::Value(std::string("Plot crude 2p21.dat")));
+    ui::setCtrlVal(PrintPanelHandle, PRINT_AUTO, 6); // button 7: the current plot window
     for (const char* name : {"main.bmp", "main.jpg"}) {
         const auto file = dir_ / name;
         popups_->fileAnswers.push_back({2, file.string()});

@@ -63,7 +63,7 @@ void Judge(const SingleCluster& c, const State& s, Outcome& out) {
 
 const AveragineComposition kGB1{273, 423, 67, 95, 1}, kSAH{1431, 2464, 390, 519, 1};
 
-SpectrumRecord CaseSpectrum(const char* name) {
+SpectrumRecord HuggedCaseSpectrum(const char* name) {
     std::string error;
     SpectrumRecord r = LoadCaseSpectrum(std::string("plot-tools-round4/") + name, {}, error);
     EXPECT_EQ(error, "");
@@ -93,7 +93,7 @@ TEST(SingleClusterCaseSpectra, ChargeWhenTheCursorsHugTheCluster) {
                           {"helix-33k-2p19.f32", {kSAH, 36, 930.1687347838922}, 120}};
     const AveragineTable table = ShippedAveragineTable();
     for (const Case& c : cases) {
-        const SpectrumRecord r = CaseSpectrum(c.file);
+        const SpectrumRecord r = HuggedCaseSpectrum(c.file);
         const ClusterSignal sig(r, r.data.data(), r.point_count);
         ClusterModelSettings settings;
         settings.max_charge = c.maxCharge;

@@ -1,0 +1,297 @@
+// The life of an unattended job without a window: the runner takes a job's files as it reads
+// them, and holds its folders against a second daemon in another process.
+#include "analysis/batch/jobs/job_results.h"
+#include "analysis/batch/jobs/petro_job_runner.h"
+#include "support/file_bytes.h"
+#include "support/quarn_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::fileBytes;
+
+std::string runnerLines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+// Steps that process nothing and write no output: what the runner does around them is seen.
+class QuietSteps : public JobSteps {
+public:
+    explicit QuietSteps(fs::path out) : out_(std::move(out)) {}
+    std::function<void(const std::string& dataPath)> during;
+    std::vector<std::string> parameters; // the parameter texts the jobs were given
+
+    void status(const std::string&) override {}
+    bool begin(const std::string&, int) override { return false; }
+    bool loadParameters(const std::string&, const std::string* text, const JobInputs&, std::string&) override {
+        parameters.push_back(text ? *text : "(read by name)");
+        return true;
+    }
+    JobPlan plan(const std::string& dataPath, bool) override {
+        JobPlan p;
+        p.jobName = fs::path(dataPath).stem().string();
+        p.inputBase = (fs::path(dataPath).parent_path() / p.jobName).string();
+        p.outputFolder = (out_ / "processed").string();
+        p.failFolder = (out_ / "failed").string();
+        p.switches.spectrumPicture = false;
+        return p;
+    }
+    int process(const std::string& dataPath, bool, JobOutputsOwner&, std::vector<std::string>&) override {
+        if (during)
+            during(dataPath);
+        return kJobSucceeded;
+    }
+    bool savePicture(const std::string&, std::string&, bool& shown) override {
+        shown = false;
+        return false;
+    }
+    void end(int) override {}
+
+private:
+    fs::path out_;
+};
+
+class JobRunner : public ::testing::Test {
+protected:
+    testsupport::ScratchDir dir;
+    fs::path state = dir / "settings", in = dir / "incoming";
+    std::vector<std::string> log;
+    PetroJobRunner runner{[this](const std::string& line) { log.push_back(line); }};
+    QuietSteps steps{dir.path()};
+    void SetUp() override {
+        fs::create_directories(state);
+        fs::create_directories(in);
+    }
+    void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    // A job whose files are `age` seconds old.
+    void drop(const std::string& name, int age) {
+        for (const char* ext : {".dat", ".txt"}) {
+            put(in / (name + ext), std::string(name) + ext);
+            fs::last_write_time(in / (name + ext), fs::file_time_type::clock::now() - std::chrono::seconds(age));
+        }
+    }
+    int twoLooks() {
+        auto never = [] { return false; };
+        runner.look(in.string(), {"General"}, steps, never);
+        return runner.look(in.string(), {"General"}, steps, never);
+    }
+};
+
+TEST_F(JobRunner, ALaterJobsFileReplacedByAFifoOrALinkWhileAnEarlierJobRunsIsLeftWithItsPair) {
+    // Both jobs are seen complete and unchanged; while the older one runs, the later one's
+    // parameter file is replaced by a FIFO (whose open would wait for a writer) or by a link
+    // to another regular file (which a move would follow, splitting the pair).
+    enum class Put { Fifo, Link };
+    for (Put put : {Put::Fifo, Put::Link}) {
+        SCOPED_TRACE(put == Put::Fifo ? "FIFO" : "link");
+        fs::remove_all(in);
+        fs::remove_all(dir / "processed");
+        fs::create_directories(in);
+        log.clear();
+        drop("a", 60);
+        drop("b", 30);
+        const fs::path elsewhere = dir / "elsewhere.txt";
+        this->put(elsewhere, "b.txt");
+        std::atomic<bool> done{false}, opened{false};
+        std::thread writer;
+        steps.during = [&](const std::string& dataPath) {
+            if (fs::path(dataPath).filename() != "a.dat")
+                return;
+            fs::remove(in / "b.txt");
+            if (put == Put::Link) {
+                fs::create_symlink(elsewhere, in / "b.txt");
+                return;
+            }
+            ASSERT_EQ(::mkfifo((in / "b.txt").c_str(), 0600), 0);
+            // A reader left waiting on the FIFO is let go after ten seconds, and seen.
+            writer = std::thread([&] {
+                const auto start = std::chrono::steady_clock::now();
+                while (!done) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                        continue;
+                    const int fd = ::open((in / "b.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) {
+                        opened = true;
+                        ::close(fd);
+                    }
+                }
+            });
+        };
+        ASSERT_TRUE(runner.open(state.string()));
+        ASSERT_TRUE(runner.watchFolder(in.string()));
+        EXPECT_EQ(twoLooks(), 1);
+        done = true;
+        if (writer.joinable())
+            writer.join();
+        EXPECT_FALSE(opened) << "the runner waited on the later job's FIFO";
+        EXPECT_EQ(fileBytes(dir / "processed" / "a.dat"), "a.dat");
+        EXPECT_EQ(fileBytes(dir / "processed" / "a.txt"), "a.txt");
+        // The later job is left whole where it was: its data file and what stands at its
+        // parameter file's name; the link's file is neither moved nor read as parameters.
+        EXPECT_EQ(fileBytes(in / "b.dat"), "b.dat");
+        EXPECT_EQ(fs::symlink_status(in / "b.txt").type(),
+                  put == Put::Fifo ? fs::file_type::fifo : fs::file_type::symlink);
+        EXPECT_FALSE(fs::exists(dir / "processed" / "b.dat"));
+        EXPECT_EQ(fileBytes(elsewhere), "b.txt");
+        EXPECT_EQ(steps.parameters.back(), "a.txt");
+        const std::string said = (in / "b.txt").string() +
+                                 (put == Put::Fifo ? " is a FIFO" : " is a symbolic link") +
+                                 "; the job is not taken, and its files stay in " + in.string() + ".";
+        EXPECT_NE(runnerLines(log).find(said), std::string::npos) << runnerLines(log);
+        runner.close();
+    }
+}
+
+TEST_F(JobRunner, AJobIsGivenTheParameterFileItTookNotWhatItsNameLeadsToLater) {
+    drop("a", 60);
+    ASSERT_TRUE(runner.open(state.string()));
+    EXPECT_EQ(twoLooks(), 1);
+    ASSERT_EQ(steps.parameters.size(), 1u);
+    EXPECT_EQ(steps.parameters[0], "a.txt");
+    EXPECT_TRUE(fs::is_empty(in));
+}
+
+// The second daemon: this test program started again with the folders in its environment. It
+// opens a runner on them, looks twice and writes what it did and logged.
+constexpr const char* kSecondDaemon = "VANTORIX_SECOND_DAEMON";
+
+TEST(SecondDaemonProcess, Runs) {
+    const char* folders = std::getenv(kSecondDaemon);
+    if (!folders)
+        GTEST_SKIP() << "started by JobRunner tests only";
+    std::istringstream in(folders);
+    std::string state, incoming, report, hold;
+    std::getline(in, state);
+    std::getline(in, incoming);
+    std::getline(in, report);
+    std::getline(in, hold);
+    std::vector<std::string> lines;
+    PetroJobRunner runner([&](const std::string& line) { lines.push_back(line); });
+    QuietSteps steps(fs::path(report).parent_path() / "second");
+    const bool opened = runner.open(state);
+    const bool watches = runner.watchFolder(incoming);
+    int ran = 0;
+    for (int look = 0; look < 2; ++look)
+        ran += runner.look(incoming, {"General"}, steps, [] { return false; });
+    {
+        // Written whole before it takes its name: the first daemon reads it as soon as it is there.
+        std::ofstream out(report + ".part", std::ios::binary);
+        out << "opened " << opened << " watches " << watches << " ran " << ran << "\n" << runnerLines(lines);
+    }
+    fs::rename(report + ".part", report);
+    // Asked to, it keeps the folders until it is killed.
+    while (hold == "hold")
+        ::pause();
+}
+
+class TwoDaemons : public JobRunner {
+protected:
+    fs::path report = dir / "second.txt";
+    // Starts the second daemon on `secondState` and the same incoming folder; waits for it to
+    // end unless it is to hold the folders (its process id is returned then).
+    pid_t second(const fs::path& secondState, bool hold = false) {
+        fs::remove(report);
+        const std::string folders = std::string(kSecondDaemon) + "=" + secondState.string() + "\n" + in.string() +
+                                 "\n" + report.string() + "\n" + (hold ? "hold" : "");
+        std::vector<std::string> env = {folders};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind(std::string(kSecondDaemon) + "=", 0) != 0)
+                env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=SecondDaemonProcess.Runs";
+        char* argv[] = {self.data(), filter.data(), nullptr};
+        pid_t pid = 0;
+        EXPECT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        if (hold) {
+            for (int i = 0; i < 3000 && !fs::exists(report); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return pid;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return 0;
+    }
+    std::string said() const { return fileBytes(report); }
+};
+
+TEST_F(TwoDaemons, ASecondDaemonOnTheSameFoldersTakesNoJobAndNamesTheFirst) {
+    // The first daemon has a job's move under way in its journal when the second starts.
+    const fs::path journal = state / kMoveJournalFile;
+    ASSERT_TRUE(runner.open(state.string()));
+    ASSERT_TRUE(runner.watchFolder(in.string()));
+    put(journal, "a journal of a job under way");
+    drop("a", 60);
+    const std::string pid = std::to_string(::getpid());
+    // The same settings folder: neither the journal nor any job is touched.
+    second(state);
+    EXPECT_EQ(said().substr(0, said().find('\n')), "opened 0 watches 0 ran 0") << said();
+    EXPECT_NE(said().find("The settings folder " + state.string() + " is in use by another daemon (process " + pid +
+                          ")"),
+              std::string::npos)
+        << said();
+    EXPECT_EQ(said().find("journal"), said().find("journal and held jobs alone")) << said();
+    EXPECT_EQ(fileBytes(journal), "a journal of a job under way");
+    // Settings of its own, the same incoming folder: it does not look there.
+    const fs::path otherState = dir / "other settings";
+    fs::create_directories(otherState);
+    second(otherState);
+    EXPECT_EQ(said().substr(0, said().find('\n')), "opened 1 watches 0 ran 0") << said();
+    EXPECT_NE(said().find("The incoming folder " + in.string() + " is watched by another daemon (process " + pid +
+                          "): this daemon does not look for jobs there."),
+              std::string::npos)
+        << said();
+    EXPECT_TRUE(fs::exists(in / "a.dat"));
+    EXPECT_FALSE(fs::exists(dir / "second"));
+    // Once the first daemon lets go, the second one watches and runs the job.
+    fs::remove(journal);
+    runner.close();
+    second(otherState);
+    EXPECT_EQ(said().substr(0, said().find('\n')), "opened 1 watches 1 ran 1") << said();
+    EXPECT_TRUE(fs::exists(dir / "second" / "processed" / "a.dat"));
+}
+
+TEST_F(TwoDaemons, TheFoldersOfADaemonThatDiedAreTakenOver) {
+    const pid_t first = second(state, true);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(said().substr(0, said().find('\n')), "opened 1 watches 1 ran 0") << said();
+    EXPECT_FALSE(runner.open(state.string()));
+    EXPECT_NE(runnerLines(log).find("(process " + std::to_string(first) + ")"), std::string::npos) << runnerLines(log);
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    log.clear();
+    EXPECT_TRUE(runner.open(state.string())) << runnerLines(log);
+    EXPECT_TRUE(runner.watchFolder(in.string())) << runnerLines(log);
+    EXPECT_TRUE(log.empty()) << runnerLines(log);
+}
+
+} // namespace
