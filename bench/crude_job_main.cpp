@@ -1,7 +1,8 @@
 // One unattended petroleum job on a 2^21-point crude-oil transient at the remote panel's own
 // peak thresholds (peak 1.0, shoulder 0.5, m/z 300 to 700): the noise floor lies above them, so
-// the search keeps some 80 000 peaks, as a real crude-oil spectrum picked at these settings
-// does. Run on its own so that the high-water mark of its memory belongs to this job alone;
+// the search keeps some 66 000 peaks (every maximum of the window), as a real crude-oil
+// spectrum picked at these settings does. The job calibrates on the N1 class, its most
+// abundant. Run on its own so that the high-water mark of its memory belongs to this job alone;
 // prints the peaks picked, the job's wall time, the process's peak resident memory and the
 // slowest steps of the job.
 //
@@ -9,6 +10,7 @@
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/petro_daemon.h"
+#include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/panels/remote/drovane.h"
 #include "platform/runtime/popups.h"
@@ -79,6 +81,10 @@ void writeTransientIfMissing(const fs::path& path) {
     testsupport::PetroTransient t;
     t.points = 1 << 21;
     t.ions = crudeIons();
+    // White noise of three times the tallest line's amplitude: after the transform its
+    // maxima stand above 1 % of the tallest peak all over the window, as the grass of a real
+    // crude-oil spectrum does at these thresholds.
+    t.noise = 3;
     testsupport::writePetroTransient(path, t);
 }
 
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
     const fs::path root = pattern, incoming = root / "Petro Incoming";
     fs::create_directories(incoming);
     fs::copy_file(transient, incoming / "crude.dat");
-    std::ofstream(incoming / "crude.txt", std::ios::binary) << testsupport::petroJobParameters();
+    std::ofstream(incoming / "crude.txt", std::ios::binary) << testsupport::petroJobParameters({"Recal N1=1"});
 
     ui::ScopedScriptedResponder quiet;
     LoadMainWindow();

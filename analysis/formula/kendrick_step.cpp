@@ -29,8 +29,9 @@ KendrickPeak MakeEntry(const KendrickPeakInput& in, int row, double spectrumMax)
     return e;
 }
 
-// One walk of the series growth. `direction` -1 walks toward the first entry, +1 toward the
-// last. `d` is the reference abundance, carried from one walk to the next.
+// One walk of the series growth through an array in ascending m/z. `direction` -1 walks toward
+// the first entry, +1 toward the last. `d` is the reference abundance, carried from one walk to
+// the next.
 int Walk(std::vector<KendrickPeak>& a, int seed, std::vector<double>& work, int series, double p, double hi,
          double lo, int direction, double& d) {
     const int n = static_cast<int>(a.size());
@@ -45,6 +46,18 @@ int Walk(std::vector<KendrickPeak>& a, int seed, std::vector<double>& work, int 
         }
         if (pos < 0 || pos >= n) {
             break;
+        }
+        // The entries short of the window are never candidates: step over them at once rather
+        // than one by one, so that a walk costs its steps, not the length of the array.
+        if (direction > 0) {
+            pos = static_cast<int>(std::upper_bound(a.begin() + pos, a.end(), bottom,
+                                                    [](double m, const KendrickPeak& e) { return m < e.mz; }) -
+                                   a.begin());
+        } else {
+            pos = static_cast<int>(std::lower_bound(a.begin(), a.begin() + pos + 1, top,
+                                                    [](const KendrickPeak& e, double m) { return e.mz < m; }) -
+                                   a.begin()) -
+                  1;
         }
         const double dStart = d;
         int taken = -1;
@@ -87,22 +100,26 @@ int GrowAll(std::vector<KendrickPeak>& peaks, double ppm, double hi, double lo) 
     for (std::size_t i = 0; i < peaks.size(); ++i) {
         work[i] = peaks[i].abundance;
     }
-    int series = 0;
-    for (;;) {
-        int seed = -1;
-        double best = 0;
-        for (std::size_t i = 0; i < work.size(); ++i) {
-            if (work[i] > best) {
-                best = work[i];
-                seed = static_cast<int>(i);
-            }
+    // Each series grows from the most abundant entry no series has taken yet, the first of
+    // equals: the entries in that order once, each skipped when a series took it meanwhile (a
+    // series only ever sets work values to 0).
+    std::vector<int> seeds;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        if (work[i] > 0) {
+            seeds.push_back(static_cast<int>(i));
         }
-        if (seed < 0) {
-            return series; // nothing positive left
-        }
-        AssignKendrickSeries(peaks, seed, work, series, ppm, hi, lo);
-        ++series;
     }
+    std::stable_sort(seeds.begin(), seeds.end(), [&work](int a, int b) {
+        return work[static_cast<std::size_t>(a)] > work[static_cast<std::size_t>(b)];
+    });
+    int series = 0;
+    for (int seed : seeds) {
+        if (work[static_cast<std::size_t>(seed)] > 0) {
+            AssignKendrickSeries(peaks, seed, work, series, ppm, hi, lo);
+            ++series;
+        }
+    }
+    return series;
 }
 
 // Builds the start table of one sorted array; returns its series count. Entries outside

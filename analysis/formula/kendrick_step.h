@@ -40,8 +40,8 @@ KendrickOutcome KendrickCalculate(std::span<const KendrickPeakInput> peaks, cons
 // Grows every series of both arrays (even first); returns the total number of series.
 int SortKendrick2(KendrickArrays& arrays, double ppmTolerance, double abundanceHigh, double abundanceLow);
 
-// Grows one series numbered `series` from the entry `seed`; returns its member count.
-// `work` holds the abundance work values of the array.
+// Grows one series numbered `series` from the entry `seed` of an array in ascending m/z;
+// returns its member count. `work` holds the abundance work values of the array.
 int AssignKendrickSeries(std::vector<KendrickPeak>& peaks, int seed, std::vector<double>& work, int series,
                          double ppmTolerance, double abundanceHigh, double abundanceLow);
 

@@ -192,6 +192,8 @@ int setTableColumnCellAttrs(int panel, int control, int column, int firstRow, Ce
 int getTableCellAttr(int panel, int control, int row, int column, CellAttr attr, int& value);
 // Explicit row height in pixels; 0 returns the row to the table's default height.
 int setTableRowHeight(int panel, int control, int row, int height);
+// Rows from `firstRow` on take heights[i] each (0 the default): one pass however many rows.
+int setTableRowHeights(int panel, int control, int firstRow, const std::vector<int>& heights);
 int getTableRowHeight(int panel, int control, int row, int& height);
 // Inserts rows whose cells hold text whatever their column's type (empty at first), such as
 // the divider rows between groups of a table.

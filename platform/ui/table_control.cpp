@@ -10,12 +10,14 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QSize>
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
 #include <QTableView>
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace ui::detail {
 
@@ -71,6 +73,39 @@ bool userEdit(int panel, int control, int row, int column, const QString& text) 
     fireCtrl(panel, control, EVENT_COMMIT, row + 1, column + 1);
     return true;
 }
+
+// A table view that takes the heights of many rows in one pass. The header recomputes the place
+// of every row after each single resize, so rows sized one at a time cost the table's length
+// each; here every row's size comes at once from what the rows ask for.
+class RowSizedTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    // Row r takes heights[r].
+    void setRowHeights(std::vector<int> heights) {
+        QHeaderView* header = verticalHeader();
+        heights_ = std::move(heights);
+        // The header keeps no row below its minimum when it sizes rows to what they ask for; a
+        // row set by its height may be lower (a divider), as one resized by itself may.
+        header->setMinimumSectionSize(0);
+        header->resizeSections(QHeaderView::ResizeToContents);
+        header->setMinimumSectionSize(-1);
+        heights_.clear();
+    }
+    // The height row `row` is being given, or -1 when rows are not being sized.
+    int heightBeingSet(int row) const {
+        return row >= 0 && row < static_cast<int>(heights_.size()) ? heights_[static_cast<std::size_t>(row)] : -1;
+    }
+
+protected:
+    int sizeHintForRow(int row) const override {
+        const int height = heightBeingSet(row);
+        return height >= 0 ? height : QTableView::sizeHintForRow(row);
+    }
+
+private:
+    std::vector<int> heights_;
+};
 
 // The cells of a table as its view reads them: straight from the control's rows of cells and
 // their looks, so a long table costs no widget item per cell, and a column written or styled in
@@ -142,6 +177,12 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::SizeHintRole && orientation == Qt::Vertical) {
+            // While the view takes many row heights at once, each row's heading asks for it.
+            auto* view = dynamic_cast<const RowSizedTable*>(QObject::parent());
+            const int height = view ? view->heightBeingSet(section) : -1;
+            return height < 0 ? QVariant() : QVariant(QSize(0, height));
+        }
         if (role != Qt::DisplayRole)
             return {};
         if (orientation == Qt::Vertical)
@@ -188,14 +229,33 @@ void showActiveCell(Control& c) {
                                              QItemSelectionModel::ClearAndSelect);
 }
 
-// The rows of an explicit height among [first, last): only those; the others keep the default.
+// The rows among [first, last) take their explicit heights, the others the default. A few
+// rows are resized one at a time; more go in one pass over the table.
 void showRowHeights(Control& c, int first, int last) {
     QTableView* table = tableOf(c);
     if (!table)
         return;
+    constexpr int kOneAtATime = 32;
+    const int fallback = table->verticalHeader()->defaultSectionSize();
+    auto wanted = [&](int row) {
+        const int height = c.rowLooks[static_cast<std::size_t>(row)].height;
+        return height > 0 ? height : fallback;
+    };
+    std::vector<int> changing;
     for (int row = first; row < last; ++row)
-        if (c.rowLooks[static_cast<std::size_t>(row)].height > 0)
-            table->setRowHeight(row, c.rowLooks[static_cast<std::size_t>(row)].height);
+        if (table->rowHeight(row) != wanted(row))
+            changing.push_back(row);
+    auto* sized = dynamic_cast<RowSizedTable*>(table);
+    if (!sized || static_cast<int>(changing.size()) <= kOneAtATime) {
+        for (int row : changing)
+            table->setRowHeight(row, wanted(row));
+        return;
+    }
+    const int rows = table->model()->rowCount();
+    std::vector<int> heights(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        heights[static_cast<std::size_t>(row)] = row >= first && row < last ? wanted(row) : table->rowHeight(row);
+    sized->setRowHeights(std::move(heights));
 }
 
 } // namespace
@@ -214,7 +274,7 @@ ValueType cellType(const Control& c, int row, int column) {
 }
 
 QWidget* createTable(Panel& panel, Control& c, QWidget* parent) {
-    auto* table = new QTableView(parent);
+    auto* table = new RowSizedTable(parent);
     table->setModel(new TableModel(panel.handle, c.def.id, table));
     table->verticalHeader()->setDefaultSectionSize(20);
     table->verticalHeader()->setVisible(c.def.rowHeaders);
@@ -281,11 +341,7 @@ void tableRowsMoved(Control& c, int first, int last) {
     if (!table)
         return;
     // Rows of the range take the heights of the rows now in their place.
-    for (int row = first; row < last; ++row) {
-        const int height = c.rowLooks[static_cast<std::size_t>(row)].height;
-        if (height > 0 || table->rowHeight(row) != table->verticalHeader()->defaultSectionSize())
-            table->setRowHeight(row, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
-    }
+    showRowHeights(c, first, last);
     showCells(c, first, last - 1, 0, static_cast<int>(c.def.columns.size()) - 1);
 }
 
@@ -510,8 +566,21 @@ int setTableRowHeight(int panel, int control, int row, int height) {
     if (row < 1 || row > rowCount(*c) || height < 0)
         return UIE_INDEX_OUT_OF_RANGE;
     c->rowLooks[row - 1].height = height;
-    if (QTableView* table = detail::tableOf(*c))
-        table->setRowHeight(row - 1, height > 0 ? height : table->verticalHeader()->defaultSectionSize());
+    detail::showRowHeights(*c, row - 1, row);
+    return UIE_OK;
+}
+
+int setTableRowHeights(int panel, int control, int firstRow, const std::vector<int>& heights) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    const int count = static_cast<int>(heights.size());
+    if (firstRow < 1 || firstRow - 1 + count > rowCount(*c) ||
+        std::any_of(heights.begin(), heights.end(), [](int h) { return h < 0; }))
+        return UIE_INDEX_OUT_OF_RANGE;
+    for (int i = 0; i < count; ++i)
+        c->rowLooks[static_cast<std::size_t>(firstRow - 1 + i)].height = heights[static_cast<std::size_t>(i)];
+    detail::showRowHeights(*c, firstRow - 1, firstRow - 1 + count);
     return UIE_OK;
 }
 

@@ -159,9 +159,11 @@ void FillKendrickTable() {
         ui::insertTableRows(Kendrick2PanelHandle, KENDRICK2_TABLE, -1, static_cast<int>(r - first));
     }
     writeTableColumns(rows, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15});
+    std::vector<int> heights(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].height > 0)
-            ui::setTableRowHeight(Kendrick2PanelHandle, KENDRICK2_TABLE, static_cast<int>(i) + 1, rows[i].height);
+        heights[i] = rows[i].height;
+    if (!heights.empty())
+        ui::setTableRowHeights(Kendrick2PanelHandle, KENDRICK2_TABLE, 1, heights);
 }
 
 void RefreshKendrickViews() {

@@ -88,9 +88,11 @@ void ApplyPetroCellLooks(int panel, int control, const PetroTable& table) {
 }
 
 void ApplyPetroRowHeights(int panel, int control, const PetroTable& table) {
+    std::vector<int> heights(table.rows.size());
     for (std::size_t r = 0; r < table.rows.size(); ++r)
-        if (table.rows[r].height > 0)
-            ui::setTableRowHeight(panel, control, static_cast<int>(r) + 1, table.rows[r].height);
+        heights[r] = table.rows[r].height;
+    if (!heights.empty())
+        ui::setTableRowHeights(panel, control, 1, heights);
 }
 
 int WritePetroTable(int panel, int control, const PetroTable& table) {

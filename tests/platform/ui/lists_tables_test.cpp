@@ -5,6 +5,7 @@
 #include "platform/ui/panels.h"
 #include "support/gui/ui_test_resource.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QListView>
 #include <QTabWidget>
@@ -329,6 +330,54 @@ TEST_F(TableLooksTest, AColumnWrittenOrStyledInOneCallIsOneNotice) {
               ui::UIE_INDEX_OUT_OF_RANGE);
     ui::getTableCellAttr(panel, TP_TABLE, kRows, 2, ui::CellAttr::TextBold, value);
     EXPECT_EQ(value, 0) << "a call refused changes nothing";
+}
+
+// Heights for many rows at once: each row takes its own, a divider lower than the header's
+// least row height included, the rows outside the range keep theirs, and the header's least
+// height is as before.
+TEST_F(TableLooksTest, ManyRowHeightsSetAtOnceReachTheView) {
+    auto* table = qobject_cast<QTableView*>(ui::detail::controlWidget(panel, TP_TABLE));
+    ASSERT_NE(table, nullptr);
+    constexpr int kRows = 5000;
+    ASSERT_EQ(ui::insertTableRows(panel, TP_TABLE, -1, kRows - 2), ui::UIE_OK);
+    ASSERT_EQ(ui::setTableRowHeight(panel, TP_TABLE, 1, 45), ui::UIE_OK);
+    const int minimum = table->verticalHeader()->minimumSectionSize();
+    const int fallback = table->verticalHeader()->defaultSectionSize();
+    std::vector<int> heights(kRows - 1);
+    for (std::size_t i = 0; i < heights.size(); ++i)
+        heights[i] = i % 3 == 0 ? 55 : i % 7 == 0 ? 8 : 0;
+    EXPECT_EQ(ui::setTableRowHeights(panel, TP_TABLE, 2, {20, -1}), ui::UIE_INDEX_OUT_OF_RANGE);
+    EXPECT_EQ(ui::setTableRowHeights(panel, TP_TABLE, 3, heights), ui::UIE_INDEX_OUT_OF_RANGE);
+    ASSERT_EQ(ui::setTableRowHeights(panel, TP_TABLE, 2, heights), ui::UIE_OK);
+
+    EXPECT_EQ(table->rowHeight(0), 45) << "a row outside the range keeps its height";
+    long total = 45;
+    for (int row = 1; row < kRows; ++row) {
+        const int wanted = heights[static_cast<std::size_t>(row - 1)];
+        ASSERT_EQ(table->rowHeight(row), wanted > 0 ? wanted : fallback) << row;
+        int stored = -1;
+        ui::getTableRowHeight(panel, TP_TABLE, row + 1, stored);
+        ASSERT_EQ(stored, wanted) << row;
+        total += table->rowHeight(row);
+    }
+    EXPECT_EQ(table->verticalHeader()->length(), total);
+    EXPECT_EQ(table->verticalHeader()->minimumSectionSize(), minimum);
+
+    // Sorted end to end, every row takes its height along.
+    std::vector<int> before(kRows);
+    std::vector<ui::Value> keys(kRows);
+    for (int row = 0; row < kRows; ++row) {
+        before[static_cast<std::size_t>(row)] = table->rowHeight(row);
+        keys[static_cast<std::size_t>(row)] = kRows - row;
+    }
+    ASSERT_EQ(ui::setTableColumnVals(panel, TP_TABLE, 1, 1, keys), ui::UIE_OK);
+    ASSERT_EQ(ui::sortTableCells(panel, TP_TABLE, 1, kRows, 1, false), ui::UIE_OK);
+    for (int row = 0; row < kRows; ++row)
+        ASSERT_EQ(table->rowHeight(row), before[static_cast<std::size_t>(kRows - 1 - row)]) << row;
+
+    // One row back to the default, alone.
+    ASSERT_EQ(ui::setTableRowHeight(panel, TP_TABLE, 1, 0), ui::UIE_OK);
+    EXPECT_EQ(table->rowHeight(0), fallback);
 }
 
 TEST_F(TableLooksTest, TextRowsHoldTextInNumericColumns) {
