@@ -7,6 +7,7 @@
 // slowest steps of the job.
 //
 //   vantorix_crude_job <transient.dat>   writes the transient there first when it is missing
+#include "bench/process_memory.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/petro_daemon.h"
@@ -36,15 +37,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double statusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::strlen(key))) / 1024.0; // kB
-    return 0;
-}
 
 // [M+H]+ ions of the common crude-oil classes, DBE 1 to 15, inside m/z 300 to 700, their
 // abundance falling off from the middle of the window and from DBE 7.

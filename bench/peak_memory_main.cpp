@@ -2,6 +2,7 @@
 // one zero-fill, FFT magnitude), then prints the process's peak resident memory, the size of
 // the zero-filled spectrum (2^26 floats) and the resident memory once the command has ended.
 // Run on its own so that nothing else has touched memory before.
+#include "bench/process_memory.h"
 #include "analysis/data/quarn_reader.h"
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
@@ -21,18 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kPoints = std::size_t(1) << 25;
-
-// A line of /proc/self/status ("VmRSS:", "VmHWM:") in MiB. The high-water mark belongs to this
-// program's own address space, unlike getrusage's, which keeps the peak of the process that
-// started it across the exec.
-double statusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::strlen(key))) / 1024.0; // kB
-    return 0;
-}
 
 // The file is written a slice at a time, so writing it leaves no mark on the peak.
 fs::path writeTransient(const fs::path& dir) {

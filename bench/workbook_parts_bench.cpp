@@ -6,6 +6,7 @@
 //  - the HDX target import of 20000 rows that all name one shared label of 32767 characters,
 //    a 333 kB file: the import's peak memory beyond what it started with, in the core and through
 //    the target-list window (goal: the reader's few MiB, never a copy of the label per row).
+#include "bench/process_memory.h"
 #include "analysis/batch/hdx_target_import.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/batch/hd_lookup.h"
@@ -102,15 +103,6 @@ void Workbook_TenThousandSheets(benchmark::State& state) {
 }
 BENCHMARK(Workbook_TenThousandSheets)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A line of /proc/self/status ("VmRSS:", "VmHWM:") in MiB.
-double statusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stod(line.substr(std::strlen(key))) / 1024.0;
-    return 0;
-}
 // Sets the high-water mark of the resident memory back to the present.
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
