@@ -4,6 +4,7 @@
 #include "platform/workbook/cell_text_escape.h"
 #include "platform/workbook/sheet_names.h"
 #include "platform/workbook/worksheet.h"
+#include "platform/workbook/write_leftovers.h"
 #include "platform/workbook/xlsx_number_text.h"
 #include "platform/workbook/xlsx_part_check.h"
 
@@ -64,14 +65,24 @@ XlsxWriter::XlsxWriter(std::string target, Cells cells)
         fail("\"" + target_ + "\" cannot be created: " + std::strerror(errno) + ".");
         return;
     }
+    // What a write of the same target cut short left beside it goes (this write's own
+    // temporary is kept: its process runs).
+    RemoveLeftoverWrites(file_->destination());
     lxw_workbook_options options{};
     options.constant_memory = cells == Cells::Streamed ? LXW_TRUE : LXW_FALSE;
     // The library's scratch files (each worksheet's rows, each part before it is zipped) are kept
     // beside the output, whose file system has to hold the workbook anyway, not in the system's
     // temporary folder: in a folder of this writer's own, so that those the library leaves open
     // when a write fails can be told apart and closed.
-    impl_->scratchFolder = text::temporaryNameBeside(file_->destination());
-    if (::mkdir(impl_->scratchFolder.c_str(), 0700) != 0) {
+    // Anything already at a name is passed over for the next, as for the temporary file.
+    int made = -1;
+    for (int attempt = 0; attempt < 100 && made != 0; ++attempt) {
+        impl_->scratchFolder = text::temporaryNameBeside(file_->destination());
+        made = ::mkdir(impl_->scratchFolder.c_str(), 0700);
+        if (made != 0 && errno != EEXIST)
+            break;
+    }
+    if (made != 0) {
         fail("\"" + target_ + "\" cannot be created: its scratch folder cannot be made (" + std::strerror(errno) +
              ").");
         impl_->scratchFolder.clear();
