@@ -1,8 +1,8 @@
 // Report sorting against a template of a full worksheet (1 048 576 rows x 4, 23 MB), each run in
 // a process of its own (vantorix_report_sort) for its time and peak resident memory.
-// Goal: memory of the order of the template's distinct texts and one row, not of its cells
-// (measured 31 MiB and 17.5 s; held whole, the cells took 1.5 GiB and 87 s), reported as
-// seconds and peak_mib.
+// Goal: memory of the order of the template's distinct texts and one row, not of its cells,
+// reported as seconds and peak_mib. Measured on this template: 31 MiB and 17.5 s streamed; with
+// every cell held (the workbooks read whole, the writer holding the cells) 832 MiB and 102 s.
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
