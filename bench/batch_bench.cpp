@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,9 @@ const std::vector<std::string>& batchFiles() {
                     s += (300 + 100 * ion) * std::sin(2 * M_PI * freq * k / 2e6) *
                          std::exp(-double(k) / kPoints);
                 }
-                samples[static_cast<std::size_t>(k)] = static_cast<int16_t>(s + ((k * 7919) % 17) - 8);
+                // A little dither; k * 7919 passes the range of an int past k = 271 000.
+                const auto dither = static_cast<int>((std::int64_t{k} * 7919) % 17) - 8;
+                samples[static_cast<std::size_t>(k)] = static_cast<int16_t>(s + dither);
             }
             const std::string path = folder.path().string() + "/run_" + std::to_string(100 + f) + ".dat";
             std::ofstream out(path, std::ios::binary);

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -147,8 +149,32 @@ void BM_AssignPetroleumList(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 
+// The Kendrick step over 20 000 peaks between m/z 200 and 1000 with one more at m/z 2e6: every
+// series walking up bridges the gap to it. Goal: the far peak costs the step no more than a
+// near one. Measured: 0.25 s with or without it; one CH2 at a time across the gap, 10.9 s with it.
+void BM_KendrickStepWithAFarPeak(benchmark::State& state) {
+    std::vector<KendrickPeakInput> peaks;
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        const double mz = 200.0 + 800.0 * static_cast<double>(x >> 11) / 9007199254740992.0;
+        peaks.push_back({mz, 0, 10.0 + static_cast<double>(x % 1000), 50, mz / 500000});
+    }
+    std::sort(peaks.begin(), peaks.end(), [](const auto& a, const auto& b) { return a.mz < b.mz; });
+    if (state.range(0) != 0)
+        peaks.push_back({2e6, 0, 5.0, 50, 4.0});
+    for (auto _ : state) {
+        KendrickArrays arrays;
+        KendrickParameters p;
+        p.spectrumMax = 1010;
+        KendrickCalculate(peaks, p, arrays);
+        benchmark::DoNotOptimize(arrays.oddSeriesCount);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_KendrickStepWithAFarPeak)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(CheckIdentical)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompositionSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompositionSearchPlain)->Unit(benchmark::kMillisecond);

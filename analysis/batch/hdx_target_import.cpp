@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -42,15 +43,22 @@ const workbook::SharedText& blankLabel() {
     return blank;
 }
 
-// The label's copies a row takes in the lists: the text and the value of its entry in the
-// temporary SEQUENCE list and of its target line.
-constexpr std::size_t kLabelCopies = 4;
-// A row's values, their texts and its entries in the seven lists.
-constexpr std::size_t kRowBytes = 4 << 10;
-// What the window shows of a row's label in the two lists that show it (the text and the tool
-// tip, in characters of two bytes): at most the first 4096 bytes of a row.
-constexpr std::size_t kShownCopies = 8;
-constexpr std::size_t kShownLabelBytes = 4096;
+// An entry of a list as the window keeps it: its label, its value (a number or a text) and its
+// check mark.
+constexpr std::size_t kListEntryBytes = sizeof(std::string) + sizeof(std::variant<int, double, std::string>) + 8;
+// A row is an entry in each of the six temporary lists and one in the target list.
+constexpr std::size_t kEntriesPerRow = 7;
+// A target line's text without its label: the padded values ahead of it.
+constexpr std::size_t kTargetLineBytes = 200;
+
+// What a text of `bytes` takes beyond its entry: nothing while it fits in the string itself,
+// else its characters and their terminator in a block of the allocator's (16-byte steps, with
+// the block's own header).
+std::size_t heldText(std::size_t bytes) {
+    if (bytes < sizeof(std::string))
+        return 0;
+    return (bytes + 1 + 8 + 15) / 16 * 16;
+}
 
 } // namespace
 
@@ -59,7 +67,10 @@ const std::string& HdxImportRow::label() const {
 }
 
 std::size_t HdxTargetListRowBytes(std::size_t labelBytes) {
-    return kRowBytes + kLabelCopies * labelBytes + kShownCopies * std::min(labelBytes, kShownLabelBytes);
+    // The label is the text and the value of its temporary entry; the target line, label
+    // included, is the text and the value of its target entry. The lists' views keep nothing
+    // of their own per row. The numbers' texts are short enough to stay in their entries.
+    return kEntriesPerRow * kListEntryBytes + 2 * heldText(labelBytes) + 2 * heldText(kTargetLineBytes + labelBytes);
 }
 
 workbook::ReadBudget HdxTargetListBudget(std::size_t heldBytes) {

@@ -31,9 +31,9 @@ struct HdxImport {
 // the temporary lists keep every import, so the bound is on all of them, not on one import.
 constexpr std::size_t kHdxTargetListBytes = std::size_t(256) << 20;
 
-// What the target lists keep of one imported row whose label is `labelBytes` long: its values
-// and their texts, what the window shows of its rows, and the label as the text and the value
-// of its temporary entry and of its target line.
+// What the target lists keep of one imported row whose label is `labelBytes` long: its entries
+// in the six temporary lists and in the target list, and the label as the text and the value
+// of its temporary entry and, within the target line, of its target entry.
 std::size_t HdxTargetListRowBytes(std::size_t labelBytes);
 
 // The budget of an import into target lists that already hold `heldBytes` (see

@@ -88,9 +88,22 @@ int Walk(std::vector<KendrickPeak>& a, int seed, std::vector<double>& work, int 
         if (taken >= 0) {
             ++members;
             t = a[taken].mz;
-        } else {
-            t = target; // a missing homologue is bridged
+            continue;
         }
+        // A missing homologue is bridged, and so is every later one whose window holds no
+        // entry: the walk goes on from the step whose window comes within a CH2 of the next
+        // entry, so a gap costs a few steps whatever its width.
+        double next = target;
+        if (pos >= 0 && pos < n) {
+            const double far = direction > 0 ? a[pos].mz / (1 + p) - target : target - a[pos].mz / (1 - p);
+            const double empty = std::floor(far / kCh2Mass) - 1;
+            if (empty >= 1)
+                next = target + direction * empty * kCh2Mass;
+        }
+        // Where a CH2 is lost to rounding the walk cannot move on: it ends.
+        if (!(direction > 0 ? next > t : next < t))
+            break;
+        t = next;
     }
     return members;
 }

@@ -48,14 +48,24 @@ bool actsOnText(char32_t c) {
 }
 
 // Format characters that show nothing: two names that differ only by them look alike on the
-// status window and in the log (a soft hyphen, the zero-width space, the word joiner and the
-// invisible operators, the deprecated shaping controls, the byte-order mark, the interlinear
-// annotation marks and the tag characters). The zero-width joiner and non-joiner are kept: the
-// letters of several scripts, and emoji, are written with them.
+// status window and in the log (a soft hyphen, the number signs and marks of Arabic, Syriac and
+// Kaithi, the zero-width space, the word joiner and the invisible operators, the deprecated
+// shaping controls, the byte-order mark, the interlinear annotation marks, the Egyptian
+// hieroglyph and shorthand format controls, the musical beam and slur controls and the tag
+// characters), the letters that are blank by design (the Hangul fillers, the combining grapheme
+// joiner, the Khmer inherent vowels) and the noncharacters (U+FDD0 to U+FDEF, and the last two
+// code points of every plane), which stand for nothing at all. The zero-width joiner and
+// non-joiner are kept, and so are the variation selectors: the letters of several scripts, and
+// emoji, are written with them.
 bool invisible(char32_t c) {
-    return c == 0x00ad || c == 0x180e || c == 0x200b || (c >= 0x2060 && c <= 0x2064) ||
-           (c >= 0x206a && c <= 0x206f) || c == 0xfeff || (c >= 0xfff9 && c <= 0xfffb) ||
-           (c >= 0xe0000 && c <= 0xe007f);
+    if ((c & 0xfffe) == 0xfffe || (c >= 0xfdd0 && c <= 0xfdef))
+        return true; // noncharacters
+    return c == 0x00ad || c == 0x034f || (c >= 0x0600 && c <= 0x0605) || c == 0x06dd || c == 0x070f ||
+           (c >= 0x0890 && c <= 0x0891) || c == 0x08e2 || c == 0x115f || c == 0x1160 || c == 0x17b4 ||
+           c == 0x17b5 || c == 0x180e || c == 0x200b || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x206a && c <= 0x206f) || c == 0x3164 || c == 0xfeff || c == 0xffa0 ||
+           (c >= 0xfff9 && c <= 0xfffb) || c == 0x110bd || c == 0x110cd || (c >= 0x13430 && c <= 0x1343f) ||
+           (c >= 0x1bca0 && c <= 0x1bca3) || (c >= 0x1d173 && c <= 0x1d17a) || (c >= 0xe0000 && c <= 0xe007f);
 }
 
 void hexEscape(std::string& out, unsigned char byte) {

@@ -1,5 +1,7 @@
 #include "platform/workbook/sheet_names.h"
 
+#include "platform/text/case_folding.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -59,26 +61,8 @@ std::size_t charCount(const std::string& s) {
     return n;
 }
 
-// The lower-case letter of a capital in the Latin, Greek and Cyrillic alphabets (Latin-1,
-// Latin Extended-A); any other character as it is.
-char32_t lowerCase(char32_t c) {
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F))
-        return c + 0x20;
-    if (c >= 0x400 && c <= 0x40F)
-        return c + 0x50;
-    if (c == 0x178)
-        return 0xFF;
-    if (c == 0x3C2) // final sigma
-        return 0x3C3;
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
-        return c | 1;
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1)
-        return c + 1;
-    return c;
-}
-
-// A name with its letters in one case, to compare names as readers do, without regard to case.
+// A name with its letters case-folded, to compare names as spreadsheet programs do, without
+// regard to case, in every script that has case.
 std::u32string folded(const std::string& s) {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
@@ -89,7 +73,7 @@ std::u32string folded(const std::string& s) {
             for (std::size_t k = 1; k < n; ++k)
                 c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
         }
-        out += lowerCase(c);
+        out += text::SimpleCaseFold(c);
         i += n;
     }
     return out;

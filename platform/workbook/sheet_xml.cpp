@@ -366,6 +366,8 @@ struct WorksheetHandler : HandlerBase {
             }
             if (r > 1048576)
                 return fail("A row lies beyond row 1048576.");
+            if (sink && r != row && !handOn(r))
+                return;
             row = r;
             column = -1;
         } else if (n == "c") {
@@ -406,6 +408,8 @@ struct WorksheetHandler : HandlerBase {
     void end(std::string_view n) {
         if (n == "sheetData") {
             inData = false;
+            if (sink)
+                handOn(0);
         } else if (n == "c" && inCell) {
             inCell = false;
             finishCell();
@@ -487,8 +491,35 @@ struct WorksheetHandler : HandlerBase {
     }
 
     void done() noexcept {
-        if (sheet)
+        if (sheet && !sink)
             sheet->order();
+    }
+
+    // Streamed: the row held is handed on before row `next` starts (0: the sheet's end).
+    RowSink sink;
+    Sheet held;             // the streamed sheet: the current row alone
+    std::size_t handed = 0; // the last row handed on
+    std::size_t heldBytes = 0;
+    bool outOfOrder = false;
+    bool handOn(std::size_t next) {
+        if (next != 0 && next < row) {
+            outOfOrder = true;
+            fail("Row " + std::to_string(next) + " is listed after row " + std::to_string(row) + ".");
+            return false;
+        }
+        if (!held.rows.empty()) {
+            held.order();
+            auto& [number, cells] = *held.rows.begin();
+            if (!sink(number, cells)) {
+                fail("The rows could not be taken on.");
+                return false;
+            }
+            handed = number;
+            held.rows.clear();
+            budget->release(budget->used() - heldBytes);
+        }
+        heldBytes = budget->used();
+        return true;
     }
 };
 
@@ -541,6 +572,33 @@ std::unique_ptr<PartParser> WorksheetParser(const std::vector<SharedText>& share
     part->handler.budget = &budget;
     sheet.rows.clear();
     return part;
+}
+
+namespace {
+
+class StreamedWorksheet : public RowParser {
+public:
+    StreamedWorksheet(const std::vector<SharedText>& shared, RowSink row, ReadBudget& budget) {
+        auto& h = part_.handler;
+        h.shared = &shared;
+        h.sheet = &h.held;
+        h.budget = &budget;
+        h.sink = std::move(row);
+        h.heldBytes = budget.used();
+    }
+    bool feed(std::string_view piece, bool last) override { return part_.feed(piece, last); }
+    const std::string& message() const override { return part_.message(); }
+    bool outOfOrder() const override { return part_.handler.outOfOrder; }
+
+private:
+    ExpatPart<WorksheetHandler> part_;
+};
+
+} // namespace
+
+std::unique_ptr<RowParser> WorksheetRowParser(const std::vector<SharedText>& shared, RowSink row,
+                                              ReadBudget& budget) {
+    return std::make_unique<StreamedWorksheet>(shared, std::move(row), budget);
 }
 
 int ParseSharedStrings(std::string_view xml, std::vector<SharedText>& strings, std::string& message) {

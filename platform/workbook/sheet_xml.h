@@ -5,6 +5,7 @@
 
 #include "platform/workbook/worksheet.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,18 @@ std::unique_ptr<PartParser> WorksheetParser(const std::vector<SharedText>& share
 // The most worksheets a workbook may list: far more than spreadsheet programs make, and few
 // enough that a small file naming many sheets stays a small read.
 constexpr std::size_t kMaxSheets = 10000;
+
+// A worksheet handed on a row at a time, the cells of each row in ascending column order; what
+// a row takes is given back to `budget` once it has been handed on. `row` returns false to end
+// the parse (its own reason then stands). A row listed after a later one ends the parse with
+// outOfOrder() set: such a sheet is read whole.
+using RowSink = std::function<bool(std::size_t row, const SheetRow& cells)>;
+class RowParser : public PartParser {
+public:
+    virtual bool outOfOrder() const = 0;
+};
+std::unique_ptr<RowParser> WorksheetRowParser(const std::vector<SharedText>& shared, RowSink row,
+                                              ReadBudget& budget);
 
 // The workbook part ("xl/workbook.xml"): sheet names and relationship ids in workbook order.
 struct SheetEntry {

@@ -80,6 +80,8 @@ public:
     bool takeCell(const Cell& cell, bool newRow);
     // Counts a text kept once for many cells (an entry of a shared-string table).
     bool takeText(const std::string& text);
+    // Gives back what was taken for cells no longer held (a row handed on and let go).
+    void release(std::size_t bytes) { used_ = bytes < used_ ? used_ - bytes : 0; }
     std::size_t limit() const { return limit_; }
     std::size_t used() const { return used_; }
     // The reason for a refusal: "its cells and texts would take more than 256 MiB of memory."

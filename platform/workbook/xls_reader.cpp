@@ -13,6 +13,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -64,7 +66,15 @@ constexpr std::size_t kCellTextFloorBytes = std::size_t(256) << 20;
 constexpr const char* kXlsReadProgram = "vantorix-xls-read";
 
 // The reading program: beside the program, or where the build put it for the tests.
+std::mutex readingProgramMutex;
+std::optional<std::string> readingProgramOverride;
+
 std::string xlsReadProgram() {
+    {
+        std::lock_guard lock(readingProgramMutex);
+        if (readingProgramOverride)
+            return *readingProgramOverride;
+    }
 #if defined(VANTORIX_XLS_READ_PROGRAM) && defined(VANTORIX_BUILD_FOLDER)
     return launch::helperProgram(kXlsReadProgram, VANTORIX_XLS_READ_PROGRAM, VANTORIX_BUILD_FOLDER);
 #else
@@ -86,15 +96,23 @@ std::string notANumber(double v) {
 // arrives; what it holds is counted against the read's budget.
 class ReportReader {
 public:
-    ReportReader(std::size_t reportLimit, std::size_t textLimit)
-        : reportLimit_(reportLimit), textLimit_(textLimit) {}
+    // `boundOfStream`: the report's limit is the most the checked stream's cells can give.
+    ReportReader(std::size_t reportLimit, bool boundOfStream, std::size_t textLimit)
+        : reportLimit_(reportLimit), boundOfStream_(boundOfStream), textLimit_(textLimit) {}
 
     // Takes the next piece; false once the report is refused (why() says why).
     bool take(std::string_view piece) {
         received_ += piece.size();
+        // The stream was checked before the program started: the cells it declares cannot pass
+        // the bound its size sets, so a report past that is the reading program's fault, not
+        // the workbook's. A lower bound of the caller's own is the workbook's to meet.
         if (received_ > reportLimit_)
-            return refuse("its cells hold more than " + std::to_string(reportLimit_) +
-                          " bytes of values and texts, more than a workbook of its size can hold.");
+            return refuse(boundOfStream_ ? readerFailed("it wrote more than " + std::to_string(reportLimit_) +
+                                                        " bytes, more than the cells of this workbook can "
+                                                        "fill, and was stopped.")
+                                         : "its cells hold more than " + std::to_string(reportLimit_) +
+                                               " bytes of values and texts, more than a workbook of its size "
+                                               "can hold.");
         pending_.append(piece);
         while (!done_ && !failed_) {
             const std::size_t before = at_;
@@ -237,6 +255,7 @@ private:
     }
 
     std::size_t reportLimit_;
+    bool boundOfStream_;
     std::size_t textLimit_; // the cells' texts together
     std::size_t kept_ = 0;
     std::size_t received_ = 0;
@@ -360,9 +379,9 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
     }
     const std::size_t streamBytes = stream.size();
     std::string().swap(stream);
-    ReportReader report(
-        std::min(limits.outputBytes, kReportFloorBytes + kReportBytesPerStreamByte * streamBytes),
-        std::max(kCellTextFloorBytes, kCellTextBytesPerFileByte * fileBytes));
+    const std::size_t streamBound = kReportFloorBytes + kReportBytesPerStreamByte * streamBytes;
+    ReportReader report(std::min(limits.outputBytes, streamBound), streamBound <= limits.outputBytes,
+                        std::max(kCellTextFloorBytes, kCellTextBytesPerFileByte * fileBytes));
     ChildLimits unbounded = limits; // the report bounds itself as it arrives
     unbounded.outputBytes = SIZE_MAX;
     const ChildRun run =
@@ -384,6 +403,11 @@ int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, s
         return -1;
     }
     return 0;
+}
+
+void SetXlsReadingProgram(std::optional<std::string> program) {
+    std::lock_guard lock(readingProgramMutex);
+    readingProgramOverride = std::move(program);
 }
 
 } // namespace workbook

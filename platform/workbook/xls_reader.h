@@ -17,6 +17,7 @@
 #include "platform/workbook/worksheet.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace workbook {
@@ -24,5 +25,9 @@ namespace workbook {
 // Worksheet `index` (0: the first in workbook order); 0, or -1 with a message naming the file.
 int ReadXlsWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std::string& message,
                      const ChildLimits& limits = {});
+
+// The program that reads the checked stream: a given path, or (empty) the one built beside this
+// program; for trying the reader against a program that misbehaves.
+void SetXlsReadingProgram(std::optional<std::string> program);
 
 } // namespace workbook

@@ -272,6 +272,47 @@ int readAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::
     return 0;
 }
 
+int streamWorksheet(const std::string& path, std::size_t index, std::string& name, const RowSink& row,
+                    std::string& message) {
+    OpenWorkbook wb(path);
+    if (openWorkbook(path, wb, message) != 0)
+        return -1;
+    if (index >= wb.sheets.size()) {
+        message =
+            prefix(path) + (wb.sheets.empty() ? "it holds no worksheet."
+                                              : "it has no worksheet " + std::to_string(index + 1) + ".");
+        return -1;
+    }
+    if (readSharedStrings(path, wb, message) != 0)
+        return -1;
+    const SheetEntry& entry = wb.sheets[index];
+    name = entry.name;
+    bool refused = false;
+    const auto parser = WorksheetRowParser(
+        wb.shared,
+        [&](std::size_t number, const SheetRow& cells) {
+            refused = !row(number, cells);
+            return !refused;
+        },
+        wb.budget);
+    std::string why;
+    const int r = wb.zip.parse(entry.part, *parser, why);
+    if (parser->outOfOrder())
+        return 1;
+    if (refused)
+        return -1; // the taker's message stands
+    if (r == 0) {
+        message = prefix(path) + "its worksheet \"" + entry.name + "\" (" + entry.part + ") is missing.";
+        return -1;
+    }
+    if (r < 0) {
+        message =
+            prefix(path) + (parser->message().empty() ? "" : "worksheet \"" + entry.name + "\": ") + why;
+        return -1;
+    }
+    return 0;
+}
+
 // A workbook never ends the program: memory that runs out while reading it refuses the file.
 template <class Read> int guarded(const std::string& path, std::string& message, Read&& read) {
     try {
@@ -295,6 +336,11 @@ int ReadWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std:
 
 int ReadAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::string& message) {
     return guarded(path, message, [&] { return readAllWorksheets(path, sheets, message); });
+}
+
+int StreamWorksheet(const std::string& path, std::size_t index, std::string& name, const RowSink& row,
+                    std::string& message) {
+    return guarded(path, message, [&] { return streamWorksheet(path, index, name, row, message); });
 }
 
 } // namespace workbook

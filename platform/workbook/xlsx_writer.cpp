@@ -4,6 +4,7 @@
 #include "platform/workbook/cell_text_escape.h"
 #include "platform/workbook/sheet_names.h"
 #include "platform/workbook/worksheet.h"
+#include "platform/workbook/write_leftovers.h"
 #include "platform/workbook/xlsx_number_text.h"
 #include "platform/workbook/xlsx_part_check.h"
 
@@ -54,6 +55,7 @@ struct XlsxWriter::Impl {
     std::vector<NumberText> exactTexts; // numbers the library writes a little off
     std::string scratchFolder;               // where the library keeps its scratch files
     std::vector<std::uint64_t> sheetRowBytes; // the rows each worksheet put in its scratch file
+    bool sharedTexts = false;                 // texts go in the shared-string table
 };
 
 XlsxWriter::XlsxWriter(std::string target, Cells cells)
@@ -64,14 +66,25 @@ XlsxWriter::XlsxWriter(std::string target, Cells cells)
         fail("\"" + target_ + "\" cannot be created: " + std::strerror(errno) + ".");
         return;
     }
+    // What a write of the same target cut short left beside it goes (this write's own
+    // temporary is kept: its process runs).
+    RemoveLeftoverWrites(file_->destination());
     lxw_workbook_options options{};
-    options.constant_memory = cells == Cells::Streamed ? LXW_TRUE : LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
+    impl_->sharedTexts = cells == Cells::SharedTexts;
     // The library's scratch files (each worksheet's rows, each part before it is zipped) are kept
     // beside the output, whose file system has to hold the workbook anyway, not in the system's
     // temporary folder: in a folder of this writer's own, so that those the library leaves open
     // when a write fails can be told apart and closed.
-    impl_->scratchFolder = text::temporaryNameBeside(file_->destination());
-    if (::mkdir(impl_->scratchFolder.c_str(), 0700) != 0) {
+    // Anything already at a name is passed over for the next, as for the temporary file.
+    int made = -1;
+    for (int attempt = 0; attempt < 100 && made != 0; ++attempt) {
+        impl_->scratchFolder = text::temporaryNameBeside(file_->destination());
+        made = ::mkdir(impl_->scratchFolder.c_str(), 0700);
+        if (made != 0 && errno != EEXIST)
+            break;
+    }
+    if (made != 0) {
         fail("\"" + target_ + "\" cannot be created: its scratch folder cannot be made (" + std::strerror(errno) +
              ").");
         impl_->scratchFolder.clear();
@@ -184,6 +197,8 @@ void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
                                    nullptr);
         if (e == LXW_NO_ERROR)
             impl_->exactTexts.push_back({names_.size() - 1, row, column, inlineStringCell(row, column, escaped), true});
+    } else if (impl_->sharedTexts && !escaped.empty()) {
+        e = static_cast<lxw_error>(sharedText(row, column, escaped));
     } else {
         e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                    escaped.c_str(), nullptr);
@@ -192,6 +207,29 @@ void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
         fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
     else
         checkScratch();
+}
+
+// A streamed row's cells are written inline by the library; a cell naming an entry of the
+// shared-string table is made here instead: the text goes into the workbook's table (once, the
+// library's table keeping each distinct text once) and the cell, put in the row as a number,
+// becomes a cell of that entry. The library writes the table, and its part in the workbook's
+// lists, whenever it holds a text.
+int XlsxWriter::sharedText(std::size_t row, int column, const std::string& escaped) {
+    lxw_worksheet* sheet = impl_->sheet;
+    struct sst_element* entry = lxw_get_sst_index(impl_->book->sst, escaped.c_str(), LXW_FALSE);
+    if (!entry)
+        return LXW_ERROR_SHARED_STRING_INDEX_NOT_FOUND;
+    const lxw_error e =
+        worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), 0, nullptr);
+    if (e != LXW_NO_ERROR)
+        return e;
+    lxw_cell* cell = sheet->array[column];
+    if (!cell || cell->type != NUMBER_CELL)
+        return LXW_ERROR_SHARED_STRING_INDEX_NOT_FOUND;
+    cell->type = STRING_CELL;
+    cell->u.string_id = static_cast<int32_t>(entry->index);
+    cell->sst_string = entry->string;
+    return LXW_NO_ERROR;
 }
 
 // The library does not look at its writes to the scratch file of a worksheet's rows; a write

@@ -19,11 +19,12 @@ namespace workbook {
 
 class XlsxWriter {
 public:
-    // How the cells wait until the file is written: streamed, row by row, into a scratch file
-    // (little memory, each text written in full in every cell that holds it), or held in
-    // memory with every distinct text written once, for workbooks that are held whole anyway and
-    // whose texts may repeat (a long text in 20 000 cells then takes its length once).
-    enum class Cells { Streamed, Held };
+    // How the texts are written: in full in every cell that holds them, or each distinct text
+    // once, in the workbook's shared-string table, with the cells naming it (a long text in
+    // 20 000 cells then takes its length once; the table is held until the file is written,
+    // so it costs memory of the order of the distinct texts). The rows are streamed either way,
+    // into a scratch file, one row held at a time.
+    enum class Cells { Streamed, SharedTexts };
 
     explicit XlsxWriter(std::string target, Cells cells = Cells::Streamed);
     ~XlsxWriter();
@@ -52,6 +53,7 @@ private:
     bool cellInRange(std::size_t row, int column);
     void setExactNumbers();
     void checkScratch();
+    int sharedText(std::size_t row, int column, const std::string& escaped);
     void endSheet();
     void releaseScratch();
     void fail(std::string why);

@@ -11,7 +11,9 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 int MergeCsvPanelHandle = -1;
 int MergeCsvMenuItemId = 0;
@@ -106,8 +108,14 @@ void sortReport() {
     std::string out, message;
     int status = 0;
     {
+        // A template of a million rows takes a minute: the sort runs on a thread of its own while
+        // the window goes on answering (nothing else may start meanwhile).
+        ui::BusyGuard busy;
         ui::WaitCursor wait;
-        status = Report_sorting(report, tmpl, "", 0, out, message);
+        auto sorting = std::async(std::launch::async, [&] { return Report_sorting(report, tmpl, "", 0, out, message); });
+        while (sorting.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+            ui::processSystemEvents();
+        status = sorting.get();
     }
     ui::messagePopup("Report Sorting",
                      status == 0 ? "The sorted report was written to \"" + out + "\"." : message);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -643,14 +644,20 @@ private:
 };
 
 // What a run shares with the thread that watches it: how far it has come, and whether to stop.
+// The points examined and the clusters found are one word, so that the watching thread reads
+// the two as they stood together (two words read one after the other can give the clusters of
+// a later point beside the points of an earlier one).
 struct RunControl {
-    std::atomic<int> examined{0}, clusters{0}, preparing{2};
+    std::atomic<std::uint64_t> examinedAndClusters{0};
+    std::atomic<int> preparing{2};
     std::atomic<bool> stop{false};
     bool stopping() const { return stop.load(std::memory_order_relaxed); }
     void progress(int handed, std::size_t labels) {
-        examined.store(handed, std::memory_order_relaxed);
-        clusters.store(static_cast<int>(labels), std::memory_order_relaxed);
+        examinedAndClusters.store(std::uint64_t(std::uint32_t(handed)) << 32 | std::uint32_t(labels),
+                                  std::memory_order_relaxed);
     }
+    int examined(std::uint64_t word) const { return static_cast<int>(word >> 32); }
+    int clusters(std::uint64_t word) const { return static_cast<int>(word & 0xffffffffu); }
 };
 
 enum class Schedule { Pipelined, InTurn };
@@ -892,11 +899,14 @@ DeconvolutionResult DeconvolveDisplayed(std::span<const double> x, std::span<con
                           [&] { return deconvolve(x, y, settings, &control, Schedule::Pipelined); });
     const int n = static_cast<int>(std::min(x.size(), y.size()));
     try {
-        while (run.wait_for(interval) != std::future_status::ready)
-            if (!control.stopping() && !poll({control.examined.load(std::memory_order_relaxed), n,
-                                              control.clusters.load(std::memory_order_relaxed),
-                                              control.preparing.load(std::memory_order_relaxed)}))
+        while (run.wait_for(interval) != std::future_status::ready) {
+            if (control.stopping())
+                continue;
+            const std::uint64_t word = control.examinedAndClusters.load(std::memory_order_relaxed);
+            if (!poll({control.examined(word), n, control.clusters(word),
+                       control.preparing.load(std::memory_order_relaxed)}))
                 control.stop.store(true, std::memory_order_relaxed);
+        }
     } catch (...) {
         control.stop.store(true, std::memory_order_relaxed);
         run.wait();

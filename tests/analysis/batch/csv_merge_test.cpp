@@ -175,4 +175,55 @@ t.save(")" + tmpl + R"(")
     EXPECT_LT(fs::file_size(outPath), 1u << 20);
 }
 
+// The template's sheets are copied a row at a time: its texts, shared by many cells, are written
+// once in the sorted report's shared-string table, which another spreadsheet reader reads too;
+// a sheet that lists a row after a later one is read whole and comes out in row order.
+TEST(ReportSorting, RowsAreCopiedInOrderWithTheirSharedTextsOnce) {
+    ScratchDir dir;
+    const std::string tmpl = (dir / "template.xlsx").string();
+    ASSERT_TRUE(runPython(R"(
+import openpyxl, zipfile
+t = openpyxl.Workbook(); s = t.active; s.title = "Masses"
+for r in range(1, 2001):
+    s.cell(row=r, column=1, value="C%dH%dO2" % (r % 7, r % 11)); s.cell(row=r, column=2, value=r + 0.25)
+    s.cell(row=r, column=4, value="" if r % 3 else "label")
+u = t.create_sheet("Backwards"); u["A1"] = "first"; u["B3"] = 3.5
+t.save(")" + tmpl + R"(")
+# Rows 3 and 1 of the second sheet swapped in its part.
+z = zipfile.ZipFile(")" + tmpl + R"("); parts = {n: z.read(n) for n in z.namelist()}; z.close()
+x = parts["xl/worksheets/sheet2.xml"].decode()
+a = x.index("<row r=\"1\""); b = x.index("</row>", a) + 6; c = x.index("<row r=\"3\""); d = x.index("</row>", c) + 6
+parts["xl/worksheets/sheet2.xml"] = (x[:a] + x[c:d] + x[b:c] + x[a:b] + x[d:]).encode()
+z = zipfile.ZipFile(")" + tmpl + R"(", "w", zipfile.ZIP_DEFLATED)
+for n, v in parts.items(): z.writestr(n, v)
+z.close()
+)")
+                    .ok);
+    const std::string report = (dir / "run.csv").string();
+    std::ofstream(report) << "a,1\n";
+    std::string outPath, message;
+    ASSERT_EQ(Report_sorting(report, tmpl, "", 0, outPath, message), 0) << message;
+    std::vector<workbook::Sheet> sheets;
+    ASSERT_EQ(workbook::ReadAllWorksheets(outPath, sheets, message), 0) << message;
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].rowCount(), 2000u);
+    EXPECT_EQ(sheets[0].at(1234, 0).text(), "C2H2O2");
+    EXPECT_EQ(sheets[0].at(1234, 1).number, 1234.25);
+    EXPECT_EQ(sheets[0].at(1233, 3).text(), "label");
+    EXPECT_EQ(sheets[1].name, "Backwards");
+    EXPECT_EQ(sheets[1].at(1, 0).text(), "first");
+    EXPECT_EQ(sheets[1].at(3, 1).number, 3.5);
+    const PythonRun check = runPython(R"(
+import openpyxl, zipfile
+z = zipfile.ZipFile(")" + outPath + R"(")
+sst = z.read("xl/sharedStrings.xml").decode()
+assert sst.count("<si>") == 79, sst.count("<si>")  # 77 formulas, "label" and "first"
+assert "inlineStr" not in z.read("xl/worksheets/sheet1.xml").decode()
+s = openpyxl.load_workbook(")" + outPath + R"(")["Masses"]
+assert s["A1234"].value == "C2H2O2" and s["B1234"].value == 1234.25 and s["D1233"].value == "label"
+print("ok")
+)");
+    EXPECT_TRUE(check.ok) << check.output;
+}
+
 } // namespace

@@ -251,3 +251,30 @@ TEST(HdxTargetImport, WhatEarlierImportsHoldCountsAgainstTheBound) {
 }
 
 } // namespace
+
+namespace {
+
+// Short targets are counted as what the lists hold of them (an entry in each list and the
+// target line's text), not a flat few kilobytes a row: 150 000 of them fit the lists' bound,
+// as they fit the window's memory (about 1 KiB a row).
+TEST(HdxTargetImport, ShortTargetsAreCountedAsWhatTheListsHold) {
+    workbook::Sheet s;
+    s.name = "T";
+    constexpr int kRows = 150000;
+    for (int r = 3; r < 3 + kRows; ++r) {
+        const std::string row = std::to_string(r);
+        number(s, ("L" + row).c_str(), 400 + r * 1e-3);
+        number(s, ("M" + row).c_str(), 401 + r * 1e-3);
+        number(s, ("N" + row).c_str(), 0.5);
+        number(s, ("O" + row).c_str(), 2);
+        text(s, ("G" + row).c_str(), ("P" + std::to_string(r % 50)).c_str());
+    }
+    const HdxImport imp = ReadHdxTargetRows(s, kBudget);
+    ASSERT_EQ(imp.status, 0) << imp.message;
+    EXPECT_EQ(imp.rows.size(), static_cast<std::size_t>(kRows));
+    EXPECT_LE(HdxTargetListRowBytes(3), 1536u);
+    // A label's own copies are still counted in full.
+    EXPECT_GE(HdxTargetListRowBytes(10000) - HdxTargetListRowBytes(0), 4u * 10000);
+}
+
+} // namespace

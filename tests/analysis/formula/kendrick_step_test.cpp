@@ -220,3 +220,30 @@ TEST(KendrickStep, SpectrumMaximumOfZeroDoesNotStopTheStep) {
     EXPECT_TRUE(std::isinf(p.rel_abundance));
     EXPECT_TRUE(std::isinf(p.rp));
 }
+
+namespace {
+
+// A gap of thousands of CH2 is bridged as one of a few (the series still joins across it,
+// walking up from the lowest member and down from the highest), and a walk ends among masses
+// so large that adding a CH2 is lost to rounding.
+TEST(KendrickStep, WideGapsAreBridgedAndEveryWalkEnds) {
+    std::vector<KendrickPeakInput> peaks;
+    for (int k : {0, 1, 4999, 5000}) {
+        peaks.push_back({300.0 + k * kCh2, 0, 500.0 - k * 0.01, 40, 0.001}); // seeded at its bottom
+        peaks.push_back({301.0 + k * kCh2, 0, 400.0 + k * 0.01, 40, 0.001}); // seeded at its top
+    }
+    const KendrickArrays a = Step(peaks);
+    EXPECT_EQ(SeriesOf(a.odd), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(SeriesOf(a.even), (std::vector<int>{0, 0, 0, 0}));
+
+    for (double far : {2e6, 2e17, 1e18, 3e300}) {
+        std::vector<KendrickPeakInput> withFar = peaks;
+        withFar.push_back({far, 0, 100.0, 40, 0.001});
+        withFar.push_back({far * 1.5, 0, 90.0, 40, 0.001});
+        const KendrickArrays b = Step(withFar);
+        EXPECT_EQ(b.odd.size() + b.even.size(), withFar.size()) << far;
+        EXPECT_GE(b.oddSeriesCount + b.evenSeriesCount, 3) << far; // the two ladders and the far peaks
+    }
+}
+
+} // namespace

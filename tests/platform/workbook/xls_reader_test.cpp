@@ -1,6 +1,7 @@
 #include "platform/workbook/compound_file.h"
 #include "platform/workbook/workbook_file.h"
 #include "platform/workbook/xls_reader.h"
+#include "platform/workbook/xls_report.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +449,37 @@ TEST(XlsReader, TheReportAndTheCellsTextsAreBoundedAsTheyArrive) {
     EXPECT_EQ(workbook::ReadXlsWorksheet(few, 0, s, message, small), -1);
     EXPECT_NE(message.find("its cells hold more than 20000 bytes of values and texts"), std::string::npos)
         << message;
+}
+
+} // namespace
+
+namespace {
+
+// A reading program that writes without end is stopped at the bound the workbook's stream
+// sets, and the fault is named as the reading program's, not the workbook's.
+TEST(XlsReader, AReadingProgramThatWritesWithoutEndIsNamedAsAtFault) {
+    testsupport::ScratchDir dir;
+    const std::string program = (dir / "endless-reader").string();
+    {
+        std::ofstream out(program);
+        // A good start (status 0, the sheet's name), then one number cell over and over.
+        out << "#!/usr/bin/python3\nimport struct, sys\nsys.stdin.buffer.read()\n"
+               "o = sys.stdout.buffer\no.write(struct.pack('<iI', 0, 1) + b'S')\n"
+               "cell = struct.pack('<BIHd', "
+            << int(workbook::kXlsNumber)
+            << ", 0, 0, 1.5) * 4096\nwhile True:\n    o.write(cell)\n";
+    }
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    workbook::SetXlsReadingProgram(program);
+    workbook::Sheet s;
+    std::string message;
+    const int status = workbook::ReadXlsWorksheet(kTargets, 0, s, message);
+    workbook::SetXlsReadingProgram(std::nullopt);
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(message.find("the program that reads .xls workbooks (vantorix-xls-read) failed: it wrote more than "),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("workbook of its size"), std::string::npos) << message;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/text/replacing_file.h"
 #include "platform/workbook/csv_reader.h"
 #include "platform/workbook/sheet_names.h"
 #include "platform/workbook/xlsx_reader.h"
@@ -6,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace testsupport;
 using workbook::Cell;
@@ -38,6 +44,16 @@ TEST(SheetNames, MadeValidAndUnique) {
     EXPECT_EQ(workbook::UniqueSheetName("\u03C3\u0399\u03B3\u039C\u0391", accented), "\u03C3\u0399\u03B3\u039C\u0391 (2)");
     EXPECT_EQ(workbook::UniqueSheetName("\u043F\u0418\u041A", accented), "\u043F\u0418\u041A (2)");
     EXPECT_EQ(workbook::UniqueSheetName("\u00C8t\u00E9", accented), "\u00C8t\u00E9"); // È is another letter
+    // Every cased script folds alike: Greek capitals with tonos, Cyrillic beyond the basic
+    // alphabet, Armenian, Georgian Mtavruli, Cherokee, Deseret; ß and ẞ are one letter; the
+    // dotted capital I has no one-letter folding and stays apart from i.
+    const std::vector<std::string> scripts = {"\u03AC\u03BB\u03C6\u03B1", "\u0491\u0440\u0443\u043D\u0442",
+                                              "\u0561\u0562", "\u10D0\u10D1", "\u13A0\u13A1", "\U00010428",
+                                              "Stra\u00DFe", "i"};
+    for (const char* upper : {"\u0386\u039B\u03A6\u0391", "\u0386\u03BB\u03C6\u03B1", "\u0490\u0440\u0443\u043D\u0442",
+                              "\u0531\u0532", "\u1C90\u1C91", "\uAB70\u13A1", "\U00010400", "STRA\u1E9EE"})
+        EXPECT_EQ(workbook::UniqueSheetName(upper, scripts), std::string(upper) + " (2)") << upper;
+    EXPECT_EQ(workbook::UniqueSheetName("\u0130", scripts), "\u0130");
 
     std::vector<std::string> taken = {"run", "RUN (2)", std::string(31, 'y')};
     EXPECT_EQ(workbook::UniqueSheetName("Run", taken), "Run (3)");
@@ -275,6 +291,74 @@ TEST(XlsxWriterFile, TextsUpToTheCellLimitAreWrittenWhateverTheirEscapes) {
     EXPECT_NE(w.message().find("Cell C7 of worksheet \"longer\""), std::string::npos) << w.message();
     EXPECT_NE(w.message().find("32767"), std::string::npos) << w.message();
     EXPECT_EQ(sheets[0].name, "long");
+}
+
+} // namespace
+
+namespace {
+
+void xlsxWriterTestWrite(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+std::vector<std::string> xlsxWriterTestEntries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A write killed midway leaves its temporary and its scratch folder; the next write of the same
+// output removes them (and the copy made for exact numbers), but not what another output's
+// write, a running writer or another user left. Anything at the scratch folder's name is
+// passed over.
+TEST(XlsxWriterFile, WhatAKilledWriteLeftGoesWithTheNextWrite) {
+    ScratchDir dir;
+    const std::string out = (dir / "report.xlsx").string();
+    const pid_t child = fork();
+    if (child == 0) {
+        workbook::XlsxWriter w(out);
+        w.addSheet("Run");
+        for (int r = 0; r < 1000; ++r)
+            w.number(static_cast<std::size_t>(r), 0, r + 0.1);
+        ::kill(::getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> left = xlsxWriterTestEntries(dir.path());
+    ASSERT_EQ(left.size(), 2u); // the temporary and the scratch folder
+    const std::string leftover = (dir / left[0]).string();
+    xlsxWriterTestWrite(leftover + ".numbers", "x");
+    // Another output's leftover, and one of another user.
+    xlsxWriterTestWrite((dir / ("other.xlsx" + left[0].substr(11))).string(), "x");
+    const std::string foreign = (dir / left[0]).string() + "0";
+    xlsxWriterTestWrite(foreign, "x");
+    ASSERT_EQ(::chown(foreign.c_str(), 54321, 54321), 0);
+
+    // The next two names this process would give the scratch folder are taken.
+    const std::string probe = text::temporaryNameBeside(out);
+    const std::string stem = probe.substr(0, probe.rfind('-') + 1);
+    const unsigned next = static_cast<unsigned>(std::stoul(probe.substr(probe.rfind('-') + 1)));
+    xlsxWriterTestWrite(stem + std::to_string(next + 2), "x");
+    fs::create_directory(stem + std::to_string(next + 3));
+
+    workbook::XlsxWriter w(out);
+    w.addSheet("Run");
+    w.text(0, 0, "again");
+    ASSERT_EQ(w.commit(), 0) << w.message();
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(out, sheets, message), 0) << message;
+    EXPECT_EQ(sheets[0].at(1, 0).text(), "again");
+    const std::vector<std::string> now = xlsxWriterTestEntries(dir.path());
+    EXPECT_EQ(now.size(), 5u); // the output, the other output's, the foreign one, the two in the way
+    for (const std::string& name : left)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    EXPECT_FALSE(fs::exists(leftover + ".numbers"));
+    EXPECT_TRUE(fs::exists(foreign));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "analysis/batch/hdx_target.h"
+#include "analysis/batch/hdx_target_import.h"
 #include "analysis/data/zip_archive.h"
 #include "analysis/gui/batch/hd_batch_panel.h"
 #include "analysis/gui/batch/hd_batch_run.h"
@@ -349,14 +350,24 @@ TEST_F(HdBatch, ImportsAddUpToABoundOverTheWholeList) {
     }
     const auto messages = popups->ofKind("message");
     ASSERT_EQ(messages.size(), 5u);
-    EXPECT_EQ(messages[0].text, "1000 rows were read from the worksheet \"T\" (rows 3 to 1002): 1000 targets.");
-    for (std::size_t i = 1; i < 5; ++i)
-        EXPECT_NE(messages[i].text.find("cannot be imported: the target list holds "), std::string::npos)
-            << messages[i].text;
+    // Each row keeps its long label four times (the temporary entry's text and value, the
+    // target line's text and value) beside its seven entries: as many imports as fit that.
+    EXPECT_GE(HdxTargetListRowBytes(0), 7 * sizeof(ui::detail::ListItem));
+    const std::size_t fit = kHdxTargetListBytes / (1000 * HdxTargetListRowBytes(32767));
+    ASSERT_GE(fit, 1u);
+    ASSERT_LT(fit, 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (i < fit)
+            EXPECT_EQ(messages[i].text,
+                      "1000 rows were read from the worksheet \"T\" (rows 3 to 1002): 1000 targets.");
+        else
+            EXPECT_NE(messages[i].text.find("cannot be imported: the target list holds "), std::string::npos)
+                << messages[i].text;
+    }
     int kept = 0;
     ui::getNumListItems(HdLookupTempPanelHandle, LOOKUP_2_SEQUENCE, kept);
-    EXPECT_EQ(kept, 1000);
-    ASSERT_EQ(targets(), 1000);
+    EXPECT_EQ(kept, static_cast<int>(1000 * fit));
+    ASSERT_EQ(targets(), static_cast<int>(1000 * fit));
     EXPECT_EQ(target(999).substr(target(999).size() - 7), "PEPTIDE");
 
     // The list widget shows the row's start; the list keeps the whole target line.
@@ -364,7 +375,7 @@ TEST_F(HdBatch, ImportsAddUpToABoundOverTheWholeList) {
     ASSERT_NE(list, nullptr);
     auto* view = qobject_cast<QAbstractItemView*>(list->widget.data());
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->model()->rowCount(), 1000);
+    ASSERT_EQ(view->model()->rowCount(), static_cast<int>(1000 * fit));
     const QModelIndex first = view->model()->index(0, 0);
     EXPECT_LT(first.data(Qt::DisplayRole).toString().size(), 5000);
     EXPECT_LT(first.data(Qt::ToolTipRole).toString().size(), 5000);

@@ -1,0 +1,16 @@
+// What a workbook write cut short (the program killed midway) leaves beside its output: the
+// temporary file it was writing, its scratch folder and the copy made to set exact numbers, all
+// named "<output>.part<process>-<n>" (the copy with ".numbers" after). The next write of the
+// same output removes them once the process that made them is gone, and only those of this
+// user: an output folder may be shared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace workbook {
+
+// Removes the leftovers of earlier writes of `destination`; returns the paths removed.
+std::vector<std::string> RemoveLeftoverWrites(const std::string& destination);
+
+} // namespace workbook
