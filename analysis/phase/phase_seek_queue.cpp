@@ -40,7 +40,11 @@ std::optional<ScriptFrequencies> ScriptExciteFrequencies(const std::string& path
         !script.has_low || !script.has_high || !std::isfinite(script.initial_frequency) ||
         !std::isfinite(script.final_frequency))
         return std::nullopt;
-    return ScriptFrequencies{script.initial_frequency, script.final_frequency};
+    ScriptFrequencies f{script.initial_frequency, script.final_frequency};
+    f.has_sweep = script.has_sweep && std::isfinite(script.sweep_rate) && script.sweep_rate != 0;
+    f.sweep_rate = f.has_sweep ? script.sweep_rate : 0;
+    f.delay_ms = std::isfinite(script.total_delay) ? script.total_delay * 1000 : 0;
+    return f;
 }
 
 bool SameExciteFrequencies(double initial, double final_, const ScriptFrequencies& script) {
@@ -185,7 +189,11 @@ SeekFileOutcome SeekQueueFile(const std::string& path, const SeekQueueSettings& 
         o.result = TaskOptimum(o.tasks, s.tasks.score_mode);
     } else {
         o.result = SeekPhaseGrid(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g, form, h);
+        o.judged = true;
+        o.verdict = JudgeSeekOptimum(o.result, g);
     }
+    if (const std::optional<ScriptFrequencies> f = ScriptExciteFrequencies(path); f && f->has_sweep)
+        o.excitation_outside = ExcitationOutsideGrid(g, f->sweep_rate, f->delay_ms);
     o.absorption = PhaseSeekAbsorption(r.phase_re.data(), r.phase_im.data(), count, r.bandwidth, g,
                                        o.result.opt_sweep, o.result.opt_delay_ms, o.result.opt_cterm);
     if (s.correct_roll)

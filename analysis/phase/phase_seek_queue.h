@@ -9,6 +9,7 @@
 #include "analysis/data/spectrum_record.h"
 #include "analysis/phase/phase_score_tasks.h"
 #include "analysis/phase/phase_seek_grid.h"
+#include "analysis/phase/seek_verdict.h"
 
 #include <functional>
 #include <optional>
@@ -61,6 +62,12 @@ struct SeekFileOutcome {
     PhaseTaskResult tasks;          // the rows of the task search (SeekOptimiser::Tasks)
     std::vector<double> absorption; // the window's absorption at the optimum
     std::string phase_file;         // written ("" when none)
+    // The grid search's best point judged by its scores (the task search is not judged), and
+    // where the file's own excitation lies outside the grid searched ("" when inside or when
+    // its script gives none).
+    bool judged = false;
+    SeekVerdict verdict;
+    std::string excitation_outside;
 };
 
 // `bestTrace`, when given, receives the window's absorption at every grid point that improved
@@ -80,9 +87,12 @@ std::string PhaseFileFor(const std::string& path);
 
 // The excitation frequencies that a data file's script gives its chirp, in Hz: "lowfreq:" as the
 // initial and "highfreq:" as the final frequency. Nothing when the file cannot be read, its
-// script names no chirp or lacks either frequency.
+// script names no chirp or lacks either frequency. With them the chirp's sweep rate
+// ("sweeprate:", Hz/us, when given) and the delay from the excitation's end to detection (ms).
 struct ScriptFrequencies {
     double initial = 0, final_ = 0;
+    double sweep_rate = 0, delay_ms = 0;
+    bool has_sweep = false;
 };
 std::optional<ScriptFrequencies> ScriptExciteFrequencies(const std::string& path);
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -41,10 +42,51 @@ std::atomic<int>& stopFlagOf(int panel) {
     return isKhz(panel) ? PhaseSeekStopFlag2 : PhaseSeekStopFlag;
 }
 
+// The sweep-rate and delay range of BATCH_PS, as its four controls hold them.
+struct GridControls {
+    double sweep_low = 0, sweep_high = 0, delay_low = 0, delay_high = 0;
+};
+
+GridControls gridOf(int p) {
+    return {ui::ctrlDouble(p, BATCH_PS_LOWERSWEEP), ui::ctrlDouble(p, BATCH_PS_UPPERSWEEP),
+            ui::ctrlDouble(p, BATCH_PS_LOWERDELAY), ui::ctrlDouble(p, BATCH_PS_UPPERDELAY)};
+}
+
+bool sameGrid(const GridControls& a, const GridControls& b) {
+    auto same = [](double x, double y) { return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x)); };
+    return same(a.sweep_low, b.sweep_low) && same(a.sweep_high, b.sweep_high) && same(a.delay_low, b.delay_low) &&
+           same(a.delay_high, b.delay_high);
+}
+
+// Per panel, the grid that is not the user's own: the one it opened with, then the one the
+// seeker last took from a file's script. A grid the user typed differs from it and is kept.
+std::map<int, GridControls> seekerGrid;
+
 int load(int& handle, int id) {
-    if (handle < 0 || !ui::isValidPanel(handle))
+    if (handle < 0 || !ui::isValidPanel(handle)) {
         handle = ui::loadPanel(0, kBatchPhaseSeekUir, id);
+        seekerGrid.erase(handle);
+    }
     return handle;
+}
+
+// Where the user has set no grid of their own, the file's script centres it on the file's own
+// sweep rate and delay. Returns whether the grid was taken from the script.
+bool takeScriptGrid(int p, const std::optional<ScriptFrequencies>& f) {
+    if (isKhz(p) || !f || !f->has_sweep)
+        return false;
+    const auto g = seekerGrid.try_emplace(p, GridControls{kBatchPsSweepLow, kBatchPsSweepHigh, kBatchPsDelayLow,
+                                                          kBatchPsDelayHigh})
+                       .first;
+    if (!sameGrid(gridOf(p), g->second))
+        return false;
+    const SeekGridRange r = GridAroundExcitation(f->sweep_rate, f->delay_ms, f->initial, f->final_);
+    ui::setCtrlVal(p, BATCH_PS_LOWERSWEEP, r.sweep_low);
+    ui::setCtrlVal(p, BATCH_PS_UPPERSWEEP, r.sweep_high);
+    ui::setCtrlVal(p, BATCH_PS_LOWERDELAY, r.delay_low_ms);
+    ui::setCtrlVal(p, BATCH_PS_UPPERDELAY, r.delay_high_ms);
+    g->second = gridOf(p);
+    return true;
 }
 
 class WaitCursor {
@@ -169,11 +211,38 @@ std::optional<std::pair<double, double>> takeScriptFrequencies(int p, const std:
     return std::make_pair(initial, final_);
 }
 
+std::string number(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// What the run says of one file searched: the optimum where its scores show one, else why the
+// best grid point is none; and where the file's own excitation lies outside the grid searched,
+// or that the grid was centred on it.
+std::string SeekFileLine(const std::string& name, const SeekFileOutcome& o, const ScriptFrequencies* centredOn) {
+    std::string line = name + ": ";
+    if (!o.judged || o.verdict.optimum)
+        line += "optimum written to " + o.phase_file;
+    else
+        line += "no optimum in the grid searched (" + o.verdict.why + "); the best grid point (sweep rate " +
+                number(o.result.opt_sweep) + " Hz/us, delay " + number(o.result.opt_delay_ms) +
+                " ms) was written to " + o.phase_file + ": check it before phasing from it";
+    if (!o.excitation_outside.empty())
+        line += ". Note: " + o.excitation_outside;
+    else if (centredOn)
+        line += " (the grid centred on its script's " + number(centredOn->sweep_rate) + " Hz/us and " +
+                number(centredOn->delay_ms) + " ms)";
+    return line;
+}
+
 // One file: search, show the optimum, write the phase file; a skipped file is listed. Returns
 // the line the word at the end of the run gives the file: where its result went.
 std::string seekFile(int p, const std::string& path, bool debug) {
     WaitCursor wait;
     takeScriptFrequencies(p, path);
+    const std::optional<ScriptFrequencies> script = ScriptExciteFrequencies(path);
+    const bool gridFromScript = takeScriptGrid(p, script);
     std::atomic<int>& stop = stopFlagOf(p);
     PhaseSeekStopFlag = 0;
     PhaseSeekStopFlag2 = 0;
@@ -263,7 +332,7 @@ std::string seekFile(int p, const std::string& path, bool debug) {
     }
     if (debug)
         std::printf("opt_sweep=%f\nopt_delay=%f\n", o.result.opt_sweep, o.result.opt_delay_ms);
-    return fileName(path) + ": optimum written to " + o.phase_file;
+    return SeekFileLine(fileName(path), o, gridFromScript && script ? &*script : nullptr);
 }
 
 // The word at the end of a run: that it ended, or was stopped with files left, and one line a

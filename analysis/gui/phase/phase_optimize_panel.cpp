@@ -47,13 +47,15 @@ bool phaseArrayReady = false;
 
 // The phase Apply puts on the spectrum: the zero-order constant (rad) added to the first-order
 // delay phase, the excitation conditions that phase was built from, and the points [start, end)
-// it was found over (the record's phase array holds no phase outside them). An every-point run
-// turns each point by its own angle: theta is then no constant of the phase applied.
+// it was found over (the record's phase array holds no phase outside them). Where theta is no
+// constant of the chirp model that the run's "C Term" gives, the plot shows none after Apply:
+// an every-point run turns each point by its own angle, and a line's angle is the whole phase
+// of that line (the delay phase anchored there), not the model's constant.
 struct PreparedPhase {
     double theta = 0;
     DelayIntegral delay;
     std::size_t start = 0, end = 0;
-    bool perPoint = false;
+    bool noConstant = false;
 } preparedPhase;
 
 bool inUse(int slot) {
@@ -142,6 +144,7 @@ bool windowAndConditions(int panel, const SpectrumRecord& r, EveryPointRequest& 
 struct LineAngle {
     bool ready = false;
     double theta = 0, frequency = 0;
+    int found = 0; // single-line searches that gave an angle
 } lineAngle;
 
 // The record's phase from the last single-line search: the first-order delay phase over the
@@ -159,7 +162,7 @@ bool phaseFromLineAngle(int panel, SpectrumRecord& r) {
         ui::messagePopup("Phase Optimization", o.message);
         return false;
     }
-    preparedPhase = {lineAngle.theta, q.delay, w.start, w.end};
+    preparedPhase = {lineAngle.theta, q.delay, w.start, w.end, true};
     return true;
 }
 
@@ -181,7 +184,7 @@ void showAppliedTexts(const SpectrumRecord& r, long long lo, long long hi) {
     const PhaseScores scores =
         ScoreValues(r.data.data(), from, to, ScoreThreshold(r.phase_re.data(), r.phase_im.data(), from, to));
     PhaseResultTexts t;
-    if (preparedPhase.perPoint)
+    if (preparedPhase.noConstant)
         t.c_degrees.reset();
     else
         t.c_degrees = WrappedWholeDegrees(preparedPhase.theta * 180 / kPi);
@@ -472,7 +475,7 @@ double CalculatePhaseOptimizationFreq(int panel, int useArg, double frequency) {
     ui::setCtrlVal(panel, PHASEOPT_MAXABUN, res->best_score);
     if (!useArg) {
         // The line's angle can be applied (over the m/z window, from the first-order phase).
-        lineAngle = {true, res->best_angle, f};
+        lineAngle = {true, res->best_angle, f, lineAngle.found + 1};
         phaseArrayReady = false;
         dim(panel, PHASEOPT_APPLYPHASE, false);
     }
@@ -658,8 +661,15 @@ int OptimizePhaseSingle_Callback(int panel, int control, int event, void*, int, 
         return 0;
     switch (control) {
     case PHASEOPT_CALCULATE:
+    {
+        const int found = lineAngle.found;
         CalculatePhaseOptimizationFreq(panel, 0, 0);
+        // "Apply Phase and Close Panel on Completion": the line's angle just found is applied at
+        // once (a search that was refused applies nothing).
+        if (ui::ctrlInt(panel, PHASEOPT_APPLYCLOSE) != 0 && lineAngle.found != found && lineAngle.ready)
+            applyPhase(panel);
         break;
+    }
     case PHASEOPT_REFINE:
         dim(panel, PHASEOPT_REFINE, true);
         RefinePhaseOptimization(panel);

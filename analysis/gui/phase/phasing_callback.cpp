@@ -233,14 +233,19 @@ int runFromPanel(bool extraPoint) {
         // The spectrum stays in frequency; TEST and "Zoom to Excite Conditions" show it
         // against m/z, zoomed to the excited range.
         const bool zoom = o.zoom_frequencies || o.zoom_from_script;
+        // Each window is drawn once: the full range is reset without a drawing, and the unit
+        // switch draws the new spectrum (or, where the unit stays, the window is drawn here).
+        const int unit = zoom ? XUNIT_MZ : XUNIT_FREQUENCY_KHZ;
         for (int slot : {phased_data, second}) {
             if (!inUse(slot))
                 continue;
-            ResetSlotView(slot);
+            ResetSlotView(slot, false);
             if (zoom)
                 ShowSlotInMz(slot);
             else
                 ShowSlotInFrequency(slot);
+            if (panels[slot].x_unit != unit)
+                Update_Display(slot);
         }
         if (zoom)
             zoomToExcitation(o, second);

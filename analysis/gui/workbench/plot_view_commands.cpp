@@ -15,10 +15,12 @@ int GetPlotCursorX(int slot, int cursor, double& x) {
     return ui::getGraphCursor(panel, PLOTPANEL_GRAPH, cursor, x, y) == 0 ? 0 : -1;
 }
 
-int ResetSlotView(int slot) {
+int ResetSlotView(int slot, bool redraw) {
     if (slot < 0 || slot >= kSlotCount)
         return 0;
-    if (RunPlotMenuItemOn(slot, PLOTMENU_ZOOM_FULL_RESET) < 0)
+    // The plot menu's zoom items leave the drawing to the caller when given callback data.
+    static int noRedraw = 0;
+    if (RunPlotMenuItemOn(slot, PLOTMENU_ZOOM_FULL_RESET, redraw ? nullptr : &noRedraw) < 0)
         ZoomFullReset(panels[slot]);
     return 0;
 }

@@ -196,7 +196,8 @@ ui::PanelDef buildBatchPs() {
     // The fit parameter starts at 0.05 of the window's largest magnitude: a threshold above 1
     // would leave every score 0 and the first grid point as the "optimum".
     return buildQueue(BATCH_PS, "BATCH_PS", "Batch Phase Seeker",
-                      {false, 149.0, 151.0, 20, 0.4, 0.8, 20, 0.05, 50000.0, 250000.0});
+                      {false, kBatchPsSweepLow, kBatchPsSweepHigh, 20, kBatchPsDelayLow, kBatchPsDelayHigh, 20, 0.05,
+                       50000.0, 250000.0});
 }
 
 ui::PanelDef buildBatchPs2() {

@@ -71,6 +71,9 @@ enum BatchPsControl {
     BATCH_PS_SCOREMODE, // the tasks' score kinds
 };
 inline constexpr int kOptimizerSequential = 0, kOptimizerThreadedGrid = 1, kOptimizerThreadedTasks = 2;
+// The grid BATCH_PS opens with: sweep rates (Hz/us) and delays (ms).
+inline constexpr double kBatchPsSweepLow = 149.0, kBatchPsSweepHigh = 151.0;
+inline constexpr double kBatchPsDelayLow = 0.4, kBatchPsDelayHigh = 0.8;
 inline constexpr int BATCH_PS2_LOSWEEPTIME = BATCH_PS_LOWERSWEEP;
 inline constexpr int BATCH_PS2_HISWEEPTIME = BATCH_PS_UPPERSWEEP;
 inline constexpr int BATCH_PS2_MAXSCORE = BATCH_PS_BESTSCORE;

@@ -134,4 +134,89 @@ TEST_F(SeekQueue, UnreadableAndUnsearchableFilesAreSkippedWithTheirReason) {
     }
 }
 
+// The best grid point is called the optimum only where the scores show one, and the outcome says
+// where the file's own excitation (its script's sweep rate and delay) lies outside the grid: the
+// panel's stored grid (149-151 Hz/us, 0.4-0.8 ms) misses a file made at 100.3 Hz/us and
+// 0.1013 ms, a grid beside the file's values peaks on its edge, and a grid centred on the
+// script's values finds them. With noise in the transient, as a measured file has it.
+TEST_F(SeekQueue, TheOptimumIsClaimedOnlyWhereTheScoresShowOne) {
+    x.noise = 0.5;
+    struct Case {
+        const char* name;
+        double sweepLow, sweepHigh, delayLow, delayHigh;
+        int steps;
+        bool optimum;
+        const char* why;     // part of the reason, when no optimum
+        const char* outside; // part of the note on the script's values, "" when inside
+    };
+    const SeekGridRange c = GridAroundExcitation(x.sweep_rate, x.delay * 1000, x.initial(), x.final_());
+    const Case cases[] = {
+        {"around the file's values", 98, 102, 0.06, 0.14, 4, true, "", ""},
+        {"centred on the script", c.sweep_low, c.sweep_high, c.delay_low_ms, c.delay_high_ms, 20, true, "", ""},
+        {"the stored grid at its 20 steps", 149, 151, 0.4, 0.8, 20, false, "", "outside the 149-151 Hz/us"},
+        {"the stored grid", 149, 151, 0.4, 0.8, 4, false, "",
+         "sweep rate 100.3 Hz/us lies outside the 149-151 Hz/us searched, its delay 0.1013 ms outside the "
+         "0.4-0.8 ms searched"},
+        {"beside the file's values", 100.7, 102.7, 0.06, 0.14, 4, false, "edge of the grid, at the grid's lowest "
+                                                                         "sweep rate (100.7 Hz/us)",
+         "sweep rate 100.3 Hz/us lies outside"},
+    };
+    int k = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        SeekQueueSettings q = s;
+        q.grid.sweep_low = t.sweepLow;
+        q.grid.sweep_high = t.sweepHigh;
+        q.grid.delay_low_ms = t.delayLow;
+        q.grid.delay_high_ms = t.delayHigh;
+        q.grid.sweep_pts = q.grid.delay_pts = t.steps;
+        const std::string path = writeChirpFile(dir / ("v" + std::to_string(k++) + ".dat"), x).string();
+        const SeekFileOutcome o = SeekQueueFile(path, q, SeekForm::RotationPool);
+        ASSERT_FALSE(o.skipped) << o.reason;
+        EXPECT_TRUE(o.judged);
+        EXPECT_EQ(o.verdict.optimum, t.optimum) << o.verdict.why << " contrast " << o.verdict.contrast;
+        EXPECT_NE(o.verdict.why.find(t.why), std::string::npos) << o.verdict.why;
+        EXPECT_EQ(o.verdict.why.empty(), t.optimum);
+        if (*t.outside)
+            EXPECT_NE(o.excitation_outside.find(t.outside), std::string::npos) << o.excitation_outside;
+        else
+            EXPECT_EQ(o.excitation_outside, "");
+        if (t.optimum) {
+            const double sweepStep = (t.sweepHigh - t.sweepLow) / t.steps;
+            const double delayStep = (t.delayHigh - t.delayLow) / t.steps;
+            EXPECT_NEAR(o.result.opt_sweep, x.sweep_rate, sweepStep);
+            EXPECT_NEAR(o.result.opt_delay_ms, x.delay * 1000, delayStep);
+            EXPECT_GE(o.verdict.contrast, kSeekOptimumContrast);
+        }
+    }
+}
+
+// The grid centred on a file's own values spans the errors that move the phase at the band's
+// end by 6 pi: 6 S^2 / B^2 for the sweep rate and 3 / B for the delay; its delay never below 0
+// and its rates at least half the file's; without a band the stored widths. An even step count
+// puts a grid point on the file's values.
+TEST(SeekGridAroundExcitation, SpansWhatTheChirpsPhaseCanTell) {
+    struct Case {
+        double sweep, delay, initial, final_;
+        double sweepLow, sweepHigh, delayLow, delayHigh;
+    };
+    const Case cases[] = {
+        {150, 0.6, 50000, 250000, 146.625, 153.375, 0.585, 0.615},
+        {-80, 0.05, 50000, 10000, 56, 104, 0.0, 0.1},      // the delay's half-width cut to itself
+        {100, 0.1, 10000, 20000, 50, 150, 0, 0.2},          // narrow band: at least half the rate
+        {100, 0.1, 0, 0, 100 - 100.0 / 150, 100 + 100.0 / 150, 0, 0.2}, // no band: stored widths
+        {100, 0, 0, 0, 100 - 100.0 / 150, 100 + 100.0 / 150, 0, 0.2},
+    };
+    for (const Case& c : cases) {
+        const SeekGridRange g = GridAroundExcitation(c.sweep, c.delay, c.initial, c.final_);
+        EXPECT_NEAR(g.sweep_low, c.sweepLow, 1e-9) << c.sweep << " " << c.initial;
+        EXPECT_NEAR(g.sweep_high, c.sweepHigh, 1e-9) << c.sweep << " " << c.initial;
+        EXPECT_NEAR(g.delay_low_ms, c.delayLow, 1e-12) << c.sweep << " " << c.initial;
+        EXPECT_NEAR(g.delay_high_ms, c.delayHigh, 1e-12) << c.sweep << " " << c.initial;
+    }
+    const SeekGridRange b = GridAroundExcitation(100, 0.1, 50000, 250000);
+    EXPECT_NEAR(GridValues(b.sweep_low, b.sweep_high, 20)[10], 100, 1e-12);
+    EXPECT_NEAR(GridValues(b.delay_low_ms, b.delay_high_ms, 20)[10], 0.1, 1e-12);
+}
+
 } // namespace

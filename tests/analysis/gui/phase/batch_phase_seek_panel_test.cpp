@@ -9,6 +9,7 @@
 #include "analysis/panels/phase/batchphaseseek.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "analysis/phase/seek_regions.h"
+#include "analysis/phase/seek_verdict.h"
 #include "platform/parallel/worker_pool.h"
 #include "platform/ui/control_access.h"
 #include "platform/ui/graph.h"
@@ -267,6 +268,64 @@ TEST_F(BatchPhaseSeekPanel, EachFileIsSearchedWithItsOwnExcitationFrequencies) {
         EXPECT_EQ(back.initial_frequency, e.low_freq) << path;
         EXPECT_EQ(back.final_frequency, e.high_freq) << path;
     }
+}
+
+// The panel as it opens holds 149-151 Hz/us and 0.4-0.8 ms; two files made at 100.3 Hz/us and
+// 0.1013 ms (with noise) are searched on a grid centred on their scripts' own values, and the
+// run says so. A grid the user typed is kept: where it misses the files' values the run says
+// that, and calls no point of it the optimum.
+TEST_F(BatchPhaseSeekPanel, TheGridStartsFromTheFilesOwnValuesAndTheRunSaysWhatItFound) {
+    x.noise = 0.5;
+    menu(PARENTMENU_RUN_BPHASESEEK);
+    const int p = BatchPsPanelHandle;
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_LOWERSWEEP), 149.0);
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_UPPERDELAY), 0.8);
+    ui::setCtrlVal(p, BATCH_PS_USEDELAYF, 1);
+    const std::string a = testsupport::writeChirpFile(dir / "a.dat", x).string();
+    const std::string b = testsupport::writeChirpFile(dir / "b.dat", x).string();
+    popups->multiFileAnswers.push_back({a, b});
+    ui::callCtrlCallback(p, BATCH_PS_LOAD, ui::EVENT_COMMIT);
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    // Around the file's 100.3 Hz/us and 0.1013 ms over its 40 kHz band: +-6 pi at the band's end.
+    const SeekGridRange g = GridAroundExcitation(x.sweep_rate, x.delay * 1000, x.initial(), x.final_());
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_LOWERSWEEP), g.sweep_low, 1e-3);
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_UPPERSWEEP), g.sweep_high, 1e-3);
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_LOWERDELAY), g.delay_low_ms, 1e-4);
+    EXPECT_NEAR(ui::ctrlDouble(p, BATCH_PS_UPPERDELAY), g.delay_high_ms, 1e-4);
+    EXPECT_NEAR(g.sweep_high - g.sweep_low, 2 * 37.725, 0.01);
+    EXPECT_NEAR(g.delay_high_ms - g.delay_low_ms, 0.15, 1e-9);
+    const std::string centred = " (the grid centred on its script's 100.3 Hz/us and 0.1013 ms)";
+    EXPECT_TRUE(popups->shown("Batch Phase Seeker", "The run has ended.\n2 files searched:\na.dat: optimum written to " +
+                                                        a + ".phd" + centred + "\nb.dat: optimum written to " + b +
+                                                        ".phd" + centred));
+    for (const std::string& f : {a, b}) {
+        SpectrumRecord back;
+        ASSERT_EQ(ReadQuarnFile(f + ".phd", back, false).status, 0) << f;
+        EXPECT_NEAR(back.sweep_rate, x.sweep_rate, (g.sweep_high - g.sweep_low) / 20) << f << ": within a grid step";
+        EXPECT_NEAR(back.total_delay * 1000, x.delay * 1000, (g.delay_high_ms - g.delay_low_ms) / 20) << f;
+    }
+
+    // The user's own grid, beside the files' values, is kept and judged.
+    ui::setCtrlVal(p, BATCH_PS_LOWERSWEEP, 149.0);
+    ui::setCtrlVal(p, BATCH_PS_UPPERSWEEP, 151.0);
+    ui::setCtrlVal(p, BATCH_PS_LOWERDELAY, 0.4);
+    ui::setCtrlVal(p, BATCH_PS_UPPERDELAY, 0.8);
+    ui::setCtrlVal(p, BATCH_PS_SWEEPPTS, 4);
+    ui::setCtrlVal(p, BATCH_PS_DELAYPTS, 4);
+    ui::checkListItem(p, BATCH_PS_FILES, 0, false);
+    ui::setCtrlAttr(p, BATCH_PS_GO, ui::Attr::Dimmed, 0);
+    ui::callCtrlCallback(p, BATCH_PS_GO, ui::EVENT_COMMIT);
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_LOWERSWEEP), 149.0) << "the user's grid kept";
+    EXPECT_EQ(ui::ctrlDouble(p, BATCH_PS_UPPERDELAY), 0.8);
+    const std::vector<ui::PopupRecord> shown = popups->ofKind("message");
+    ASSERT_FALSE(shown.empty());
+    const std::string& text = shown.back().text;
+    EXPECT_EQ(text.find("optimum written"), std::string::npos) << text;
+    EXPECT_NE(text.find("a.dat: no optimum in the grid searched ("), std::string::npos) << text;
+    EXPECT_NE(text.find("Note: its script's sweep rate 100.3 Hz/us lies outside the 149-151 Hz/us searched, its "
+                        "delay 0.1013 ms outside the 0.4-0.8 ms searched"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(BatchPhaseSeekPanel, TickedRegionsAreWhatTheRunScores) {

@@ -1,12 +1,14 @@
 // The phasing as a user runs it: File > Phase Vantorix Data, the PHASE panel's Go, the result
 // on the plot, Spectrum > Process Options and Process while phasing is on, and the failure for
 // a transient without chirp parameters.
+#include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_loaders.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
 #include "analysis/gui/shell/open_commands.h"
 #include "analysis/gui/shell/shell_fixture.h"
 #include "analysis/gui/workbench/plot_window.h"
+#include "analysis/panels/phase/mphase.h"
 #include "analysis/panels/phase/phase.h"
 #include "analysis/panels/phase/phaseopt.h"
 #include "analysis/panels/plotting/plotpanel.h"
@@ -35,9 +37,10 @@ protected:
             ui::callPanelCallback(PhasePanelHandle, ui::EVENT_CLOSE);
         StartedWorkbench::TearDown();
     }
-    std::string chirpFile(int points = 1 << 14) {
+    std::string chirpFile(int points = 1 << 14, double constantDeg = 37) {
         testsupport::ChirpExperiment x;
         x.points = points;
+        x.constant_deg = constantDeg;
         x.decay = x.points / (2 * x.bandwidth) / 12;
         return testsupport::writeChirpFile(dir / "chirp.dat", x).string();
     }
@@ -351,4 +354,58 @@ TEST_F(PhasingPanel, PlotTextsFollowApplyAndAMagnitudeRun) {
     ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
     for (int c : {PLOTPANEL_SCORE, PLOTPANEL_CTERM, PLOTPANEL_DROP, PLOTPANEL_ATERM, PLOTPANEL_B})
         EXPECT_EQ(intCtrlAttr(PlotPanelOf(p), c, ui::Attr::Visible), 0) << c;
+}
+
+// The way a user reaches the optimisation: the PHASE panel's "Manual Phasing...", the manual
+// panel's Optimize, then Calculate on the line of interest. With "Apply Phase and Close Panel on
+// Completion" ticked (as the panel opens) Calculate applies the line's angle and closes the
+// panel; unticked, "Apply Phase" does it. Either way the line's angle is the whole phase of that
+// line, no constant of the chirp model: on a file made at 0 degrees the plot must not read it
+// as the "C Term".
+TEST_F(PhasingPanel, CalculateAppliesTheLineAngleWithApplyAndCloseAndShowsNoConstant) {
+    agree();
+    const std::string file = chirpFile(1 << 14, 0);
+    for (const bool applyAndClose : {true, false}) {
+        SCOPED_TRACE(applyAndClose ? "Apply and Close ticked" : "Apply Phase pressed");
+        ASSERT_EQ(PhaseQuarnSingle(file, 0, 1, 1), 1);
+        const int p = phased_data, panel = PhasePanelHandle;
+        ui::setCtrlVal(panel, PHASE_APODFIRST, 1); // Apply then only rotates and flattens
+        ui::callCtrlCallback(panel, PHASE_GO, ui::EVENT_COMMIT);
+        EXPECT_NEAR(cTerm(p), 0, 1) << "the run reads the file's constant";
+
+        ui::callCtrlCallback(panel, PHASE_MANUALPANEL, ui::EVENT_COMMIT);
+        ASSERT_EQ(intPanelAttr(MphasePanel(), ui::Attr::Visible), 1);
+        ui::callCtrlCallback(MphasePanel(), MPHASE_OPTIMIZE, ui::EVENT_COMMIT);
+        const int o = PhaseoptPanelHandle;
+        ASSERT_EQ(intPanelAttr(o, ui::Attr::Visible), 1);
+        if (applyAndClose)
+            EXPECT_EQ(ui::ctrlInt(o, PHASEOPT_APPLYCLOSE), 1) << "ticked as the panel opens";
+        ui::setCtrlVal(o, PHASEOPT_APPLYCLOSE, applyAndClose ? 1 : 0);
+        const SpectrumRecord& r = panels[p].spectrum;
+        const double hz = r.bandwidth / r.point_count;
+        const double mzA = SPt_tomass(std::round(12000 / hz), r), mzB = SPt_tomass(std::round(48000 / hz), r);
+        ui::setCtrlVal(o, PHASEOPT_BEGINMZ, static_cast<int>(std::ceil(std::min(mzA, mzB))));
+        ui::setCtrlVal(o, PHASEOPT_ENDMZ, static_cast<int>(std::floor(std::max(mzA, mzB))));
+        ui::setCtrlVal(o, PHASEOPT_FREQ, 30000.0);
+        const std::vector<float> before(r.data.begin(), r.data.end());
+
+        ui::callCtrlCallback(o, PHASEOPT_CALCULATE, ui::EVENT_COMMIT);
+        ASSERT_TRUE(popups->ofKind("message").empty()) << popups->ofKind("message").front().text;
+        EXPECT_EQ(intPanelAttr(o, ui::Attr::Visible), applyAndClose ? 0 : 1);
+        EXPECT_EQ(r.data == before, !applyAndClose) << "Calculate applies only with Apply and Close";
+        if (!applyAndClose) {
+            ui::callCtrlCallback(o, PHASEOPT_APPLYPHASE, ui::EVENT_COMMIT);
+            EXPECT_NE(r.data, before);
+        }
+        EXPECT_EQ(intCtrlAttr(PlotPanelOf(p), PLOTPANEL_CTERM, ui::Attr::Visible), 0)
+            << plotText(p, PLOTPANEL_CTERM);
+        EXPECT_EQ(intCtrlAttr(PlotPanelOf(p), PLOTPANEL_SCORE, ui::Attr::Visible), 1);
+        // The 30 kHz line stays positive in the absorption applied.
+        EXPECT_GT(r.data[static_cast<std::size_t>(std::lround(30000 / hz))], 0.0f);
+        const int d = DispersionIndex;
+        ui::hidePanel(MphasePanel());
+        ui::callPanelCallback(panel, ui::EVENT_CLOSE);
+        CloseSlotCommand(d);
+        CloseSlotCommand(p);
+    }
 }
