@@ -16,6 +16,7 @@
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/file_output.h"
+#include "platform/ui/origin_beside.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
@@ -130,6 +131,10 @@ void showConstants(int panel, const SpectrumRecord& record) {
     ui::setCtrlVal(panel, CALIBRATE_BTERM, record.cal_b);
     ui::setCtrlVal(panel, CALIBRATE_TRAPS, record.trap_voltage);
     ui::displayPanel(panel);
+    // Where the screen holds the two only one over the other, the peaks' numbers and m/z and Exit
+    // stay in sight beside the calibration.
+    if (PeaklistPanelHandle > 0 && Peaklist2PanelHandle > 0 && ui::isValidPanel(Peaklist2PanelHandle))
+        ui::keepOriginStripBeside(panel, Peaklist2PanelHandle);
 }
 
 int askForFile(const std::string& title, const std::string& pattern, std::string& path) {

@@ -20,6 +20,7 @@
 #include "analysis/panels/deconv_panels.h"
 #include "analysis/panels/hd/batch_hd.h"
 #include "analysis/panels/hd_panels.h"
+#include "analysis/panels/petro/petro.h"
 #include "analysis/panels/petro/petro_pages.h"
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/phase/batchphaseseek.h"
@@ -451,11 +452,9 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
         EXPECT_EQ(shownOf(CalibratePanelHandle, button),
                   ui::detail::controlWidget(CalibratePanelHandle, button)->size())
             << "button " << button;
-    // Where the screen has room for both beside the plot, the list it calibrates stays readable
-    // (its rows' numbers and m/z) and its commands in sight. (At 1280 x 800 no place clear of the
-    // plot's axes and read-outs holds the calibration beside the list.)
-    if (desk.width() < 1600)
-        return;
+    // The list it calibrates stays readable (its rows' numbers and m/z) and its first commands in
+    // sight: beside the plot where the screen has room for both, else over the plot's trace.
+    EXPECT_TRUE(inSight(Peaklist2PanelHandle, true)) << "Peaks Found";
     const QRect calibration = frameOf(CalibratePanelHandle);
     const QWidget* list = ui::detail::controlWidget(Peaklist2PanelHandle, PEAKLIST2_NUMBER);
     const QRect numbersAndMz(list->mapToGlobal(QPoint(0, 0)), QSize(200, list->height()));
@@ -528,6 +527,7 @@ TEST_F(WindowsOnTheScreen, PetroPanelsShowTheirTabsRowsAndCommands) {
     for (const int c : {PETRO_MASSERROR, PETRO_SNERROR, PETRO_MAKEEYECHART})
         ui::setCtrlAttr(PetroPanelHandle, c, ui::Attr::Visible, 1);
     for (const int height : {intPanelAttr(PetroPanelHandle, ui::Attr::Height), std::min(880, desk.height() - 120)}) {
+        ui::setPanelAttr(PetroPanelHandle, ui::Attr::Top, desk.top() + 40);
         ui::setPanelAttr(PetroPanelHandle, ui::Attr::Height, height);
         PetroLayout(PetroPanelHandle);
         QCoreApplication::processEvents();
@@ -666,8 +666,9 @@ TEST_F(WindowsOnTheScreen, HdPanelShownAgainOverAPlotShowsItsRunRow) {
     menu(PARENTMENU_PROCESS_GO);
     QCoreApplication::processEvents();
     noteWindows();
-    // Room under the menu bar for its run row, not for the controls above it.
-    leaveRoomUnderTheMenuBar(300);
+    // Room under the menu bar for its buttons' span, not for the controls above them.
+    const QRect buttons = ui::detail::commandButtonArea(*ui::detail::findPanel(HdBatchPanelHandle));
+    leaveRoomUnderTheMenuBar(buttons.height() - ui::detail::kButtonMargin + 8);
     menu(PARENTMENU_FILE_BATCH_HD);
     QCoreApplication::processEvents();
     const int hd = HdBatchPanelHandle;
