@@ -12,6 +12,7 @@
 #include "platform/ui/graph.h"
 #include "support/peak_list_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,12 +149,16 @@ TEST_F(TextListOpen, PeakListPlotSavesTheShownPeaks) {
     for (double x = 0, y = 0; in >> x >> y;)
         rows.emplace_back(x, y);
     const SpectrumRecord& r = panels[0].spectrum;
-    ASSERT_EQ(rows.size(), std::min(r.x_data.size(), r.data.size()));
+    // The pairs of the shown range, as the plot draws them.
+    const auto first = static_cast<std::size_t>(panels[0].shown_first);
     ASSERT_FALSE(rows.empty());
+    ASSERT_LE(first + rows.size(), std::min(r.x_data.size(), r.data.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_NEAR(rows[i].first, r.x_data[i], 1e-6) << i;
-        EXPECT_NEAR(rows[i].second, r.data[i], 1e-6) << i;
+        EXPECT_NEAR(rows[i].first, r.x_data[first + i], 1e-6) << i;
+        EXPECT_NEAR(rows[i].second, r.data[first + i], 1e-6) << i;
     }
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::pair<double, double>{500, 50}), rows.end())
+        << "the first peak, at its height";
     // The tools that need a spectrum of data points say what this plot is.
     PlotSpectrumZdetCallback(0, PLOTMENU_SPECTRUM_ZDETERMINE, nullptr, PlotPanelOf(0));
     const auto messages = popups->ofKind("message");

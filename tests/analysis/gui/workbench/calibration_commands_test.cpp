@@ -224,15 +224,19 @@ void typeIntoCalibrationCell(int panel, int row, int column, const QString& text
 // more peak ticked; so do masses typed in the Theoretical box after the user opened a row's
 // Frequency cell (its editor holds the rounded frequency) and left it as it was.
 TEST_F(CalibrationCommands, TypedMassesComeBackForAWalkingCalibrationWithOneMorePeak) {
+    // Typed to five decimals, as a user types them: no calibration law meets all four exactly.
+    std::vector<double> typed;
+    for (int i = 0; i < 4; ++i)
+        typed.push_back(std::round(kMasses[i] * (1 + (i % 2 ? 2e-6 : -2e-6)) * 1e5) / 1e5);
     check({0, 1, 2, 3});
     press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE);
     for (int row = 1; row <= 2; ++row)
-        typeIntoCalibrationCell(cal, row, CALCOL_THEORETICAL, QString::number(kMasses[row - 1], 'f', 5));
+        typeIntoCalibrationCell(cal, row, CALCOL_THEORETICAL, QString::number(typed[row - 1], 'f', 5));
     for (int row = 3; row <= 4; ++row) {
         const QString shown = QString::number(ReadCalibrationTable(cal)[row - 1].frequency, 'f', 2);
         typeIntoCalibrationCell(cal, row, CALCOL_FREQUENCY, shown);
         ui::setActiveTableCell(cal, CALIBRATE_TABLE, row, CALCOL_THEORETICAL);
-        ui::setCtrlVal(cal, CALIBRATE_INPUT, kMasses[row - 1]);
+        ui::setCtrlVal(cal, CALIBRATE_INPUT, typed[row - 1]);
         press(cal, CALIBRATE_INPUT);
     }
     std::vector<CalibrantRow> rows = ReadCalibrationTable(cal);
@@ -249,8 +253,8 @@ TEST_F(CalibrationCommands, TypedMassesComeBackForAWalkingCalibrationWithOneMore
     rows = ReadCalibrationTable(cal);
     ASSERT_EQ(rows.size(), 5u);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(rows[i].theoretical, kMasses[i], 1e-9) << i;
-        EXPECT_NE(rows[i].theoretical, rows[i].measured) << i;
+        EXPECT_EQ(rows[i].theoretical, typed[i]) << i;
+        EXPECT_GT(std::fabs(rows[i].theoretical - rows[i].measured), 1e-7 * typed[i]) << i;
     }
     EXPECT_EQ(rows[4].theoretical, rows[4].measured) << "the new peak starts from its measured m/z";
 }
