@@ -20,6 +20,7 @@
 #include "analysis/panels/deconv_panels.h"
 #include "analysis/panels/hd/batch_hd.h"
 #include "analysis/panels/hd_panels.h"
+#include "analysis/panels/mascot_panels.h"
 #include "analysis/panels/petro/petro.h"
 #include "analysis/panels/petro/petro_pages.h"
 #include "analysis/panels/petro_panels.h"
@@ -503,6 +504,17 @@ TEST_F(WindowsOnTheScreen, SearchSubmissionOpensWithEveryControlInSight) {
     EXPECT_TRUE(inSight(MascotPanelHandle, true)) << "Search Submission";
     EXPECT_TRUE(everyControlInSight(MascotPanelHandle)) << "Search Submission";
     EXPECT_TRUE(noControlOverAnother(MascotPanelHandle)) << "Search Submission";
+    // Opened where a little less room than its controls take is left (a window manager's frame
+    // takes as much): the list of profiles gives up rows, and nothing comes to lie over another.
+    const int height = ui::detail::controlsArea(*ui::detail::findPanel(MascotPanelHandle)).height();
+    leaveRoomUnderTheMenuBar(height - 20);
+    const int tight = ui::loadPanel(0, kMascotUir, MASCOT);
+    ASSERT_GT(tight, 0);
+    ui::displayPanel(tight);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(noControlOverAnother(tight)) << "Search Submission in less room";
+    EXPECT_TRUE(commandsInSight(tight)) << "Search Submission in less room";
+    ui::discardPanel(tight);
 }
 
 // Petro Panels, opened with the Kendrick panel by the Kendrick button of Peaks Found, shows its
