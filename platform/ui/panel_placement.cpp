@@ -1,6 +1,7 @@
 // Where a top-level panel opens the first time it is shown: the scene around it (the screen, the
 // window manager's frame, the main window, its plot windows and menu bar, the panels open) read
 // from the widgets, and the place decided by placeWindow (window_placement.h).
+#include "platform/ui/origin_beside.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "platform/ui/panels.h"
@@ -221,3 +222,38 @@ QRect commandsToShow(const Panel& panel) {
 }
 
 } // namespace ui::detail
+
+namespace ui {
+
+int keepOriginStripBeside(int panel, int origin) {
+    using namespace detail;
+    const Panel* p = findPanel(panel);
+    const Panel* o = findPanel(origin);
+    if (!p || !o || !p->window || !o->window)
+        return UIE_INVALID_PANEL;
+    if (!p->window->isVisible() || !o->window->isVisible() || !p->window->isWindow() || !o->window->isWindow())
+        return UIE_OK;
+    // The start of the rows as a list is read (originKeepAreas), with a margin.
+    constexpr int kStrip = 220 + 2 * kButtonMargin;
+    const QRect at = p->window->frameGeometry(), from = o->window->frameGeometry();
+    const QRect strip(from.left(), from.top(), std::min(kStrip, from.width()), from.height());
+    const QScreen* screen = p->window->screen();
+    if (!at.intersects(strip) || !screen)
+        return UIE_OK;
+    const QRect desk = screen->availableGeometry();
+    const int panelLeft = desk.right() + 1 - at.width();
+    const int originLeft = std::min(from.left(), panelLeft - strip.width());
+    // Never over a plot's y axis and its labels beside the rows.
+    int least = desk.left();
+    if (const Panel* main = mainPanelRecord())
+        for (const auto& [plot, axes] : shownChildWindows(*main))
+            if (plot.top() <= from.bottom() && plot.bottom() >= from.top() && plot.right() >= originLeft)
+                least = std::max(least, axes.isEmpty() ? plot.left() : axes.left());
+    if (originLeft < least || panelLeft < desk.left())
+        return UIE_OK;
+    p->window->move(p->window->pos() + QPoint(panelLeft - at.left(), 0));
+    o->window->move(o->window->pos() + QPoint(originLeft - from.left(), 0));
+    return UIE_OK;
+}
+
+} // namespace ui

@@ -147,6 +147,7 @@ int displayPanel(int panel) {
     const bool plots = main && main->window && detail::plotShown(*main);
     // A panel first placed before any plot showed, shown again over the plots that show now.
     const bool placeAgain = p->shownOnce && p->placedWithoutPlots && plots && p->window->isHidden();
+    bool placedAgain = false;
     if ((!p->shownOnce || placeAgain) && !p->frame && p->window->isWindow()) {
         const QPoint placed = placeAgain ? p->window->geometry().topLeft() : detail::panelOrigin(*p) + p->place;
         // The panel the command came from, and the ones it has opened already, stay in sight.
@@ -173,6 +174,7 @@ int displayPanel(int panel) {
                 : QRect(placed, p->window->size());
         QRect at(placeAgain ? beside.topLeft() : detail::cascadedPosition(*p, beside.topLeft()), beside.size());
         p->placedWithoutPlots = !plots;
+        placedAgain = placeAgain;
         // A cascade step never takes a panel off the screen.
         if (const QScreen* screen = p->window->screen(); screen &&
                                                          !screen->availableGeometry().contains(at) &&
@@ -196,8 +198,8 @@ int displayPanel(int panel) {
     p->window->show();
     // A panel that opens smaller than its controls opens scrolled to its command buttons, its
     // list's head in sight with them: now, and again once its window has settled (the window
-    // manager may size it once more).
-    if (first) {
+    // manager may size it once more). So does one placed anew over the plots that show now.
+    if (first || placedAgain) {
         const auto showCommands = [](Panel& shown) {
             detail::fitResultsToView(shown);
             shown.window->scrollToShow(detail::commandsToShow(shown));

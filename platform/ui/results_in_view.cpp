@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui::detail {
 
@@ -53,13 +54,45 @@ void fitResultsToView(Panel& panel) {
     const int cut = std::min(span - view.height(), list->height() - kLeastListHeight);
     if (cut <= 0)
         return;
-    // The controls below the list move up by as much as it gives up.
+    // The controls under the list move up by as much as it gives up: those below it in its
+    // columns and, in turn, those below any of them in theirs. Controls beside the list stay, so
+    // nothing moved comes to lie over them.
     const int below = list->geometry().bottom();
+    std::vector<QWidget*> under, beside;
     for (const auto& [id, control] : panel.controls)
         for (QWidget* w : {static_cast<QWidget*>(control->widget.data()),
                            static_cast<QWidget*>(control->caption.data()), control->header.data()})
-            if (w && w->y() > below)
-                w->move(w->x(), w->y() - cut);
+            if (w && w != list && !w->isHidden())
+                (w->y() > below ? under : beside).push_back(w);
+    const auto sharesColumns = [](const QWidget* a, int left, int right) {
+        return a->x() <= right && a->x() + a->width() - 1 >= left;
+    };
+    std::vector<QWidget*> moving;
+    std::vector<bool> taken(under.size(), false);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t k = 0; k < under.size(); ++k) {
+            if (taken[k])
+                continue;
+            bool join = sharesColumns(under[k], list->x(), list->x() + list->width() - 1);
+            for (const QWidget* m : moving)
+                join = join || (m->y() < under[k]->y() && sharesColumns(under[k], m->x(), m->x() + m->width() - 1));
+            if (join) {
+                taken[k] = grew = true;
+                moving.push_back(under[k]);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < under.size(); ++k)
+        if (!taken[k])
+            beside.push_back(under[k]);
+    // Where a control moved up would come to lie over one that stays, the panel scrolls instead.
+    for (const QWidget* m : moving)
+        for (const QWidget* b : beside)
+            if (m->geometry().translated(0, -cut).intersects(b->geometry()) && !m->geometry().intersects(b->geometry()))
+                return;
+    for (QWidget* w : moving)
+        w->move(w->x(), w->y() - cut);
     list->resize(list->width(), list->height() - cut);
 }
 

@@ -53,6 +53,10 @@ bool userEdit(int panel, int control, int row, int column, const QString& text) 
     Control* c = findControl(panel, control);
     if (!c || row >= static_cast<int>(c->cells.size()) || column >= static_cast<int>(c->def.columns.size()))
         return false;
+    // An editor closed on the text it opened with changes nothing: the cell keeps its full value,
+    // not the rounded one it shows.
+    if (text == cellText(*c, column, c->cells[row][column]))
+        return false;
     bool ok = true;
     Value value;
     switch (cellType(*c, row, column)) {

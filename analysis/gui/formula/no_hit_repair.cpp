@@ -175,8 +175,8 @@ void PetroLayout(int panel) {
         tabHeight = h - 175;
         rows = static_cast<int>(std::floor((h - 179) / 19.5));
     }
-    for (const int c :
-         {PETRO_CLOSE, PETRO_SAVE, PETRO_CALIBRATE, PETRO_ACALIBRATE, PETRO_FORMLA_CALCULATOR, PETRO_PROCESS})
+    for (const int c : {PETRO_CLOSE, PETRO_SAVE, PETRO_CALIBRATE, PETRO_ACALIBRATE, PETRO_FORMLA_CALCULATOR,
+                        PETRO_PROCESS, PETRO_MASSERROR, PETRO_SNERROR, PETRO_MAKEEYECHART})
         ui::setCtrlAttr(panel, c, ui::Attr::Top, h - 35);
     for (const int c : {PETRO_LABEL, PETRO_KILL_LABEL, PETRO_CHECKFORMULA, PETRO_FIXNOHITMAN,
                         PETRO_FIXNOHITAUTO, PETRO_MINLIMIT})

@@ -57,34 +57,34 @@ struct OpenCommand {
     PathReader readPath;
     ListReader readList;
     Showing showing;
-    bool recent;
+    const char* recentKind; // the kind the recent list reopens the file as; nullptr: not listed
     QuietReader readQuietly = nullptr; // in place of readPath
 };
 
 const OpenCommand kOpenCommands[] = {
     {PARENTMENU_FILE_OPEN_QUARN, Dialog::Single, "Open Quarn Data File", "*.dat",
      "*.dat;*.swf;*.Z;*.new; *.dat.new", SOURCE_QUARN, OpenPreset::QuarnFile, nullptr, nullptr,
-     Showing::QuarnDomain, true, &ReadQuarnFileBeforeShowing},
+     Showing::QuarnDomain, kRecentQuarn, &ReadQuarnFileBeforeShowing},
     {PARENTMENU_FILE_OPEN_ODYSSEY, Dialog::Single, "Open Odyssey Data File", "*.dat", "*.dat;*.Z,*.new",
-     SOURCE_ODYSSEY, OpenPreset::OtherFile, &ReadOdysseyFile, nullptr, Showing::AsRead, true},
+     SOURCE_ODYSSEY, OpenPreset::OtherFile, &ReadOdysseyFile, nullptr, Showing::AsRead, kRecentOdyssey},
     {PARENTMENU_FILE_OPEN_BRUKER, Dialog::Directory, "Select Directory", "", "", SOURCE_BRUKER,
-     OpenPreset::OtherFile, &ReadBrukerFolder, nullptr, Showing::AsRead, true},
+     OpenPreset::OtherFile, &ReadBrukerFolder, nullptr, Showing::AsRead, kRecentBruker},
     {PARENTMENU_FILE_OPEN_XCALIBUR, Dialog::Single, "Open Finnigan RAW Data File", "*.raw", "*.raw",
-     SOURCE_XCALIBUR, OpenPreset::OtherFile, &ReadXcaliburFile, nullptr, Showing::Mz, true},
+     SOURCE_XCALIBUR, OpenPreset::OtherFile, &ReadXcaliburFile, nullptr, Showing::Mz, kRecentXcalibur},
     {PARENTMENU_FILE_OPEN_BRUNTO, Dialog::Single, "Open Brunto Binary Converted Data File", "*.bin", "*.bin",
-     SOURCE_BRUNTO, OpenPreset::OtherFile, &ReadBruntoFile, nullptr, Showing::Frequency, true},
+     SOURCE_BRUNTO, OpenPreset::OtherFile, &ReadBruntoFile, nullptr, Showing::Frequency, kRecentBrunto},
     {PARENTMENU_FILE_OPEN_WOX, Dialog::Single, "Open Wox Binary Converted Data File", "*.bin", "*.bin",
-     SOURCE_QUARN, OpenPreset::OtherFile, &ReadWoxFile, nullptr, Showing::Time, true},
+     SOURCE_QUARN, OpenPreset::OtherFile, &ReadWoxFile, nullptr, Showing::Time, kRecentWox},
     {PARENTMENU_FILE_OPEN_QUARN_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "",
-     SOURCE_QUARN, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
+     SOURCE_QUARN, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, nullptr},
     {PARENTMENU_FILE_OPEN_ODYS_LCMS, Dialog::Multiple, "Open Quarn LCMS Data Files", "*.pks", "",
-     SOURCE_ODYSSEY, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, false},
+     SOURCE_ODYSSEY, OpenPreset::Series, nullptr, &ReadLcmsSeries, Showing::Chromatogram, nullptr},
     {PARENTMENU_FILE_OPEN_QUARN_PEAK, Dialog::Single, "Open Quarn Peak List Files", "*.pks", "*.pks;*.Z",
-     SOURCE_PEAK_LIST, OpenPreset::Series, &ReadPeakListFile, nullptr, Showing::PeakList, true},
+     SOURCE_PEAK_LIST, OpenPreset::Series, &ReadPeakListFile, nullptr, Showing::PeakList, kRecentPeakList},
     {PARENTMENU_FILE_OPEN_STANDING, Dialog::Single, "Open Standing TOF Files", "*.txt", "*.txt",
-     SOURCE_PEAK_LIST, OpenPreset::Series, &ReadStandingTofFile, nullptr, Showing::PeakList, true},
+     SOURCE_PEAK_LIST, OpenPreset::Series, &ReadStandingTofFile, nullptr, Showing::PeakList, kRecentStandingTof},
     {PARENTMENU_FILE_ADDSPECT_WOX, Dialog::Multiple, "Open Wox Binary Converted Data File", "*.bin", "*.bin",
-     SOURCE_QUARN, OpenPreset::OtherFile, nullptr, &CoaddWoxFiles, Showing::Time, true},
+     SOURCE_QUARN, OpenPreset::OtherFile, nullptr, &CoaddWoxFiles, Showing::Time, kRecentWox},
 };
 
 const OpenCommand* findOpenCommand(int id) {
@@ -219,8 +219,17 @@ void runOpen(const OpenCommand& c, const std::vector<std::string>& paths) {
     showNewSlot(slot, c.showing, 0, window.handOver());
     // The plot is on the screen before the recent-file list is written.
     ui::paintGraphNow(panels[slot].plot_panel, PLOTPANEL_GRAPH);
-    if (c.recent)
-        RememberOpenedFile(c.showing == Showing::PeakList ? r.path : paths.front());
+    if (c.recentKind)
+        RememberOpenedFile(c.showing == Showing::PeakList ? r.path : paths.front(), c.recentKind);
+}
+
+// The open command whose reader reads files of a recent entry's kind (a co-added Wox entry is
+// its first file, read on its own).
+const OpenCommand* commandOfKind(const std::string& kind) {
+    for (const auto& c : kOpenCommands)
+        if (c.recentKind && kind == c.recentKind && c.readPath)
+            return &c;
+    return nullptr;
 }
 
 bool readDropped(int kind, const std::string& path, int& slot) {
@@ -273,7 +282,9 @@ void OpenDroppedFiles(const std::vector<std::string>& paths) {
             Update_Display(slot);
             SetGraphAttribute(1);
         }
-        RememberOpenedFile(path);
+        RememberOpenedFile(path, kind == DROP_QUARN     ? kRecentQuarn
+                                 : kind == DROP_ODYSSEY ? kRecentOdyssey
+                                                        : kRecentBruker);
     }
 }
 
@@ -285,6 +296,11 @@ void openFileList(int /*menuBar*/, int itemId, void* /*callbackData*/, int /*pan
         return;
     }
     WaitCursor wait;
+    // Each file is read again by the reader that opened it, and shown as that open shows it.
+    if (const OpenCommand* c = commandOfKind(RecentKindOfItem(itemId))) {
+        runOpen(*c, {path});
+        return;
+    }
     const int slot = claimSlot(OpenPreset::RecentFile, SOURCE_QUARN);
     if (slot < 0)
         return;
@@ -302,7 +318,7 @@ void openFileList(int /*menuBar*/, int itemId, void* /*callbackData*/, int /*pan
         showInDomainUnit(slot);
     }
     ui::paintGraphNow(panels[slot].plot_panel, PLOTPANEL_GRAPH);
-    RememberOpenedFile(path);
+    RememberOpenedFile(path, kRecentQuarn);
 }
 
 void CloseCurrentSpectrum() {

@@ -7,6 +7,7 @@
 #include "platform/ui/menus.h"
 
 std::array<std::string, kRecentFileCount> RecentFilePaths;
+std::array<std::string, kRecentFileCount> RecentFileKinds;
 std::array<int, kRecentFileCount> RecentMenuItemIds{};
 int RecentMenuItemCount = 0;
 int RecentSeparatorId = 0;
@@ -19,6 +20,7 @@ void ShowRecentFiles(const RecentFiles& list) {
         ui::discardMenuItem(bar, RecentSeparatorId);
     RecentMenuItemIds.fill(0);
     RecentFilePaths.fill({});
+    RecentFileKinds.fill({});
     RecentMenuItemCount = 0;
     RecentSeparatorId = 0;
     if (bar <= 0)
@@ -29,6 +31,7 @@ void ShowRecentFiles(const RecentFiles& list) {
         if (id <= 0)
             continue;
         RecentFilePaths[RecentMenuItemCount] = e.path;
+        RecentFileKinds[RecentMenuItemCount] = e.kind;
         RecentMenuItemIds[RecentMenuItemCount] = id;
         ++RecentMenuItemCount;
     }
@@ -36,8 +39,8 @@ void ShowRecentFiles(const RecentFiles& list) {
         RecentSeparatorId = ui::newMenuItem(bar, PARENTMENU_FILE, "", PARENTMENU_FILE_EXIT, nullptr, nullptr);
 }
 
-void RememberOpenedFile(const std::string& path) {
-    ShowRecentFiles(updateFileList(ProjectDirPath, path));
+void RememberOpenedFile(const std::string& path, const std::string& kind) {
+    ShowRecentFiles(updateFileList(ProjectDirPath, path, kind));
 }
 
 std::string RecentPathOfItem(int itemId) {
@@ -45,4 +48,11 @@ std::string RecentPathOfItem(int itemId) {
         if (RecentMenuItemIds[i] == itemId)
             return RecentFilePaths[i];
     return {};
+}
+
+std::string RecentKindOfItem(int itemId) {
+    for (int i = 0; i < RecentMenuItemCount; ++i)
+        if (RecentMenuItemIds[i] == itemId)
+            return RecentFileKinds[i];
+    return kRecentQuarn;
 }

@@ -16,6 +16,7 @@
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/file_output.h"
+#include "platform/ui/origin_beside.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -54,11 +56,26 @@ void rememberTheoretical(double frequency, double theoretical) {
         GivenTheoretical.erase(frequency);
 }
 
+// A peak's frequency as the table's cell holds it may be the shown, rounded one (a cell the user
+// opened for editing keeps its text): the nearest remembered frequency within half a unit of the
+// column's last decimal is the same peak. Two peaks that close are never resolved apart.
+constexpr double kSamePeakHz = 0.005;
+
 double givenTheoretical(const std::string& path, double frequency) {
-    if (path != GivenTheoreticalPath)
+    if (path != GivenTheoreticalPath || GivenTheoretical.empty())
         return 0;
-    const auto it = GivenTheoretical.find(frequency);
-    return it == GivenTheoretical.end() ? 0 : it->second;
+    auto it = GivenTheoretical.lower_bound(frequency);
+    double best = 0, bestDistance = kSamePeakHz * (1 + 1e-9);
+    for (auto near : {it, it == GivenTheoretical.begin() ? it : std::prev(it)}) {
+        if (near == GivenTheoretical.end())
+            continue;
+        const double distance = std::fabs(near->first - frequency);
+        if (distance <= bestDistance) {
+            best = near->second;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 double cellDouble(int panel, int row, int column) {
@@ -114,6 +131,10 @@ void showConstants(int panel, const SpectrumRecord& record) {
     ui::setCtrlVal(panel, CALIBRATE_BTERM, record.cal_b);
     ui::setCtrlVal(panel, CALIBRATE_TRAPS, record.trap_voltage);
     ui::displayPanel(panel);
+    // Where the screen holds the two only one over the other, the peaks' numbers and m/z and Exit
+    // stay in sight beside the calibration.
+    if (PeaklistPanelHandle > 0 && Peaklist2PanelHandle > 0 && ui::isValidPanel(Peaklist2PanelHandle))
+        ui::keepOriginStripBeside(panel, Peaklist2PanelHandle);
 }
 
 int askForFile(const std::string& title, const std::string& pattern, std::string& path) {
@@ -145,15 +166,31 @@ void deleteActiveRow(int panel) {
         ui::deleteTableRows(panel, CALIBRATE_TABLE, row, 1);
 }
 
+// The frequency of the row's peak: the peak list's own value for the peak of the row's number
+// (the cell shows it rounded), the cell's where the list no longer holds that peak.
+double rowFrequency(int panel, int row) {
+    const double cell = cellDouble(panel, row, CALCOL_FREQUENCY);
+    const int index = static_cast<int>(cellDouble(panel, row, CALCOL_NUMBER)) - 1;
+    if (index < 0 || PeaklistPanelHandle <= 0 || index >= ListItemCount(PeaklistPanelHandle, PEAKLIST_FREQUENCY))
+        return cell;
+    const double listed = ListItemValue(PeaklistPanelHandle, PEAKLIST_FREQUENCY, index);
+    return std::fabs(listed - cell) <= kSamePeakHz * (1 + 1e-9) ? listed : cell;
+}
+
+// A theoretical m/z given to a row, typed in its cell or in the Theoretical box: kept for the
+// row's peak and its error shown.
+void setTheoretical(int panel, int row, double theoretical) {
+    rememberTheoretical(rowFrequency(panel, row), theoretical);
+    ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_THEORETICAL, theoretical);
+    ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_ERROR,
+                        errorText(CalibrationErrorPpm(cellDouble(panel, row, CALCOL_MEASURED), theoretical)));
+}
+
 void inputTheoretical(int panel) {
     const int row = activeRow(panel);
     if (row < 1 || row > tableRows(panel))
         return;
-    const double input = ui::ctrlDouble(panel, CALIBRATE_INPUT);
-    rememberTheoretical(cellDouble(panel, row, CALCOL_FREQUENCY), input);
-    ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_THEORETICAL, input);
-    ui::setTableCellVal(panel, CALIBRATE_TABLE, row, CALCOL_ERROR,
-                        errorText(CalibrationErrorPpm(cellDouble(panel, row, CALCOL_MEASURED), input)));
+    setTheoretical(panel, row, ui::ctrlDouble(panel, CALIBRATE_INPUT));
 }
 
 // A newly opened spectrum starts without the walking calibration.
@@ -344,7 +381,7 @@ int AssignTheor_toCalPanel(int refCount, const double refs[], int rowCount) {
     for (std::size_t i = 0; i < n; ++i) {
         ui::setTableCellVal(panel, CALIBRATE_TABLE, static_cast<int>(i) + 1, CALCOL_THEORETICAL,
                             assigned[i].theoretical);
-        rememberTheoretical(assigned[i].frequency, assigned[i].theoretical);
+        rememberTheoretical(rowFrequency(panel, static_cast<int>(i) + 1), assigned[i].theoretical);
     }
     return 1;
 }
@@ -455,7 +492,15 @@ int Calibration_Callback(int panel, int control, int event, void*, int, int) {
     return 0;
 }
 
-int CalibrationIndex_Callback(int panel, int, int event, void*, int, int) {
+int CalibrationIndex_Callback(int panel, int, int event, void*, int cellRow, int cellColumn) {
+    // A theoretical m/z typed in its cell is kept as one typed in the Theoretical box.
+    if (event == ui::EVENT_COMMIT && cellColumn == CALCOL_THEORETICAL && cellRow >= 1 &&
+        cellRow <= tableRows(panel)) {
+        const double typed = cellDouble(panel, cellRow, CALCOL_THEORETICAL);
+        setTheoretical(panel, cellRow, typed);
+        ui::setCtrlVal(panel, CALIBRATE_INPUT, typed);
+        return 0;
+    }
     if (event != ui::EVENT_LEFT_CLICK_UP && event != ui::EVENT_ACTIVE_CELL_CHANGE)
         return 0;
     const int row = activeRow(panel);

@@ -83,8 +83,13 @@ std::optional<WindowPoints> windowPoints(int panel, int minimum,
     w.panel = panel;
     w.s = &panels[w.slot];
     if (!PlotUnitHasMassAxis(w.s->x_unit)) {
-        ui::messagePopup(kRefusal,
-                         "The spectrum tools need the plot in m/z, data points, time or frequency.");
+        // A list's m/z axis reads like a spectrum's: the message says what the plot is.
+        const std::string what = w.s->x_unit == XUNIT_CHROMATOGRAM ? "a chromatogram"
+                                 : PlotUnitIsList(w.s->x_unit)     ? "a list of peaks"
+                                                                   : "not a spectrum";
+        ui::messagePopup(kRefusal, "This plot is " + what +
+                                       ", not a spectrum of data points: the spectrum tools need a "
+                                       "spectrum shown in m/z, data points, time or frequency.");
         return std::nullopt;
     }
     const SpectrumSlot& s = *w.s;
@@ -230,7 +235,22 @@ void PlotSpectrumAnalysisCallback(int, int item, void*, int panel) {
 }
 
 int SaveDisplayedSpectrumTo(int plotPanel, const std::string& path) {
-    auto w = windowPoints(plotPanel, 1);
+    // A list plot (peak list, mass list, chromatogram) is saved as the pairs it shows.
+    std::optional<WindowPoints> w;
+    const int slot = SlotOfPlotPanel(plotPanel);
+    if (slot >= 0 && PlotPanelOf(slot) && PlotUnitIsList(panels[slot].x_unit)) {
+        w.emplace();
+        w->slot = slot;
+        w->panel = plotPanel;
+        w->s = &panels[slot];
+        w->points = DisplayedListPoints(panels[slot]);
+        if (w->points.count() < 1) {
+            ui::messagePopup(kRefusal, "The window shows too few data points for this command.");
+            return -1;
+        }
+    } else {
+        w = windowPoints(plotPanel, 1);
+    }
     if (!w)
         return -1;
     std::string text;

@@ -1,6 +1,7 @@
 #include "analysis/tools/plotwindow/displayed_points.h"
 
 #include "analysis/workbench/display/axis_conversions.h"
+#include "analysis/workbench/display/display_ranges.h"
 #include "analysis/workbench/processing/processing_window.h"
 #include "platform/parallel/worker_pool.h"
 
@@ -56,6 +57,22 @@ DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownF
 DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast,
                                      const std::atomic<bool>& stop) {
     return build(record, shownFirst, shownLast, &stop);
+}
+
+bool PlotUnitIsList(int xUnit) {
+    return xUnit == XUNIT_PEAK_LIST || xUnit == XUNIT_MASS_LIST_MZ || xUnit == XUNIT_CHROMATOGRAM;
+}
+
+DisplayedPoints DisplayedListPoints(const SpectrumSlot& slot) {
+    DisplayedPoints d;
+    const SpectrumRecord& r = slot.spectrum;
+    const ShownSpan span = ShownSpanOf(slot);
+    const long available = static_cast<long>(std::min(r.data.size(), r.x_data.size()));
+    const long first = std::clamp<long>(span.s, 0, available);
+    const long n = std::clamp<long>(span.n, 0, available - first);
+    d.x.assign(r.x_data.begin() + first, r.x_data.begin() + first + n);
+    d.y.assign(r.data.begin() + first, r.data.begin() + first + n);
+    return d;
 }
 
 bool PlotUnitHasMassAxis(int xUnit) {

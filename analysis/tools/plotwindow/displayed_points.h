@@ -3,6 +3,7 @@
 // the spectrum tools use to read cursors and to draw. Qt-free.
 #pragma once
 
+#include "analysis/data/slot_table.h"
 #include "analysis/data/spectrum_record.h"
 
 #include <atomic>
@@ -23,6 +24,13 @@ DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownF
 // not yet begun are left undone and the result is empty.
 DisplayedPoints BuildDisplayedPoints(const SpectrumRecord& record, double shownFirst, double shownLast,
                                      const std::atomic<bool>& stop);
+
+// Whether the plot draws explicit (x, y) pairs, a peak list, mass list or chromatogram, rather than
+// a spectrum of data points.
+bool PlotUnitIsList(int xUnit);
+// The pairs a list plot shows, x in the plot's unit (m/z for a peak or mass list, time for a
+// chromatogram), as the plot draws them.
+DisplayedPoints DisplayedListPoints(const SpectrumSlot& slot);
 
 // Whether the tools can place a position of this x unit on the m/z axis and back (data point,
 // time, m/z and frequency can; the list and chromatogram units cannot).

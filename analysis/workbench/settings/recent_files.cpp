@@ -5,6 +5,7 @@
 #include "platform/text/paths.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +57,12 @@ RecentFiles ReadRecentFiles(std::istream& in) {
             if (splitSetting(line, key, value) && key == "FILE" + std::to_string(k + 1))
                 list.paths[k] = value;
         }
+        // The kinds, up to the next list block.
+        while (nextLine(in, line) && splitSetting(line, key, value) && key != "NUMFILE") {
+            for (int k = 0; k < kRecentFileCount; ++k)
+                if (key == "KIND" + std::to_string(k + 1))
+                    list.kinds[k] = value;
+        }
         break;
     }
     return list;
@@ -65,13 +72,36 @@ void WriteRecentFiles(std::ostream& out, const RecentFiles& list) {
     out << "NUMFILE=" << std::min(list.count, kRecentFileCount) << '\n';
     for (int k = 0; k < kRecentFileCount; ++k)
         out << "FILE" << k + 1 << '=' << list.paths[k] << '\n';
+    for (int k = 0; k < kRecentFileCount; ++k)
+        if (!list.paths[k].empty() && !list.kinds[k].empty())
+            out << "KIND" << k + 1 << '=' << list.kinds[k] << '\n';
+}
+
+std::string RecentKindOfFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return kRecentBruker;
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto endsWith = [&lower](const std::string& tail) {
+        return lower.size() >= tail.size() && lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(".pks") || endsWith(".pks.z"))
+        return kRecentPeakList;
+    if (endsWith(".txt"))
+        return kRecentStandingTof;
+    if (endsWith(".raw"))
+        return kRecentXcalibur;
+    return kRecentQuarn;
 }
 
 std::vector<RecentEntry> RecentMenuEntries(const RecentFiles& list) {
     std::vector<RecentEntry> entries;
     for (int k = 0; k < std::min(list.count, kRecentFileCount); ++k)
         if (!list.paths[k].empty())
-            entries.push_back({k + 1, list.paths[k], RecentFileLabel(list.paths[k])});
+            entries.push_back({k + 1, list.paths[k], RecentFileLabel(list.paths[k]),
+                               list.kinds[k].empty() ? RecentKindOfFile(list.paths[k]) : list.kinds[k]});
     return entries;
 }
 
@@ -99,16 +129,21 @@ std::string RecentFileLabel(const std::string& path) {
     return levels.front() == '/' ? "/..." + levels + name : "/.../" + levels + name;
 }
 
-void PutOnTop(RecentFiles& list, const std::string& path) {
+void PutOnTop(RecentFiles& list, const std::string& path, const std::string& kind) {
     auto& p = list.paths;
+    auto& k = list.kinds;
     const auto found = std::find(p.begin(), p.end(), path);
     if (found != p.end()) {
+        const auto at = found - p.begin();
         std::rotate(p.begin(), found, found + 1);
-        return;
+        std::rotate(k.begin(), k.begin() + at, k.begin() + at + 1);
+    } else {
+        std::rotate(p.begin(), p.end() - 1, p.end());
+        std::rotate(k.begin(), k.end() - 1, k.end());
+        p[0] = path;
+        list.count = std::min(list.count + 1, kRecentFileCount);
     }
-    std::rotate(p.begin(), p.end() - 1, p.end());
-    p[0] = path;
-    list.count = std::min(list.count + 1, kRecentFileCount);
+    k[0] = kind;
 }
 
 std::string RecentListPath(const std::string& programFolder) {
@@ -127,13 +162,13 @@ RecentFiles FileList(const std::string& programFolder) {
     return RecentFiles{};
 }
 
-RecentFiles updateFileList(const std::string& programFolder, const std::string& path) {
+RecentFiles updateFileList(const std::string& programFolder, const std::string& path, const std::string& kind) {
     const std::string file = RecentListPath(programFolder);
     std::ifstream in(file);
     if (!in)
         return RecentFiles{};
     RecentFiles list = ReadRecentFiles(in);
     in.close();
-    PutOnTop(list, path);
+    PutOnTop(list, path, kind);
     return writeList(file, list) ? list : RecentFiles{};
 }

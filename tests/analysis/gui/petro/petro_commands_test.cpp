@@ -12,6 +12,7 @@
 #include "analysis/panels/petro/pplotpanel.h"
 #include "analysis/petro/error_plots.h"
 #include "platform/runtime/popups.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
@@ -19,6 +20,9 @@
 #include "../../petro/petro_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTableView>
 
 #include <filesystem>
 #include <fstream>
@@ -91,6 +95,19 @@ TEST_F(PetroCommands, ProcessPetroFillsTheFourTables) {
     EXPECT_EQ(rows(DbeNumPanelHandle, DBENUM_TABLE), 7);
     EXPECT_EQ(cell(DbeNumPanelHandle, DBENUM_TABLE, 1, 7), ui::Value(std::string(",N1 13C1 ")));
     EXPECT_EQ(rows(CarbonNumPanelHandle, CARBONNUM_TABLE), 8);
+    // Shown, each row of the distribution tables is drawn one line high.
+    ui::displayPanel(PetroPanelHandle);
+    for (const auto& [page, table] : {std::pair<int, int>{DbeNumPanelHandle, DBENUM_TABLE}, std::pair<int, int>{ClassPanelHandle, CLASS_TABLE},
+                                      std::pair<int, int>{CarbonNumPanelHandle, CARBONNUM_TABLE}}) {
+        auto* view = qobject_cast<QTableView*>(ui::detail::controlWidget(page, table));
+        ASSERT_NE(view, nullptr);
+        QCoreApplication::processEvents();
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            int given = 0;
+            ui::getTableRowHeight(page, table, r + 1, given);
+            EXPECT_LE(view->rowHeight(r), given > 0 ? given : 25) << "table " << table << " row " << r + 1;
+        }
+    }
 
     for (int page : {CarbonNumPanelHandle, ClassPanelHandle, DbeNumPanelHandle, ProcessedPanelHandle}) {
         ui::Value v;

@@ -6,6 +6,8 @@
 #include "analysis/gui/phase/manual_phase_panel.h"
 #include "analysis/gui/phase/phase_optimize_panel.h"
 #include "analysis/gui/phase/phasing_callback.h"
+#include "analysis/gui/batch/hd_batch_panel.h"
+#include "analysis/gui/formula/no_hit_repair.h"
 #include "analysis/gui/petro/petro_handles.h"
 #include "analysis/gui/thrash/thrash_handles.h"
 #include "analysis/gui/tools/mascot_panel.h"
@@ -18,6 +20,8 @@
 #include "analysis/panels/deconv_panels.h"
 #include "analysis/panels/hd/batch_hd.h"
 #include "analysis/panels/hd_panels.h"
+#include "analysis/panels/mascot_panels.h"
+#include "analysis/panels/petro/petro.h"
 #include "analysis/panels/petro/petro_pages.h"
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/phase/batchphaseseek.h"
@@ -449,11 +453,9 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
         EXPECT_EQ(shownOf(CalibratePanelHandle, button),
                   ui::detail::controlWidget(CalibratePanelHandle, button)->size())
             << "button " << button;
-    // Where the screen has room for both beside the plot, the list it calibrates stays readable
-    // (its rows' numbers and m/z) and its commands in sight. (At 1280 x 800 no place clear of the
-    // plot's axes and read-outs holds the calibration beside the list.)
-    if (desk.width() < 1600)
-        return;
+    // The list it calibrates stays readable (its rows' numbers and m/z) and its first commands in
+    // sight: beside the plot where the screen has room for both, else over the plot's trace.
+    EXPECT_TRUE(inSight(Peaklist2PanelHandle, true)) << "Peaks Found";
     const QRect calibration = frameOf(CalibratePanelHandle);
     const QWidget* list = ui::detail::controlWidget(Peaklist2PanelHandle, PEAKLIST2_NUMBER);
     const QRect numbersAndMz(list->mapToGlobal(QPoint(0, 0)), QSize(200, list->height()));
@@ -468,14 +470,51 @@ TEST_F(WindowsOnTheScreen, FindPeaksAndCalibrateOpenShowingTheirCommands) {
     }
 }
 
+// Whether no control of a panel, caption included, lies over another's as the panel shows;
+// names two that do.
+::testing::AssertionResult noControlOverAnother(int panel) {
+    std::vector<std::pair<QRect, std::string>> shown;
+    for (const auto& [id, control] : ui::detail::findPanel(panel)->controls) {
+        if (!control->visible)
+            continue;
+        std::vector<QRect> own;
+        for (const QWidget* w : {static_cast<const QWidget*>(control->widget.data()),
+                                 static_cast<const QWidget*>(control->caption.data())}) {
+            const auto* label = qobject_cast<const QLabel*>(w);
+            if (!w || w->isHidden() || (label && label->text().isEmpty()))
+                continue;
+            own.emplace_back(w->mapToGlobal(QPoint(0, 0)), w->size());
+            for (const auto& [other, name] : shown)
+                if (own.back().intersects(other))
+                    return ::testing::AssertionFailure() << "\"" << control->label << "\" over \"" << name << "\"";
+        }
+        for (const QRect& r : own)
+            shown.emplace_back(r, control->label);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Run > Search Submission... opens whole: the search's name, e-mail, title, both modification
-// lists and Submit Query in sight without scrolling.
+// lists and Submit Query in sight without scrolling, none over another.
 TEST_F(WindowsOnTheScreen, SearchSubmissionOpensWithEveryControlInSight) {
     menu(PARENTMENU_RUN_SEARCH);
     ASSERT_GT(MascotPanelHandle, 0);
     ASSERT_TRUE(ui::detail::panelWidget(MascotPanelHandle)->isVisible());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(inSight(MascotPanelHandle, true)) << "Search Submission";
     EXPECT_TRUE(everyControlInSight(MascotPanelHandle)) << "Search Submission";
+    EXPECT_TRUE(noControlOverAnother(MascotPanelHandle)) << "Search Submission";
+    // Opened where a little less room than its controls take is left (a window manager's frame
+    // takes as much): the list of profiles gives up rows, and nothing comes to lie over another.
+    const int height = ui::detail::controlsArea(*ui::detail::findPanel(MascotPanelHandle)).height();
+    leaveRoomUnderTheMenuBar(height - 20);
+    const int tight = ui::loadPanel(0, kMascotUir, MASCOT);
+    ASSERT_GT(tight, 0);
+    ui::displayPanel(tight);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(noControlOverAnother(tight)) << "Search Submission in less room";
+    EXPECT_TRUE(commandsInSight(tight)) << "Search Submission in less room";
+    ui::discardPanel(tight);
 }
 
 // Petro Panels, opened with the Kendrick panel by the Kendrick button of Peaks Found, shows its
@@ -495,6 +534,21 @@ TEST_F(WindowsOnTheScreen, PetroPanelsShowTheirTabsRowsAndCommands) {
     const QRect shown = shownControls(PetroPanelHandle);
     const QWidget* tableWidget = ui::detail::controlWidget(Kendrick2PanelHandle, KENDRICK2_TABLE);
     EXPECT_TRUE(shown.contains(QRect(tableWidget->mapToGlobal(QPoint(0, 0)), table))) << "table cut";
+    // The error plots and the eye chart, shown once formulas are assigned and the tables filled,
+    // keep to the row of Exit at every height the window is given, in sight and under the tables.
+    for (const int c : {PETRO_MASSERROR, PETRO_SNERROR, PETRO_MAKEEYECHART})
+        ui::setCtrlAttr(PetroPanelHandle, c, ui::Attr::Visible, 1);
+    for (const int height : {intPanelAttr(PetroPanelHandle, ui::Attr::Height), std::min(880, desk.height() - 120)}) {
+        ui::setPanelAttr(PetroPanelHandle, ui::Attr::Top, desk.top() + 40);
+        ui::setPanelAttr(PetroPanelHandle, ui::Attr::Height, height);
+        PetroLayout(PetroPanelHandle);
+        QCoreApplication::processEvents();
+        const int exitTop = intCtrlAttr(PetroPanelHandle, PETRO_CLOSE, ui::Attr::Top);
+        for (const int c : {PETRO_MASSERROR, PETRO_SNERROR, PETRO_MAKEEYECHART})
+            EXPECT_EQ(intCtrlAttr(PetroPanelHandle, c, ui::Attr::Top), exitTop) << "button " << c << " at " << height;
+        EXPECT_TRUE(everyControlInSight(PetroPanelHandle)) << "Petro Panels at " << height;
+        EXPECT_TRUE(noControlOverAnother(PetroPanelHandle)) << "Petro Panels at " << height;
+    }
     DiscardPetroPanel();
 }
 
@@ -607,6 +661,34 @@ TEST_F(WindowsOnTheScreen, HdPanelWithoutRoomForItsButtonsShowsItsRunRow) {
         EXPECT_TRUE(commandsInSight(hd));
         ui::discardPanel(hd);
     }
+}
+
+// File > Batch File Processing > HD Files before any plot shows, Cancel, a file opened and
+// processed, HD Files again: placed anew clear of the plot, it opens scrolled to its commands.
+TEST_F(WindowsOnTheScreen, HdPanelShownAgainOverAPlotShowsItsRunRow) {
+    menu(PARENTMENU_FILE_CLOSE);
+    QCoreApplication::processEvents();
+    menu(PARENTMENU_FILE_BATCH_HD);
+    ASSERT_GT(HdBatchPanelHandle, 0);
+    ASSERT_TRUE(ui::detail::panelWidget(HdBatchPanelHandle)->isVisible());
+    ui::callCtrlCallback(HdBatchPanelHandle, BATCH_HD_CANCEL, ui::EVENT_COMMIT);
+    ASSERT_FALSE(ui::detail::panelWidget(HdBatchPanelHandle)->isVisible());
+    popups->fileAnswers.push_back({ui::FILE_EXISTING, quarnFile("again.dat", 4096)});
+    menu(PARENTMENU_FILE_OPEN_QUARN);
+    menu(PARENTMENU_PROCESS_GO);
+    QCoreApplication::processEvents();
+    noteWindows();
+    // Room under the menu bar for its buttons' span, not for the controls above them.
+    const QRect buttons = ui::detail::commandButtonArea(*ui::detail::findPanel(HdBatchPanelHandle));
+    leaveRoomUnderTheMenuBar(buttons.height() - ui::detail::kButtonMargin + 8);
+    menu(PARENTMENU_FILE_BATCH_HD);
+    QCoreApplication::processEvents();
+    const int hd = HdBatchPanelHandle;
+    EXPECT_TRUE(inSight(hd, true));
+    for (const int button : {BATCH_HD_OK, BATCH_HD_STOP, BATCH_HD_CANCEL})
+        EXPECT_EQ(shownOf(hd, button), ui::detail::controlWidget(hd, button)->size()) << "button " << button;
+    EXPECT_TRUE(commandsInSight(hd));
+    ui::hidePanel(hd);
 }
 
 TEST_F(WindowsOnTheScreen, PhasingPanelsOpenWholeBesideOnePlot) {

@@ -18,10 +18,13 @@
 #include "analysis/workbench/settings/program_settings.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
+#include "platform/ui/control_access.h"
 #include "platform/ui/panels.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
+
+#include <QAbstractItemView>
 
 #include <cmath>
 #include <filesystem>
@@ -207,6 +210,53 @@ TEST_F(CalibrationCommands, TicksAndTypedMassesOutliveApplyAndClose) {
         EXPECT_DOUBLE_EQ(rows[i].theoretical, kMasses[i]);
         EXPECT_NEAR(rows[i].measured, kMasses[i], 1e-6 * kMasses[i]);
     }
+}
+
+// A cell edited as the user edits it: the text typed into the cell's editor, committed.
+void typeIntoCalibrationCell(int panel, int row, int column, const QString& text) {
+    auto* view = qobject_cast<QAbstractItemView*>(ui::detail::controlWidget(panel, CALIBRATE_TABLE));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->model()->setData(view->model()->index(row - 1, column - 1), text, Qt::EditRole) ||
+                text == view->model()->index(row - 1, column - 1).data().toString());
+}
+
+// Masses typed straight into the Theoretical cells come back for a second calibration with one
+// more peak ticked; so do masses typed in the Theoretical box after the user opened a row's
+// Frequency cell (its editor holds the rounded frequency) and left it as it was.
+TEST_F(CalibrationCommands, TypedMassesComeBackForAWalkingCalibrationWithOneMorePeak) {
+    // Typed to five decimals, as a user types them: no calibration law meets all four exactly.
+    std::vector<double> typed;
+    for (int i = 0; i < 4; ++i)
+        typed.push_back(std::round(kMasses[i] * (1 + (i % 2 ? 2e-6 : -2e-6)) * 1e5) / 1e5);
+    check({0, 1, 2, 3});
+    press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE);
+    for (int row = 1; row <= 2; ++row)
+        typeIntoCalibrationCell(cal, row, CALCOL_THEORETICAL, QString::number(typed[row - 1], 'f', 5));
+    for (int row = 3; row <= 4; ++row) {
+        const QString shown = QString::number(ReadCalibrationTable(cal)[row - 1].frequency, 'f', 2);
+        typeIntoCalibrationCell(cal, row, CALCOL_FREQUENCY, shown);
+        ui::setActiveTableCell(cal, CALIBRATE_TABLE, row, CALCOL_THEORETICAL);
+        ui::setCtrlVal(cal, CALIBRATE_INPUT, typed[row - 1]);
+        press(cal, CALIBRATE_INPUT);
+    }
+    std::vector<CalibrantRow> rows = ReadCalibrationTable(cal);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2].frequency, trueFrequency(kMasses[2])) << "an unchanged edit keeps the full value";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_TRUE(rows[i].errorPpm.has_value() && std::fabs(*rows[i].errorPpm) > 0.1) << i;
+    press(cal, CALIBRATE_CALCULATE);
+    press(cal, CALIBRATE_APPLY);
+    press(cal, CALIBRATE_CLOSE);
+
+    check({4});
+    press(Peaklist2PanelHandle, PEAKLIST2_CALIBRATE);
+    rows = ReadCalibrationTable(cal);
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(rows[i].theoretical, typed[i]) << i;
+        EXPECT_GT(std::fabs(rows[i].theoretical - rows[i].measured), 1e-7 * typed[i]) << i;
+    }
+    EXPECT_EQ(rows[4].theoretical, rows[4].measured) << "the new peak starts from its measured m/z";
 }
 
 TEST_F(CalibrationCommands, AutoCalibrateStopsWhenTooFewPeaksMatch) {

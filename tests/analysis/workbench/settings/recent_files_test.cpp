@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +139,50 @@ TEST(RecentFiles, LongPathsAreShortenedInTheMenu) {
              Case{"x//yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy", "/.../x//yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy"},
          })
         EXPECT_EQ(RecentFileLabel(c.path), c.label) << c.path;
+}
+
+} // namespace
+
+namespace {
+
+// Each entry keeps the kind of file it was opened as, on lines after the six a list always had,
+// so that a reader of the six lines reads the list as before; an entry without a kind is told
+// from its file.
+TEST(RecentFiles, KindsFollowTheirEntriesAndOlderListsReadAsBefore) {
+    testsupport::ScratchDir dir;
+    const std::string folder = dir.path().string();
+    FileList(folder);
+    updateFileList(folder, "/d/a.dat", kRecentOdyssey);
+    updateFileList(folder, "/d/b.pks", kRecentPeakList);
+    RecentFiles list = updateFileList(folder, "/d/a.dat", kRecentOdyssey);
+    EXPECT_EQ(testsupport::fileBytes(dir / "quarn.ini"), "NUMFILE=2\nFILE1=/d/a.dat\nFILE2=/d/b.pks\nFILE3=\nFILE4=\n"
+                                                         "FILE5=\nKIND1=odyssey\nKIND2=peak list\n");
+    EXPECT_EQ(list.kinds[0], kRecentOdyssey);
+    EXPECT_EQ(list.kinds[1], kRecentPeakList);
+    list = FileList(folder);
+    const auto entries = RecentMenuEntries(list);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, kRecentOdyssey);
+    EXPECT_EQ(entries[1].kind, kRecentPeakList);
+
+    struct Case {
+        const char* path;
+        const char* kind;
+    };
+    std::filesystem::create_directories(dir / "bruker_run");
+    for (const Case c : {Case{"/d/x.dat", kRecentQuarn}, Case{"/d/x.PKS", kRecentPeakList},
+                         Case{"/d/x.pks.Z", kRecentPeakList}, Case{"/d/x.dat.Z", kRecentQuarn},
+                         Case{"/d/tof.txt", kRecentStandingTof}, Case{"/d/x.raw", kRecentXcalibur}}) {
+        std::istringstream in(std::string("NUMFILE=1\nFILE1=") + c.path + "\nFILE2=\nFILE3=\nFILE4=\nFILE5=\n");
+        const auto e = RecentMenuEntries(ReadRecentFiles(in));
+        ASSERT_EQ(e.size(), 1u) << c.path;
+        EXPECT_EQ(e[0].kind, c.kind) << c.path;
+    }
+    EXPECT_EQ(RecentKindOfFile((dir / "bruker_run").string()), kRecentBruker);
+    // The kinds of one list are not taken for the next block's entries.
+    std::istringstream two("NUMFILE=0\nFILE1=\nFILE2=\nFILE3=\nFILE4=\nFILE5=\nKIND1=wox\nNUMFILE=1\nFILE1=/d/y.dat\n"
+                           "FILE2=\nFILE3=\nFILE4=\nFILE5=\n");
+    EXPECT_EQ(ReadRecentFiles(two).kinds[0], "");
 }
 
 } // namespace
