@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
         heldLongest = std::max(heldLongest, std::chrono::duration<double>(now - lastTick).count());
         lastTick = now;
     });
+    lastTick = Clock::now();
     ticks.start(10);
     int result = -1;
     Clock::time_point start;
@@ -143,11 +144,13 @@ int main(int argc, char** argv) {
         start = Clock::now();
         since = start;
         lastTick = start;
+        heldLongest = 0;
         result = LookForPetroJobs() == 1 && fs::exists(root / "Processed Petro" / "General" / "crude.dat") ? 0 : 1;
     } else {
         start = Clock::now();
         since = start;
         lastTick = start;
+        heldLongest = 0;
         result = ProcessDaemon("crude.dat", (incoming / "crude.txt").string(), (incoming / "crude.dat").string(),
                                "", 0);
     }

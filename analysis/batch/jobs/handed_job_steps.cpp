@@ -25,7 +25,12 @@ JobPlan HandedJobSteps::plan(const std::string& dataPath, bool bypass) {
 
 int HandedJobSteps::process(const std::string& dataPath, bool bypass, JobOutputsOwner& outputs,
                             std::vector<std::string>& fault) {
-    return steps_.process(dataPath, bypass, outputs, fault);
+    const int result = steps_.process(dataPath, bypass, outputs, fault);
+    // A step that saw the stop (it handles the window's events itself) may end the processing
+    // with its own result: the job still ends as a stopped job, neither failed nor moved.
+    if (hand_.stopped())
+        throw JobCutShort{};
+    return result;
 }
 
 bool HandedJobSteps::savePicture(const std::string& path, std::string& why, bool& shown) {

@@ -1,7 +1,8 @@
 // The steps of a job that runs beside the window: each of them touches the window's panels, so
 // each is handed to the window's thread, and every status is a step boundary where a job the
-// window stopped ends (JobCutShort). Processing runs on the job's thread: the steps it drives
-// hand their own panel work over (see WindowHand).
+// window stopped ends (JobCutShort), as does processing that ends once the window stopped it.
+// Processing runs on the job's thread: the steps it drives hand their own panel work over (see
+// WindowHand).
 #pragma once
 
 #include "analysis/batch/jobs/petro_job_runner.h"
