@@ -12,6 +12,7 @@
 #include "analysis/panels/petro/pdaemon.h"
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/remote/drovane.h"
+#include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
@@ -201,6 +202,19 @@ void leaveDaemonMode() {
     }
 }
 
+// Work a job hands over runs when the window handles its events, but never inside another
+// command's wait: a command the user starts handles pending events under its busy guard before
+// it runs, and a step run there would find the program busy and stop. It waits for the next turn.
+void handToWindow(std::function<void()> work) {
+    ui::postToInterfaceThread([work = std::move(work)]() mutable {
+        if (ui::isBusy()) {
+            handToWindow(std::move(work));
+            return;
+        }
+        work();
+    });
+}
+
 void requestExit() {
     if (lookUnderWay) {
         // The job under way ends at its next step, as a job cut short does: its files stay in
@@ -287,7 +301,7 @@ int LookForPetroJobs() {
     const std::unique_ptr<JobSteps> drovane = MakeDrovaneJobSteps("", 0);
     // The look and its jobs run on a thread of their own; each step's panel work is handed back
     // here, and between those the status window repaints and answers.
-    WindowHand hand(ui::postToInterfaceThread);
+    WindowHand hand(handToWindow);
     HandedJobSteps steps(*drovane, hand);
     int ran = 0;
     lookUnderWay = true;

@@ -34,6 +34,8 @@
 #include "support/petro_job.h"
 #include "support/quarn_writer.h"
 
+#include <QAbstractButton>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -1358,9 +1360,14 @@ TEST_F(PetroDaemon, ExitPressedWhileAJobRunsEndsTheJobAtItsNextStepAndTheNextSta
         g_statusesBeforeExit.push_back(status);
         if (status != "Begin Kendrick")
             return;
-        // The press reaches Exit Daemon when the window next handles its events.
-        ui::postToInterfaceThread(
-            [] { ExitDaemon_callback(PDaemonPanelHandle, PDAEMON_EXIT, ui::EVENT_COMMIT, nullptr, 0, 0); });
+        // The press reaches the button when the window next handles its events, as a user's
+        // press does: its command handles pending events before it runs, and the job's steps
+        // handed over meanwhile wait for it.
+        ui::postToInterfaceThread([] {
+            if (const ui::detail::Control* exit = ui::detail::findControl(PDaemonPanelHandle, PDAEMON_EXIT))
+                if (auto* button = qobject_cast<QAbstractButton*>(exit->widget.data()))
+                    button->click();
+        });
     };
     dropJob("cut", testsupport::petroJobParameters());
     EXPECT_EQ(twoLooks(), 0);
