@@ -3,14 +3,18 @@
 // the search keeps some 66 000 peaks (every maximum of the window), as a real crude-oil
 // spectrum picked at these settings does. The job calibrates on the N1 class, its most
 // abundant. Run on its own so that the high-water mark of its memory belongs to this job alone;
-// prints the peaks picked, the job's wall time, the process's peak resident memory and the
-// slowest steps of the job.
+// prints the peaks picked, the job's wall time, the process's peak resident memory, the longest
+// time the window's thread went without handling its events (what the status window's repaint,
+// Stop and Exit wait for) and the slowest steps of the job.
 //
-//   vantorix_crude_job <transient.dat>   writes the transient there first when it is missing
+//   vantorix_crude_job <transient.dat> [--window]   writes the transient there first when it is
+//   missing; the job runs on the window's thread (ProcessDaemon), or with --window as the status
+//   window's look runs it, beside the window
 #include "bench/process_memory.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/petro_daemon.h"
+#include "analysis/panels/petro/pdaemon.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
 #include "analysis/panels/remote/drovane.h"
@@ -19,6 +23,7 @@
 #include "support/petro_job.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +90,7 @@ void writeTransientIfMissing(const fs::path& path) {
 int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
+    const bool besideWindow = argc > 2 && std::string(argv[2]) == "--window";
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const fs::path transient = argv[1];
@@ -116,17 +122,48 @@ int main(int argc, char** argv) {
         if (status == "Begin Kendrick" && CurrentSpectrum)
             peaks = CurrentSpectrum->peak_count;
     };
-    const Clock::time_point start = Clock::now();
-    since = start;
-    const int result = ProcessDaemon("crude.dat", (incoming / "crude.txt").string(),
-                                     (incoming / "crude.dat").string(), "", 0);
+    // The window's thread handles its events: a tick every 10 ms whenever it does.
+    static double heldLongest = 0;
+    static Clock::time_point lastTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [] {
+        const Clock::time_point now = Clock::now();
+        heldLongest = std::max(heldLongest, std::chrono::duration<double>(now - lastTick).count());
+        lastTick = now;
+    });
+    lastTick = Clock::now();
+    ticks.start(10);
+    int result = -1;
+    Clock::time_point start;
+    if (besideWindow) {
+        RunPetroDaemon();
+        ui::setCtrlVal(DrovanePanelHandle, DROVANE_LOCALDR, root.string());
+        // The look's timer is left to this program: the first look sees the job, the second runs it.
+        ui::setCtrlAttr(PDaemonPanelHandle, PDAEMON_TIMER, ui::Attr::Enabled, 0);
+        LookForPetroJobs();
+        start = Clock::now();
+        since = start;
+        lastTick = start;
+        heldLongest = 0;
+        result = LookForPetroJobs() == 1 && fs::exists(root / "Processed Petro" / "General" / "crude.dat") ? 0 : 1;
+    } else {
+        start = Clock::now();
+        since = start;
+        lastTick = start;
+        heldLongest = 0;
+        result = ProcessDaemon("crude.dat", (incoming / "crude.txt").string(), (incoming / "crude.dat").string(),
+                               "", 0);
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    heldLongest = std::max(heldLongest, std::chrono::duration<double>(Clock::now() - lastTick).count());
+    ticks.stop();
     PetroJobStepHook(std::string("end"));
     PetroJobStepHook = nullptr;
     std::error_code ec;
     fs::remove_all(root, ec);
 
-    std::printf("result=%d peaks=%d job_s=%.2f peak_mib=%.1f\n", result, peaks, seconds, statusMiB("VmHWM:"));
+    std::printf("result=%d peaks=%d job_s=%.2f peak_mib=%.1f window_held_longest_s=%.2f\n", result, peaks, seconds,
+                statusMiB("VmHWM:"), heldLongest);
     std::sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     for (std::size_t i = 0; i < std::min<std::size_t>(steps.size(), 8); ++i)
         std::printf("  %-40s %8.2f s\n", steps[i].first.c_str(), steps[i].second);

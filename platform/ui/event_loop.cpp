@@ -62,6 +62,13 @@ void processSystemEvents() {
     s.processing = false;
 }
 
+void handleEventsUntil(const std::function<bool()>& done) {
+    if (!QCoreApplication::instance())
+        return;
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void postToInterfaceThread(std::function<void()> work) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {

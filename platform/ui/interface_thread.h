@@ -10,4 +10,9 @@ namespace ui {
 // at once.
 void postToInterfaceThread(std::function<void()> work);
 
+// Handles the program's events on the interface thread, waiting for them, until `done` returns
+// true; work handed over with postToInterfaceThread runs among them. Returns at once without an
+// application.
+void handleEventsUntil(const std::function<bool()>& done);
+
 } // namespace ui

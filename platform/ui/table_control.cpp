@@ -4,6 +4,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
+#include "platform/ui/table_rows.h"
 
 #include <QBrush>
 #include <QFont>
@@ -441,6 +442,53 @@ int insertTableTextRows(int panel, int control, int beforeRow, int count) {
     return insertRows(panel, control, beforeRow, count, true);
 }
 
+std::vector<Value> emptyTableRow(int panel, int control) {
+    Control* c = nullptr;
+    std::vector<Value> row;
+    if (tableControl(panel, control, c) == UIE_OK)
+        for (const ColumnDef& column : c->def.columns)
+            row.push_back(detail::emptyCell(column.type));
+    return row;
+}
+
+int insertTableRowsHolding(int panel, int control, int beforeRow, std::vector<std::vector<Value>>& rows) {
+    Control* c = nullptr;
+    if (int status = tableControl(panel, control, c))
+        return status;
+    if (beforeRow == -1)
+        beforeRow = rowCount(*c) + 1;
+    if (beforeRow < 1 || beforeRow > rowCount(*c) + 1)
+        return UIE_INDEX_OUT_OF_RANGE;
+    const std::size_t columns = c->def.columns.size();
+    for (std::vector<Value>& row : rows) {
+        if (row.size() != columns)
+            return UIE_INDEX_OUT_OF_RANGE;
+        for (std::size_t k = 0; k < columns; ++k) {
+            const ValueType type = c->def.columns[k].type;
+            const Value& v = row[k];
+            const bool held = (type == ValueType::Int && std::holds_alternative<int>(v)) ||
+                              (type == ValueType::Double && std::holds_alternative<double>(v)) ||
+                              (type == ValueType::String && std::holds_alternative<std::string>(v));
+            if (held)
+                continue;
+            bool ok = true;
+            Value stored = detail::convertTo(type, v, ok);
+            if (!ok)
+                return UIE_TYPE_MISMATCH;
+            row[k] = std::move(stored);
+        }
+    }
+    const int at = beforeRow - 1;
+    const int count = static_cast<int>(rows.size());
+    c->cells.insert(c->cells.begin() + at, std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    c->rowLooks.insert(c->rowLooks.begin() + at, rows.size(), detail::RowLook{});
+    rows.clear();
+    rows.shrink_to_fit();
+    if (count > 0)
+        detail::tableRowsInserted(*c, at, count);
+    return UIE_OK;
+}
+
 int deleteTableRows(int panel, int control, int row, int count) {
     Control* c = nullptr;
     if (int status = tableControl(panel, control, c))
@@ -538,8 +586,17 @@ int setTableColumnCellAttrs(int panel, int control, int column, int firstRow, Ce
         return UIE_OK;
     if (!validCell(*c, firstRow, column) || !validCell(*c, firstRow + count - 1, column))
         return UIE_INDEX_OUT_OF_RANGE;
+    const detail::CellLook plain;
     for (int i = 0; i < count; ++i) {
         std::vector<detail::CellLook>& looks = c->rowLooks[static_cast<std::size_t>(firstRow - 1 + i)].cells;
+        // A row whose cells all keep the plain look holds no looks: setting a cell to the plain
+        // look changes nothing there.
+        if (looks.empty()) {
+            detail::CellLook look;
+            setCellLook(look, attr, values[static_cast<std::size_t>(i)]);
+            if (look.textColor == plain.textColor && look.backColor == plain.backColor && look.bold == plain.bold)
+                continue;
+        }
         if (static_cast<int>(looks.size()) < columnCount(*c))
             looks.resize(c->def.columns.size());
         setCellLook(looks[static_cast<std::size_t>(column - 1)], attr, values[static_cast<std::size_t>(i)]);

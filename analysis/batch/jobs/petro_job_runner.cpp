@@ -3,6 +3,7 @@
 #include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/batch/jobs/leftover_temporaries.h"
+#include "analysis/batch/jobs/window_hand.h"
 
 #include <cstring>
 #include <exception>
@@ -213,6 +214,12 @@ int PetroJobRunner::look(const std::string& incoming, const std::vector<std::str
         try {
             result = runJob(job.dataName, job.dataPath(), job.paramPath(), job.profile, files.inputs,
                             &files.parameterText, steps);
+        } catch (const JobCutShort&) {
+            // Stopped at a step boundary: nothing is failed or moved, and the journal's run stays
+            // for the next start to settle, as after a crash.
+            log_("Job " + job.dataName + " was cut short by the daemon's stop; its files stay in " + job.folder +
+                 " and it runs again at the next start.");
+            break;
         } catch (const std::exception& e) {
             log_("Job " + job.dataName + " ended in an internal fault: " + e.what());
         } catch (...) {
@@ -301,6 +308,8 @@ int PetroJobRunner::pipeline(const JobPlan& plan, const std::string& dataPath, c
     std::vector<std::string> fault;
     try {
         result = steps.process(dataPath, bypass, outputs, fault);
+    } catch (const JobCutShort&) {
+        throw;
     } catch (const std::exception& e) {
         result = kJobFault;
         fault.push_back(std::string("Internal fault: ") + e.what());

@@ -82,7 +82,9 @@ public:
     bool watching() const;
 
     // One look in `incoming` and its profile sub-folders; runs the complete jobs oldest first,
-    // until `stop` says so. Returns how many ran: 0 while a job runs, while the daemon does not
+    // until `stop` says so. A job whose steps end it cut short (JobCutShort, window_hand.h) ends
+    // the look: its files stay where they are, and the journal's note of its run is left for the
+    // next start to settle. Returns how many ran: 0 while a job runs, while the daemon does not
     // hold its folders, or while an interrupted move waits.
     int look(const std::string& incoming, const std::vector<std::string>& profiles, JobSteps& steps,
              const std::function<bool()>& stop);

@@ -1,6 +1,7 @@
 #include "analysis/gui/batch/petro_daemon.h"
 
 #include "analysis/batch/jobs/daemon_folders.h"
+#include "analysis/batch/jobs/handed_job_steps.h"
 #include "analysis/batch/jobs/job_files.h"
 #include "analysis/batch/jobs/petro_job_runner.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
@@ -11,9 +12,11 @@
 #include "analysis/panels/petro/pdaemon.h"
 #include "analysis/panels/petro_panels.h"
 #include "analysis/panels/remote/drovane.h"
+#include "platform/runtime/busy_guard.h"
 #include "platform/runtime/popups.h"
 #include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
+#include "platform/ui/interface_thread.h"
 #include "platform/ui/panels.h"
 
 #include <cerrno>
@@ -34,6 +37,9 @@ void (*PetroJobStepHook)(const std::string& status) = nullptr;
 namespace {
 
 bool exitPending = false;
+// While a look runs its jobs beside the window: the hand its jobs give their panel work to.
+WindowHand* jobHand = nullptr;
+bool lookUnderWay = false;
 
 // The job runner of the daemon window's session.
 std::unique_ptr<PetroJobRunner> jobRunner;
@@ -196,10 +202,30 @@ void leaveDaemonMode() {
     }
 }
 
+// Work a job hands over runs when the window handles its events, but never inside another
+// command's wait: a command the user starts handles pending events under its busy guard before
+// it runs, and a step run there would find the program busy and stop. It waits for the next turn.
+void handToWindow(std::function<void()> work) {
+    ui::postToInterfaceThread([work = std::move(work)]() mutable {
+        if (ui::isBusy()) {
+            handToWindow(std::move(work));
+            return;
+        }
+        work();
+    });
+}
+
 void requestExit() {
-    if (runner().running()) {
+    if (lookUnderWay) {
+        // The job under way ends at its next step, as a job cut short does: its files stay in
+        // the incoming folder and the next start settles what it left.
+        if (!exitPending)
+            PetroDaemonLog(jobHand ? "The daemon stops: a job under way ends at its next step and runs again at "
+                                     "the next start."
+                                   : "The daemon stops after the current job.");
         exitPending = true;
-        PetroDaemonLog("The daemon stops after the current job.");
+        if (jobHand)
+            jobHand->stop();
         return;
     }
     leaveDaemonMode();
@@ -267,13 +293,27 @@ int CheckForPetroJobs(int, int, int event, void*, int, int) {
 }
 
 int LookForPetroJobs() {
-    if (runner().running() || !ui::isValidPanel(DrovanePanelHandle))
+    if (lookUnderWay || runner().running() || !ui::isValidPanel(DrovanePanelHandle))
         return 0;
     keepFolders();
     const DrovaneFolders folders = ReadDrovaneFolders();
-    const std::unique_ptr<JobSteps> steps = MakeDrovaneJobSteps("", 0);
-    const int ran = runner().look(folders.input, DrovaneProfiles(), *steps,
-                                  [] { return exitPending || !ui::isValidPanel(DrovanePanelHandle); });
+    const std::vector<std::string> profiles = DrovaneProfiles();
+    const std::unique_ptr<JobSteps> drovane = MakeDrovaneJobSteps("", 0);
+    // The look and its jobs run on a thread of their own; each step's panel work is handed back
+    // here, and between those the status window repaints and answers.
+    WindowHand hand(handToWindow);
+    HandedJobSteps steps(*drovane, hand);
+    int ran = 0;
+    lookUnderWay = true;
+    jobHand = &hand;
+    struct Over {
+        ~Over() {
+            jobHand = nullptr;
+            lookUnderWay = false;
+        }
+    } over;
+    RunBesideWindow([&] { ran = runner().look(folders.input, profiles, steps, [&] { return hand.stopped(); }); },
+                    hand, ui::handleEventsUntil);
     if (ui::isValidPanel(PDaemonPanelHandle))
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILES, runner().seen());
     if (ran > 0 && ui::isValidPanel(PDaemonPanelHandle)) {
@@ -285,17 +325,34 @@ int LookForPetroJobs() {
     return ran;
 }
 
+void OnDaemonWindow(const std::function<void()>& work) {
+    if (jobHand)
+        jobHand->run(work);
+    else
+        work();
+}
+
 void UpdatePDaemonStatus(const std::string& text) {
+    if (jobHand && !jobHand->onWindowThread()) {
+        jobHand->step([&] { UpdatePDaemonStatus(text); });
+        return;
+    }
     if (PetroJobStepHook)
         PetroJobStepHook(text);
     if (ui::isValidPanel(PDaemonPanelHandle)) {
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_FILEACTION, text);
         ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIME, nowText());
     }
-    ui::processSystemEvents();
+    // Beside the window its own loop handles the events; a job run here lets them in now.
+    if (!jobHand)
+        ui::processSystemEvents();
 }
 
 void PetroDaemonLog(const std::string& line) {
+    if (jobHand && !jobHand->onWindowThread()) {
+        jobHand->run([&] { PetroDaemonLog(line); });
+        return;
+    }
     // Names in the line hold whatever bytes the job's files were given: none starts a line.
     const std::string stamped = nowText() + "  " + text::escapeControls(line);
     const std::string refused = appendLogFile(stamped);
@@ -317,14 +374,10 @@ MoveJournalFile& PetroDaemonJournal() {
 
 int ProcessDaemon(const std::string& jobName, const std::string& parameterPath, const std::string& dataPath,
                   const std::string& referencePath, int referenceMode, const JobInputs* taken) {
-    const double start = ui::timer();
     const JobInputs inputs =
         taken ? *taken : TakeJobInputs((std::filesystem::path(dataPath).parent_path() / JobNameOf(jobName)).string());
     const std::unique_ptr<JobSteps> steps = MakeDrovaneJobSteps(referencePath, referenceMode);
-    const int result = runner().runJob(jobName, dataPath, parameterPath, -1, inputs, nullptr, *steps);
-    if (result == 0 && ui::isValidPanel(PDaemonPanelHandle))
-        ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIMER2, (ui::timer() - start) / 60.0);
-    return result;
+    return runner().runJob(jobName, dataPath, parameterPath, -1, inputs, nullptr, *steps);
 }
 
 int KillDaemon() {

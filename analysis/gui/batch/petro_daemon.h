@@ -9,6 +9,7 @@
 #include "analysis/batch/jobs/move_journal.h"
 #include "analysis/batch/jobs/petro_job_runner.h"
 
+#include <functional>
 #include <string>
 
 // Seconds between two looks in the incoming folder. A job is taken after two looks that find
@@ -32,11 +33,19 @@ int ViewControl_callback(int panel, int control, int event, void* callbackData, 
                          int eventData2);
 // The look-up timer: one look in the incoming folder (LookForPetroJobs).
 int CheckForPetroJobs(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
-// One look: finds the complete jobs and runs them, oldest first. Returns how many ran; 0 while
-// a job is already running.
+// One look: finds the complete jobs and runs them, oldest first, on a thread of their own while
+// the status window goes on answering (its Exit stops the job under way at its next step: the
+// job's files stay, and the next start settles what it left). Returns how many ran; 0 while a
+// job is already running.
 int LookForPetroJobs();
 
-// Shows `text` as the current action with the local time, and handles pending events.
+// Runs `work` on the window's thread: handed over and waited for when called from a job that
+// runs beside the window, at once otherwise.
+void OnDaemonWindow(const std::function<void()>& work);
+
+// Shows `text` as the current action with the local time, and handles pending events. Called
+// from a job that runs beside the window, it is handed to the window's thread and is a step
+// boundary: a job the window stopped ends there (JobCutShort).
 void UpdatePDaemonStatus(const std::string& text);
 // Called with each status text before the step runs; null by default. Tests use it to stop a
 // job at a chosen step.

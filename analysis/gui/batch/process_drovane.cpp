@@ -4,6 +4,7 @@
 #include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/batch/jobs/taken_job_files.h"
+#include "analysis/batch/jobs/window_hand.h"
 #include "analysis/data/slot_table.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/job_outputs.h"
@@ -11,6 +12,8 @@
 #include "analysis/gui/batch/job_popups.h"
 #include "analysis/gui/batch/petro_daemon.h"
 #include "analysis/gui/batch/unattended_steps.h"
+#include "analysis/gui/formula/formula_calculator_commands.h"
+#include "analysis/gui/formula/formula_panels.h"
 #include "analysis/gui/formula/kendrick_panel_commands.h"
 #include "analysis/gui/petro/halvorn_callbacks.h"
 #include "analysis/gui/shell/main_window.h"
@@ -114,106 +117,130 @@ template <class Write> void writeOutput(JobOutputsOwner& outputs, JobOutput outp
     outputs.record(output, written, why);
 }
 
+// The result of `work`, run on the window's thread (see OnDaemonWindow).
+template <class Work> auto onWindow(Work work) {
+    decltype(work()) result{};
+    OnDaemonWindow([&] { result = work(); });
+    return result;
+}
+
 // The steps from loading to the outputs; returns the steps' result. The result of every write
-// goes to `outputs`.
+// goes to `outputs`. Each step drives the workbench's panels, so each runs on the window's
+// thread; the status before it is the step boundary where a stopped job ends.
 int runSteps(const std::string& dataPath, const std::string& referencePath, int referenceMode,
              JobOutputsOwner& outputs, const Switches& sw, JobPopupResponder& popups) {
     auto stopped = [&] { return popups.refused; };
-    const int loaded = LoadSinglePhasedHidden(dataPath, sw.absorption ? 1 : 0);
+    const int loaded = onWindow([&] { return LoadSinglePhasedHidden(dataPath, sw.absorption ? 1 : 0); });
     if (loaded < 0)
         return kJobDataUnreadable;
     UpdatePDaemonStatus("Begin Phasing");
-    if (PhaseRemote(sw.absorption ? 1 : 0) < 0 || stopped())
+    if (onWindow([&] { return PhaseRemote(sw.absorption ? 1 : 0); }) < 0 || stopped())
         return kJobStepStopped;
     if (sw.absorption) {
         UpdatePDaemonStatus("Apply Phase");
-        ApplyPhase(0, 1);
+        onWindow([] { return ApplyPhase(0, 1); });
     }
     UpdatePDaemonStatus("Begin PeakPicking");
-    const int picked = PeakPickParallel();
+    const int picked = onWindow([] { return PeakPickParallel(); });
     if (picked != 0)
         return picked;
     UpdatePDaemonStatus("Begin Kendrick");
-    if (Kendrick() < 0 || stopped())
+    if (onWindow([] { return Kendrick(); }) < 0 || stopped())
         return kJobStepStopped;
     UpdatePDaemonStatus("Begin FillMolPanels");
-    FillMolPanels();
+    onWindow([] { return FillMolPanels(); });
     UpdatePDaemonStatus("Begin AssignMostAbundantKendrick");
-    AssignMostAbundantKendrick();
+    onWindow([] { return AssignMostAbundantKendrick(); });
     UpdatePDaemonStatus("Begin RecalNormal");
-    RecalData(1);
+    onWindow([] { return RecalData(1); });
     UpdatePDaemonStatus("Begin VerifyAllowedClass");
-    if (VerifyAllowedClass(JobClassText, referenceMode, referencePath) <= 0) {
+    if (onWindow([&] { return VerifyAllowedClass(JobClassText, referenceMode, referencePath); }) <= 0) {
         UpdatePDaemonStatus("Failed error 2");
         return kJobNoCalibrationClass;
     }
     UpdatePDaemonStatus("Begin UpdatePeakListCalNormal");
-    if (UpdatePeakListCal(0, 0) < 0 || stopped())
+    if (onWindow([] { return UpdatePeakListCal(0, 0); }) < 0 || stopped())
         return kJobStepStopped;
     UpdatePDaemonStatus("Begin ReKendrick");
     if (sw.calType >= 1) {
         UpdatePDaemonStatus("Begin AssignMostAbundantKendrickWalking");
-        AssignMostAbundantKendrick();
+        onWindow([] { return AssignMostAbundantKendrick(); });
         UpdatePDaemonStatus("Begin RecalWalking");
-        RecalData(0);
+        onWindow([] { return RecalData(0); });
         UpdatePDaemonStatus("Begin ApplyClassConstraint");
-        ApplyClassConstraint(JobClassText);
+        onWindow([] { return ApplyClassConstraint(JobClassText); });
         UpdatePDaemonStatus("Begin UpdatePeakListCalWalking");
-        UpdatePeakListCal(1, sw.calType);
+        onWindow([&] { return UpdatePeakListCal(1, sw.calType); });
         UpdatePDaemonStatus("Begin ReKendrickWalking");
     }
     if (sw.calType >= 3) {
         UpdatePDaemonStatus("Begin Recal3Term");
         UpdatePDaemonStatus("Begin ApplyClassConstraint");
-        ApplyClassConstraint(JobClassText);
+        onWindow([] { return ApplyClassConstraint(JobClassText); });
         UpdatePDaemonStatus("Begin UpdatePeakListCal3");
-        UpdatePeakListCal(1, sw.calType);
+        onWindow([&] { return UpdatePeakListCal(1, sw.calType); });
         UpdatePDaemonStatus("Begin ReKendrick3");
     }
     if (sw.plist) {
         UpdatePDaemonStatus("Begin PrintPeaklist");
-        writeOutput(outputs, JobOutput::PeakList, PrintPeaklist);
+        OnDaemonWindow([&] { writeOutput(outputs, JobOutput::PeakList, PrintPeaklist); });
     }
-    const SpectrumRecord* record = CurrentSpectrum;
     if (sw.kendrick) {
         UpdatePDaemonStatus("Begin PrintKendrick");
-        ui::consoleWrite("printkendrick filename input = " + outputs.outputBase() + ".dat\n");
-        saveKendrickOutput(outputs, JobOutput::Preprocessed, 1, 1, record, popups);
+        OnDaemonWindow([&] {
+            ui::consoleWrite("printkendrick filename input = " + outputs.outputBase() + ".dat\n");
+            saveKendrickOutput(outputs, JobOutput::Preprocessed, 1, 1, CurrentSpectrum, popups);
+        });
     }
     if (sw.halvorn) {
         UpdatePDaemonStatus("Begin HalvornFilterSetup");
-        HalvornFilterSetup(&JobClassText);
+        onWindow([] { return HalvornFilterSetup(&JobClassText); });
     }
     UpdatePDaemonStatus("Begin AssignMolForms");
-    ui::consoleWrite("Begin Assign Mol Form Assign.");
-    AssignMolForms(sw.halvorn ? 1 : 0);
-    record = CurrentSpectrum;
+    // The formula search over every series touches no window: it runs on the job's thread, its
+    // settings read before and its views drawn after on the window's.
+    const bool calculator = onWindow([&] {
+        ui::consoleWrite("Begin Assign Mol Form Assign.");
+        FillMolPanels();
+        return MolecalPanelHandle > 0 && ui::isValidPanel(MolecalPanelHandle);
+    });
+    if (calculator) {
+        const FormulaSettings settings = onWindow([] { return BeginFormulaPass(); });
+        const BatchPassOutcome assigned = RunFormulaPass(settings, false);
+        OnDaemonWindow([&] { EndFormulaPass(assigned); });
+    }
     if (sw.assigned) {
         UpdatePDaemonStatus("Begin PrintMolAssigns");
-        saveKendrickOutput(outputs, JobOutput::Processed, 2, 1, record, popups);
-        WriteJobClassTables(outputs);
+        OnDaemonWindow([&] {
+            saveKendrickOutput(outputs, JobOutput::Processed, 2, 1, CurrentSpectrum, popups);
+            WriteJobClassTables(outputs);
+        });
     }
     if (sw.save3) {
         UpdatePDaemonStatus("Begin PrintSave3");
-        saveKendrickOutput(outputs, JobOutput::Save3, 3, 2, record, popups);
+        OnDaemonWindow([&] { saveKendrickOutput(outputs, JobOutput::Save3, 3, 2, CurrentSpectrum, popups); });
     }
     if (sw.mep || sw.snep) {
         UpdatePDaemonStatus("Begin RefinePetro");
-        RefinePetro();
+        onWindow([] { return RefinePetro(); });
     }
     if (sw.mep) {
         UpdatePDaemonStatus("Begin CreateErrorvMassPlot");
-        CreateErrorvMassPlot();
+        onWindow([] { return CreateErrorvMassPlot(); });
         UpdatePDaemonStatus("Begin SaveErrorvMassPlotasBMP");
-        writeOutput(outputs, JobOutput::MassErrorPlot, SaveErrorvMassPlotasBMP);
-        HideErrorvMassPlot();
+        OnDaemonWindow([&] {
+            writeOutput(outputs, JobOutput::MassErrorPlot, SaveErrorvMassPlotasBMP);
+            HideErrorvMassPlot();
+        });
     }
     if (sw.snep) {
         UpdatePDaemonStatus("Begin CreateErrorvSNPlot");
-        CreateErrorvSNPlot();
+        onWindow([] { return CreateErrorvSNPlot(); });
         UpdatePDaemonStatus("Begin SaveErrorvSNPlotasBMP");
-        writeOutput(outputs, JobOutput::SnErrorPlot, SaveErrorvSNPlotasBMP);
-        HideErrorvSNPlot();
+        OnDaemonWindow([&] {
+            writeOutput(outputs, JobOutput::SnErrorPlot, SaveErrorvSNPlotasBMP);
+            HideErrorvSNPlot();
+        });
     }
     return kJobSucceeded;
 }
@@ -264,6 +291,7 @@ public:
             DrovaneBypassFlag = 1;
         ui::setCtrlVal(panel, DROVANE_FILENAME, jobName);
         jobName_ = jobName;
+        started_ = ui::timer();
         // The job's parameters are the job's only: the daemon's own controls are put back at
         // once, every other control the parameter file set when the job ends.
         jobPanel_.emplace(panel);
@@ -314,15 +342,25 @@ public:
     int process(const std::string& dataPath, bool bypass, JobOutputsOwner& outputs,
                 std::vector<std::string>& fault) override {
         // Nobody answers popups during a job: they go to the error file and the daemon's log.
-        JobPopupScope popups(logPopupLine);
+        // The responder belongs to the window's thread, where the steps run.
+        std::optional<JobPopupScope> popups;
+        OnDaemonWindow([&] { popups.emplace(logPopupLine); });
+        struct Removed {
+            std::optional<JobPopupScope>& popups;
+            ~Removed() {
+                OnDaemonWindow([&] { popups.reset(); });
+            }
+        } removed{popups};
         int result = kJobFault;
         std::vector<std::string> internal;
         try {
-            result = runSteps(dataPath, referencePath_, referenceMode_, outputs, sw_, popups.responder());
+            result = runSteps(dataPath, referencePath_, referenceMode_, outputs, sw_, popups->responder());
             if (result == kJobSucceeded && !bypass) {
                 UpdatePDaemonStatus("Begin SaveImageFile Success");
-                writeOutput(outputs, JobOutput::Spectrum, SaveImageFile);
+                OnDaemonWindow([&] { writeOutput(outputs, JobOutput::Spectrum, SaveImageFile); });
             }
+        } catch (const JobCutShort&) {
+            throw;
         } catch (const std::exception& e) {
             result = kJobFault;
             internal.push_back(std::string("Internal fault: ") + e.what());
@@ -330,7 +368,7 @@ public:
             result = kJobFault;
             internal.push_back("Internal fault.");
         }
-        fault = popups.responder().lines;
+        fault = popups->responder().lines;
         fault.insert(fault.end(), internal.begin(), internal.end());
         return result;
     }
@@ -340,7 +378,10 @@ public:
         return SaveImageFile(path, why);
     }
 
-    void end(int) override {
+    void end(int result) override {
+        // The time the job took, in minutes, once it succeeded; a failed job leaves the last.
+        if (result == kJobSucceeded && ui::isValidPanel(PDaemonPanelHandle))
+            ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIMER2, (ui::timer() - started_) / 60.0);
         if (run_)
             HideAllPanels();
         run_.reset();
@@ -355,6 +396,7 @@ private:
     std::string referencePath_;
     int referenceMode_;
     std::string jobName_;
+    double started_ = 0;
     Switches sw_{};
     std::optional<JobPopupScope> quiet_;
     std::optional<JobPanelScope> jobPanel_;

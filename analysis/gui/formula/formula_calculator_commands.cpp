@@ -82,21 +82,54 @@ void resetPetroTables(bool pagesVisible, bool process) {
 
 // One batch pass over the Kendrick series with the settings of MOLECAL, then the views.
 void runBatchPass(bool noHits) {
+    const FormulaSettings settings = BeginFormulaPass();
+    BatchPassOutcome outcome;
+    {
+        ui::WaitCursor wait;
+        outcome = RunFormulaPass(settings, noHits);
+    }
+    EndFormulaPass(outcome);
+}
+
+void closeSingleCalculator() {
+    if (loaded(MolecalunoPanelHandle))
+        ui::hidePanel(MolecalunoPanelHandle);
+    DiscardPanelHandle(MolecalunoPanelHandle);
+    // A decision the manual no-hit repair waits for ends with the panel, however it closes.
+    SingleCalcDoneFlag = 1;
+    FixNoHitStopFlag = 1;
+}
+
+void showFormulaList(int panel, const std::vector<FormulaListItem>& items) {
+    ui::clearListCtrl(panel, MOLECALUNO_FORMULA);
+    for (const FormulaListItem& item : items)
+        ui::insertListItem(panel, MOLECALUNO_FORMULA, -1, item.label, item.value);
+}
+
+} // namespace
+
+FormulaSettings BeginFormulaPass() {
     const int molecal = MolecalPanelHandle;
     for (const int panel : {PetroPanelHandle, KendrickPanelHandle, molecal})
         if (loaded(panel))
             ui::hidePanel(panel);
     const FormulaSettings settings = ReadFormulaSettings(molecal);
     MaxDBE = settings.maxDbe;
-    BatchPassOutcome outcome;
-    {
-        ui::WaitCursor wait;
-        SpectrumSlot* slot = PeakListSlotOrRefuse();
-        KendrickWork.noiseAt = slot ? SpectrumNoise(slot->spectrum) : NoiseAt{};
-        outcome = noHits ? calcform4(askingWorkspace(), settings) : calcform3(askingWorkspace(), settings);
-        KendrickWork.noiseAt = NoiseAt{};
-        KendrickWork.largeToleranceGoOn.reset();
-    }
+    SpectrumSlot* slot = PeakListSlotOrRefuse();
+    KendrickWork.noiseAt = slot ? SpectrumNoise(slot->spectrum) : NoiseAt{};
+    return settings;
+}
+
+BatchPassOutcome RunFormulaPass(const FormulaSettings& settings, bool noHits) {
+    BatchPassOutcome outcome =
+        noHits ? calcform4(askingWorkspace(), settings) : calcform3(askingWorkspace(), settings);
+    KendrickWork.noiseAt = NoiseAt{};
+    KendrickWork.largeToleranceGoOn.reset();
+    return outcome;
+}
+
+void EndFormulaPass(const BatchPassOutcome& outcome) {
+    const int molecal = MolecalPanelHandle;
     flushConsole();
     for (const PassMessage& m : outcome.messages)
         ui::messagePopup(m.title, m.text);
@@ -120,23 +153,6 @@ void runBatchPass(bool noHits) {
     if (loaded(PetroPanelHandle))
         ui::displayPanel(PetroPanelHandle);
 }
-
-void closeSingleCalculator() {
-    if (loaded(MolecalunoPanelHandle))
-        ui::hidePanel(MolecalunoPanelHandle);
-    DiscardPanelHandle(MolecalunoPanelHandle);
-    // A decision the manual no-hit repair waits for ends with the panel, however it closes.
-    SingleCalcDoneFlag = 1;
-    FixNoHitStopFlag = 1;
-}
-
-void showFormulaList(int panel, const std::vector<FormulaListItem>& items) {
-    ui::clearListCtrl(panel, MOLECALUNO_FORMULA);
-    for (const FormulaListItem& item : items)
-        ui::insertListItem(panel, MOLECALUNO_FORMULA, -1, item.label, item.value);
-}
-
-} // namespace
 
 int molepanel_callback(int, int event, void*, int, int) {
     if (event == ui::EVENT_CLOSE)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -55,7 +56,9 @@ int ProcessPetro_Callback(int, int, int event, void*, int, int) {
     consoleDuration("Sort Process Tab calc take %f s \n", step);
     ui::consoleWrite("Started FillInProcessed.\n");
     step = Clock::now();
-    const PetroTable processed = ProcessedTable(rows);
+    PetroTable processed = ProcessedTable(rows);
+    // The C distribution reads the Processed cells, which move into their control below.
+    PetroTable carbon = ProcessCarbonNumData(processed);
     WritePetroTableCells(ProcessedPanelHandle, PROCESSED_TABLE, processed);
     consoleDuration("Fill in Process Tab calc take %f s \n", step);
     ui::consoleWrite("FillInProcessed Done.\n");
@@ -68,11 +71,11 @@ int ProcessPetro_Callback(int, int, int event, void*, int, int) {
     WritePetroTable(DbeNumPanelHandle, DBENUM_TABLE, ProcessDBENumData(rows));
     consoleDuration("DBEnum Tab calc takes %f s \n", step);
     step = Clock::now();
-    const PetroTable carbon = ProcessCarbonNumData(processed);
-    WritePetroTable(CarbonNumPanelHandle, CARBONNUM_TABLE, carbon);
+    const int carbonRows = static_cast<int>(carbon.rows.size());
+    WritePetroTable(CarbonNumPanelHandle, CARBONNUM_TABLE, std::move(carbon));
     char line[96];
     std::snprintf(line, sizeof line, "Numrows = %i.  Num non isotope = %i.\n", static_cast<int>(rows.size()),
-                  static_cast<int>(carbon.rows.size()));
+                  carbonRows);
     ui::consoleWrite(line);
     consoleDuration("Carbon num Tab calc takes %f s \n", step);
     // The "DBE Sum" emphasis and the spacing between series.

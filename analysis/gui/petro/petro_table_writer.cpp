@@ -1,63 +1,53 @@
 #include "analysis/gui/petro/petro_table_writer.h"
 
 #include "platform/ui/panels.h"
+#include "platform/ui/table_rows.h"
+
+#include <algorithm>
+#include <string>
 
 #include <vector>
 
 namespace {
 
-ui::Value toValue(const PetroCell& cell) {
+ui::Value toValue(PetroCell& cell) {
     if (const int* i = std::get_if<int>(&cell))
         return *i;
     if (const double* d = std::get_if<double>(&cell))
         return *d;
-    if (const std::string* s = std::get_if<std::string>(&cell))
-        return *s;
+    if (std::string* s = std::get_if<std::string>(&cell))
+        return std::move(*s);
     return 0;
 }
 
 } // namespace
 
-int WritePetroTableCells(int panel, int control, const PetroTable& table) {
-    std::vector<const PetroRow*> data;
-    for (const PetroRow& r : table.rows)
-        if (!r.divider)
-            data.push_back(&r);
+int WritePetroTableCells(int panel, int control, PetroTable& table) {
     // The control shows this table alone: rows of an earlier Process Petro (before a no-hit
     // repair, say) go first.
     ui::deleteTableRows(panel, control, 1, -1);
-    if (data.empty() && table.rows.empty())
-        return 0;
-    if (int status = ui::insertTableRows(panel, control, 1, static_cast<int>(data.size())))
-        return status;
-
-    // Column by column; a run of cells left empty keeps the column's empty value.
-    for (int column = 1; column <= table.columns; ++column) {
-        std::size_t i = 0;
-        while (i < data.size()) {
-            if (std::holds_alternative<std::monostate>(data[i]->at(column))) {
-                ++i;
-                continue;
-            }
-            std::vector<ui::Value> values;
-            const std::size_t first = i;
-            while (i < data.size() && !std::holds_alternative<std::monostate>(data[i]->at(column)))
-                values.push_back(toValue(data[i++]->at(column)));
-            if (int status =
-                    ui::setTableColumnVals(panel, control, column, static_cast<int>(first) + 1, values))
-                return status;
-        }
-    }
-
-    // Dividers go in from the bottom up, each above the data row that follows it.
+    // A cell left empty keeps the column's empty value: what a new row holds.
+    const std::vector<ui::Value> empty = ui::emptyTableRow(panel, control);
+    const int columns = static_cast<int>(empty.size());
+    // Each row's cells leave the table as they are taken: the control holds them, not both.
+    std::vector<std::vector<ui::Value>> data;
     std::vector<int> dividerAt; // data rows above each divider, top to bottom
-    int dataAbove = 0;
-    for (const PetroRow& r : table.rows) {
-        if (r.divider)
-            dividerAt.push_back(dataAbove);
-        else
-            ++dataAbove;
+    for (PetroRow& r : table.rows) {
+        if (r.divider) {
+            dividerAt.push_back(static_cast<int>(data.size()));
+            continue;
+        }
+        std::vector<ui::Value> cells = empty;
+        for (int column = 1; column <= std::min(table.columns, columns); ++column)
+            if (!std::holds_alternative<std::monostate>(r.at(column)))
+                cells[static_cast<std::size_t>(column - 1)] = toValue(r.at(column));
+        data.push_back(std::move(cells));
+        std::vector<PetroCell>().swap(r.cells);
     }
+    if (!data.empty())
+        if (int status = ui::insertTableRowsHolding(panel, control, 1, data))
+            return status;
+    // Dividers go in from the bottom up, each above the data row that follows it.
     for (auto it = dividerAt.rbegin(); it != dividerAt.rend(); ++it)
         ui::insertTableTextRows(panel, control, *it + 1, 1);
     return 0;
@@ -95,7 +85,7 @@ void ApplyPetroRowHeights(int panel, int control, const PetroTable& table) {
         ui::setTableRowHeights(panel, control, 1, heights);
 }
 
-int WritePetroTable(int panel, int control, const PetroTable& table) {
+int WritePetroTable(int panel, int control, PetroTable table) {
     if (int status = WritePetroTableCells(panel, control, table))
         return status;
     ApplyPetroCellLooks(panel, control, table);

@@ -6,7 +6,7 @@
 
 namespace {
 
-KendrickPeak Entry(double mz, double abundance, double rel, int peakIndex, int zStar, int kmd, double dbe,
+KendrickPeak KendrickCsvEntry(double mz, double abundance, double rel, int peakIndex, int zStar, int kmd, double dbe,
                    const char* classText, const char* formula, double frequency, float sn, double theor,
                    double error) {
     KendrickPeak p;
@@ -35,9 +35,9 @@ struct CsvFixture {
 
     CsvFixture() {
         arrays.odd = {
-            Entry(300.2, 1000, 50, 0, -8, 135, 5, ",N1", ",C,20,H,30", 150000.5, 12.5f, 300.19985, 0.5),
-            Entry(314.2157, 500, 25, 2, -8, 135, 5, ",N1", ",C,21,H,32", 140000.25, 6.25f, 314.2155, 0.6)};
-        arrays.even = {Entry(301.21, 250, 12.5, 1, -7, 126, 0, "", "", 149000.0, 3.0f, -1.0, 1000.0)};
+            KendrickCsvEntry(300.2, 1000, 50, 0, -8, 135, 5, ",N1", ",C,20,H,30", 150000.5, 12.5f, 300.19985, 0.5),
+            KendrickCsvEntry(314.2157, 500, 25, 2, -8, 135, 5, ",N1", ",C,21,H,32", 140000.25, 6.25f, 314.2155, 0.6)};
+        arrays.even = {KendrickCsvEntry(301.21, 250, 12.5, 1, -7, 126, 0, "", "", 149000.0, 3.0f, -1.0, 1000.0)};
         record.peak_count = 3;
         record.trap_voltage = 1.5;
         record.detection_delay = 0;

@@ -26,12 +26,15 @@
 #include "analysis/workbench/calibration/conversions.h"
 #include "analysis/workbench/peaks/peak_search_settings.h"
 #include "analysis/workbench/processing/processing_settings.h"
+#include "platform/ui/interface_thread.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/petro_job.h"
 #include "support/quarn_writer.h"
+
+#include <QAbstractButton>
 
 #include <algorithm>
 #include <atomic>
@@ -1340,6 +1343,73 @@ TEST_F(PetroDaemon, HalfCopiedJobIsNotTaken) {
     EXPECT_EQ(LookForPetroJobs(), 0);
     EXPECT_TRUE(fs::exists(incoming() / "late.dat"));
     EXPECT_EQ(ui::ctrlInt(PDaemonPanelHandle, PDAEMON_FILES), 1);
+}
+
+// The status window while a job runs: Exit pressed during the job's Kendrick step is answered
+// before the job's next step, and the job ends there as a job cut short ends: its files stay in
+// the incoming folder, nothing reaches the processed or the fail folder, and the next start names
+// the run it cut short and runs the job again.
+std::vector<std::string> g_statusesBeforeExit;
+
+TEST_F(PetroDaemon, ExitPressedWhileAJobRunsEndsTheJobAtItsNextStepAndTheNextStartRunsItAgain) {
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    g_statusesBeforeExit.clear();
+    PetroJobStepHook = [](const std::string& status) {
+        g_statusesBeforeExit.push_back(status);
+        if (status != "Begin Kendrick")
+            return;
+        // The press reaches the button when the window next handles its events, as a user's
+        // press does: its command handles pending events before it runs, and the job's steps
+        // handed over meanwhile wait for it.
+        ui::postToInterfaceThread([] {
+            if (const ui::detail::Control* exit = ui::detail::findControl(PDaemonPanelHandle, PDAEMON_EXIT))
+                if (auto* button = qobject_cast<QAbstractButton*>(exit->widget.data()))
+                    button->click();
+        });
+    };
+    dropJob("cut", testsupport::petroJobParameters());
+    EXPECT_EQ(twoLooks(), 0);
+    PetroJobStepHook = nullptr;
+    EXPECT_EQ(g_statusesBeforeExit.back(), "Begin Kendrick");
+    EXPECT_LT(PDaemonPanelHandle, 0) << "the daemon left its mode once the job ended";
+    for (const char* ext : {".dat", ".txt"}) {
+        EXPECT_TRUE(fs::exists(incoming() / (std::string("cut") + ext)));
+        EXPECT_FALSE(fs::exists(processed() / (std::string("cut") + ext)));
+    }
+    EXPECT_FALSE(fs::exists(failed() / "cut_err0r.txt"));
+    const std::string said = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(said.find("Job cut.dat was cut short by the daemon's stop"), std::string::npos) << said;
+
+    menu(PARENTMENU_RUN_PETRODAE_2);
+    ASSERT_GT(PDaemonPanelHandle, 0);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_THRESH, kThreshold);
+    ui::setCtrlVal(DrovanePanelHandle, DROVANE_NOISE, kThreshold / 2);
+    ASSERT_EQ(twoLooks(), 1);
+    EXPECT_TRUE(fs::exists(processed() / "cut.dat")) << fileBytes(failed() / "cut_err0r.txt");
+    const std::string again = fileBytes(home / "Processed Petro" / "petro_daemon.log");
+    EXPECT_NE(again.find("interrupted run of " + (incoming() / "cut").string()), std::string::npos) << again;
+}
+
+// "Time to Complete Last File (mins)": the time of a job that took at least 0.9 s (its steps
+// are held up that long) reads in minutes, not 0.00.
+TEST_F(PetroDaemon, TheLastJobsTimeIsShownInMinutes) {
+    struct Reset {
+        ~Reset() { PetroJobStepHook = nullptr; }
+    } reset;
+    PetroJobStepHook = [](const std::string& status) {
+        if (status == "Begin PeakPicking")
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    };
+    dropJob("timed", testsupport::petroJobParameters());
+    ASSERT_EQ(twoLooks(), 1);
+    ASSERT_TRUE(fs::exists(processed() / "timed.dat"));
+    const double minutes = ui::ctrlDouble(PDaemonPanelHandle, PDAEMON_TIMER2);
+    EXPECT_GE(minutes, 0.9 / 60);
+    const ui::detail::Control* shown = ui::detail::findControl(PDaemonPanelHandle, PDAEMON_TIMER2);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(QString::number(minutes, 'f', shown->precision), QString("0.00"));
 }
 
 } // namespace

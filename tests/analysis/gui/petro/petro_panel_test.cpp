@@ -1,6 +1,7 @@
 // The PETRO panel as the Kendrick step loads it: five pages, only the Kendrick results showing,
 // the petroleum commands hidden until the series assignment has run.
 #include "analysis/gui/petro/petro_handles.h"
+#include "analysis/gui/petro/petro_table_writer.h"
 #include "analysis/panels/petro/petro.h"
 #include "analysis/panels/petro/petro_pages.h"
 #include "analysis/panels/petro_panels.h"
@@ -96,6 +97,50 @@ TEST(PetroPanel, ResultsAndTheirCaptionsDoNotOverlap) {
                         << shown[j].second.right();
         }
     }
+    DiscardPetroPanel();
+}
+
+// A Processed table of the size of a crude-oil job holds each cell once: its texts move into the
+// control (the control's text is the table's own buffer), the table keeps only its looks and
+// heights, and rows whose cells all keep the plain look hold no looks.
+TEST(PetroPanel, AWrittenTableHoldsEachCellOnceInTheControl) {
+    ASSERT_GT(LoadPetroPanel(), 0);
+    PetroTable table(kProcessedColumns);
+    constexpr int kRows = 500;
+    std::vector<const char*> texts;
+    for (int i = 0; i < kRows; ++i) {
+        PetroRow& r = table.append();
+        r.at(1) = i;
+        r.at(2) = 300.0 + i * 0.01;
+        r.at(15) = std::string("C20 H30 N1 O2 S1 class of row ") + std::to_string(i); // not a short text
+        texts.push_back(std::get<std::string>(r.at(15)).data());
+        if (i % 7 == 0)
+            r.look(13) = {true, true};
+    }
+    table.rows[3].divider = true;
+    ASSERT_EQ(WritePetroTableCells(ProcessedPanelHandle, PROCESSED_TABLE, table), 0);
+    ApplyPetroCellLooks(ProcessedPanelHandle, PROCESSED_TABLE, table);
+    const ui::detail::Control* c = ui::detail::findControl(ProcessedPanelHandle, PROCESSED_TABLE);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->cells.size(), std::size_t{kRows});
+    std::size_t rowsWithLooks = 0;
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<ui::Value>& row = c->cells[static_cast<std::size_t>(i)];
+        if (i == 3) {
+            EXPECT_EQ(row[14], ui::Value(std::string()));
+            continue;
+        }
+        EXPECT_TRUE(table.rows[static_cast<std::size_t>(i)].cells.empty());
+        EXPECT_EQ(row[0], ui::Value(i));
+        EXPECT_EQ(row[1], ui::Value(300.0 + i * 0.01));
+        EXPECT_EQ(std::get<std::string>(row[14]).data(), texts[static_cast<std::size_t>(i)]);
+        rowsWithLooks += c->rowLooks[static_cast<std::size_t>(i)].cells.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(rowsWithLooks, std::size_t{(kRows + 6) / 7});
+    int bold = 0;
+    ui::getTableCellAttr(ProcessedPanelHandle, PROCESSED_TABLE, 8, 13, ui::CellAttr::TextBold, bold);
+    EXPECT_EQ(bold, 1);
     DiscardPetroPanel();
 }
 
