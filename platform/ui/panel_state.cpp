@@ -171,6 +171,20 @@ int recallPanelState(int panel, const std::string& path, int stateIndex) {
     return UIE_OK;
 }
 
+int recallPanelStateText(int panel, const std::string& text, int stateIndex) {
+    detail::Panel* p = detail::findPanel(panel);
+    if (!p)
+        return UIE_INVALID_PANEL;
+    auto blocks = detail::readStateText(text);
+    if (!blocks || text.empty())
+        return UIE_FILE_ERROR;
+    auto it = blocks->find(stateIndex);
+    if (it == blocks->end())
+        return UIE_INDEX_OUT_OF_RANGE;
+    recallLines(*p, it->second);
+    return UIE_OK;
+}
+
 PanelState capturePanelState(int panel) {
     PanelState state;
     if (detail::Panel* p = detail::findPanel(panel))

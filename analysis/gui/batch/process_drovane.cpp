@@ -116,10 +116,10 @@ template <class Write> void writeOutput(JobOutputsOwner& outputs, JobOutput outp
 
 // The steps from loading to the outputs; returns the steps' result. The result of every write
 // goes to `outputs`.
-int runSteps(const std::string& dataPath, const std::string& referencePath, int referenceMode,
-             JobOutputsOwner& outputs, const Switches& sw, JobPopupResponder& popups) {
+int runSteps(const std::string& dataPath, const std::string& readFrom, const std::string& referencePath,
+             int referenceMode, JobOutputsOwner& outputs, const Switches& sw, JobPopupResponder& popups) {
     auto stopped = [&] { return popups.refused; };
-    const int loaded = LoadSinglePhasedHidden(dataPath, sw.absorption ? 1 : 0);
+    const int loaded = LoadSinglePhasedHidden(dataPath, sw.absorption ? 1 : 0, readFrom);
     if (loaded < 0)
         return kJobDataUnreadable;
     UpdatePDaemonStatus("Begin Phasing");
@@ -240,6 +240,21 @@ void restoreDaemonControls(int panel, const std::vector<ui::Value>& values) {
         ui::setCtrlVal(panel, kDaemonControls[i], values[i]);
 }
 
+// A reader's message names the file it read: the job's file by its name, not by the
+// descriptor it was read through.
+void namesTheJobsFile(std::vector<std::string>& lines, const std::string& dataPath) {
+    for (std::string& line : lines)
+        for (const std::string held = "/proc/self/fd/"; ;) {
+            const std::size_t at = line.find(held);
+            if (at == std::string::npos)
+                break;
+            std::size_t end = at + held.size();
+            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+                ++end;
+            line.replace(at, end - at, dataPath);
+        }
+}
+
 void logPopupLine(const std::string& line) {
     PetroDaemonLog("  " + line);
 }
@@ -253,6 +268,7 @@ public:
     void status(const std::string& text) override { UpdatePDaemonStatus(text); }
 
     bool begin(const std::string& jobName, int profile) override {
+        readFrom_.clear();
         if (LoadDrovane() < 0)
             throw std::runtime_error("The remote panel could not be loaded.");
         // The job's diagnostic lines stay off the screen, and nothing waits for an answer.
@@ -275,8 +291,16 @@ public:
         const int panel = DrovanePanelHandle;
         const std::vector<ui::Value> own = daemonControls(panel);
         int status = 0;
+        // The data are read from the file the job took, not from whatever its name leads to later.
+        readFrom_ = inputs.dataFile ? inputs.dataReadingPath() : std::string();
         const bool state = text ? IsPanelStateText(*text) : IsPanelStateFile(parameterPath);
-        if (state) {
+        if (state && text) {
+            // A saved panel state is restored from the bytes the job took, never opened again by
+            // name: what stands there now may be another file or a FIFO.
+            status = ui::recallPanelStateText(panel, *text, 0);
+            if (status < 0)
+                why = "The job parameter file " + parameterPath + " could not be restored.";
+        } else if (state) {
             // A saved panel state is read by its name: only while the name is still the file taken.
             const std::string other = inputs.param ? NotTheTakenFile(parameterPath, *inputs.param) : "";
             status = other.empty() ? ui::recallPanelState(panel, parameterPath, 0) : -1;
@@ -318,7 +342,7 @@ public:
         int result = kJobFault;
         std::vector<std::string> internal;
         try {
-            result = runSteps(dataPath, referencePath_, referenceMode_, outputs, sw_, popups.responder());
+            result = runSteps(dataPath, readFrom_, referencePath_, referenceMode_, outputs, sw_, popups.responder());
             if (result == kJobSucceeded && !bypass) {
                 UpdatePDaemonStatus("Begin SaveImageFile Success");
                 writeOutput(outputs, JobOutput::Spectrum, SaveImageFile);
@@ -332,6 +356,7 @@ public:
         }
         fault = popups.responder().lines;
         fault.insert(fault.end(), internal.begin(), internal.end());
+        namesTheJobsFile(fault, dataPath);
         return result;
     }
 
@@ -341,6 +366,7 @@ public:
     }
 
     void end(int) override {
+        readFrom_.clear();
         if (run_)
             HideAllPanels();
         run_.reset();
@@ -355,6 +381,7 @@ private:
     std::string referencePath_;
     int referenceMode_;
     std::string jobName_;
+    std::string readFrom_; // where the job's data file is read, when not at its name
     Switches sw_{};
     std::optional<JobPopupScope> quiet_;
     std::optional<JobPanelScope> jobPanel_;
