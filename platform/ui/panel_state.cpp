@@ -1,6 +1,7 @@
 // Saving every control value of a panel under a state index in a file, and restoring it.
 #include "platform/ui/panel_snapshot.h"
 #include "platform/ui/panel_state_format.h"
+#include "platform/ui/panel_state_text.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 

@@ -214,8 +214,6 @@ int getNumTabPages(int panel, int control, int& count);
 // raising events; UIE_INDEX_OUT_OF_RANGE when the file holds no such index.
 int savePanelState(int panel, const std::string& path, int stateIndex);
 int recallPanelState(int panel, const std::string& path, int stateIndex);
-// Recall from the bytes of a state file already read (`text`), as recallPanelState does.
-int recallPanelStateText(int panel, const std::string& text, int stateIndex);
 
 // --- main window --------------------------------------------------------------------------
 // Top-level panels whose resource panel is marked as the main window become the central

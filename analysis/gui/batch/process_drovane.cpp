@@ -21,6 +21,7 @@
 #include "platform/runtime/popups.h"
 #include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
+#include "platform/ui/panel_state_text.h"
 #include "platform/ui/panels.h"
 
 #include <cstring>
@@ -240,19 +241,21 @@ void restoreDaemonControls(int panel, const std::vector<ui::Value>& values) {
         ui::setCtrlVal(panel, kDaemonControls[i], values[i]);
 }
 
-// A reader's message names the file it read: the job's file by its name, not by the
-// descriptor it was read through.
-void namesTheJobsFile(std::vector<std::string>& lines, const std::string& dataPath) {
-    for (std::string& line : lines)
-        for (const std::string held = "/proc/self/fd/"; ;) {
-            const std::size_t at = line.find(held);
-            if (at == std::string::npos)
-                break;
-            std::size_t end = at + held.size();
-            while (end < line.size() && line[end] >= '0' && line[end] <= '9')
-                ++end;
-            line.replace(at, end - at, dataPath);
-        }
+// A reader's message names the file it read: the job's file by its name (on one line, as a
+// popup's text is kept), not by the descriptor it was read through.
+std::string namingTheJobsFile(std::string line, const std::string& dataPath) {
+    std::string name = dataPath;
+    for (char& c : name)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    const std::string held = "/proc/self/fd/";
+    for (std::size_t at = line.find(held); at != std::string::npos; at = line.find(held, at + name.size())) {
+        std::size_t end = at + held.size();
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        line.replace(at, end - at, name);
+    }
+    return line;
 }
 
 void logPopupLine(const std::string& line) {
@@ -338,7 +341,7 @@ public:
     int process(const std::string& dataPath, bool bypass, JobOutputsOwner& outputs,
                 std::vector<std::string>& fault) override {
         // Nobody answers popups during a job: they go to the error file and the daemon's log.
-        JobPopupScope popups(logPopupLine);
+        JobPopupScope popups([&dataPath](const std::string& line) { logPopupLine(namingTheJobsFile(line, dataPath)); });
         int result = kJobFault;
         std::vector<std::string> internal;
         try {
@@ -354,9 +357,10 @@ public:
             result = kJobFault;
             internal.push_back("Internal fault.");
         }
-        fault = popups.responder().lines;
+        fault.clear();
+        for (const std::string& line : popups.responder().lines)
+            fault.push_back(namingTheJobsFile(line, dataPath));
         fault.insert(fault.end(), internal.begin(), internal.end());
-        namesTheJobsFile(fault, dataPath);
         return result;
     }
 

@@ -184,6 +184,17 @@ TEST_F(JobRunner, AJobIsGivenTheParameterFileItTookNotWhatItsNameLeadsToLater) {
     EXPECT_TRUE(runnerIncomingEmpty(in));
 }
 
+TEST_F(JobRunner, AJobsDataFileIsReadThroughTheFileTakenWhateverStandsAtItsNameSince) {
+    drop("a", 60);
+    const TakenJobFiles files = TakeJobFiles((in / "a").string(), nullptr);
+    ASSERT_TRUE(files.taken()) << files.refusal;
+    fs::remove(in / "a.dat");
+    ASSERT_EQ(::mkfifo((in / "a.dat").c_str(), 0600), 0);
+    const std::string from = files.inputs.dataReadingPath();
+    ASSERT_NE(from, (in / "a.dat").string()) << "read through its name, where a FIFO now stands";
+    EXPECT_EQ(fileBytes(from), "a.dat");
+}
+
 // The second daemon: this test program started again with the folders in its environment. It
 // opens a runner on them, looks twice and writes what it did and logged.
 constexpr const char* kSecondDaemon = "VANTORIX_SECOND_DAEMON";

@@ -348,6 +348,45 @@ TEST_F(PetroDaemon, AJobHidesThePhasingPanelsLeftOpen) {
     }
 }
 
+TEST_F(PetroDaemon, AJobsDataAreLoadedFromTheFileTakenWhileAFifoStandsAtItsName) {
+    // The job's data file as the daemon took it (an open descriptor), and a FIFO put at its
+    // name since: the load reads the file taken, never waits on the FIFO, and names the job's file.
+    testsupport::PetroTransient t;
+    t.points = 1 << 15;
+    const fs::path data = testsupport::writePetroTransient(dir / "taken.dat", t);
+    const int fd = ::open(data.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string readFrom = "/proc/self/fd/" + std::to_string(fd);
+    fs::remove(data);
+    ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);
+    std::atomic<bool> done{false}, opened{false};
+    // A reader left waiting on the FIFO is let go after ten seconds, and seen.
+    std::thread writer([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                continue;
+            const int w = ::open(data.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (w >= 0) {
+                opened = true;
+                ::close(w);
+            }
+        }
+    });
+    for (int absorption : {1, 0}) {
+        EXPECT_EQ(LoadSinglePhasedHidden(data.string(), absorption, readFrom), 1) << absorption;
+        ASSERT_GE(phased_data, 0);
+        EXPECT_EQ(panels[phased_data].spectrum.path, data.string()) << absorption;
+        EXPECT_EQ(panels[phased_data].spectrum.point_count, t.points) << absorption;
+        CloseAllQuarnFiles();
+    }
+    done = true;
+    writer.join();
+    ::close(fd);
+    EXPECT_FALSE(opened) << "the load waited on the FIFO at the job's name";
+}
+
 TEST_F(PetroDaemon, RecalibrationMovesTheAssignedMassesOntoTheFormulas) {
     testsupport::PetroTransient t;
     t.points = 1 << 17;
