@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core fontconfig
   libexpat1-dev libfreexl-dev python3-openpyxl
   clang-14 libclang-rt-14-dev llvm-14
+  # The daemon's lock tests make a btrfs image where they may mount one (as root).
+  btrfs-progs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 // Saving every control value of a panel under a state index in a file, and restoring it.
 #include "platform/ui/panel_snapshot.h"
 #include "platform/ui/panel_state_format.h"
+#include "platform/ui/panel_state_text.h"
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panels.h"
 
@@ -163,6 +164,20 @@ int recallPanelState(int panel, const std::string& path, int stateIndex) {
     bool exists = false;
     auto blocks = detail::readStateFile(path, exists);
     if (!blocks || !exists)
+        return UIE_FILE_ERROR;
+    auto it = blocks->find(stateIndex);
+    if (it == blocks->end())
+        return UIE_INDEX_OUT_OF_RANGE;
+    recallLines(*p, it->second);
+    return UIE_OK;
+}
+
+int recallPanelStateText(int panel, const std::string& text, int stateIndex) {
+    detail::Panel* p = detail::findPanel(panel);
+    if (!p)
+        return UIE_INVALID_PANEL;
+    auto blocks = detail::readStateText(text);
+    if (!blocks || text.empty())
         return UIE_FILE_ERROR;
     auto it = blocks->find(stateIndex);
     if (it == blocks->end())

@@ -102,12 +102,10 @@ std::vector<std::string> splitStateLine(const std::string& line) {
     return fields;
 }
 
-std::optional<std::map<int, std::vector<std::string>>> readStateFile(const std::string& path, bool& exists) {
+namespace {
+
+std::optional<std::map<int, std::vector<std::string>>> readStateStream(std::istream& in) {
     std::map<int, std::vector<std::string>> blocks;
-    std::ifstream in(path, std::ios::binary);
-    exists = static_cast<bool>(in);
-    if (!in)
-        return blocks;
     std::string line;
     if (!std::getline(in, line))
         return blocks; // an empty file
@@ -129,6 +127,21 @@ std::optional<std::map<int, std::vector<std::string>>> readStateFile(const std::
         }
     }
     return blocks;
+}
+
+} // namespace
+
+std::optional<std::map<int, std::vector<std::string>>> readStateFile(const std::string& path, bool& exists) {
+    std::ifstream in(path, std::ios::binary);
+    exists = static_cast<bool>(in);
+    if (!in)
+        return std::map<int, std::vector<std::string>>{};
+    return readStateStream(in);
+}
+
+std::optional<std::map<int, std::vector<std::string>>> readStateText(const std::string& text) {
+    std::istringstream in(text);
+    return readStateStream(in);
 }
 
 bool writeStateFile(const std::string& path, const std::map<int, std::vector<std::string>>& blocks) {

@@ -20,6 +20,8 @@ std::vector<std::string> splitStateLine(const std::string& line);
 
 // The blocks of a state file by index, each as its lines. nullopt: not a state file.
 std::optional<std::map<int, std::vector<std::string>>> readStateFile(const std::string& path, bool& exists);
+// The same from the bytes of a state file already read.
+std::optional<std::map<int, std::vector<std::string>>> readStateText(const std::string& text);
 bool writeStateFile(const std::string& path, const std::map<int, std::vector<std::string>>& blocks);
 
 } // namespace ui::detail

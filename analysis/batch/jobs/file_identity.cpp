@@ -35,6 +35,17 @@ std::optional<FileIdentity> RegularFileIdentityOf(const std::string& path) {
     return IdentityOfStat(st);
 }
 
+std::int64_t ChangeTimeOfStat(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
+
+std::int64_t RegularFileChangeTimeOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return ChangeTimeOfStat(st);
+}
+
 bool SameFile(const FileIdentity& now, const FileIdentity& noted) {
     return now.inode == noted.inode && now.size == noted.size && now.modified == noted.modified;
 }

@@ -33,6 +33,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path);
 // The identity of the regular file at `path`; nothing when there is none, or when a link, a
 // FIFO, a folder or a device stands there (a link is not followed).
 std::optional<FileIdentity> RegularFileIdentityOf(const std::string& path);
+// The change time (st_ctim, nanoseconds) of the regular file at `path`, or of what stat()
+// or fstat() gave; -1 when there is no regular file there.
+std::int64_t RegularFileChangeTimeOf(const std::string& path);
+std::int64_t ChangeTimeOfStat(const struct stat& st);
 // What a file of the type in `mode` (st_mode) is when it is not a regular file, as a phrase
 // following its name: " is a symbolic link", " is a FIFO", " is a folder" or " is not a
 // regular file"; empty for a regular file.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -118,13 +119,45 @@ bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std
     return false;
 }
 
-JobInputs TakeJobInputs(const std::string& inputBase) {
-    return {inputBase, RegularFileIdentityOf(inputBase + ".dat"), RegularFileIdentityOf(inputBase + ".txt"), ""};
+HeldDescriptor::~HeldDescriptor() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
+std::string JobInputs::dataReadingPath() const {
+    if (dataFile && dataFile->fd() >= 0) {
+        // The kernel's name for an open descriptor: opening it opens the file itself.
+        const std::string held = "/proc/self/fd/" + std::to_string(dataFile->fd());
+        struct stat st {};
+        if (::stat(held.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return held;
+    }
+    return base + ".dat";
+}
+
+JobInputs TakeJobInputs(const std::string& inputBase) {
+    JobInputs inputs;
+    inputs.base = inputBase;
+    inputs.data = RegularFileIdentityOf(inputBase + ".dat");
+    inputs.param = RegularFileIdentityOf(inputBase + ".txt");
+    inputs.dataChanged = RegularFileChangeTimeOf(inputBase + ".dat");
+    inputs.paramChanged = RegularFileChangeTimeOf(inputBase + ".txt");
+    return inputs;
+}
+
+namespace {
+
+bool sameAsTaken(const std::string& path, const std::optional<FileIdentity>& taken, std::int64_t changed) {
+    if (!SameFile(RegularFileIdentityOf(path), taken))
+        return false;
+    return !taken || changed < 0 || RegularFileChangeTimeOf(path) == changed;
+}
+
+} // namespace
+
 bool SameJobInputs(const JobInputs& taken) {
-    return SameFile(RegularFileIdentityOf(taken.base + ".dat"), taken.data) &&
-           SameFile(RegularFileIdentityOf(taken.base + ".txt"), taken.param);
+    return sameAsTaken(taken.base + ".dat", taken.data, taken.dataChanged) &&
+           sameAsTaken(taken.base + ".txt", taken.param, taken.paramChanged);
 }
 
 int ReadErrorOf(const std::string& path) {

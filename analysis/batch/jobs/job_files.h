@@ -6,6 +6,8 @@
 #include "analysis/batch/jobs/file_identity.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +42,19 @@ std::string ErrorFileText(int code, const std::vector<std::string>& fault);
 bool PrintErrorFile(const std::string& failBase, int code, const std::vector<std::string>& fault,
                     std::string& why, int* error = nullptr);
 
+// A file's descriptor held open for as long as something refers to it.
+class HeldDescriptor {
+public:
+    explicit HeldDescriptor(int fd) : fd_(fd) {}
+    ~HeldDescriptor();
+    HeldDescriptor(const HeldDescriptor&) = delete;
+    HeldDescriptor& operator=(const HeldDescriptor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 // A job's two input files as they were when the job was taken. Only a regular file is a job's
 // file: a link, a FIFO or a folder under a job's name is none.
 struct JobInputs {
@@ -48,9 +63,20 @@ struct JobInputs {
     // A job tried again after it was held: the stem its earlier failure wrote in the fail
     // folder, whose files a new failure replaces. Empty for a job's first run.
     std::string earlierFailBase;
+    // The change times of the two files as taken (nanoseconds; -1 when not known): a file
+    // written over in place keeps its inode and may be given back its size and modification
+    // time, but never its change time. Not kept in the journal: a move changes it.
+    std::int64_t dataChanged = -1, paramChanged = -1;
+    // The data file as the job took it, open while the job runs; null when not taken so.
+    std::shared_ptr<const HeldDescriptor> dataFile;
+    // Where the job's data are read from: the file the job took, through its descriptor (so
+    // that whatever was put at its name since is never opened), or its name when it was not
+    // taken with one. The name stays the job's name in every message and output.
+    std::string dataReadingPath() const;
 };
 JobInputs TakeJobInputs(const std::string& inputBase);
-// True while the files at the job's input base are the ones it took (not a resubmission).
+// True while the files at the job's input base are the ones it took (not a resubmission, nor
+// written over in place since: the change times are compared where they are known).
 bool SameJobInputs(const JobInputs& taken);
 
 // How the daemon reads a job's own files where it reads them byte by byte (a move across file

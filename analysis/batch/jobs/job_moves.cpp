@@ -587,6 +587,17 @@ JobMoveRecovery RecoverJobMove(const std::string& path, std::vector<std::string>
         log.insert(log.end(), asideLog.begin(), asideLog.end());
         return JobMoveRecovery::Settled;
     }
+    if (journal->entries.empty()) {
+        // A whole journal that names no file says nothing of the job it was written for, whose
+        // two files may be in two folders: it is told and kept, and nothing is moved.
+        std::vector<std::string> asideLog;
+        const std::string aside = setJournalAside(path, ".damaged", asideLog);
+        log.push_back(path + " is a move journal (\"" + journal->phase + "\") that names no file; nothing was " +
+                      "moved back or removed, and a job's two files may be in two folders." +
+                      (aside.empty() ? "" : " It is kept as " + aside + "."));
+        log.insert(log.end(), asideLog.begin(), asideLog.end());
+        return JobMoveRecovery::Settled;
+    }
     if (journal->identified)
         removeOwnTemporaries(*journal, log);
     if (journal->phase == "run") {

@@ -21,10 +21,6 @@ std::string heldName(const std::string& dataPath) {
     return fs::path(dataPath).filename().string();
 }
 
-std::string holderText(int pid) {
-    return pid > 0 ? "another daemon (process " + std::to_string(pid) + ")" : "another daemon";
-}
-
 // Marks the runner busy for the time of one job, however the job ends.
 class RunningScope {
 public:
@@ -55,10 +51,14 @@ bool PetroJobRunner::open(const std::string& stateFolder) {
     stateHeld_ = true;
     if (!stateFolder.empty()) {
         const FolderLockResult lock = stateLock_.take(stateFolder);
-        if (!lock.held && lock.holder > 0) {
+        // Held is held, whether or not the holder can be found (a process of another process
+        // namespace, a file system the kernel lists under another device).
+        if (!lock.held && !lock.noLocking) {
             stateHeld_ = false;
-            log_("The settings folder " + stateFolder + " is in use by " + holderText(lock.holder) +
-                 ": this daemon takes no jobs and leaves that daemon's journal and held jobs alone.");
+            log_(lock.other ? "The settings folder " + stateFolder + " is in use by " + OtherDaemonText(lock.holder) +
+                                  ": this daemon takes no jobs and leaves that daemon's journal and held jobs alone."
+                            : "Cannot lock the settings folder " + stateFolder + " (" + lock.why +
+                                  "): this daemon takes no jobs and leaves the journal and held jobs there alone.");
             return false;
         }
         if (!lock.held)
@@ -70,39 +70,15 @@ bool PetroJobRunner::open(const std::string& stateFolder) {
 }
 
 bool PetroJobRunner::watchFolder(const std::string& incoming) {
-    if (!stateHeld_)
-        return false;
-    if (incomingLock_.held() && incomingLock_.folder() == incoming)
-        return true;
-    const FolderLockResult lock = incomingLock_.take(incoming);
-    if (lock.held) {
-        if (refusedIncoming_ == incoming)
-            log_("The incoming folder " + incoming + " is free again: this daemon looks for jobs there.");
-        refusedIncoming_.clear();
-        return true;
-    }
-    incomingLock_.release();
-    if (lock.holder == 0) {
-        // A file system that keeps no locks: the daemon watches as before.
-        if (refusedIncoming_ != incoming)
-            log_("Cannot hold the incoming folder " + incoming + " (" + lock.why +
-                 "): a second daemon watching it would not be stopped.");
-        refusedIncoming_ = incoming;
-        return true;
-    }
-    if (refusedIncoming_ != incoming)
-        log_("The incoming folder " + incoming + " is watched by " + holderText(lock.holder) +
-             ": this daemon does not look for jobs there.");
-    refusedIncoming_ = incoming;
-    return false;
+    return stateHeld_ && watched_.watch(incoming, &stateLock_);
 }
 
 bool PetroJobRunner::watching() const {
-    return stateHeld_ && (incomingLock_.held() || refusedIncoming_.empty());
+    return stateHeld_ && watched_.watching();
 }
 
 void PetroJobRunner::close() {
-    incomingLock_.release();
+    watched_.release();
     stateLock_.release();
     stateHeld_ = false;
 }
@@ -188,6 +164,7 @@ int PetroJobRunner::look(const std::string& incoming, const std::vector<std::str
         return 0;
     if (moveWaits_ && !settleInterruptedMove())
         return 0;
+    watched_.holdProfiles(profiles);
     const std::vector<IncomingJob> jobs = watch_.look(incoming, profiles);
     reportLinks();
     reportReleased();
@@ -195,6 +172,8 @@ int PetroJobRunner::look(const std::string& incoming, const std::vector<std::str
     for (const IncomingJob& job : jobs) {
         if (stop())
             break;
+        if (!watched_.takesFrom(job.folder))
+            continue; // a profile folder another daemon holds
         // A job still there from a run this session (or killed in an earlier one) runs again
         // from the start; one whose files could not be moved away waits for a change.
         std::error_code ec;

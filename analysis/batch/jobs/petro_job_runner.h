@@ -11,6 +11,7 @@
 #include "analysis/batch/jobs/job_outputs_owner.h"
 #include "analysis/batch/jobs/move_journal.h"
 #include "analysis/batch/jobs/taken_job_files.h"
+#include "analysis/batch/jobs/watched_folders.h"
 
 #include <functional>
 #include <set>
@@ -68,14 +69,15 @@ struct JobHold {
 class PetroJobRunner {
 public:
     using Log = std::function<void(const std::string&)>;
-    explicit PetroJobRunner(Log log) : log_(std::move(log)) {}
+    explicit PetroJobRunner(Log log) : log_(std::move(log)), watched_(log_) {}
 
     // Starts on the settings folder `stateFolder` (empty: none): holds it, then settles what a
     // crash left half done and reads the held jobs. False when another daemon holds the folder:
     // its journal and held jobs are left alone, and no job is taken.
     bool open(const std::string& stateFolder);
     // Watches `incoming` from now on: holds it, letting go of the folder watched before. False
-    // (said once a folder) when another daemon holds it; no job is taken there meanwhile.
+    // (said once a folder) when another daemon holds it or the folder it lies in; no job is
+    // taken there meanwhile. Each call checks that the folder held is still the one there.
     bool watchFolder(const std::string& incoming);
     // Lets go of both folders.
     void close();
@@ -103,10 +105,10 @@ public:
 
 private:
     Log log_;
-    FolderLock stateLock_, incomingLock_;
+    FolderLock stateLock_;
+    WatchedFolders watched_;
     std::string stateFolder_;
     bool stateHeld_ = false;
-    std::string refusedIncoming_;
     IncomingWatch watch_;
     MoveJournalFile journal_;
     JobHold hold_;

@@ -80,11 +80,16 @@ TakenJobFiles TakeJobFiles(const std::string& inputBase, const HeldJob* seen) {
         refuse(job.paramPath(), " changed since it was seen");
     else if (!readAll(paramFd, job.parameterText))
         refuse(job.paramPath(), std::string(" cannot be read: ") + std::strerror(errno));
-    ::close(dataFd);
     ::close(paramFd);
+    if (job.taken())
+        job.inputs.dataFile = std::make_shared<const HeldDescriptor>(dataFd);
+    else
+        ::close(dataFd);
     if (job.taken()) {
         job.inputs.data = IdentityOfStat(data);
         job.inputs.param = IdentityOfStat(param);
+        job.inputs.dataChanged = ChangeTimeOfStat(data);
+        job.inputs.paramChanged = ChangeTimeOfStat(param);
     } else {
         job.parameterText.clear();
     }

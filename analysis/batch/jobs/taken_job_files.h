@@ -1,7 +1,8 @@
 // A job's two files taken when the job starts, as the recovery takes them: only a regular file
 // at each name, opened without following a link or waiting on a FIFO's writer, and only while
 // it is still the file the look saw (its size and times). The parameter file is read from the
-// file so opened, and the data file is checked again at the moment its reading begins. A job
+// file so opened; the data file stays open while the job runs and is read through that
+// descriptor (JobInputs::dataReadingPath), and is checked again at the moment its reading begins. A job
 // whose files are not both taken is left where it is, both files together, with the reason.
 #pragma once
 

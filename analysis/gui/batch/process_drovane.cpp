@@ -24,6 +24,7 @@
 #include "platform/runtime/popups.h"
 #include "platform/text/control_escapes.h"
 #include "platform/ui/events.h"
+#include "platform/ui/panel_state_text.h"
 #include "platform/ui/panels.h"
 
 #include <cstring>
@@ -127,10 +128,11 @@ template <class Work> auto onWindow(Work work) {
 // The steps from loading to the outputs; returns the steps' result. The result of every write
 // goes to `outputs`. Each step drives the workbench's panels, so each runs on the window's
 // thread; the status before it is the step boundary where a stopped job ends.
-int runSteps(const std::string& dataPath, const std::string& referencePath, int referenceMode,
-             JobOutputsOwner& outputs, const Switches& sw, JobPopupResponder& popups) {
+int runSteps(const std::string& dataPath, const std::string& readFrom, const std::string& referencePath,
+             int referenceMode, JobOutputsOwner& outputs, const Switches& sw, JobPopupResponder& popups) {
     auto stopped = [&] { return popups.refused; };
-    const int loaded = onWindow([&] { return LoadSinglePhasedHidden(dataPath, sw.absorption ? 1 : 0); });
+    const int loaded =
+        onWindow([&] { return LoadSinglePhasedHidden(dataPath, sw.absorption ? 1 : 0, readFrom); });
     if (loaded < 0)
         return kJobDataUnreadable;
     UpdatePDaemonStatus("Begin Phasing");
@@ -267,6 +269,23 @@ void restoreDaemonControls(int panel, const std::vector<ui::Value>& values) {
         ui::setCtrlVal(panel, kDaemonControls[i], values[i]);
 }
 
+// A reader's message names the file it read: the job's file by its name (on one line, as a
+// popup's text is kept), not by the descriptor it was read through.
+std::string namingTheJobsFile(std::string line, const std::string& dataPath) {
+    std::string name = dataPath;
+    for (char& c : name)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    const std::string held = "/proc/self/fd/";
+    for (std::size_t at = line.find(held); at != std::string::npos; at = line.find(held, at + name.size())) {
+        std::size_t end = at + held.size();
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9')
+            ++end;
+        line.replace(at, end - at, name);
+    }
+    return line;
+}
+
 void logPopupLine(const std::string& line) {
     PetroDaemonLog("  " + line);
 }
@@ -280,6 +299,7 @@ public:
     void status(const std::string& text) override { UpdatePDaemonStatus(text); }
 
     bool begin(const std::string& jobName, int profile) override {
+        readFrom_.clear();
         if (LoadDrovane() < 0)
             throw std::runtime_error("The remote panel could not be loaded.");
         // The job's diagnostic lines stay off the screen, and nothing waits for an answer.
@@ -303,8 +323,16 @@ public:
         const int panel = DrovanePanelHandle;
         const std::vector<ui::Value> own = daemonControls(panel);
         int status = 0;
+        // The data are read from the file the job took, not from whatever its name leads to later.
+        readFrom_ = inputs.dataFile ? inputs.dataReadingPath() : std::string();
         const bool state = text ? IsPanelStateText(*text) : IsPanelStateFile(parameterPath);
-        if (state) {
+        if (state && text) {
+            // A saved panel state is restored from the bytes the job took, never opened again by
+            // name: what stands there now may be another file or a FIFO.
+            status = ui::recallPanelStateText(panel, *text, 0);
+            if (status < 0)
+                why = "The job parameter file " + parameterPath + " could not be restored.";
+        } else if (state) {
             // A saved panel state is read by its name: only while the name is still the file taken.
             const std::string other = inputs.param ? NotTheTakenFile(parameterPath, *inputs.param) : "";
             status = other.empty() ? ui::recallPanelState(panel, parameterPath, 0) : -1;
@@ -344,7 +372,9 @@ public:
         // Nobody answers popups during a job: they go to the error file and the daemon's log.
         // The responder belongs to the window's thread, where the steps run.
         std::optional<JobPopupScope> popups;
-        OnDaemonWindow([&] { popups.emplace(logPopupLine); });
+        OnDaemonWindow([&] {
+            popups.emplace([&dataPath](const std::string& line) { logPopupLine(namingTheJobsFile(line, dataPath)); });
+        });
         struct Removed {
             std::optional<JobPopupScope>& popups;
             ~Removed() {
@@ -354,7 +384,7 @@ public:
         int result = kJobFault;
         std::vector<std::string> internal;
         try {
-            result = runSteps(dataPath, referencePath_, referenceMode_, outputs, sw_, popups->responder());
+            result = runSteps(dataPath, readFrom_, referencePath_, referenceMode_, outputs, sw_, popups->responder());
             if (result == kJobSucceeded && !bypass) {
                 UpdatePDaemonStatus("Begin SaveImageFile Success");
                 OnDaemonWindow([&] { writeOutput(outputs, JobOutput::Spectrum, SaveImageFile); });
@@ -368,7 +398,9 @@ public:
             result = kJobFault;
             internal.push_back("Internal fault.");
         }
-        fault = popups->responder().lines;
+        fault.clear();
+        for (const std::string& line : popups->responder().lines)
+            fault.push_back(namingTheJobsFile(line, dataPath));
         fault.insert(fault.end(), internal.begin(), internal.end());
         return result;
     }
@@ -382,6 +414,7 @@ public:
         // The time the job took, in minutes, once it succeeded; a failed job leaves the last.
         if (result == kJobSucceeded && ui::isValidPanel(PDaemonPanelHandle))
             ui::setCtrlVal(PDaemonPanelHandle, PDAEMON_TIMER2, (ui::timer() - started_) / 60.0);
+        readFrom_.clear();
         if (run_)
             HideAllPanels();
         run_.reset();
@@ -397,6 +430,7 @@ private:
     int referenceMode_;
     std::string jobName_;
     double started_ = 0;
+    std::string readFrom_; // where the job's data file is read, when not at its name
     Switches sw_{};
     std::optional<JobPopupScope> quiet_;
     std::optional<JobPanelScope> jobPanel_;

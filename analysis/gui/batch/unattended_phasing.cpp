@@ -122,7 +122,7 @@ void zoomToJobRange() {
 
 } // namespace
 
-int LoadSinglePhasedHidden(const std::string& path, int absorption) {
+int LoadSinglePhasedHidden(const std::string& path, int absorption, const std::string& readFrom) {
     // The job takes over the phased slot and ends the phasing with its own slots: the phasing
     // panels a user left open act on that slot, and stay hidden beside the daemon's window.
     for (int handle : {PhasePanelHandle, MphasePanelHandle, PhasemanPanelHandle})
@@ -130,13 +130,13 @@ int LoadSinglePhasedHidden(const std::string& path, int absorption) {
             ui::hidePanel(handle);
     if (absorption) {
         // The phasing slot and the dispersion slot, the PHASE panel preset and kept hidden.
-        const int loaded = PhaseQuarnSingle(path, 1, 1, 1);
+        const int loaded = PhaseQuarnSingle(path, 1, 1, 1, readFrom);
         if (loaded < 0)
             return loaded;
         SetCurrentSlot(phased_data);
         return 1;
     }
-    const int slot = openJobSlot(path, path);
+    const int slot = openJobSlot(readFrom.empty() ? path : readFrom, path);
     if (slot < 0)
         return slot;
     phased_data = slot;

@@ -8,8 +8,9 @@
 // --- loading and phasing --------------------------------------------------------------------
 // Opens the job's data file into a free slot as the phasing slot (and, for the absorption
 // transform, again as the dispersion slot), kept hidden; the phasing panels (PHASE and the
-// manual ones) are hidden too. 1; -1 the file could not be read; -2 no free slot.
-int LoadSinglePhasedHidden(const std::string& path, int absorption);
+// manual ones) are hidden too. 1; -1 the file could not be read; -2 no free slot. `readFrom`
+// (when given): where the bytes of the file named `path` are read (the descriptor the job took).
+int LoadSinglePhasedHidden(const std::string& path, int absorption, const std::string& readFrom = {});
 // Truncates, removes the DC offset (DROVANE's "Remove DC Offset"), apodises, zero-fills and
 // transforms the phasing slot with DROVANE's settings and shows it against m/z: the magnitude
 // spectrum, or with `absorption` the real and imaginary parts of the phased transform in the

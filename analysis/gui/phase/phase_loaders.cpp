@@ -49,15 +49,17 @@ const char* kOpenTitle = "Open QUARN Data File";
 
 } // namespace
 
-int PhaseQuarnSingle(const std::string& path, int keepHidden, int secondAllowed, int withDispersion) {
+int PhaseQuarnSingle(const std::string& path, int keepHidden, int secondAllowed, int withDispersion,
+                     const std::string& readFrom) {
     WaitCursor wait;
-    const int slot = openInto(path, path);
+    const std::string& source = readFrom.empty() ? path : readFrom;
+    const int slot = openInto(source, path);
     SedDataFlag = 1;
     if (slot < 0)
         return slot;
     phased_data = slot;
     if (secondAllowed && withDispersion) {
-        const int second = openInto(path, "Dispersion Data");
+        const int second = openInto(source, "Dispersion Data");
         SedDataFlag = 1;
         if (second < 0)
             return second;

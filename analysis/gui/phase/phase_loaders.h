@@ -7,8 +7,9 @@
 // Opens `path` as the phased slot (and, with secondAllowed and withDispersion, again as the
 // second slot), presets the PHASE panel to the absorption transform with CLOSE ticked and
 // DISPERSION as withDispersion, and shows it unless keepHidden. 1; -2 no free slot; -1 the
-// file could not be read.
-int PhaseQuarnSingle(const std::string& path, int keepHidden, int secondAllowed, int withDispersion);
+// file could not be read. `readFrom` (when given): where the bytes of the file named `path` are read.
+int PhaseQuarnSingle(const std::string& path, int keepHidden, int secondAllowed, int withDispersion,
+                     const std::string& readFrom = {});
 // File > Phase Vantorix Data > SED: the data file and then the blank file, each after a dialog,
 // and the PHASE panel preset to the complex division. 1, -2 or -1.
 int PhaseQuarnDouble();

@@ -628,6 +628,33 @@ TEST_F(MoveRecovery, ADamagedJournalNamesWhereEachOfItsFilesIsAndIsKeptAside) {
     EXPECT_EQ(fileBytes(out / "j.dat"), "data");
 }
 
+TEST_F(MoveRecovery, AWholeJournalThatNamesNoFileIsToldAndKeptAndMovesNothing) {
+    // The job's pair split between the folders, and a journal of either form that parses but
+    // names no file: the log says so, the journal is kept, and both files stay where they are.
+    for (bool identified : {true, false}) {
+        SCOPED_TRACE(identified ? "identified" : "earlier form");
+        fs::remove_all(in);
+        fs::remove_all(out);
+        fs::remove(journal + ".damaged");
+        SetUp();
+        log.clear();
+        job();
+        fs::rename(in / "j.dat", out / "j.dat");
+        MoveJournal empty;
+        empty.phase = "place";
+        empty.identified = identified;
+        write(empty);
+        ASSERT_TRUE(ParseMoveJournal(fileBytes(journal)));
+        EXPECT_TRUE(recover());
+        const std::string said = joined(log);
+        EXPECT_NE(said.find(journal + " is a move journal (\"place\") that names no file"), std::string::npos) << said;
+        EXPECT_NE(said.find("It is kept as " + journal + ".damaged"), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(fileBytes(in / "j.txt"), "params");
+        EXPECT_EQ(fileBytes(out / "j.dat"), "data");
+    }
+}
+
 TEST_F(MoveRecovery, ARunCutShortIsNamedWithTheOutputsItLeft) {
     job();
     MoveJournalFile file(journal);

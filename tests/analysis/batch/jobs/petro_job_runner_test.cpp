@@ -4,6 +4,7 @@
 #include "analysis/batch/jobs/petro_job_runner.h"
 #include "support/file_bytes.h"
 #include "support/quarn_writer.h"
+#include "platform/text/replacing_file.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,14 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Nothing but the daemon's lock file is left in a folder it watched.
+bool runnerIncomingEmpty(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != kFolderLockFile)
+            return false;
+    return true;
+}
 
 using testsupport::fileBytes;
 
@@ -172,7 +181,18 @@ TEST_F(JobRunner, AJobIsGivenTheParameterFileItTookNotWhatItsNameLeadsToLater) {
     EXPECT_EQ(twoLooks(), 1);
     ASSERT_EQ(steps.parameters.size(), 1u);
     EXPECT_EQ(steps.parameters[0], "a.txt");
-    EXPECT_TRUE(fs::is_empty(in));
+    EXPECT_TRUE(runnerIncomingEmpty(in));
+}
+
+TEST_F(JobRunner, AJobsDataFileIsReadThroughTheFileTakenWhateverStandsAtItsNameSince) {
+    drop("a", 60);
+    const TakenJobFiles files = TakeJobFiles((in / "a").string(), nullptr);
+    ASSERT_TRUE(files.taken()) << files.refusal;
+    fs::remove(in / "a.dat");
+    ASSERT_EQ(::mkfifo((in / "a.dat").c_str(), 0600), 0);
+    const std::string from = files.inputs.dataReadingPath();
+    ASSERT_NE(from, (in / "a.dat").string()) << "read through its name, where a FIFO now stands";
+    EXPECT_EQ(fileBytes(from), "a.dat");
 }
 
 // The second daemon: this test program started again with the folders in its environment. It
@@ -211,12 +231,16 @@ TEST(SecondDaemonProcess, Runs) {
 class TwoDaemons : public JobRunner {
 protected:
     fs::path report = dir / "second.txt";
-    // Starts the second daemon on `secondState` and the same incoming folder; waits for it to
-    // end unless it is to hold the folders (its process id is returned then).
-    pid_t second(const fs::path& secondState, bool hold = false) {
+    // Starts the second daemon on `secondState` and the incoming folder `incoming` (empty: the
+    // first one's); waits for it to end unless it is to hold the folders (its process id is
+    // returned then). `through`: a program that starts it (a new process namespace).
+    pid_t second(const fs::path& secondState, bool hold = false, fs::path incoming = {},
+                 std::vector<std::string> through = {}) {
         fs::remove(report);
-        const std::string folders = std::string(kSecondDaemon) + "=" + secondState.string() + "\n" + in.string() +
-                                 "\n" + report.string() + "\n" + (hold ? "hold" : "");
+        if (incoming.empty())
+            incoming = in;
+        const std::string folders = std::string(kSecondDaemon) + "=" + secondState.string() + "\n" +
+                                    incoming.string() + "\n" + report.string() + "\n" + (hold ? "hold" : "");
         std::vector<std::string> env = {folders};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind(std::string(kSecondDaemon) + "=", 0) != 0)
@@ -225,11 +249,14 @@ protected:
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string self = fs::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=SecondDaemonProcess.Runs";
-        char* argv[] = {self.data(), filter.data(), nullptr};
+        through.push_back(fs::read_symlink("/proc/self/exe").string());
+        through.push_back("--gtest_filter=SecondDaemonProcess.Runs");
+        std::vector<char*> argv;
+        for (std::string& a : through)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_t pid = 0;
-        EXPECT_EQ(::posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        EXPECT_EQ(::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
         if (hold) {
             for (int i = 0; i < 3000 && !fs::exists(report); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -241,6 +268,7 @@ protected:
         return 0;
     }
     std::string said() const { return fileBytes(report); }
+    std::string firstLine() const { return said().substr(0, said().find('\n')); }
 };
 
 TEST_F(TwoDaemons, ASecondDaemonOnTheSameFoldersTakesNoJobAndNamesTheFirst) {
@@ -292,6 +320,201 @@ TEST_F(TwoDaemons, TheFoldersOfADaemonThatDiedAreTakenOver) {
     EXPECT_TRUE(runner.open(state.string())) << runnerLines(log);
     EXPECT_TRUE(runner.watchFolder(in.string())) << runnerLines(log);
     EXPECT_TRUE(log.empty()) << runnerLines(log);
+}
+
+// A btrfs file system on a loop file, mounted for one test; `why` says why it could not be.
+class BtrfsMount {
+public:
+    explicit BtrfsMount(const fs::path& dir) : image_(dir / "btrfs.img"), at_(dir / "btrfs") {
+        std::string mkfs;
+        for (const char* p : {"/usr/sbin/mkfs.btrfs", "/sbin/mkfs.btrfs", "/usr/bin/mkfs.btrfs"})
+            if (fs::exists(p))
+                mkfs = p;
+        if (mkfs.empty()) {
+            why = "mkfs.btrfs is not installed (btrfs-progs)";
+            return;
+        }
+        fs::create_directories(at_);
+        std::ofstream(image_, std::ios::binary).close();
+        fs::resize_file(image_, 256u << 20);
+        if (std::system((mkfs + " -q '" + image_.string() + "' >/dev/null 2>&1").c_str()) != 0) {
+            why = "mkfs.btrfs failed";
+            return;
+        }
+        if (std::system(("mount -o loop '" + image_.string() + "' '" + at_.string() + "' >/dev/null 2>&1").c_str()) !=
+            0) {
+            why = "cannot mount a loop file here (not root, or no loop device)";
+            return;
+        }
+        mounted_ = true;
+    }
+    ~BtrfsMount() {
+        if (mounted_)
+            std::system(("umount -l '" + at_.string() + "' >/dev/null 2>&1").c_str());
+    }
+    BtrfsMount(const BtrfsMount&) = delete;
+    BtrfsMount& operator=(const BtrfsMount&) = delete;
+    bool mounted() const { return mounted_; }
+    const fs::path& path() const { return at_; }
+    std::string why;
+
+private:
+    fs::path image_, at_;
+    bool mounted_ = false;
+};
+
+// The program that starts a process in a process namespace of its own, with its own /proc (as a
+// sandbox does); empty when this machine does not allow it.
+std::vector<std::string> ownPidNamespace() {
+    const std::vector<std::string> through = {"/usr/bin/unshare", "--pid", "--fork", "--mount-proc"};
+    if (!fs::exists(through[0]) || std::system("/usr/bin/unshare --pid --fork --mount-proc true >/dev/null 2>&1") != 0)
+        return {};
+    return through;
+}
+
+class UnseenHolder : public TwoDaemons {
+protected:
+    // The first daemon holds `state` and `in`, with a live temporary in its settings folder; a
+    // second one, started through `through`, cannot find it in the kernel's lock list.
+    void refusedThoughUnseen(const std::vector<std::string>& through, bool pidKnown) {
+        fs::create_directories(state);
+        fs::create_directories(in);
+        ASSERT_TRUE(runner.open(state.string())) << runnerLines(log);
+        ASSERT_TRUE(runner.watchFolder(in.string())) << runnerLines(log);
+        const fs::path temporary = text::temporaryNameBeside((state / kSetAsideFile).string());
+        put(temporary, "being written");
+        drop("a", 60);
+        const std::string first = pidKnown ? "another daemon (process " + std::to_string(::getpid()) + ")"
+                                           : "another daemon";
+        second(state, false, {}, through);
+        EXPECT_EQ(firstLine(), "opened 0 watches 0 ran 0") << said();
+        EXPECT_NE(said().find("The settings folder " + state.string() + " is in use by " + first), std::string::npos)
+            << said();
+        EXPECT_TRUE(fs::exists(temporary)) << "the second daemon removed the first one's live temporary";
+        const fs::path otherState = dir / "other settings";
+        fs::create_directories(otherState);
+        second(otherState, false, {}, through);
+        EXPECT_EQ(firstLine(), "opened 1 watches 0 ran 0") << said();
+        EXPECT_NE(said().find("The incoming folder " + in.string() + " is watched by " + first), std::string::npos)
+            << said();
+        EXPECT_TRUE(fs::exists(in / "a.dat"));
+        EXPECT_FALSE(fs::exists(dir / "second"));
+        runner.close();
+    }
+};
+
+TEST_F(UnseenHolder, ADaemonInAProcessNamespaceOfItsOwnIsRefused) {
+    const std::vector<std::string> through = ownPidNamespace();
+    if (through.empty())
+        GTEST_SKIP() << "this machine does not let a test start a process in a pid namespace of its own "
+                        "(unshare --pid --fork --mount-proc needs root or user namespaces)";
+    refusedThoughUnseen(through, false);
+}
+
+TEST_F(UnseenHolder, ADaemonOnBtrfsIsRefusedAndNamesTheHolder) {
+    BtrfsMount btrfs(dir.path());
+    if (!btrfs.mounted())
+        GTEST_SKIP() << "no btrfs image for this test: " << btrfs.why;
+    state = btrfs.path() / "settings";
+    in = btrfs.path() / "incoming";
+    refusedThoughUnseen({}, true);
+}
+
+TEST_F(TwoDaemons, AProfileFolderIsHeldByTheDaemonThatTakesJobsFromIt) {
+    const std::string pid = std::to_string(::getpid());
+    const fs::path general = in / "General";
+    fs::create_directories(general);
+    const fs::path otherState = dir / "other settings";
+    fs::create_directories(otherState);
+    // The first daemon watches the incoming folder and its profile folder; a second one given
+    // that profile folder as its incoming folder takes no job there.
+    ASSERT_TRUE(runner.open(state.string()));
+    EXPECT_EQ(twoLooks(), 0);
+    for (const char* ext : {".dat", ".txt"})
+        put(general / (std::string("g") + ext), std::string("g") + ext);
+    second(otherState, false, general);
+    EXPECT_EQ(firstLine(), "opened 1 watches 0 ran 0") << said();
+    EXPECT_NE(said().find("another daemon (process " + pid + ")"), std::string::npos) << said();
+    EXPECT_FALSE(fs::exists(dir / "second"));
+    EXPECT_EQ(twoLooks(), 1);
+    EXPECT_EQ(fileBytes(dir / "processed" / "g.dat"), "g.dat");
+    runner.close();
+    // The other way round: a daemon that watches the profile folder as its incoming folder
+    // keeps it from a daemon watching the folder above with that profile.
+    const pid_t holder = second(otherState, true, general);
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(firstLine(), "opened 1 watches 1 ran 0") << said();
+    log.clear();
+    ASSERT_TRUE(runner.open(state.string()));
+    for (const char* ext : {".dat", ".txt"})
+        put(general / (std::string("h") + ext), std::string("h") + ext);
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_NE(runnerLines(log).find("The profile folder " + general.string() + " is watched by another daemon (process " +
+                                    std::to_string(holder) + ")"),
+              std::string::npos)
+        << runnerLines(log);
+    EXPECT_TRUE(fs::exists(general / "h.dat"));
+    ::kill(holder, SIGKILL);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    twoLooks();
+    EXPECT_EQ(fileBytes(dir / "processed" / "h.dat"), "h.dat") << runnerLines(log);
+    EXPECT_NE(runnerLines(log).find("The profile folder " + general.string() + " is free again"), std::string::npos)
+        << runnerLines(log);
+}
+
+TEST_F(TwoDaemons, AnIncomingFolderRenamedAwayAndMadeAnewIsHeldAgainAtTheNextLook) {
+    ASSERT_TRUE(runner.open(state.string()));
+    ASSERT_TRUE(runner.watchFolder(in.string()));
+    fs::rename(in, dir / "incoming before");
+    fs::create_directories(in);
+    EXPECT_EQ(twoLooks(), 0);
+    EXPECT_NE(runnerLines(log).find("The incoming folder " + in.string() + " is no longer the folder this daemon held"),
+              std::string::npos)
+        << runnerLines(log);
+    const fs::path otherState = dir / "other settings";
+    fs::create_directories(otherState);
+    drop("a", 60);
+    second(otherState);
+    EXPECT_EQ(firstLine(), "opened 1 watches 0 ran 0") << said();
+    EXPECT_FALSE(fs::exists(dir / "second"));
+    EXPECT_EQ(twoLooks(), 1);
+    EXPECT_EQ(fileBytes(dir / "processed" / "a.dat"), "a.dat");
+}
+
+TEST_F(JobRunner, ADataFileWrittenOverInPlaceWhileItsJobRunsRunsAgainInsteadOfBeingMoved) {
+    // Rewritten in place with the same size and its modification time set back, as a copy
+    // that keeps times does: only its change time tells.
+    drop("a", 60);
+    bool rewritten = false;
+    steps.during = [&](const std::string& dataPath) {
+        if (rewritten)
+            return;
+        rewritten = true;
+        struct stat before {};
+        ASSERT_EQ(::stat(dataPath.c_str(), &before), 0);
+        {
+            std::ofstream out(dataPath, std::ios::binary | std::ios::in | std::ios::out);
+            out << "A.dat";
+        }
+        // Until the clock the file system stamps with has moved on from the take.
+        for (struct stat now {};;) {
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, dataPath.c_str(), times, 0), 0);
+            ASSERT_EQ(::stat(dataPath.c_str(), &now), 0);
+            if (now.st_ctim.tv_sec != before.st_ctim.tv_sec || now.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    ASSERT_TRUE(runner.open(state.string()));
+    EXPECT_EQ(twoLooks(), 1);
+    EXPECT_EQ(fileBytes(in / "a.dat"), "A.dat");
+    EXPECT_FALSE(fs::exists(dir / "processed" / "a.dat"));
+    EXPECT_NE(runnerLines(log).find("Job a.dat goes back to run again"), std::string::npos) << runnerLines(log);
+    EXPECT_EQ(twoLooks(), 1);
+    EXPECT_EQ(fileBytes(dir / "processed" / "a.dat"), "A.dat");
+    EXPECT_TRUE(runnerIncomingEmpty(in));
 }
 
 } // namespace

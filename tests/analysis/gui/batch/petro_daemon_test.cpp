@@ -5,6 +5,7 @@
 #include "analysis/batch/jobs/job_moves.h"
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/data/slot_table.h"
+#include "analysis/batch/jobs/daemon_lock.h"
 #include "analysis/formula/kendrick_state.h"
 #include "analysis/gui/batch/drovane_callbacks.h"
 #include "analysis/gui/batch/petro_daemon.h"
@@ -58,6 +59,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Nothing but the daemon's lock file is left in a folder it watched.
+bool daemonIncomingEmpty(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != kFolderLockFile)
+            return false;
+    return true;
+}
 
 using testsupport::fileBytes;
 
@@ -342,6 +351,46 @@ TEST_F(PetroDaemon, AJobHidesThePhasingPanelsLeftOpen) {
     }
 }
 
+TEST_F(PetroDaemon, AJobsDataAreLoadedFromTheFileTakenWhileAFifoStandsAtItsName) {
+    // The job's data file as the daemon took it (an open descriptor), and a FIFO put at its
+    // name since: the load reads the file taken, never waits on the FIFO, and names the job's file.
+    testsupport::PetroTransient t;
+    t.points = 1 << 15;
+    const fs::path data = testsupport::writePetroTransient(dir / "taken.dat", t);
+    const int fd = ::open(data.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string readFrom = "/proc/self/fd/" + std::to_string(fd);
+    fs::remove(data);
+    ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);
+    std::atomic<bool> done{false}, opened{false};
+    // A reader left waiting on the FIFO is let go after ten seconds, and seen.
+    std::thread writer([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                continue;
+            const int w = ::open(data.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (w >= 0) {
+                opened = true;
+                ::close(w);
+            }
+        }
+    });
+    for (int absorption : {1, 0}) {
+        EXPECT_EQ(LoadSinglePhasedHidden(data.string(), absorption, readFrom), 1) << absorption;
+        if (phased_data < 0)
+            continue;
+        EXPECT_EQ(panels[phased_data].spectrum.path, data.string()) << absorption;
+        EXPECT_EQ(panels[phased_data].spectrum.point_count, t.points) << absorption;
+        CloseAllQuarnFiles();
+    }
+    done = true;
+    writer.join();
+    ::close(fd);
+    EXPECT_FALSE(opened) << "the load waited on the FIFO at the job's name";
+}
+
 TEST_F(PetroDaemon, RecalibrationMovesTheAssignedMassesOntoTheFormulas) {
     testsupport::PetroTransient t;
     t.points = 1 << 17;
@@ -484,7 +533,7 @@ TEST_F(PetroDaemon, BadJobsLandInTheFailFolderWithTheirErrorFiles) {
     for (const char* name :
          {"broken.dat", "broken.txt", "broken_err0r.txt", "short.dat", "short.txt", "short_err0r.txt"})
         EXPECT_TRUE(fs::exists(failed() / name)) << name;
-    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
     const std::string broken = fileBytes(failed() / "broken_err0r.txt");
     EXPECT_EQ(broken.rfind("Error Code = -4\n", 0), 0u) << broken;
     EXPECT_NE(broken.find("Line 8:"), std::string::npos) << broken;
@@ -706,7 +755,7 @@ TEST_F(PetroDaemon, AJobHeldForAFullDiskIsTriedAgainAtTheNextStart) {
     ASSERT_EQ(twoLooks(), 1);
     // A table the first run wrote before the disk filled up keeps its name.
     EXPECT_TRUE(fs::exists(processed() / "full_1.dat")) << fileBytes(failed() / "full_1_err0r.txt");
-    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
 }
 
 TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
@@ -775,7 +824,7 @@ TEST_F(PetroDaemon, AJobWhoseErrorFileNameWouldBeTooLongFailsUnderAShorterName) 
     const std::string name(250, 'L');
     dropJob(name, testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
-    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
     const std::string stem = name.substr(0, 245);
     const std::string error = fileBytes(failed() / (stem + "_err0r.txt"));
     EXPECT_EQ(error.rfind("Error Code = -9\n", 0), 0u) << error;
@@ -814,7 +863,7 @@ TEST_F(PetroDaemon, JobsMoveWithoutAJournalThatCannotBeWrittenAndTheLogSaysSoOnc
     ASSERT_EQ(twoLooks(), 2);
     for (const char* name : {"cfg.dat", "cfg.txt", "cfg2.dat", "cfg2.txt"})
         EXPECT_TRUE(fs::exists(processed() / name)) << name;
-    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
     const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
     const std::string told = "Cannot write the move journal " + (dir / "petro_daemon_move.journal").string();
     EXPECT_NE(log.find(told), std::string::npos) << log;
@@ -852,7 +901,7 @@ TEST_F(PetroDaemon, AJobDroppedAgainWhileItRunsRunsNextUnderItsOwnStem) {
     if (ran == 0)
         ran = LookForPetroJobs();
     ASSERT_EQ(ran, 1);
-    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
     EXPECT_NE(fileBytes(processed() / "re_1.txt").find("Steps=170"), std::string::npos);
     EXPECT_TRUE(fs::exists(processed() / "re_1_processed.csv"));
     EXPECT_TRUE(fs::exists(processed() / "re_1.dat"));
@@ -1162,7 +1211,7 @@ TEST_F(PetroDaemon, AMoveWaitingForItsFolderHoldsNewJobsUntilTheFolderIsBack) {
     fs::rename(away, processed());
     ASSERT_EQ(twoLooks(), 1);
     EXPECT_FALSE(fs::exists(journalFile));
-    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
     EXPECT_TRUE(fs::exists(processed() / "half.dat"));
     EXPECT_TRUE(fs::exists(processed() / "half.txt"));
     EXPECT_TRUE(fs::exists(processed() / "next_processed.csv"));
@@ -1204,7 +1253,7 @@ TEST_F(PetroDaemon, AJobWhoseDataFileChangedWhileTheDaemonWasDownRunsAgainWithBo
               std::string::npos)
         << log;
     ASSERT_EQ(twoLooks(), 1);
-    EXPECT_TRUE(fs::is_empty(incoming()));
+    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
     EXPECT_EQ(fileBytes(processed() / "pair.dat"), correctedData);
     EXPECT_TRUE(fs::exists(processed() / "pair.txt"));
     EXPECT_TRUE(fs::exists(processed() / "pair_processed.csv"));
