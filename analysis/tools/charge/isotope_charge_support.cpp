@@ -8,6 +8,7 @@ namespace {
 
 constexpr double kIsotopeLineSpacing = 1.00335; // m/z between the isotope lines of charge 1
 constexpr double kProton = 1.00727647;
+constexpr double kWidestBeat = 16; // points
 
 // The points of a cluster on an axis that may rise or fall with the index.
 class Profile {
@@ -84,13 +85,14 @@ std::vector<Top> TopsToward(const Profile& p, const SampledCluster& c, double d,
         const double lower = std::min(p.y(best), p.y(last.point));
         if (!(lower - valley >= rise))
             break;
-        // No line of twice the charge halfway: the points within a sixth of a spacing of the
-        // middle stay well under the two tops.
+        // No line of twice the charge halfway: no top within a sixth of a spacing of the middle
+        // that stands half as high as the two.
         const Top here{dir * k, best, p.topMz(best), p.y(best) - c.noiseMean};
         const double middle = 0.5 * (here.mz + last.mz);
         bool lineBetween = false;
         for (int j = from + 1; j < to; ++j)
-            if (std::fabs(p.mz(j) - middle) <= d / 6 && p.y(j) - c.noiseMean > 0.7 * (lower - c.noiseMean))
+            if (std::fabs(p.mz(j) - middle) <= d / 6 && p.y(j) >= p.y(j - 1) && p.y(j) >= p.y(j + 1) &&
+                p.y(j) - c.noiseMean > 0.5 * (lower - c.noiseMean))
                 lineBetween = true;
         if (lineBetween)
             break;
@@ -200,6 +202,14 @@ ChargeSupport IsotopeLinesSupportCharge(const SampledCluster& c, int z) {
     const bool read = tops.size() >= 4
                           ? std::fabs(out.reading - z) + 2.5 * out.readingError < 0.5
                           : out.pointsPerSpacing >= 8 && std::fabs(out.reading - z) < 0.25;
+    // Lines under two points apart beat at a spacing of many points only where they lie within a
+    // small part of a point of a whole number of points apart: past kWidestBeat points the
+    // envelope is not asked (a cluster of another kind than a protein may be narrower).
+    if (out.pointsPerSpacing < kWidestBeat && out.envelopeCharge >= 1.3 * z) {
+        // The lowest charge whose lines, under two points apart, beat at this charge's spacing.
+        out.lowestOpenAbove = static_cast<int>(std::floor(z * (out.pointsPerSpacing - 1)));
+        return out;
+    }
     if (!read) {
         out.lowestOpenAbove = z + 1;
         return out;
@@ -213,11 +223,6 @@ ChargeSupport IsotopeLinesSupportCharge(const SampledCluster& c, int z) {
             out.lowestOpenAbove = c > z ? c : 0;
             return out;
         }
-    }
-    if (out.envelopeCharge >= 1.3 * z) {
-        // The lowest charge whose lines, under two points apart, beat at this charge's spacing.
-        out.lowestOpenAbove = static_cast<int>(std::floor(z * (out.pointsPerSpacing - 1)));
-        return out;
     }
     out.supported = true;
     return out;

@@ -48,8 +48,9 @@ inline constexpr double kLeastPointsPerSpacing = 2.5;
 // the lines stand eight points apart); the straight line through them places the charge within
 // half a charge of the one tested by more than 2.5 standard errors, and places it so apart from
 // the charge that one up, one down, twice or half the charge would appear to have as sampled (a
-// charge whose lines lie under two points apart beats at a spacing of its own); and the tops'
-// envelope is no narrower than that of a protein of 1.3 times the charge.
+// charge whose lines lie under two points apart beats at a spacing of its own); and, where the
+// spacing is under 16 points, the tops' envelope is no narrower than that of a protein of 1.3
+// times the charge.
 ChargeSupport IsotopeLinesSupportCharge(const SampledCluster& c, int z);
 
 // The isotope number variance per Da of a protein of averagine composition (IUPAC abundances).

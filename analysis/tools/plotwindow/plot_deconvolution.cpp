@@ -152,12 +152,18 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
         r.charge = held.charge;
         // The whole cluster decides whether the charge lies above the candidates: where its lines
         // support a charge of 32 or below, a spacing of two neighbouring tops that reads more
-        // (a few points apart, 29-34 for a 32+) does not count; where they support none, the
-        // charge is above the candidates when the reading or the data leave only such charges
-        // open.
-        r.aboveCandidates = held.charge > kMaxCandidateCharge ||
-                            (held.charge <= 0 && (held.lowestOpenAbove > kMaxCandidateCharge ||
-                                                  ChargeAboveCandidates(scan, p, r.noise).has_value()));
+        // (a few points apart, 29-34 for a 32+) does not count. Where they support none, the
+        // charge is said to lie above the candidates when the data leave only such charges open
+        // above the one scored, or the straight line through the cluster's tops cannot part it
+        // from 33 (without such a line, when the tops beside the peak lie closer than 32's).
+        bool above = held.charge > kMaxCandidateCharge;
+        if (held.charge <= 0) {
+            const auto reading = ReadClusterCharge(scan, p, r.noise);
+            above = held.lowestOpenAbove > kMaxCandidateCharge ||
+                    (reading ? reading->charge + 2.5 * reading->error >= kMaxCandidateCharge + 0.5
+                             : ChargeAboveCandidates(scan, p, r.noise).has_value());
+        }
+        r.aboveCandidates = above;
     } else {
         r.aboveCandidates = n >= 2 && ChargeAboveCandidates(scan, p, r.noise).has_value();
     }
