@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -102,16 +103,6 @@ std::vector<Top> TopsToward(const Profile& p, const SampledCluster& c, double d,
     return tops;
 }
 
-// The share of a normal distribution's variance left when it is cut where it falls to the
-// fraction t of its top.
-double VarianceKept(double t) {
-    t = std::clamp(t, 1e-6, 0.8);
-    const double a = std::sqrt(2 * std::log(1 / t));
-    const double phi = std::exp(-0.5 * a * a) / std::sqrt(2 * M_PI);
-    const double inside = std::erf(a / std::sqrt(2.0));
-    return 1 - 2 * a * phi / inside;
-}
-
 // The charge at which the lines of charge c appear, sampled where those of charge z lie
 // `pointsPerSpacing` points apart: c itself while its lines lie two points apart or more, else
 // the charge of the beat of its lines with the points (lines 1.1 points apart show tops every 11).
@@ -182,18 +173,46 @@ ChargeSupport IsotopeLinesSupportCharge(const SampledCluster& c, int z) {
         }
         out.readingError = out.reading * std::sqrt(residuals / (m - 2) / skk) / slope;
     }
-    // The envelope: the variance of the isotope numbers weighted by the tops' heights, made good
-    // for the tops cut off on the side cut higher.
-    double w = 0, wk = 0, wkk = 0;
-    for (const Top& t : tops) {
-        w += t.height;
-        wk += t.height * t.k;
-    }
-    const double kBar = wk / w;
-    for (const Top& t : tops)
-        wkk += t.height * (t.k - kBar) * (t.k - kBar);
-    const double cut = std::max(tops.front().height, tops.back().height) / height;
-    const double variance = wkk / w / VarianceKept(cut);
+    // The envelope: its width at half height, in isotopes, from what the profile holds above the
+    // noise mean over each isotope's place, one spacing wide, each point counted for the part of
+    // its own width that lies there (the area of a line, or of the beat of lines too close for
+    // the points, whatever the line's place between the points: a line's tallest point falls by
+    // a third between one place and the next at a few points a spacing). Its half height lies
+    // clear of the noise and of the long skirts of decaying lines, which a variance would count.
+    auto tallestAt = [&](int k) {
+        const double at = apexMz + k * d;
+        const int centre = p.nearest(at);
+        if (centre < 0)
+            return -std::numeric_limits<double>::infinity();
+        double sum = 0;
+        const int reach = static_cast<int>(std::ceil(out.pointsPerSpacing / 2)) + 2;
+        for (int j = std::max(1, centre - reach); j <= std::min(n - 2, centre + reach); ++j) {
+            const double a = 0.5 * (p.mz(j) + p.mz(j - 1)), b = 0.5 * (p.mz(j) + p.mz(j + 1));
+            const double cellLow = std::min(a, b), cellHigh = std::max(a, b);
+            const double overlap =
+                std::min(cellHigh, at + d / 2) - std::max(cellLow, at - d / 2);
+            if (overlap > 0)
+                sum += (p.y(j) - c.noiseMean) * overlap / (cellHigh - cellLow);
+        }
+        return sum;
+    };
+    const double slotTop = tallestAt(0);
+    // The isotopes from the apex toward `dir` to where the envelope falls to half its top; NaN
+    // where it does not within the points.
+    auto halfWay = [&](int dir) {
+        double before = slotTop;
+        for (int k = 1; k < 400; ++k) {
+            const double v = tallestAt(dir * k);
+            if (!std::isfinite(v))
+                break;
+            if (v < 0.5 * slotTop)
+                return (k - 1) + (before - 0.5 * slotTop) / (before - v);
+            before = v;
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    };
+    const double width = halfWay(1) + halfWay(-1);
+    const double variance = std::isfinite(width) ? width * width / (8 * std::log(2.0)) : 0;
     const double expected = kIsotopeVariancePerDa * z * (apexMz - kProton);
     if (variance > 0)
         out.envelopeCharge = z * expected / variance;
