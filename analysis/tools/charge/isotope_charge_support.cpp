@@ -86,14 +86,13 @@ std::vector<Top> TopsToward(const Profile& p, const SampledCluster& c, double d,
         const double lower = std::min(p.y(best), p.y(last.point));
         if (!(lower - valley >= rise))
             break;
-        // No line of twice the charge halfway: no top within a sixth of a spacing of the middle
-        // that stands half as high as the two.
+        // No line of twice or three times the charge between the two: no top more than a sixth
+        // of a spacing from both that stands half as high as the lower.
         const Top here{dir * k, best, p.topMz(best), p.y(best) - c.noiseMean};
-        const double middle = 0.5 * (here.mz + last.mz);
         bool lineBetween = false;
         for (int j = from + 1; j < to; ++j)
-            if (std::fabs(p.mz(j) - middle) <= d / 6 && p.y(j) >= p.y(j - 1) && p.y(j) >= p.y(j + 1) &&
-                p.y(j) - c.noiseMean > 0.5 * (lower - c.noiseMean))
+            if (std::fabs(p.mz(j) - here.mz) > d / 6 && std::fabs(p.mz(j) - last.mz) > d / 6 &&
+                p.y(j) >= p.y(j - 1) && p.y(j) >= p.y(j + 1) && p.y(j) - c.noiseMean > 0.5 * (lower - c.noiseMean))
                 lineBetween = true;
         if (lineBetween)
             break;

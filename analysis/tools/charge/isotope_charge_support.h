@@ -44,7 +44,7 @@ inline constexpr double kLeastPointsPerSpacing = 2.5;
 // Supported where all of these hold: the charge's lines lie kLeastPointsPerSpacing points apart
 // or more; from the apex, at least four tops stand one after another at the charge's spacing,
 // each clear of the noise (5 deviations and a tenth of the apex's height above the mean) and of
-// the valley before it, with no line of twice the charge between them (two or three tops do where
+// the valley before it, with no line of twice or three times the charge between them (two or three tops do where
 // the lines stand eight points apart); the straight line through them places the charge within
 // half a charge of the one tested by more than 2.5 standard errors, and places it so apart from
 // the charge that one up, one down, twice or half the charge would appear to have as sampled (a

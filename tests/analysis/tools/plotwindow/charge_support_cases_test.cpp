@@ -173,10 +173,7 @@ TEST(ChargeSupportCases, MassDeterminationOnBarelySampledStates) {
                 wrong += std::to_string(z) + "+ read as " + std::to_string(found) + "; ";
         }
     }
-    // One state, 75+ at 1.29 points a spacing and apex S/N 8, still reads 23: its lines beat at
-    // 4.2 points and only five beat tops stand clear of the noise, too few for its envelope to
-    // tell it from a 23+.
-    EXPECT_EQ(wrong, "75+ read as 23; ");
+    EXPECT_EQ(wrong, "");
 }
 
 namespace {
