@@ -195,13 +195,23 @@ ChargeSupport IsotopeLinesSupportCharge(const SampledCluster& c, int z) {
         }
         return sum;
     };
-    const double slotTop = tallestAt(0);
+    // The envelope's own top: a cluster may be judged from an isotope on its flank.
+    int topSlot = 0;
+    double slotTop = tallestAt(0);
+    for (const int dir : {1, -1})
+        for (int k = topSlot + dir; k > -400 && k < 400; k += dir) {
+            const double v = tallestAt(k);
+            if (!(v > slotTop))
+                break;
+            slotTop = v;
+            topSlot = k;
+        }
     // The isotopes from the apex toward `dir` to where the envelope falls to half its top; NaN
     // where it does not within the points.
     auto halfWay = [&](int dir) {
         double before = slotTop;
         for (int k = 1; k < 400; ++k) {
-            const double v = tallestAt(dir * k);
+            const double v = tallestAt(topSlot + dir * k);
             if (!std::isfinite(v))
                 break;
             if (v < 0.5 * slotTop)
