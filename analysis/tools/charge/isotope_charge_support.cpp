@@ -14,7 +14,8 @@ constexpr double kWidestBeat = 16; // points
 // The points of a cluster on an axis that may rise or fall with the index.
 class Profile {
 public:
-    explicit Profile(const SampledCluster& c) : c_(c), n_(static_cast<int>(std::min(c.mz.size(), c.y.size()))) {
+    explicit Profile(const SampledCluster& c)
+        : c_(c), n_(static_cast<int>(std::min(c.mz.size(), c.y.size()))) {
         rising_ = n_ >= 2 && c.mz[n_ - 1] > c.mz[0];
     }
     int n() const { return n_; }
@@ -54,15 +55,15 @@ private:
 };
 
 struct Top {
-    int k;      // isotope number from the apex
+    int k; // isotope number from the apex
     int point;
     double mz, height; // height above the noise mean
 };
 
 // The tops met from the apex toward `dir` (+1: higher m/z) at the charge's spacing `d`, one
 // after another while each stands clear.
-std::vector<Top> TopsToward(const Profile& p, const SampledCluster& c, double d, double pointsPerSpacing, int dir,
-                            double tall, double rise) {
+std::vector<Top> TopsToward(const Profile& p, const SampledCluster& c, double d, double pointsPerSpacing,
+                            int dir, double tall, double rise) {
     std::vector<Top> tops;
     const int reach = std::max(1, static_cast<int>(std::lround(0.3 * pointsPerSpacing)));
     Top last{0, c.apex, p.topMz(c.apex), p.y(c.apex) - c.noiseMean};
@@ -92,7 +93,8 @@ std::vector<Top> TopsToward(const Profile& p, const SampledCluster& c, double d,
         bool lineBetween = false;
         for (int j = from + 1; j < to; ++j)
             if (std::fabs(p.mz(j) - here.mz) > d / 6 && std::fabs(p.mz(j) - last.mz) > d / 6 &&
-                p.y(j) >= p.y(j - 1) && p.y(j) >= p.y(j + 1) && p.y(j) - c.noiseMean > 0.5 * (lower - c.noiseMean))
+                p.y(j) >= p.y(j - 1) && p.y(j) >= p.y(j + 1) &&
+                p.y(j) - c.noiseMean > 0.5 * (lower - c.noiseMean))
                 lineBetween = true;
         if (lineBetween)
             break;
@@ -172,64 +174,66 @@ ChargeSupport IsotopeLinesSupportCharge(const SampledCluster& c, int z) {
         }
         out.readingError = out.reading * std::sqrt(residuals / (m - 2) / skk) / slope;
     }
-    // The envelope: its width at half height, in isotopes, from what the profile holds above the
-    // noise mean over each isotope's place, one spacing wide, each point counted for the part of
-    // its own width that lies there (the area of a line, or of the beat of lines too close for
-    // the points, whatever the line's place between the points: a line's tallest point falls by
-    // a third between one place and the next at a few points a spacing). Its half height lies
-    // clear of the noise and of the long skirts of decaying lines, which a variance would count.
-    auto tallestAt = [&](int k) {
-        const double at = apexMz + k * d;
-        const int centre = p.nearest(at);
-        if (centre < 0)
-            return -std::numeric_limits<double>::infinity();
-        double sum = 0;
-        const int reach = static_cast<int>(std::ceil(out.pointsPerSpacing / 2)) + 2;
-        for (int j = std::max(1, centre - reach); j <= std::min(n - 2, centre + reach); ++j) {
-            const double a = 0.5 * (p.mz(j) + p.mz(j - 1)), b = 0.5 * (p.mz(j) + p.mz(j + 1));
-            const double cellLow = std::min(a, b), cellHigh = std::max(a, b);
-            const double overlap =
-                std::min(cellHigh, at + d / 2) - std::max(cellLow, at - d / 2);
-            if (overlap > 0)
-                sum += (p.y(j) - c.noiseMean) * overlap / (cellHigh - cellLow);
-        }
-        return sum;
-    };
-    // The envelope's own top: a cluster may be judged from an isotope on its flank.
-    int topSlot = 0;
-    double slotTop = tallestAt(0);
-    for (const int dir : {1, -1})
-        for (int k = topSlot + dir; k > -400 && k < 400; k += dir) {
-            const double v = tallestAt(k);
-            if (!(v > slotTop))
-                break;
-            slotTop = v;
-            topSlot = k;
-        }
-    // The isotopes from the apex toward `dir` to where the envelope falls to half its top; NaN
-    // where it does not within the points.
-    auto halfWay = [&](int dir) {
-        double before = slotTop;
-        for (int k = 1; k < 400; ++k) {
-            const double v = tallestAt(topSlot + dir * k);
-            if (!std::isfinite(v))
-                break;
-            if (v < 0.5 * slotTop)
-                return (k - 1) + (before - 0.5 * slotTop) / (before - v);
-            before = v;
-        }
-        return std::numeric_limits<double>::quiet_NaN();
-    };
-    const double width = halfWay(1) + halfWay(-1);
-    const double variance = std::isfinite(width) ? width * width / (8 * std::log(2.0)) : 0;
-    const double expected = kIsotopeVariancePerDa * z * (apexMz - kProton);
-    if (variance > 0)
-        out.envelopeCharge = z * expected / variance;
+    // Past kWidestBeat points a spacing the envelope is not asked (see below).
+    if (out.pointsPerSpacing < kWidestBeat) {
+        // The envelope: its width at half height, in isotopes, from what the profile holds above the
+        // noise mean over each isotope's place, one spacing wide, each point counted for the part of
+        // its own width that lies there (the area of a line, or of the beat of lines too close for
+        // the points, whatever the line's place between the points: a line's tallest point falls by
+        // a third between one place and the next at a few points a spacing). Its half height lies
+        // clear of the noise and of the long skirts of decaying lines, which a variance would count.
+        auto areaAt = [&](int k) {
+            const double at = apexMz + k * d;
+            const int centre = p.nearest(at);
+            if (centre < 0)
+                return -std::numeric_limits<double>::infinity();
+            double sum = 0;
+            const int reach = static_cast<int>(std::ceil(out.pointsPerSpacing / 2)) + 2;
+            for (int j = std::max(1, centre - reach); j <= std::min(n - 2, centre + reach); ++j) {
+                const double a = 0.5 * (p.mz(j) + p.mz(j - 1)), b = 0.5 * (p.mz(j) + p.mz(j + 1));
+                const double cellLow = std::min(a, b), cellHigh = std::max(a, b);
+                const double overlap = std::min(cellHigh, at + d / 2) - std::max(cellLow, at - d / 2);
+                if (overlap > 0)
+                    sum += (p.y(j) - c.noiseMean) * overlap / (cellHigh - cellLow);
+            }
+            return sum;
+        };
+        // The envelope's own top: a cluster may be judged from an isotope on its flank.
+        int topSlot = 0;
+        double slotTop = areaAt(0);
+        for (const int dir : {1, -1})
+            for (int k = topSlot + dir; k > -400 && k < 400; k += dir) {
+                const double v = areaAt(k);
+                if (!(v > slotTop))
+                    break;
+                slotTop = v;
+                topSlot = k;
+            }
+        // The isotopes from the envelope's top toward `dir` to where it falls to half its height;
+        // NaN where it does not within the points.
+        auto halfWay = [&](int dir) {
+            double before = slotTop;
+            for (int k = 1; k < 400; ++k) {
+                const double v = areaAt(topSlot + dir * k);
+                if (!std::isfinite(v))
+                    break;
+                if (v < 0.5 * slotTop)
+                    return (k - 1) + (before - 0.5 * slotTop) / (before - v);
+                before = v;
+            }
+            return std::numeric_limits<double>::quiet_NaN();
+        };
+        const double width =
+            slotTop > 0 ? halfWay(1) + halfWay(-1) : std::numeric_limits<double>::quiet_NaN();
+        const double variance = std::isfinite(width) ? width * width / (8 * std::log(2.0)) : 0;
+        const double expected = kIsotopeVariancePerDa * z * (apexMz - kProton);
+        if (variance > 0)
+            out.envelopeCharge = z * expected / variance;
+    }
     // Four tops tell the charge from its neighbours by their scatter about the line; two or three
     // only where the lines stand eight points apart or more, within a quarter of a charge.
-    const bool read = tops.size() >= 4
-                          ? std::fabs(out.reading - z) + 2.5 * out.readingError < 0.5
-                          : out.pointsPerSpacing >= 8 && std::fabs(out.reading - z) < 0.25;
+    const bool read = tops.size() >= 4 ? std::fabs(out.reading - z) + 2.5 * out.readingError < 0.5
+                                       : out.pointsPerSpacing >= 8 && std::fabs(out.reading - z) < 0.25;
     // Lines under two points apart beat at a spacing of many points only where they lie within a
     // small part of a point of a whole number of points apart: past kWidestBeat points the
     // envelope is not asked (a cluster of another kind than a protein may be narrower).

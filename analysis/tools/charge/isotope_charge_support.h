@@ -25,10 +25,11 @@ struct ChargeSupport {
     // m/z against their isotope numbers), its standard error and the number of tops.
     double reading = 0, readingError = 0;
     int tops = 0;
-    // The charge the width of the tops' envelope gives a protein (the variance of its isotope
-    // numbers grows as kIsotopeVariancePerDa per Da of its mass), made good for the tops cut off
-    // below the lowest read; 0 where it was not read. A beat of lines too close for the sampling
-    // spreads over fewer tops than a cluster of the charge it reads would.
+    // The charge the width of the cluster's envelope at half its height gives a protein (the
+    // variance of its isotope numbers grows as kIsotopeVariancePerDa per Da of its mass), the
+    // envelope read from the area over each isotope's place; 0 where it was not read. A beat of
+    // lines too close for the sampling spans fewer places of the charge it reads than a cluster
+    // of that charge would.
     double envelopeCharge = 0;
     // Where the charge is not supported: the lowest charge above it that the data leave open
     // (one up where the lines lie too close to tell it, twice the charge where its lines beat at
@@ -44,13 +45,13 @@ inline constexpr double kLeastPointsPerSpacing = 2.5;
 // Supported where all of these hold: the charge's lines lie kLeastPointsPerSpacing points apart
 // or more; from the apex, at least four tops stand one after another at the charge's spacing,
 // each clear of the noise (5 deviations and a tenth of the apex's height above the mean) and of
-// the valley before it, with no line of twice or three times the charge between them (two or three tops do where
-// the lines stand eight points apart); the straight line through them places the charge within
-// half a charge of the one tested by more than 2.5 standard errors, and places it so apart from
-// the charge that one up, one down, twice or half the charge would appear to have as sampled (a
-// charge whose lines lie under two points apart beats at a spacing of its own); and, where the
-// spacing is under 16 points, the tops' envelope is no narrower than that of a protein of 1.3
-// times the charge.
+// the valley before it, with no line of twice or three times the charge between them (two or
+// three tops do where the lines stand eight points apart); the straight line through them places
+// the charge within half a charge of the one tested by more than 2.5 standard errors, and apart
+// from the charge that one up, one down, twice or half the charge would appear to have as
+// sampled (a charge whose lines lie under two points apart beats at a spacing of its own); and,
+// where the spacing is under 16 points, the envelope is no narrower than that of a protein of
+// 1.3 times the charge.
 ChargeSupport IsotopeLinesSupportCharge(const SampledCluster& c, int z);
 
 // The isotope number variance per Da of a protein of averagine composition (IUPAC abundances).

@@ -540,7 +540,8 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
     // The label's charge held to its cluster: where the cluster's own isotope lines, as sampled,
     // do not support it against its neighbours (a beat of lines too close for the points, a
     // reading of the whole cluster that names another charge), the peak gets no label.
-    if (settings_.mode != DeconvolutionMode::PoorlyResolved && ChargeSupportedByLines(scan, p, noise, z).charge != z)
+    if (settings_.mode != DeconvolutionMode::PoorlyResolved &&
+        ChargeSupportedByLines(scan, p, noise, z).charge != z)
         return true;
     const auto [l, r] = extent(p, T);
     if (r - l < 2)

@@ -253,7 +253,8 @@ bool LinesSupportCharge(double lo, double hi, const ClusterSignal& sig, int z) {
     const std::span<const float> y(sig.data + first, static_cast<std::size_t>(last - first + 1));
     const int apex = static_cast<int>(std::max_element(y.begin(), y.end()) - y.begin());
     const Level noise = NoiseLevelAround(lo, hi, sig);
-    return IsotopeLinesSupportCharge(SampledCluster{mz, y, apex, noise.base, 1.4826 * noise.spread}, z).supported;
+    return IsotopeLinesSupportCharge(SampledCluster{mz, y, apex, noise.base, 1.4826 * noise.spread}, z)
+        .supported;
 }
 
 // The charge of the cluster between the cursors, from its isotope spacing; 0 when the data

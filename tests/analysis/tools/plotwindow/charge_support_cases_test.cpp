@@ -75,21 +75,15 @@ TEST(ChargeSupportCases, ChargeAndMassOnTheSharedSpectra) {
     const char* four = "four-proteins-around-32plus.f32";
     const char* fills = "no-window-undecayed-2fills-31k-12k.f32";
     const char* above = "charge above 32 not determined";
-    const Check checks[] = {{barely, 1172.110556, 1174.879106, 63, above},
-                            {barely, 1153.812067, 1156.537358, 64, above},
-                            {barely, 1136.076608, 1138.759972, 65, above},
-                            {barely, 1086.00002, 1088.565001, 68, above},
-                            {barely, 1070.275488, 1072.803294, 69, above},
-                            {barely, 1055.000228, 1057.491923, 70, above},
-                            {barely, 966.43933, 970.009535, 32, "(32+)"},
-                            {four, 966.43933, 970.009535, 32, "(32+)"},
-                            {four, 1045.154753, 1048.726536, 32, "(32+)"},
-                            {four, 1363.567824, 1367.739778, 31, ""},
-                            {four, 1818.202173, 1823.180695, 31, ""},
-                            {four, 1708.069149, 1712.745942, 33, above},
-                            {fills, 1344.21709, 1349.184332, 23, "(23+)"},
-                            {fills, 1288.250014, 1293.010288, 24, "(24+)"},
-                            {fills, 1104.358195, 1108.438429, 28, "(28+)"}};
+    const Check checks[] = {
+        {barely, 1172.110556, 1174.879106, 63, above}, {barely, 1153.812067, 1156.537358, 64, above},
+        {barely, 1136.076608, 1138.759972, 65, above}, {barely, 1086.00002, 1088.565001, 68, above},
+        {barely, 1070.275488, 1072.803294, 69, above}, {barely, 1055.000228, 1057.491923, 70, above},
+        {barely, 966.43933, 970.009535, 32, "(32+)"},  {four, 966.43933, 970.009535, 32, "(32+)"},
+        {four, 1045.154753, 1048.726536, 32, "(32+)"}, {four, 1363.567824, 1367.739778, 31, ""},
+        {four, 1818.202173, 1823.180695, 31, ""},      {four, 1708.069149, 1712.745942, 33, above},
+        {fills, 1344.21709, 1349.184332, 23, "(23+)"}, {fills, 1288.250014, 1293.010288, 24, "(24+)"},
+        {fills, 1104.358195, 1108.438429, 28, "(28+)"}};
     std::string loaded;
     SpectrumRecord r;
     for (const Check& c : checks) {
@@ -102,7 +96,8 @@ TEST(ChargeSupportCases, ChargeAndMassOnTheSharedSpectra) {
         const std::string end = c.label;
         EXPECT_FALSE(WrongChargeLabel(label, c.z)) << c.file << " " << c.z << "+: " << label;
         if (!end.empty())
-            EXPECT_TRUE(label.size() >= end.size() && label.compare(label.size() - end.size(), end.size(), end) == 0)
+            EXPECT_TRUE(label.size() >= end.size() &&
+                        label.compare(label.size() - end.size(), end.size(), end) == 0)
                 << c.file << " " << c.z << "+: " << label;
     }
 }
@@ -253,7 +248,8 @@ TEST(ChargeSupportCases, NoWrongChargeOnBuiltSpectra) {
             s.mode = mode;
             const LabelTally t = TallyLabels(DeconvolveDisplayed(all.x, all.y, s), proteins);
             if (t.otherCharge > 0)
-                wrong += std::string(mode == DeconvolutionMode::Mixed ? "Mixed" : "Well Resolved") + ":\n" + t.detail;
+                wrong += std::string(mode == DeconvolutionMode::Mixed ? "Mixed" : "Well Resolved") + ":\n" +
+                         t.detail;
         }
         EXPECT_EQ(wrong, "") << c.what;
         if (c.samples == 1 << 21) {
@@ -271,7 +267,8 @@ TEST(ChargeSupportCases, ABeatOfLinesSupportsNoCharge) {
     const AveragineComposition atoms = NearAveragine(73000, 3, 2, 1);
     const auto pattern = NominalIsotopePattern(atoms, 200);
     const int z = 63;
-    const double mono = MonoisotopicMass(atoms) / z + kChargeProtonMass, spacing = protein_cases::kLineSpacing / z;
+    const double mono = MonoisotopicMass(atoms) / z + kChargeProtonMass,
+                 spacing = protein_cases::kLineSpacing / z;
     for (const double pointsApart : {1.1, 11.0}) {
         const double step = spacing / pointsApart;
         std::vector<double> mz;
@@ -290,7 +287,8 @@ TEST(ChargeSupportCases, ABeatOfLinesSupportsNoCharge) {
         if (pointsApart < 2) {
             for (int read = 5; read <= 8; ++read) {
                 const ChargeSupport s = IsotopeLinesSupportCharge(c, read);
-                EXPECT_FALSE(s.supported) << read << " reading " << s.reading << " envelope " << s.envelopeCharge;
+                EXPECT_FALSE(s.supported)
+                    << read << " reading " << s.reading << " envelope " << s.envelopeCharge;
                 if (s.tops >= 2)
                     EXPECT_GT(s.lowestOpenAbove, kMaxCandidateCharge) << read;
             }
