@@ -202,14 +202,14 @@ SpectrumRecord MakeBarelySampled(const BarelySampled& c, const std::vector<Trans
 
 // Proteins of other sequences whose isotope lines lie 1.1-1.7 points apart (2^19 samples without
 // a window, 2^17 through Hann with one fill, 2^18 without a window with two fills, decaying to a
-// half or a tenth, S/N 15-150) and one well sampled (2^21 samples, two fills): no tool names a
+// half or a tenth, S/N 15-150) and one well sampled (2^21 samples, Hann): no tool names a
 // wrong charge, and on the well sampled record each gives most states their charge.
 TEST(ChargeSupportCases, NoWrongChargeOnBuiltSpectra) {
     const BarelySampled cases[] = {
         {"75 kDa, 2^19, no window, S/N 40", 75000, 60, 75, 1 << 19, false, 0, 0.5, 40},
         {"40 kDa, 2^17, Hann, one fill, S/N 150", 40000, 35, 45, 1 << 17, true, 1, 0.5, 150},
         {"60 kDa, 2^18, no window, two fills, S/N 15", 60000, 40, 50, 1 << 18, false, 2, 0.1, 15},
-        {"20 kDa, 2^21, no window, two fills, S/N 100", 20000, 15, 24, 1 << 21, false, 2, 0.5, 100},
+        {"20 kDa, 2^21, Hann, one fill, S/N 100", 20000, 15, 24, 1 << 21, true, 1, 0.5, 100},
     };
     const AveragineTable table = ShippedAveragineTable();
     ClusterModelSettings settings;
