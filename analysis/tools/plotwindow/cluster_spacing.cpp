@@ -1,5 +1,7 @@
 #include "analysis/tools/plotwindow/cluster_spacing.h"
 
+#include "analysis/tools/charge/isotope_charge_support.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -200,6 +202,28 @@ int ChargeHeldToCluster(const ChargeScan& s, int i, const NoiseThreshold& noise,
         return pointWidth > 0 && kIsotopePeakSpacing / z >= 8 * pointWidth ? z : 0;
     }
     return reading->determined();
+}
+
+SupportedCharge ChargeSupportedByLines(const ChargeScan& s, int i, const NoiseThreshold& noise, int z) {
+    SupportedCharge out;
+    if (z <= 0 || s.n() < 2)
+        return out;
+    const SampledCluster cluster{s.x, s.y, i, noise.mean, noise.sd};
+    const ChargeSupport own = IsotopeLinesSupportCharge(cluster, z);
+    if (own.supported) {
+        out.charge = z;
+        return out;
+    }
+    out.lowestOpenAbove = own.lowestOpenAbove;
+    const int held = ChargeHeldToCluster(s, i, noise, z);
+    if (held > 0 && held != z) {
+        const ChargeSupport other = IsotopeLinesSupportCharge(cluster, held);
+        if (other.supported) {
+            out.charge = held;
+            out.lowestOpenAbove = 0;
+        }
+    }
+    return out;
 }
 
 double PeakWidthAtHalfHeight(const ChargeScan& s, int i, double base) {

@@ -46,6 +46,16 @@ std::optional<ClusterChargeReading> ReadClusterCharge(const ChargeScan& s, int i
 // it far closer.
 int ChargeHeldToCluster(const ChargeScan& s, int i, const NoiseThreshold& noise, int z);
 
+// The charge z scored at point i where the cluster's own isotope lines, sampled as they are,
+// support it against its neighbours (IsotopeLinesSupportCharge); else the charge the whole
+// cluster's reading determines (ChargeHeldToCluster) where the lines support that one; else 0,
+// with the lowest charge above z that the data leave open (0 where none is known).
+struct SupportedCharge {
+    int charge = 0;
+    int lowestOpenAbove = 0;
+};
+SupportedCharge ChargeSupportedByLines(const ChargeScan& s, int i, const NoiseThreshold& noise, int z);
+
 // The full width in m/z of the peak at point i at half its height above `base`: from point i
 // each way to where the values first fall below half, the crossing placed linearly between
 // the points. Where the values never fall that low within the points, the width reaches the

@@ -148,10 +148,27 @@ ChargeAndMassResult ChargeAndMass(std::span<const double> x, std::span<const flo
     r.noise = regionThreshold(x, y, p);
     ChargeScan scan(x.first(n), y.first(n));
     r.charge = n >= 2 ? determine_low_charge(scan, p, r.noise.threshold, 2) : -1;
-    if (r.charge > 0)
-        r.charge = ChargeHeldToCluster(scan, p, r.noise, r.charge);
+    if (r.charge > 0) {
+        const SupportedCharge held = ChargeSupportedByLines(scan, p, r.noise, r.charge);
+        r.charge = held.charge;
+        // The whole cluster decides whether the charge lies above the candidates: where its lines
+        // support a charge of 32 or below, a spacing of two neighbouring tops that reads more
+        // (a few points apart, 29-34 for a 32+) does not count. Where they support none, the
+        // charge is said to lie above the candidates when the data leave only such charges open
+        // above the one scored, or the straight line through the cluster's tops cannot part it
+        // from 33 (without such a line, when the tops beside the peak lie closer than 32's).
+        bool above = held.charge > kMaxCandidateCharge;
+        if (held.charge <= 0) {
+            const auto reading = ReadClusterCharge(scan, p, r.noise);
+            above = held.lowestOpenAbove > kMaxCandidateCharge ||
+                    (reading ? reading->charge + 2.5 * reading->error >= kMaxCandidateCharge + 0.5
+                             : ChargeAboveCandidates(scan, p, r.noise).has_value());
+        }
+        r.aboveCandidates = above;
+    } else {
+        r.aboveCandidates = n >= 2 && ChargeAboveCandidates(scan, p, r.noise).has_value();
+    }
     r.mass = (r.mz - kChargeProtonMass) * r.charge;
-    r.aboveCandidates = n >= 2 && ChargeAboveCandidates(scan, p, r.noise).has_value();
     r.spacingUnresolved = r.charge > 0 && !IsotopeSpacingResolved(scan, p, r.charge, r.noise);
     return r;
 }
@@ -520,6 +537,12 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
     // its isotope peaks, is an envelope of unresolved isotope peaks: that charge was read from
     // the envelope's shape.
     if (settings_.mode != DeconvolutionMode::PoorlyResolved && !IsotopeSpacingResolved(scan, p, z, noise))
+        return true;
+    // The label's charge held to its cluster: where the cluster's own isotope lines, as sampled,
+    // do not support it against its neighbours (a beat of lines too close for the points, a
+    // reading of the whole cluster that names another charge), the peak gets no label.
+    if (settings_.mode != DeconvolutionMode::PoorlyResolved &&
+        ChargeSupportedByLines(scan, p, noise, z).charge != z)
         return true;
     const auto [l, r] = extent(p, T);
     if (r - l < 2)

@@ -1,11 +1,13 @@
 #include "analysis/tools/thrash/single_cluster.h"
 
+#include "analysis/tools/charge/isotope_charge_support.h"
 #include "analysis/tools/thrash/cluster_fit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -237,13 +239,32 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
     return static_cast<int>(zWhole);
 }
 
+// Whether the isotope lines between the cursors, as the record samples them, support charge z
+// against its neighbours (IsotopeLinesSupportCharge), judged from the cluster's tallest point and
+// the noise around the cursors (its spread about the median taken as 1.4826 deviations).
+bool LinesSupportCharge(double lo, double hi, const ClusterSignal& sig, int z) {
+    const auto [first, last] = InnerPoints(lo, hi, sig);
+    if (last - first < 4)
+        return false;
+    std::vector<double> mz;
+    mz.reserve(static_cast<std::size_t>(last - first + 1));
+    for (long long p = first; p <= last; ++p)
+        mz.push_back(sig.axis.toMz(static_cast<double>(p)));
+    const std::span<const float> y(sig.data + first, static_cast<std::size_t>(last - first + 1));
+    const int apex = static_cast<int>(std::max_element(y.begin(), y.end()) - y.begin());
+    const Level noise = NoiseLevelAround(lo, hi, sig);
+    return IsotopeLinesSupportCharge(SampledCluster{mz, y, apex, noise.base, 1.4826 * noise.spread}, z)
+        .supported;
+}
+
 // The charge of the cluster between the cursors, from its isotope spacing; 0 when the data
 // between them do not give it (the isotope peaks unresolved, too few, or too noisy to tell the
 // charge from its neighbours). The combined charge score gave a charge to every range: on an
 // unresolved envelope one read from its shape and noise, and where the cluster filled the range
 // the end of its grid, the Maximum Charge.
 int ClusterCharge(double lo, double hi, const ClusterSignal& sig) {
-    return ResolvedSpacingCharge(lo, hi, sig);
+    const int z = ResolvedSpacingCharge(lo, hi, sig);
+    return z > 0 && LinesSupportCharge(lo, hi, sig, z) ? z : 0;
 }
 
 } // namespace
