@@ -141,6 +141,81 @@ double ApexPoint(const ClusterSignal& sig, long long p, long long reach) {
 
 namespace {
 
+// The width at half height, in points, of the line whose top is point p above `base`: from the
+// top down each side to the half-height crossing, interpolated between the points (to the
+// valley, where a neighbour overlaps it above half height).
+double HalfHeightWidth(long long p, double base, const ClusterSignal& sig) {
+    const double half = base + 0.5 * (sig.data[p] - base);
+    double width = 0;
+    for (const int dir : {-1, 1}) {
+        long long q = p;
+        // Down to the crossing, or to the valley where a neighbour's slope begins above it.
+        while (q + dir >= 0 && q + dir < sig.count && sig.data[q + dir] > half && sig.data[q + dir] <= sig.data[q])
+            q += dir;
+        const long long out = q + dir;
+        double reach = static_cast<double>(std::llabs(q - p));
+        if (out >= 0 && out < sig.count && sig.data[q] > sig.data[out])
+            reach += (sig.data[q] - half) / (sig.data[q] - sig.data[out]);
+        width += reach;
+    }
+    return width;
+}
+
+// The tops of the isotope lines between points first and last: local maxima above `threshold`,
+// parted from the previous one by a dip of `rise` below the lower of the two (peaks a few
+// points apart overlap far above half their height), and not a sidelobe or tail of a taller
+// line. A line of width w (at half height) carries sidelobes or a tail whose height at d points
+// from its top stays below about 0.4 w/d of its own (the sidelobes of a line without a window,
+// the tallest there are, fall as 1/d, the first at 1.2 widths and 22 %); a top under 0.6 w/d of
+// a taller line's height is taken for such a sidelobe. The isotope lines of one cluster stand at
+// least one and a half widths apart and rarely below two thirds of their neighbour, so none is
+// lost; without this, the sidelobes beside every line of an unwindowed, zero-filled record read
+// as isotopes, and the spacings came out in no whole ratio or a quarter of the true.
+std::vector<long long> IsotopeLineTops(long long first, long long last, double base, double threshold,
+                                       double rise, const ClusterSignal& sig) {
+    std::vector<long long> tops;
+    for (long long p = first; p <= last; ++p) {
+        const float v = sig.data[p];
+        if (!(v > threshold && v >= sig.data[p - 1] && v > sig.data[p + 1]))
+            continue;
+        if (!tops.empty()) {
+            const long long q = tops.back();
+            const float dip = *std::min_element(sig.data + q, sig.data + p);
+            if (std::min(v, sig.data[q]) - dip < rise) {
+                if (v > sig.data[q])
+                    tops.back() = p;
+                continue;
+            }
+        }
+        tops.push_back(p);
+    }
+    if (tops.size() < 2)
+        return tops;
+    // Tallest first: each top is judged against the taller lines kept before it.
+    std::vector<long long> byHeight = tops;
+    std::sort(byHeight.begin(), byHeight.end(),
+              [&](long long a, long long b) { return sig.data[a] > sig.data[b]; });
+    std::vector<std::pair<long long, double>> kept; // top, its width
+    for (const long long p : byHeight) {
+        const double h = sig.data[p] - base;
+        bool sidelobe = false;
+        for (const auto& [q, w] : kept) {
+            const double d = static_cast<double>(std::llabs(p - q));
+            if (h < 0.6 * (sig.data[q] - base) * w / d) {
+                sidelobe = true;
+                break;
+            }
+        }
+        if (!sidelobe)
+            kept.emplace_back(p, HalfHeightWidth(p, base, sig));
+    }
+    std::vector<long long> lines;
+    for (const auto& [p, w] : kept)
+        lines.push_back(p);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
 // The charge that the spacing of the isotope peaks between lo and hi gives, or 0 when the data
 // do not tell it from its neighbours. A peak is a local maximum standing above both a tenth of
 // the window's tallest and eight times the noise's spread about its median (NoiseLevelAround),
@@ -164,22 +239,7 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
     const double threshold = base + std::max(0.1 * (top - base), 8 * noise.spread);
     const double rise = std::max(5 * noise.spread, 0.05 * (top - base));
 
-    std::vector<long long> tops;
-    for (long long p = first; p <= last; ++p) {
-        const float v = sig.data[p];
-        if (!(v > threshold && v >= sig.data[p - 1] && v > sig.data[p + 1]))
-            continue;
-        if (!tops.empty()) {
-            const long long q = tops.back();
-            const float dip = *std::min_element(sig.data + q, sig.data + p);
-            if (std::min(v, sig.data[q]) - dip < rise) {
-                if (v > sig.data[q])
-                    tops.back() = p;
-                continue;
-            }
-        }
-        tops.push_back(p);
-    }
+    const std::vector<long long> tops = IsotopeLineTops(first, last, base, threshold, rise, sig);
     if (tops.size() < 2)
         return 0;
     std::vector<double> mz;
@@ -324,7 +384,7 @@ SingleCluster DetermineCluster(double lo, double hi, const ClusterSignal& sig, c
     if (lo > hi)
         std::swap(lo, hi);
     const int z = ClusterCharge(lo, hi, sig);
-    if (z <= 0)
+    if (z <= 0 || z > settings.max_charge)
         return {};
     const double spread = SingleClusterSpread(lo, hi, sig);
     const double start = lo - MostAbundant(lo, z, table, settings, sig.polarity) / static_cast<double>(z);
