@@ -216,6 +216,88 @@ std::vector<long long> IsotopeLineTops(long long first, long long last, double b
     return lines;
 }
 
+// A charge read from the tops and the standard error of the reading.
+struct ChargeReading {
+    double z = 0, error = 0;
+};
+
+// The whole charge a reading gives, or 0 where it does not tell one: within a quarter of a whole
+// charge and, with three tops or more, within half a charge of it by more than two and a half of
+// its standard errors, so that a cluster whose tops stand too close, or read too noisily, for the
+// charge and its neighbours to be told apart gives none.
+int WholeCharge(const ChargeReading& r, std::size_t tops) {
+    const long long zWhole = std::llround(r.z);
+    if (!std::isfinite(r.z) || zWhole < 1 || zWhole > 1000 || std::fabs(r.z - static_cast<double>(zWhole)) > 0.25)
+        return 0;
+    if (tops >= 3 && !(std::fabs(r.z - static_cast<double>(zWhole)) + 2.5 * r.error < 0.5))
+        return 0;
+    return static_cast<int>(zWhole);
+}
+
+// The charge of the straight line through the tops' m/z against their isotope numbers.
+ChargeReading StraightLineCharge(const std::vector<double>& mz, const std::vector<double>& isotope) {
+    const double n = static_cast<double>(mz.size());
+    double kMean = 0, mMean = 0;
+    for (std::size_t i = 0; i < mz.size(); ++i) {
+        kMean += isotope[i] / n;
+        mMean += mz[i] / n;
+    }
+    double skk = 0, skm = 0;
+    for (std::size_t i = 0; i < mz.size(); ++i) {
+        skk += (isotope[i] - kMean) * (isotope[i] - kMean);
+        skm += (isotope[i] - kMean) * (mz[i] - mMean);
+    }
+    const double slope = std::fabs(skm / skk);
+    ChargeReading r;
+    r.z = kIsotopeSpacing / slope;
+    if (mz.size() >= 3) {
+        double residuals = 0;
+        for (std::size_t i = 0; i < mz.size(); ++i) {
+            const double fit = mMean + (skm / skk) * (isotope[i] - kMean);
+            residuals += (mz[i] - fit) * (mz[i] - fit);
+        }
+        r.error = r.z * std::sqrt(residuals / (n - 2) / skk) / slope;
+    }
+    return r;
+}
+
+// The m/z of the isotope lines whose tops are `tops` (in ascending points) and read at `mz`,
+// moved back by the pull of the cluster's other lines. In a magnitude spectrum every other line
+// adds, at a line's top, a component in quadrature that falls as one over its distance; it moves
+// the top of a line of half width g (a Lorentzian's, in m/z) by g^2 times the sum over the other
+// lines of their height ratio over their distance, away from the taller side: outward from the
+// cluster's centre, by a share of the spacing that grows along the cluster, so that the line
+// through the tops reads a charge a percent low where the lines stand one and a half to two and
+// a half widths apart (35.6 for a 36+). Lines further apart move by the square of their width
+// over their spacing, a few thousandths of a spacing. The move is that of lines of one phase with
+// a Lorentzian's tails; lines of other shapes (a Hann window's) are pulled less, so the tops as
+// read are tried first.
+std::vector<double> LineCentres(const std::vector<long long>& tops, const std::vector<double>& mz, double base,
+                                const ClusterSignal& sig) {
+    std::vector<double> heights;
+    for (const long long p : tops)
+        heights.push_back(sig.data[p] - base);
+    if (tops.size() < 3)
+        return mz;
+    const long long tallest = *std::max_element(tops.begin(), tops.end(),
+                                                [&](long long a, long long b) { return sig.data[a] < sig.data[b]; });
+    const double widthPoints = HalfHeightWidth(tallest, base, sig);
+    const double at = static_cast<double>(tallest);
+    const double mzPerPoint = std::fabs(sig.axis.toMz(at + 1) - sig.axis.toMz(at));
+    // The magnitude of a Lorentzian falls to half at sqrt(3) half widths.
+    const double halfWidth = widthPoints * mzPerPoint / (2 * std::sqrt(3.0));
+    std::vector<double> centres = mz;
+    for (std::size_t k = 0; k < mz.size(); ++k) {
+        double pull = 0;
+        for (std::size_t j = 0; j < mz.size(); ++j) {
+            if (j != k)
+                pull += heights[j] / heights[k] / (mz[k] - mz[j]);
+        }
+        centres[k] = mz[k] - halfWidth * halfWidth * pull;
+    }
+    return centres;
+}
+
 // The charge that the spacing of the isotope peaks between lo and hi gives, or 0 when the data
 // do not tell it from its neighbours. A peak is a local maximum standing above both a tenth of
 // the window's tallest and eight times the noise's spread about its median (NoiseLevelAround),
@@ -265,36 +347,10 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
             return 0;
         isotope.push_back(isotope.back() + static_cast<double>(whole));
     }
-    const double n = static_cast<double>(mz.size());
-    double kMean = 0, mMean = 0;
-    for (std::size_t i = 0; i < mz.size(); ++i) {
-        kMean += isotope[i] / n;
-        mMean += mz[i] / n;
-    }
-    double skk = 0, skm = 0;
-    for (std::size_t i = 0; i < mz.size(); ++i) {
-        skk += (isotope[i] - kMean) * (isotope[i] - kMean);
-        skm += (isotope[i] - kMean) * (mz[i] - mMean);
-    }
-    const double slope = std::fabs(skm / skk);
-    if (!(slope > 0))
-        return 0;
-    const double z = kIsotopeSpacing / slope;
-    const long long zWhole = std::llround(z);
-    if (zWhole < 1 || zWhole > 1000 || std::fabs(z - static_cast<double>(zWhole)) > 0.25)
-        return 0;
-    if (mz.size() >= 3) {
-        double residuals = 0;
-        for (std::size_t i = 0; i < mz.size(); ++i) {
-            const double fit = mMean + (skm / skk) * (isotope[i] - kMean);
-            residuals += (mz[i] - fit) * (mz[i] - fit);
-        }
-        const double slopeError = std::sqrt(residuals / (n - 2) / skk);
-        const double zError = z * slopeError / slope;
-        if (std::fabs(z - static_cast<double>(zWhole)) + 2.5 * zError >= 0.5)
-            return 0;
-    }
-    return static_cast<int>(zWhole);
+    // The tops as read; where they give no whole charge, the lines' centres with their
+    // neighbours' pull taken out.
+    const int asRead = WholeCharge(StraightLineCharge(mz, isotope), mz.size());
+    return asRead > 0 ? asRead : WholeCharge(StraightLineCharge(LineCentres(tops, mz, base, sig), isotope), mz.size());
 }
 
 // The charge of the cluster between the cursors, from its isotope spacing; 0 when the data
@@ -352,6 +408,103 @@ double SingleClusterSpread(double lo, double hi, const ClusterSignal& sig) {
     return 0.5 * 0.05 * levels;
 }
 
+namespace {
+
+// The largest value of the points within a third of an isotope spacing of m/z `mz` (at least
+// the nearest point), and that point.
+struct LineReading {
+    double height = 0;
+    long long point = -1;
+};
+LineReading LineNear(double mz, double spacing, const ClusterSignal& sig) {
+    long long a = PointTrunc(sig.axis.toPoint(mz - spacing / 3)), b = PointTrunc(sig.axis.toPoint(mz + spacing / 3));
+    if (a > b)
+        std::swap(a, b);
+    const long long nearest = std::llround(sig.axis.toPoint(mz));
+    a = std::max(1LL, std::min(a, nearest));
+    b = std::min(static_cast<long long>(sig.count) - 2, std::max(b, nearest));
+    LineReading r;
+    for (long long q = a; q <= b; ++q) {
+        if (r.point < 0 || sig.data[q] > r.height) {
+            r.height = sig.data[q];
+            r.point = q;
+        }
+    }
+    return r;
+}
+
+struct ClusterPlacement {
+    double monoMz = 0, abundantMz = 0;
+};
+
+// The cluster whose monoisotopic line the fit put at `monoMz`, moved by the whole number of
+// isotopes at which the averagine list fits the measured line heights best in least squares
+// (a free height and a free level), and its most abundant line's m/z read from all its lines
+// together. The fit names the point of the cluster's best figure, and along the flat top of a
+// heavy protein's envelope (ten lines within 5 % of the tallest at 67 kDa) that figure changes
+// little from isotope to isotope: the monoisotopic mass came out one to three isotopes from the
+// least-squares fit of the same cluster. Each line's position is read at its top between the
+// points (ApexPoint) less its isotope offset, and the positions are averaged with the squares of
+// the list's heights, the inverse of the variance of a position read at that height: on a weak
+// state the tallest line's top alone moves by a fifth to two thirds of a point with the noise.
+ClusterPlacement PlaceOnTheLines(double monoMz, int z, int abundantIndex, const ClusterSignal& sig,
+                                 const AveragineTable& table, const ClusterModelSettings& settings) {
+    constexpr int kShifts = 4;
+    const double spacing = kSingleIsotopeOffset / z;
+    double list[kDistributionSize];
+    distrib_calculation(monoMz, z, list, DISTRIB_COUNT, table, settings, sig.polarity);
+    const int n = DistributionLength(list);
+    ClusterPlacement placed{monoMz, monoMz + abundantIndex * spacing};
+    if (n < 2)
+        return placed;
+    // The measured heights at isotopes -kShifts .. n - 1 + kShifts.
+    std::vector<double> heights;
+    for (int k = -kShifts; k < n + kShifts; ++k)
+        heights.push_back(LineNear(monoMz + k * spacing, spacing, sig).height);
+    int best = 0;
+    double bestResidual = std::numeric_limits<double>::infinity();
+    for (int shift = -kShifts; shift <= kShifts; ++shift) {
+        // Heights h_k against the list moved by `shift`: q_{k - shift}.
+        double sq = 0, sh = 0, sqq = 0, sqh = 0, shh = 0, m = 0;
+        for (int k = -kShifts; k < n + kShifts; ++k) {
+            const int j = k - shift;
+            const double q = j >= 0 && j < n ? list[j] : 0.0;
+            const double h = heights[static_cast<std::size_t>(k + kShifts)];
+            sq += q;
+            sh += h;
+            sqq += q * q;
+            sqh += q * h;
+            shh += h * h;
+            m += 1;
+        }
+        const double varQ = sqq - sq * sq / m, cov = sqh - sq * sh / m, varH = shh - sh * sh / m;
+        if (!(varQ > 0) || !(cov > 0))
+            continue;
+        const double residual = varH - cov * cov / varQ;
+        if (residual < bestResidual) {
+            bestResidual = residual;
+            best = shift;
+        }
+    }
+    placed.monoMz = monoMz + best * spacing;
+    // The most abundant line's m/z from every line's top.
+    double weights = 0, sum = 0;
+    for (int k = 0; k < n; ++k) {
+        const LineReading line = LineNear(placed.monoMz + k * spacing, spacing, sig);
+        if (line.point < 0)
+            continue;
+        const double top = ApexPoint(sig, line.point, 0);
+        const double w = list[k] * list[k];
+        weights += w;
+        sum += w * (sig.axis.toMz(top) + (abundantIndex - k) * spacing);
+    }
+    placed.abundantMz = weights > 0 ? sum / weights : placed.monoMz + abundantIndex * spacing;
+    placed.monoMz = placed.abundantMz - abundantIndex * spacing;
+    return placed;
+}
+
+} // namespace
+
 SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal& sig,
                              const AveragineTable& table, const ClusterModelSettings& settings,
                              int mostAbundant) {
@@ -372,6 +525,9 @@ SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal
     out.abundantIndex =
         mostAbundant >= 0 ? mostAbundant : MostAbundant(out.abundantMz, z, table, settings, sig.polarity);
     out.monoMz = out.abundantMz - out.abundantIndex * kSingleIsotopeOffset / z;
+    const ClusterPlacement placed = PlaceOnTheLines(out.monoMz, z, out.abundantIndex, sig, table, settings);
+    out.monoMz = placed.monoMz;
+    out.abundantMz = placed.abundantMz;
     out.cluster = calc_distrib(out.monoMz, z, 0, sig, table, settings, kIsotopeSpacing);
     out.monoMass = sig.neutralMass(out.monoMz, z);
     out.abundantMass = out.monoMass + out.abundantIndex * kSingleIsotopeOffset;

@@ -230,3 +230,24 @@ TEST(SingleClusterIsotopeLines, UnwindowedZeroFilledRecordsOfOtherMassesAndLengt
         EXPECT_GE(t.right, row.leastRight) << row.mass << " Da, " << row.record.samples << " samples";
     }
 }
+
+// Heavy proteins whose magnitude isotope lines overlap, one and a half to three widths apart
+// (2^21-2^22 samples without a window, T2 1 s): every top stood outward of
+// its line, the line through them read 35.6 for a 36+, and Mass Determination said "charge not
+// determined" on every state; along the flat top of the envelope both tools put the monoisotopic
+// mass one to three isotopes from the least-squares averagine fit of the same cluster.
+TEST(SingleClusterIsotopeLines, OverlappingMagnitudeLinesOfHeavyProteins) {
+    struct Row {
+        BuiltRecord record;
+        double mass;
+        int first, last, leastRight;
+    };
+    const Row rows[] = {{{1 << 22, false, 0, 1.0, 60}, 67000, 36, 50, 13},
+                        {{1 << 22, false, 1, 1.0, 30}, 67000, 42, 52, 9},
+                        {{1 << 21, false, 0, 1.0, 40}, 56000, 30, 40, 9}};
+    for (const Row& row : rows) {
+        const BuiltTally t = RunBuiltRecord(row.record, row.mass, row.first, row.last, 120);
+        EXPECT_EQ(t.failures, "") << row.mass << " Da, " << row.record.samples << " samples";
+        EXPECT_GE(t.right, row.leastRight) << row.mass << " Da, " << row.record.samples << " samples";
+    }
+}
