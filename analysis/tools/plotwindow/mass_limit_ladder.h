@@ -1,0 +1,18 @@
+// Poorly Resolved Isotopic Peaks scores the charges 1 .. (Upper Mass Limit / m/z + 1) on the
+// ladder of neighbouring charge states. A protein heavier than the limit has no charge in that
+// range: its states are labelled at a half, a third or a seventh of their charge, whose ladders
+// step on every second, third or seventh of its states. This tells such a label.
+#pragma once
+
+#include "analysis/tools/plotwindow/charge_determination.h"
+
+#include <string>
+
+// The charge above the candidates (a multiple of `z` from 2 to 8 beyond `count`) whose ladder
+// scores higher at point i than that of `z`, the charge the label took; 0 for none.
+int ChargeAboveMassLimit(const ChargeScan& s, int i, int z, int count, double T);
+
+// What a run of `allLabels` labels says of the `labels` whose ladders read above the Upper Mass
+// Limit: how many, the heaviest mass read and how to raise the limit. Empty where fewer than two
+// or fewer than a quarter of the labels read so (a stray weak state's ladder is no protein).
+std::string UpperMassLimitNote(int labels, int allLabels, double heaviestKDa, double limitKDa);
