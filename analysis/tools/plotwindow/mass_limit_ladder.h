@@ -8,9 +8,10 @@
 
 #include <string>
 
-// The charge above the candidates (a multiple of `z` from 2 to 8 beyond `count`) whose ladder
-// scores higher at point i than that of `z`, the charge the label took; 0 for none.
-int ChargeAboveMassLimit(const ChargeScan& s, int i, int z, int count, double T);
+// The charge above the candidates (a multiple c of `z` from 2 to 8 times, beyond `count`) whose
+// states at c - 1 and c + 1, which the ladder of `z` steps over, both stand above `level` (the
+// noise mean and three deviations) at point i's mass for c; 0 for none.
+int ChargeAboveMassLimit(const ChargeScan& s, int i, int z, int count, double level);
 
 // What a run of `allLabels` labels says of the `labels` whose ladders read above the Upper Mass
 // Limit: how many, the heaviest mass read and how to raise the limit. Empty where fewer than two

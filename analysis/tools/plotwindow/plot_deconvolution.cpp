@@ -552,7 +552,8 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
     takePeak(p, T, z, noise);
     result_.labels.push_back({x[p], y[p], z});
     if (settings_.mode == DeconvolutionMode::PoorlyResolved) {
-        const int above = ChargeAboveMassLimit(scan, p, z, HighChargeCount(scan, p, T, settings_.maxMassKDa), T);
+        const int above =
+            ChargeAboveMassLimit(scan, p, z, HighChargeCount(scan, p, T, settings_.maxMassKDa), level);
         if (above > 0) {
             ++result_.labelsAboveMassLimit;
             result_.heaviestAboveLimitKDa =

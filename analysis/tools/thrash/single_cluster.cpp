@@ -433,6 +433,22 @@ LineReading LineNear(double mz, double spacing, const ClusterSignal& sig) {
     return r;
 }
 
+// The point position of the top of the line whose highest point is p: the vertex of the parabola
+// through the logarithms of it and its neighbours (a Gaussian's top), which for lines only two
+// or three points wide (a short record's) stands a fraction of a point nearer the line than the
+// parabola through the values; ApexPoint where a value is not above 0 or p is no top.
+double LineTopPoint(const ClusterSignal& sig, long long p) {
+    if (p < 1 || p + 1 >= sig.count)
+        return static_cast<double>(p);
+    const double a = sig.data[p - 1], b = sig.data[p], c = sig.data[p + 1];
+    if (!(a > 0 && b > 0 && c > 0 && b >= a && b >= c))
+        return ApexPoint(sig, p, 0);
+    const double la = std::log(a), lb = std::log(b), lc = std::log(c);
+    const double curve = la - 2 * lb + lc;
+    const double shift = curve < 0 ? std::clamp(0.5 * (la - lc) / curve, -0.5, 0.5) : 0.0;
+    return static_cast<double>(p) + shift;
+}
+
 struct ClusterPlacement {
     double monoMz = 0, abundantMz = 0;
 };
@@ -493,7 +509,7 @@ ClusterPlacement PlaceOnTheLines(double monoMz, int z, int abundantIndex, const 
         const LineReading line = LineNear(placed.monoMz + k * spacing, spacing, sig);
         if (line.point < 0)
             continue;
-        const double top = ApexPoint(sig, line.point, 0);
+        const double top = LineTopPoint(sig, line.point);
         const double w = list[k] * list[k];
         weights += w;
         sum += w * (sig.axis.toMz(top) + (abundantIndex - k) * spacing);
