@@ -45,6 +45,10 @@ int ChargeAboveMassLimit(const ChargeScan& s, int i, int z, int count, double le
     // where the protein is that heavy; for a protein labelled at its own charge they fall between
     // its states, on the noise.
     const double proton = 1.00727647;
+    // Neighbouring states of one envelope stand within a few tens of percent of each other,
+    // while the tails and sidelobes of tall lines lie over the noise far from them: the rungs
+    // must reach three tenths of the label's own height.
+    const double bar = std::max(level, 0.3 * static_cast<double>(s.y[i]));
     for (int k = 2; k <= 8; ++k) {
         const long long c = static_cast<long long>(k) * z;
         if (c <= count || c > 32767)
@@ -52,7 +56,7 @@ int ChargeAboveMassLimit(const ChargeScan& s, int i, int z, int count, double le
         const double mass = static_cast<double>(c) * (s.x[i] - proton);
         const double below = TallestNear(s, mass / static_cast<double>(c - 1) + proton);
         const double above = TallestNear(s, mass / static_cast<double>(c + 1) + proton);
-        if (below > level && above > level)
+        if (below > bar && above > bar)
             return static_cast<int>(c);
     }
     return 0;

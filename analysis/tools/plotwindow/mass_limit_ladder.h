@@ -10,7 +10,8 @@
 
 // The charge above the candidates (a multiple c of `z` from 2 to 8 times, beyond `count`) whose
 // states at c - 1 and c + 1, which the ladder of `z` steps over, both stand above `level` (the
-// noise mean and three deviations) at point i's mass for c; 0 for none.
+// noise mean and three deviations) and three tenths of point i's height at point i's mass for
+// c; 0 for none.
 int ChargeAboveMassLimit(const ChargeScan& s, int i, int z, int count, double level);
 
 // What a run of `allLabels` labels says of the `labels` whose ladders read above the Upper Mass
