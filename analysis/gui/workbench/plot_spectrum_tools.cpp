@@ -8,6 +8,7 @@
 #include "analysis/panels/plotting/plotmenu.h"
 #include "analysis/panels/plotting/plotpanel.h"
 #include "analysis/tools/plotwindow/displayed_points.h"
+#include "analysis/tools/plotwindow/mass_limit_ladder.h"
 #include "analysis/tools/plotwindow/peak_report.h"
 #include "analysis/tools/plotwindow/plot_deconvolution.h"
 #include "analysis/workbench/display/screen_view.h"
@@ -363,6 +364,10 @@ void PlotSpectrumDeconvCallback(int, int item, void*, int panel) {
     display_mass_domain(std::move(result.masses), std::move(result.intensities));
     if (!leftOut.empty())
         ui::messagePopup("Deconvolution", leftOut);
+    const std::string cut = UpperMassLimitNote(result.labelsAboveMassLimit, static_cast<int>(result.labels.size()),
+                                               result.heaviestAboveLimitKDa, settings.maxMassKDa);
+    if (!cut.empty())
+        ui::messagePopup("Deconvolution", cut);
 }
 
 void PlotSpectrumDeconOptionCallback(int, int item, void*, int) {

@@ -4,6 +4,7 @@
 #include "analysis/tools/plotwindow/cluster_spacing.h"
 #include "analysis/tools/plotwindow/envelope_labels.h"
 #include "analysis/tools/plotwindow/ladder_harmonics.h"
+#include "analysis/tools/plotwindow/mass_limit_ladder.h"
 #include "analysis/tools/plotwindow/peak_skirts.h"
 #include "analysis/tools/plotwindow/shared_charge_scores.h"
 #include "analysis/tools/plotwindow/sidelobe_guard.h"
@@ -574,6 +575,15 @@ bool DeconvolutionRun::take(int p, const NoiseThreshold& noise, ChargeScoresAhea
     incorporate(scan, l, r, z, base, out);
     takePeak(p, T, z, noise);
     result_.labels.push_back({x[p], y[p], z});
+    if (settings_.mode == DeconvolutionMode::PoorlyResolved) {
+        const int above =
+            ChargeAboveMassLimit(scan, p, z, HighChargeCount(scan, p, T, settings_.maxMassKDa), level);
+        if (above > 0) {
+            ++result_.labelsAboveMassLimit;
+            result_.heaviestAboveLimitKDa =
+                std::max(result_.heaviestAboveLimitKDa, (x[p] - kChargeProtonMass) * above / 1000);
+        }
+    }
     envelopes_.push_back(envelope);
     return out.masses.size() <= static_cast<std::size_t>(n);
 }

@@ -61,6 +61,10 @@ struct DeconvolutionResult {
     // Clusters left out in the isotope-spacing modes: their isotope peaks lie closer than those
     // of the largest candidate charge, and the candidates' best would be a sub-multiple.
     int statesAboveCandidates = 0;
+    // Poorly resolved: labels whose charge ladder reads a charge above the Upper Mass Limit's
+    // candidates (ChargeAboveMassLimit), and the heaviest neutral mass so read, in kDa.
+    int labelsAboveMassLimit = 0;
+    double heaviestAboveLimitKDa = 0;
     std::string error; // why the display could not be deconvolved at all (empty otherwise)
 };
 // What a run says of the clusters it left out above the candidate charges (empty for none).

@@ -79,6 +79,40 @@ int ReadAveragineTable(const std::string& path, AveragineTable& table, std::stri
     return 0;
 }
 
+namespace {
+
+// The mean isotope number of one row (its abundance-weighted peak index).
+double RowMeanIsotope(const AveragineTable& table, int row) {
+    double sum = 0, weighted = 0;
+    for (int j = 0; j < kDistributionSize; ++j) {
+        sum += table.at(row, j);
+        weighted += j * table.at(row, j);
+    }
+    return sum > 0 ? weighted / sum : 0.0;
+}
+
+// The distribution of a mass `rows` rows of 500 Da beyond the table's last: the last row moved
+// up by the isotopes that many rows add to the mean (the mean's step per row over the last 50
+// rows: neighbouring rows differ by whole atoms of sulfur and nitrogen), a fractional move shared between the two whole moves beside it. Beyond the table the
+// pattern keeps its shape within a few percent of its width while it moves about 0.3 isotopes a
+// row; held at the last row, clusters of 80 kDa came out three isotopes high.
+void PastTheLastRow(const AveragineTable& table, double rows, double* values) {
+    const int last = kAveragineRows - 1;
+    constexpr int kBaseline = 50;
+    const double perRow = (RowMeanIsotope(table, last) - RowMeanIsotope(table, last - kBaseline)) / kBaseline;
+    const double move = std::max(0.0, rows * perRow);
+    const int whole = static_cast<int>(std::floor(move));
+    const double part = move - whole;
+    for (int j = 0; j < kDistributionSize; ++j) {
+        const int from = j - whole;
+        const double here = from >= 0 && from < kDistributionSize ? table.at(last, from) : 0.0;
+        const double below = from - 1 >= 0 && from - 1 < kDistributionSize ? table.at(last, from - 1) : 0.0;
+        values[j] = here * (1 - part) + below * part;
+    }
+}
+
+} // namespace
+
 int DistributionLength(const double* values) {
     for (int i = 0; i < kDistributionSize; ++i) {
         if (values[i] == -1.0)
@@ -93,14 +127,18 @@ double distrib_calculation(double mz, int charge, double* values, int type, cons
     if (settings.analyte == ANALYTE_DNA || settings.analyte == ANALYTE_RNA) {
         NucleicAcidModel(mass, settings, values);
     } else {
-        double f = mass / 500.0 - 1.0;
-        f = std::clamp(f, 0.0, static_cast<double>(kAveragineRows - 1));
-        const int g = static_cast<int>(std::floor(f));
-        const double wNext = f - g, wThis = g + 1 - f;
-        for (int j = 0; j < kDistributionSize; ++j) {
-            values[j] = table.at(g, j) * wThis;
-            if (g < kAveragineRows - 1)
-                values[j] += table.at(g + 1, j) * wNext;
+        const double f = mass / 500.0 - 1.0;
+        if (f > kAveragineRows - 1) {
+            PastTheLastRow(table, f - (kAveragineRows - 1), values);
+        } else {
+            const double row = std::max(f, 0.0);
+            const int g = static_cast<int>(std::floor(row));
+            const double wNext = row - g, wThis = g + 1 - row;
+            for (int j = 0; j < kDistributionSize; ++j) {
+                values[j] = table.at(g, j) * wThis;
+                if (g < kAveragineRows - 1)
+                    values[j] += table.at(g + 1, j) * wNext;
+            }
         }
         // Isotopic mixture: the offset is reset to 0 before it is read, so each entry gains
         // itself over the ratio.

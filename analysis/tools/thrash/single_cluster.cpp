@@ -143,6 +143,163 @@ double ApexPoint(const ClusterSignal& sig, long long p, long long reach) {
 
 namespace {
 
+// The width at half height, in points, of the line whose top is point p above `base`: from the
+// top down each side to the half-height crossing, interpolated between the points (to the
+// valley, where a neighbour overlaps it above half height).
+double HalfHeightWidth(long long p, double base, const ClusterSignal& sig) {
+    const double half = base + 0.5 * (sig.data[p] - base);
+    double width = 0;
+    for (const int dir : {-1, 1}) {
+        long long q = p;
+        // Down to the crossing, or to the valley where a neighbour's slope begins above it.
+        while (q + dir >= 0 && q + dir < sig.count && sig.data[q + dir] > half && sig.data[q + dir] <= sig.data[q])
+            q += dir;
+        const long long out = q + dir;
+        double reach = static_cast<double>(std::llabs(q - p));
+        if (out >= 0 && out < sig.count && sig.data[q] > sig.data[out])
+            reach += (sig.data[q] - half) / (sig.data[q] - sig.data[out]);
+        width += reach;
+    }
+    return width;
+}
+
+// The tops of the isotope lines between points first and last: local maxima above `threshold`,
+// parted from the previous one by a dip of `rise` below the lower of the two (peaks a few
+// points apart overlap far above half their height), and not a sidelobe or tail of a taller
+// line. A line of width w (at half height) carries sidelobes or a tail whose height at d points
+// from its top stays below about 0.4 w/d of its own (the sidelobes of a line without a window,
+// the tallest there are, fall as 1/d, the first at 1.2 widths and 22 %); a top under 0.6 w/d of
+// a taller line's height is taken for such a sidelobe. The isotope lines of one cluster stand at
+// least one and a half widths apart and rarely below two thirds of their neighbour, so none is
+// lost; without this, the sidelobes beside every line of an unwindowed, zero-filled record read
+// as isotopes, and the spacings came out in no whole ratio or a quarter of the true.
+std::vector<long long> IsotopeLineTops(long long first, long long last, double base, double threshold,
+                                       double rise, const ClusterSignal& sig) {
+    std::vector<long long> tops;
+    for (long long p = first; p <= last; ++p) {
+        const float v = sig.data[p];
+        if (!(v > threshold && v >= sig.data[p - 1] && v > sig.data[p + 1]))
+            continue;
+        if (!tops.empty()) {
+            const long long q = tops.back();
+            const float dip = *std::min_element(sig.data + q, sig.data + p);
+            if (std::min(v, sig.data[q]) - dip < rise) {
+                if (v > sig.data[q])
+                    tops.back() = p;
+                continue;
+            }
+        }
+        tops.push_back(p);
+    }
+    if (tops.size() < 2)
+        return tops;
+    // Tallest first: each top is judged against the taller lines kept before it.
+    std::vector<long long> byHeight = tops;
+    std::sort(byHeight.begin(), byHeight.end(),
+              [&](long long a, long long b) { return sig.data[a] > sig.data[b]; });
+    std::vector<std::pair<long long, double>> kept; // top, its width
+    for (const long long p : byHeight) {
+        const double h = sig.data[p] - base;
+        bool sidelobe = false;
+        for (const auto& [q, w] : kept) {
+            const double d = static_cast<double>(std::llabs(p - q));
+            if (h < 0.6 * (sig.data[q] - base) * w / d) {
+                sidelobe = true;
+                break;
+            }
+        }
+        if (!sidelobe)
+            kept.emplace_back(p, HalfHeightWidth(p, base, sig));
+    }
+    std::vector<long long> lines;
+    for (const auto& [p, w] : kept)
+        lines.push_back(p);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// A charge read from the tops and the standard error of the reading.
+struct ChargeReading {
+    double z = 0, error = 0;
+};
+
+// The whole charge a reading gives, or 0 where it does not tell one: within a quarter of a whole
+// charge and, with three tops or more, within half a charge of it by more than two and a half of
+// its standard errors, so that a cluster whose tops stand too close, or read too noisily, for the
+// charge and its neighbours to be told apart gives none.
+int WholeCharge(const ChargeReading& r, std::size_t tops) {
+    const long long zWhole = std::llround(r.z);
+    if (!std::isfinite(r.z) || zWhole < 1 || zWhole > 1000 || std::fabs(r.z - static_cast<double>(zWhole)) > 0.25)
+        return 0;
+    if (tops >= 3 && !(std::fabs(r.z - static_cast<double>(zWhole)) + 2.5 * r.error < 0.5))
+        return 0;
+    return static_cast<int>(zWhole);
+}
+
+// The charge of the straight line through the tops' m/z against their isotope numbers.
+ChargeReading StraightLineCharge(const std::vector<double>& mz, const std::vector<double>& isotope) {
+    const double n = static_cast<double>(mz.size());
+    double kMean = 0, mMean = 0;
+    for (std::size_t i = 0; i < mz.size(); ++i) {
+        kMean += isotope[i] / n;
+        mMean += mz[i] / n;
+    }
+    double skk = 0, skm = 0;
+    for (std::size_t i = 0; i < mz.size(); ++i) {
+        skk += (isotope[i] - kMean) * (isotope[i] - kMean);
+        skm += (isotope[i] - kMean) * (mz[i] - mMean);
+    }
+    const double slope = std::fabs(skm / skk);
+    ChargeReading r;
+    r.z = kIsotopeSpacing / slope;
+    if (mz.size() >= 3) {
+        double residuals = 0;
+        for (std::size_t i = 0; i < mz.size(); ++i) {
+            const double fit = mMean + (skm / skk) * (isotope[i] - kMean);
+            residuals += (mz[i] - fit) * (mz[i] - fit);
+        }
+        r.error = r.z * std::sqrt(residuals / (n - 2) / skk) / slope;
+    }
+    return r;
+}
+
+// The m/z of the isotope lines whose tops are `tops` (in ascending points) and read at `mz`,
+// moved back by the pull of the cluster's other lines. In a magnitude spectrum every other line
+// adds, at a line's top, a component in quadrature that falls as one over its distance; it moves
+// the top of a line of half width g (a Lorentzian's, in m/z) by g^2 times the sum over the other
+// lines of their height ratio over their distance, away from the taller side: outward from the
+// cluster's centre, by a share of the spacing that grows along the cluster, so that the line
+// through the tops reads a charge a percent low where the lines stand one and a half to two and
+// a half widths apart (35.6 for a 36+). Lines further apart move by the square of their width
+// over their spacing, a few thousandths of a spacing. The move is that of lines of one phase with
+// a Lorentzian's tails; lines of other shapes (a Hann window's) are pulled less, so the tops as
+// read are tried first.
+std::vector<double> LineCentres(const std::vector<long long>& tops, const std::vector<double>& mz, double base,
+                                const ClusterSignal& sig) {
+    std::vector<double> heights;
+    for (const long long p : tops)
+        heights.push_back(sig.data[p] - base);
+    if (tops.size() < 3)
+        return mz;
+    const long long tallest = *std::max_element(tops.begin(), tops.end(),
+                                                [&](long long a, long long b) { return sig.data[a] < sig.data[b]; });
+    const double widthPoints = HalfHeightWidth(tallest, base, sig);
+    const double at = static_cast<double>(tallest);
+    const double mzPerPoint = std::fabs(sig.axis.toMz(at + 1) - sig.axis.toMz(at));
+    // The magnitude of a Lorentzian falls to half at sqrt(3) half widths.
+    const double halfWidth = widthPoints * mzPerPoint / (2 * std::sqrt(3.0));
+    std::vector<double> centres = mz;
+    for (std::size_t k = 0; k < mz.size(); ++k) {
+        double pull = 0;
+        for (std::size_t j = 0; j < mz.size(); ++j) {
+            if (j != k)
+                pull += heights[j] / heights[k] / (mz[k] - mz[j]);
+        }
+        centres[k] = mz[k] - halfWidth * halfWidth * pull;
+    }
+    return centres;
+}
+
 // The charge that the spacing of the isotope peaks between lo and hi gives, or 0 when the data
 // do not tell it from its neighbours. A peak is a local maximum standing above both a tenth of
 // the window's tallest and eight times the noise's spread about its median (NoiseLevelAround),
@@ -166,22 +323,7 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
     const double threshold = base + std::max(0.1 * (top - base), 8 * noise.spread);
     const double rise = std::max(5 * noise.spread, 0.05 * (top - base));
 
-    std::vector<long long> tops;
-    for (long long p = first; p <= last; ++p) {
-        const float v = sig.data[p];
-        if (!(v > threshold && v >= sig.data[p - 1] && v > sig.data[p + 1]))
-            continue;
-        if (!tops.empty()) {
-            const long long q = tops.back();
-            const float dip = *std::min_element(sig.data + q, sig.data + p);
-            if (std::min(v, sig.data[q]) - dip < rise) {
-                if (v > sig.data[q])
-                    tops.back() = p;
-                continue;
-            }
-        }
-        tops.push_back(p);
-    }
+    const std::vector<long long> tops = IsotopeLineTops(first, last, base, threshold, rise, sig);
     if (tops.size() < 2)
         return 0;
     std::vector<double> mz;
@@ -207,36 +349,10 @@ int ResolvedSpacingCharge(double lo, double hi, const ClusterSignal& sig) {
             return 0;
         isotope.push_back(isotope.back() + static_cast<double>(whole));
     }
-    const double n = static_cast<double>(mz.size());
-    double kMean = 0, mMean = 0;
-    for (std::size_t i = 0; i < mz.size(); ++i) {
-        kMean += isotope[i] / n;
-        mMean += mz[i] / n;
-    }
-    double skk = 0, skm = 0;
-    for (std::size_t i = 0; i < mz.size(); ++i) {
-        skk += (isotope[i] - kMean) * (isotope[i] - kMean);
-        skm += (isotope[i] - kMean) * (mz[i] - mMean);
-    }
-    const double slope = std::fabs(skm / skk);
-    if (!(slope > 0))
-        return 0;
-    const double z = kIsotopeSpacing / slope;
-    const long long zWhole = std::llround(z);
-    if (zWhole < 1 || zWhole > 1000 || std::fabs(z - static_cast<double>(zWhole)) > 0.25)
-        return 0;
-    if (mz.size() >= 3) {
-        double residuals = 0;
-        for (std::size_t i = 0; i < mz.size(); ++i) {
-            const double fit = mMean + (skm / skk) * (isotope[i] - kMean);
-            residuals += (mz[i] - fit) * (mz[i] - fit);
-        }
-        const double slopeError = std::sqrt(residuals / (n - 2) / skk);
-        const double zError = z * slopeError / slope;
-        if (std::fabs(z - static_cast<double>(zWhole)) + 2.5 * zError >= 0.5)
-            return 0;
-    }
-    return static_cast<int>(zWhole);
+    // The tops as read; where they give no whole charge, the lines' centres with their
+    // neighbours' pull taken out.
+    const int asRead = WholeCharge(StraightLineCharge(mz, isotope), mz.size());
+    return asRead > 0 ? asRead : WholeCharge(StraightLineCharge(LineCentres(tops, mz, base, sig), isotope), mz.size());
 }
 
 // Whether the isotope lines between the cursors, as the record samples them, support charge z
@@ -313,6 +429,119 @@ double SingleClusterSpread(double lo, double hi, const ClusterSignal& sig) {
     return 0.5 * 0.05 * levels;
 }
 
+namespace {
+
+// The largest value of the points within a third of an isotope spacing of m/z `mz` (at least
+// the nearest point), and that point.
+struct LineReading {
+    double height = 0;
+    long long point = -1;
+};
+LineReading LineNear(double mz, double spacing, const ClusterSignal& sig) {
+    long long a = PointTrunc(sig.axis.toPoint(mz - spacing / 3)), b = PointTrunc(sig.axis.toPoint(mz + spacing / 3));
+    if (a > b)
+        std::swap(a, b);
+    const long long nearest = std::llround(sig.axis.toPoint(mz));
+    a = std::max(1LL, std::min(a, nearest));
+    b = std::min(static_cast<long long>(sig.count) - 2, std::max(b, nearest));
+    LineReading r;
+    for (long long q = a; q <= b; ++q) {
+        if (r.point < 0 || sig.data[q] > r.height) {
+            r.height = sig.data[q];
+            r.point = q;
+        }
+    }
+    return r;
+}
+
+// The point position of the top of the line whose highest point is p: the vertex of the parabola
+// through the logarithms of it and its neighbours (a Gaussian's top), which for lines only two
+// or three points wide (a short record's) stands a fraction of a point nearer the line than the
+// parabola through the values; ApexPoint where a value is not above 0 or p is no top.
+double LineTopPoint(const ClusterSignal& sig, long long p) {
+    if (p < 1 || p + 1 >= sig.count)
+        return static_cast<double>(p);
+    const double a = sig.data[p - 1], b = sig.data[p], c = sig.data[p + 1];
+    if (!(a > 0 && b > 0 && c > 0 && b >= a && b >= c))
+        return ApexPoint(sig, p, 0);
+    const double la = std::log(a), lb = std::log(b), lc = std::log(c);
+    const double curve = la - 2 * lb + lc;
+    const double shift = curve < 0 ? std::clamp(0.5 * (la - lc) / curve, -0.5, 0.5) : 0.0;
+    return static_cast<double>(p) + shift;
+}
+
+struct ClusterPlacement {
+    double monoMz = 0, abundantMz = 0;
+};
+
+// The cluster whose monoisotopic line the fit put at `monoMz`, moved by the whole number of
+// isotopes at which the averagine list fits the measured line heights best in least squares
+// (a free height and a free level), and its most abundant line's m/z read from all its lines
+// together. The fit names the point of the cluster's best figure, and along the flat top of a
+// heavy protein's envelope (ten lines within 5 % of the tallest at 67 kDa) that figure changes
+// little from isotope to isotope: the monoisotopic mass came out one to three isotopes from the
+// least-squares fit of the same cluster. Each line's position is read at its top between the
+// points (ApexPoint) less its isotope offset, and the positions are averaged with the squares of
+// the list's heights, the inverse of the variance of a position read at that height: on a weak
+// state the tallest line's top alone moves by a fifth to two thirds of a point with the noise.
+ClusterPlacement PlaceOnTheLines(double monoMz, int z, int abundantIndex, const ClusterSignal& sig,
+                                 const AveragineTable& table, const ClusterModelSettings& settings) {
+    constexpr int kShifts = 4;
+    const double spacing = kSingleIsotopeOffset / z;
+    double list[kDistributionSize];
+    distrib_calculation(monoMz, z, list, DISTRIB_COUNT, table, settings, sig.polarity);
+    const int n = DistributionLength(list);
+    ClusterPlacement placed{monoMz, monoMz + abundantIndex * spacing};
+    if (n < 2)
+        return placed;
+    // The measured heights at isotopes -kShifts .. n - 1 + kShifts.
+    std::vector<double> heights;
+    for (int k = -kShifts; k < n + kShifts; ++k)
+        heights.push_back(LineNear(monoMz + k * spacing, spacing, sig).height);
+    int best = 0;
+    double bestResidual = std::numeric_limits<double>::infinity();
+    for (int shift = -kShifts; shift <= kShifts; ++shift) {
+        // Heights h_k against the list moved by `shift`: q_{k - shift}.
+        double sq = 0, sh = 0, sqq = 0, sqh = 0, shh = 0, m = 0;
+        for (int k = -kShifts; k < n + kShifts; ++k) {
+            const int j = k - shift;
+            const double q = j >= 0 && j < n ? list[j] : 0.0;
+            const double h = heights[static_cast<std::size_t>(k + kShifts)];
+            sq += q;
+            sh += h;
+            sqq += q * q;
+            sqh += q * h;
+            shh += h * h;
+            m += 1;
+        }
+        const double varQ = sqq - sq * sq / m, cov = sqh - sq * sh / m, varH = shh - sh * sh / m;
+        if (!(varQ > 0) || !(cov > 0))
+            continue;
+        const double residual = varH - cov * cov / varQ;
+        if (residual < bestResidual) {
+            bestResidual = residual;
+            best = shift;
+        }
+    }
+    placed.monoMz = monoMz + best * spacing;
+    // The most abundant line's m/z from every line's top.
+    double weights = 0, sum = 0;
+    for (int k = 0; k < n; ++k) {
+        const LineReading line = LineNear(placed.monoMz + k * spacing, spacing, sig);
+        if (line.point < 0)
+            continue;
+        const double top = LineTopPoint(sig, line.point);
+        const double w = list[k] * list[k];
+        weights += w;
+        sum += w * (sig.axis.toMz(top) + (abundantIndex - k) * spacing);
+    }
+    placed.abundantMz = weights > 0 ? sum / weights : placed.monoMz + abundantIndex * spacing;
+    placed.monoMz = placed.abundantMz - abundantIndex * spacing;
+    return placed;
+}
+
+} // namespace
+
 SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal& sig,
                              const AveragineTable& table, const ClusterModelSettings& settings,
                              int mostAbundant) {
@@ -333,6 +562,9 @@ SingleCluster ClusterAtPoint(long long p, int z, double fom, const ClusterSignal
     out.abundantIndex =
         mostAbundant >= 0 ? mostAbundant : MostAbundant(out.abundantMz, z, table, settings, sig.polarity);
     out.monoMz = out.abundantMz - out.abundantIndex * kSingleIsotopeOffset / z;
+    const ClusterPlacement placed = PlaceOnTheLines(out.monoMz, z, out.abundantIndex, sig, table, settings);
+    out.monoMz = placed.monoMz;
+    out.abundantMz = placed.abundantMz;
     out.cluster = calc_distrib(out.monoMz, z, 0, sig, table, settings, kIsotopeSpacing);
     out.monoMass = sig.neutralMass(out.monoMz, z);
     out.abundantMass = out.monoMass + out.abundantIndex * kSingleIsotopeOffset;
@@ -345,7 +577,7 @@ SingleCluster DetermineCluster(double lo, double hi, const ClusterSignal& sig, c
     if (lo > hi)
         std::swap(lo, hi);
     const int z = ClusterCharge(lo, hi, sig);
-    if (z <= 0)
+    if (z <= 0 || z > settings.max_charge)
         return {};
     const double spread = SingleClusterSpread(lo, hi, sig);
     const double start = lo - MostAbundant(lo, z, table, settings, sig.polarity) / static_cast<double>(z);

@@ -183,7 +183,7 @@ TEST_F(Distribution, InterpolatesBetweenRows) {
     EXPECT_DOUBLE_EQ(v[1], 0.5);
     distrib_calculation(MzOf(750), 1, v, DISTRIB_NONE, table, {}, 1); // rows 0 and 1 half and half
     EXPECT_NEAR(v[1], 0.5005, 1e-12);
-    distrib_calculation(MzOf(80000), 1, v, DISTRIB_NONE, table, {}, 1); // row 149 alone
+    distrib_calculation(MzOf(75000), 1, v, DISTRIB_NONE, table, {}, 1); // row 149 alone
     EXPECT_NEAR(v[1], 0.649, 1e-12);
     // A negative ion of the same m/z is 2 x 1.00727 Da heavier.
     distrib_calculation(10000.0 + kProtonMass, 1, v, DISTRIB_NONE, table, {}, -1);
@@ -227,6 +227,32 @@ TEST(DistributionShipped, HeavyIonsHaveTheirMostAbundantPeakWellAboveTheMonoisot
         distrib_calculation(2000.0 + kProtonMass, 10, v, DISTRIB_MOST_ABUNDANT, table, {}, 1));
     EXPECT_GE(a, 10);
     EXPECT_LE(a, 13);
+}
+
+// Heavy proteins: the list's most abundant peak and its mean isotope where the averagine
+// composition of the same mass puts them, inside the table and beyond its last row (75 kDa),
+// where the last row alone put 80 kDa clusters three isotopes low and 100 kDa ones fifteen.
+TEST(DistributionShipped, HeavyProteinsPeakWhereTheirAveraginePeaks) {
+    const AveragineTable table = ShippedAveragineTable();
+    for (const double mass : {56000.0, 67000.0, 74800.0, 76000.0, 80000.0, 90000.0, 100000.0}) {
+        const std::vector<double> own = NominalIsotopePattern(AveragineAtoms(mass), 100);
+        double sum = 0, weighted = 0;
+        for (int k = 0; k < 100; ++k) {
+            sum += own[static_cast<std::size_t>(k)];
+            weighted += k * own[static_cast<std::size_t>(k)];
+        }
+        const int ownTop = static_cast<int>(std::max_element(own.begin(), own.end()) - own.begin());
+        double v[kDistributionSize];
+        const int top = static_cast<int>(
+            distrib_calculation(mass / 40 + kProtonMass, 40, v, DISTRIB_MOST_ABUNDANT, table, {}, 1));
+        double listSum = 0, listWeighted = 0;
+        for (int k = 0; k < DistributionLength(v); ++k) {
+            listSum += v[k];
+            listWeighted += k * v[k];
+        }
+        EXPECT_LE(std::abs(top - ownTop), 1) << mass;
+        EXPECT_NEAR(listWeighted / listSum, weighted / sum, 0.5) << mass;
+    }
 }
 
 } // namespace
