@@ -18,13 +18,14 @@ namespace {
 
 constexpr int kTemplateRows = 1048576;
 
-void ReportSorting_FullHeightTemplate(benchmark::State& state) {
+// `kind` is "make" (texts, scan numbers and m/z values) or "make-random" (doubles from all bits).
+void runFullHeightTemplate(benchmark::State& state, const char* kind) {
     const fs::path dir = fs::temp_directory_path() / ("vantorix-report-sort-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string tmpl = (dir / "template.xlsx").string();
     const std::string report = (dir / "run.csv").string();
     std::ofstream(report) << "a,1\n";
-    bench_support::capturedOutput({VANTORIX_REPORT_SORT_PROGRAM, "make", tmpl, std::to_string(kTemplateRows)});
+    bench_support::capturedOutput({VANTORIX_REPORT_SORT_PROGRAM, kind, tmpl, std::to_string(kTemplateRows)});
     for (auto _ : state) {
         const std::string out = bench_support::capturedOutput({VANTORIX_REPORT_SORT_PROGRAM, "sort", report, tmpl});
         double seconds = 0, peak = 0;
@@ -39,6 +40,15 @@ void ReportSorting_FullHeightTemplate(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+void ReportSorting_FullHeightTemplate(benchmark::State& state) {
+    runFullHeightTemplate(state, "make");
+}
 BENCHMARK(ReportSorting_FullHeightTemplate)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+void ReportSorting_FullHeightRandomDoubles(benchmark::State& state) {
+    runFullHeightTemplate(state, "make-random");
+}
+BENCHMARK(ReportSorting_FullHeightRandomDoubles)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace
