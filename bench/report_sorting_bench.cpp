@@ -3,6 +3,10 @@
 // Goal: memory of the order of the template's distinct texts and one row, not of its cells,
 // reported as seconds and peak_mib. Measured on this template: 31 MiB and 17.5 s streamed; with
 // every cell held (the workbooks read whole, the writer holding the cells) 832 MiB and 102 s.
+// The writer's notes of the numbers it sets to their exact texts afterwards (11 % of this
+// template's m/z values; about half of all cells in a template of doubles from random bits,
+// ReportSorting_FullHeightRandomDoubles) took 31 and 318 MiB held in memory, 6.7 and 6.6 MiB
+// kept in a file beside the workbook.
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -1,13 +1,12 @@
 #include "platform/text/replacing_file.h"
 #include "platform/workbook/csv_reader.h"
 #include "platform/workbook/sheet_names.h"
+#include "platform/workbook/xlsx_number_text.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/quarn_writer.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/workbook/xlsx_number_text.h"
 
 #include <algorithm>
 #include <cmath>
