@@ -15,16 +15,19 @@ namespace workbook {
 namespace {
 
 constexpr std::string_view kNumbersCopy = ".numbers";
+constexpr std::string_view kNumberNotes = ".notes";
 
 bool processRuns(int pid) {
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 // The writer of a leftover of the output named `target`: the temporary name of a write of it,
-// or that name followed by ".numbers"; -1 for any other name.
+// or that name followed by ".numbers" or ".notes"; -1 for any other name.
 int writerOf(std::string name, const std::string& target) {
     if (name.ends_with(kNumbersCopy))
         name.resize(name.size() - kNumbersCopy.size());
+    else if (name.ends_with(kNumberNotes))
+        name.resize(name.size() - kNumberNotes.size());
     const std::size_t part = name.rfind(".part");
     if (part == std::string::npos)
         return -1;

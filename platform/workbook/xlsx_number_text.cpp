@@ -6,7 +6,7 @@
 #include <unzip.h>
 #include <zip.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,39 +14,90 @@
 #include <cstring>
 #include <string_view>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace workbook {
 
 namespace {
 
-bool cellBefore(const NumberText& a, const NumberText& b) {
-    if (a.sheet != b.sheet)
-        return a.sheet < b.sheet;
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
-}
+// A note in the file: its cell, whether it is a whole cell, its text's length, then the text.
+struct NoteHead {
+    std::uint64_t sheet;
+    std::uint64_t row;
+    std::int32_t column;
+    std::uint32_t size;
+    std::uint8_t wholeCell;
+};
+constexpr std::size_t kNoteHead = 8 + 8 + 4 + 4 + 1;
 
-bool sameCell(const NumberText& a, const NumberText& b) {
-    return a.sheet == b.sheet && a.row == b.row && a.column == b.column;
-}
+// A sheet's notes read back one at a time, in the order they were written.
+class NoteCursor {
+public:
+    NoteCursor(std::FILE* file, std::uint64_t begin, std::uint64_t end) : file_(file), left_(end - begin) {
+        failed_ = left_ > 0 && ::fseeko(file_, static_cast<off_t>(begin), SEEK_SET) != 0;
+        advance();
+    }
+
+    const NumberText* current() const { return done_ ? nullptr : &note_; }
+    void skipRest() { done_ = true; }
+    bool failed() const { return failed_; }
+
+    void advance() {
+        if (failed_ || left_ == 0) {
+            done_ = true;
+            return;
+        }
+        unsigned char head[kNoteHead];
+        NoteHead h{};
+        if (left_ < kNoteHead || std::fread(head, 1, kNoteHead, file_) != kNoteHead) {
+            failed_ = done_ = true;
+            return;
+        }
+        std::memcpy(&h.sheet, head, 8);
+        std::memcpy(&h.row, head + 8, 8);
+        std::memcpy(&h.column, head + 16, 4);
+        std::memcpy(&h.size, head + 20, 4);
+        h.wholeCell = head[24];
+        left_ -= kNoteHead;
+        note_.sheet = h.sheet;
+        note_.row = h.row;
+        note_.column = h.column;
+        note_.wholeCell = h.wholeCell != 0;
+        note_.text.resize(h.size);
+        if (left_ < h.size || (h.size > 0 && std::fread(note_.text.data(), 1, h.size, file_) != h.size)) {
+            failed_ = done_ = true;
+            return;
+        }
+        left_ -= h.size;
+    }
+
+private:
+    std::FILE* file_;
+    std::uint64_t left_;
+    NumberText note_;
+    bool done_ = false;
+    bool failed_ = false;
+};
 
 // Sets the listed cells' <v> texts in a worksheet's XML as it streams through: the library
 // writes each number cell as <c r="REF"[ s="N"]><v>TEXT</v></c>, rows in order, cells in column
 // order within them.
 class SheetEdit {
 public:
-    SheetEdit(const NumberText* first, const NumberText* end, zipFile out)
-        : next_(first), end_(end), out_(out) {}
+    SheetEdit(NoteCursor& notes, zipFile out) : notes_(notes), out_(out) {}
 
     bool feed(std::string_view piece, bool last) {
         pending_.append(piece);
         std::size_t pos = 0;
-        while (next_ != end_) {
+        while (const NumberText* next_ = notes_.current()) {
             const std::string needle =
                 "<c r=\"" + ColumnLetters(next_->column) + std::to_string(next_->row + 1) + "\"";
             const std::size_t at = pending_.find(needle, pos);
             const std::size_t close = at == std::string::npos ? at : pending_.find("</c>", at);
             if (close == std::string::npos) {
                 if (last) { // not written after all
-                    next_ = end_;
+                    notes_.skipRest();
                     break;
                 }
                 // Keep what may be the start of the cell until more arrives.
@@ -73,9 +124,9 @@ public:
                     return false;
                 pos = vEnd;
             }
-            ++next_;
+            notes_.advance();
         }
-        if (next_ == end_ || last) {
+        if (!notes_.current() || last) {
             if (!emit(std::string_view(pending_).substr(pos)))
                 return false;
             pos = pending_.size();
@@ -89,8 +140,7 @@ private:
         return s.empty() || zipWriteInFileInZip(out_, s.data(), static_cast<unsigned>(s.size())) == ZIP_OK;
     }
 
-    const NumberText* next_;
-    const NumberText* end_;
+    NoteCursor& notes_;
     zipFile out_;
     std::string pending_;
 };
@@ -110,21 +160,19 @@ bool copyRaw(unzFile in, zipFile out, const char* name, const zip_fileinfo& zi, 
 }
 
 bool rewrite(unzFile in, zipFile out, const char* name, const zip_fileinfo& zi, const unz_file_info64& info,
-             const NumberText* first, const NumberText* end) {
+             std::FILE* notes, const NumberTextNotes::Sheet& sheet) {
     if (unzOpenCurrentFile(in) != UNZ_OK)
         return false;
-    std::uint64_t added = 0;
-    for (const NumberText* t = first; t != end; ++t)
-        added += 32 + t->text.size();
-    const bool zip64 = info.uncompressed_size + added >= 0xFFFFFFFFu;
+    const bool zip64 = info.uncompressed_size + sheet.added >= 0xFFFFFFFFu;
     bool ok = zipOpenNewFileInZip64(out, name, &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                     Z_DEFAULT_COMPRESSION, zip64) == ZIP_OK;
-    SheetEdit edit(first, end, out);
+    NoteCursor cursor(notes, sheet.begin, sheet.end);
+    SheetEdit edit(cursor, out);
     char buffer[1 << 16];
     int n = 0;
     while (ok && (n = unzReadCurrentFile(in, buffer, sizeof buffer)) > 0)
         ok = edit.feed(std::string_view(buffer, static_cast<std::size_t>(n)), false);
-    ok = ok && n == 0 && edit.feed({}, true) && zipCloseFileInZip(out) == ZIP_OK;
+    ok = ok && n == 0 && edit.feed({}, true) && !cursor.failed() && zipCloseFileInZip(out) == ZIP_OK;
     return unzCloseCurrentFile(in) == UNZ_OK && ok;
 }
 
@@ -142,17 +190,73 @@ std::string ExactNumberText(double value) {
     return std::string(exact, r.ptr);
 }
 
-int SetNumberTexts(const std::string& source, const std::string& edited, std::vector<NumberText> texts,
-                   std::string& message) {
-    // One text a cell, the last one noted.
-    std::stable_sort(texts.begin(), texts.end(), cellBefore);
-    std::vector<NumberText> cells;
-    for (auto& t : texts) {
-        if (!cells.empty() && sameCell(cells.back(), t))
-            cells.back() = std::move(t);
-        else
-            cells.push_back(std::move(t));
+NumberTextNotes::NumberTextNotes(std::string path) : path_(std::move(path)) {}
+
+NumberTextNotes::~NumberTextNotes() {
+    if (file_) {
+        std::fclose(file_);
+        std::remove(path_.c_str());
     }
+}
+
+bool NumberTextNotes::add(const NumberText& text) {
+    if (!file_) {
+        const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0)
+            return false;
+        file_ = ::fdopen(fd, "w+b");
+        if (!file_) {
+            const int why = errno;
+            ::close(fd);
+            std::remove(path_.c_str());
+            errno = why;
+            return false;
+        }
+    }
+    // Each cell once, in order: the reading back relies on it.
+    if (count_ > 0 && !(lastSheet_ < text.sheet ||
+                        (lastSheet_ == text.sheet && (lastRow_ < text.row ||
+                                                      (lastRow_ == text.row && lastColumn_ < text.column))))) {
+        errno = EINVAL;
+        return false;
+    }
+    unsigned char head[kNoteHead];
+    const std::uint64_t sheet = text.sheet, row = text.row;
+    const std::int32_t column = text.column;
+    const std::uint32_t size = static_cast<std::uint32_t>(text.text.size());
+    std::memcpy(head, &sheet, 8);
+    std::memcpy(head + 8, &row, 8);
+    std::memcpy(head + 16, &column, 4);
+    std::memcpy(head + 20, &size, 4);
+    head[24] = text.wholeCell ? 1 : 0;
+    if (std::fwrite(head, 1, kNoteHead, file_) != kNoteHead ||
+        (size > 0 && std::fwrite(text.text.data(), 1, size, file_) != size))
+        return false;
+    if (sheets_.size() <= text.sheet)
+        sheets_.resize(text.sheet + 1, Sheet{size_, size_, 0});
+    size_ += kNoteHead + size;
+    sheets_[text.sheet].end = size_;
+    sheets_[text.sheet].added += 32 + size;
+    lastSheet_ = text.sheet;
+    lastRow_ = text.row;
+    lastColumn_ = text.column;
+    ++count_;
+    return true;
+}
+
+bool NumberTextNotes::finish() {
+    return !file_ || (std::fflush(file_) == 0 && !std::ferror(file_));
+}
+
+int SetNumberTexts(const std::string& source, const std::string& edited, const NumberTextNotes& notes,
+                   std::string& message) {
+    std::FILE* noteFile = nullptr;
+    if (!notes.empty() && !(noteFile = std::fopen(notes.path().c_str(), "rb"))) {
+        message = "its exact-number notes \"" + notes.path() + "\" cannot be read (" + std::strerror(errno) + ").";
+        return -1;
+    }
+    if (noteFile)
+        std::setvbuf(noteFile, nullptr, _IOFBF, 1 << 16);
     unzFile in = unzOpen64(source.c_str());
     zipFile out = in ? zipOpen64(edited.c_str(), APPEND_STATUS_CREATE) : nullptr;
     bool ok = in && out;
@@ -169,18 +273,19 @@ int SetNumberTexts(const std::string& source, const std::string& edited, std::ve
         zi.internal_fa = info.internal_fa;
         zi.external_fa = info.external_fa;
         const long sheet = SheetIndexOfPart(name);
-        const auto [first, end] =
-            std::equal_range(cells.begin(), cells.end(),
-                             NumberText{sheet < 0 ? SIZE_MAX : static_cast<std::size_t>(sheet), 0, 0, {}},
-                             [](const NumberText& a, const NumberText& b) { return a.sheet < b.sheet; });
-        ok = first == end ? copyRaw(in, out, name, zi, info)
-                          : rewrite(in, out, name, zi, info, &*first, &*first + (end - first));
+        const auto& sheets = notes.sheets();
+        const bool noted = sheet >= 0 && static_cast<std::size_t>(sheet) < sheets.size() &&
+                           sheets[static_cast<std::size_t>(sheet)].end > sheets[static_cast<std::size_t>(sheet)].begin;
+        ok = !noted ? copyRaw(in, out, name, zi, info)
+                    : rewrite(in, out, name, zi, info, noteFile, sheets[static_cast<std::size_t>(sheet)]);
     }
     ok = ok && r == UNZ_END_OF_LIST_OF_FILE;
     if (out && zipClose(out, nullptr) != ZIP_OK)
         ok = false;
     if (in)
         unzClose(in);
+    if (noteFile)
+        std::fclose(noteFile);
     if (!ok) {
         std::remove(edited.c_str());
         message = "the exact texts of its numbers could not be written.";

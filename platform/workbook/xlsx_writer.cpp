@@ -10,6 +10,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,13 @@ struct XlsxWriter::Impl {
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
     std::string sheetName;
-    std::vector<NumberText> exactTexts; // numbers the library writes a little off
+    // The cells whose texts are set after the library is done (numbers it writes a little off,
+    // texts it would not write): in a file beside the workbook's temporary, made at the first,
+    // but for those of the row being written, any of which a later write may replace.
+    std::unique_ptr<NumberTextNotes> notes;
+    std::size_t noteSheet = 0;
+    std::size_t noteRow = 0;
+    std::vector<NumberText> rowNotes; // in column order
     std::string scratchFolder;               // where the library keeps its scratch files
     std::vector<std::uint64_t> sheetRowBytes; // the rows each worksheet put in its scratch file
     bool sharedTexts = false;                 // texts go in the shared-string table
@@ -172,8 +179,8 @@ void XlsxWriter::number(std::size_t row, int column, double value) {
         fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
     else if (checkScratch(); !ok())
         return;
-    else if (std::string exact = ExactNumberText(value); !exact.empty())
-        impl_->exactTexts.push_back({names_.size() - 1, row, column, std::move(exact)});
+    else
+        noteCell(row, column, ExactNumberText(value));
 }
 
 void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
@@ -196,12 +203,16 @@ void XlsxWriter::text(std::size_t row, int column, std::string_view value) {
         e = worksheet_write_number(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), 0,
                                    nullptr);
         if (e == LXW_NO_ERROR)
-            impl_->exactTexts.push_back({names_.size() - 1, row, column, inlineStringCell(row, column, escaped), true});
+            noteCell(row, column, inlineStringCell(row, column, escaped), true);
     } else if (impl_->sharedTexts && !escaped.empty()) {
         e = static_cast<lxw_error>(sharedText(row, column, escaped));
+        if (e == LXW_NO_ERROR)
+            noteCell(row, column, {});
     } else {
         e = worksheet_write_string(impl_->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                    escaped.c_str(), nullptr);
+        if (e == LXW_NO_ERROR && !escaped.empty()) // an empty text is not written: the cell stays
+            noteCell(row, column, {});
     }
     if (e != LXW_NO_ERROR)
         fail("Writing worksheet \"" + impl_->sheetName + "\" failed: " + lxw_strerror(e) + ".");
@@ -230,6 +241,53 @@ int XlsxWriter::sharedText(std::size_t row, int column, const std::string& escap
     cell->u.string_id = static_cast<int32_t>(entry->index);
     cell->sst_string = entry->string;
     return LXW_NO_ERROR;
+}
+
+// Notes `text` for the cell just written (or, when empty, that the cell no longer needs one). The
+// library takes a worksheet's rows in ascending order only, refusing a cell above its current row,
+// and writes a row out when a cell below it comes; until then any of the row's cells may be
+// written again. So the row's notes are held here, one a cell in column order, and go to the
+// file, in cell order, when the writing moves past the row.
+void XlsxWriter::noteCell(std::size_t row, int column, std::string text, bool wholeCell) {
+    const std::size_t sheet = names_.size() - 1;
+    std::vector<NumberText>& notes = impl_->rowNotes;
+    if (sheet != impl_->noteSheet || row != impl_->noteRow) {
+        putRowNotes();
+        impl_->noteSheet = sheet;
+        impl_->noteRow = row;
+    }
+    if (notes.empty() || notes.back().column < column) {
+        if (!text.empty())
+            notes.push_back({sheet, row, column, std::move(text), wholeCell});
+        return;
+    }
+    const auto at = std::lower_bound(notes.begin(), notes.end(), column,
+                                     [](const NumberText& n, int c) { return n.column < c; });
+    if (at != notes.end() && at->column == column) {
+        if (text.empty())
+            notes.erase(at);
+        else
+            *at = {sheet, row, column, std::move(text), wholeCell};
+    } else if (!text.empty()) {
+        notes.insert(at, {sheet, row, column, std::move(text), wholeCell});
+    }
+}
+
+void XlsxWriter::putRowNotes() {
+    std::vector<NumberText>& notes = impl_->rowNotes;
+    if (notes.empty())
+        return;
+    if (!impl_->notes)
+        impl_->notes = std::make_unique<NumberTextNotes>(file_->temporary() + ".notes");
+    for (const NumberText& n : notes) {
+        if (ok() && !impl_->notes->add(n)) {
+            const int why = errno;
+            fail("\"" + target_ + "\" cannot be written: its exact numbers cannot be noted in \"" +
+                 impl_->notes->path() + "\" (" +
+                 (why == EINVAL ? std::string("its cells were not written in order") : std::strerror(why)) + ").");
+        }
+    }
+    notes.clear();
 }
 
 // The library does not look at its writes to the scratch file of a worksheet's rows; a write
@@ -265,7 +323,13 @@ void XlsxWriter::endSheet() {
 void XlsxWriter::setExactNumbers() {
     const std::string edited = file_->temporary() + ".numbers";
     std::string why;
-    if (SetNumberTexts(file_->temporary(), edited, std::move(impl_->exactTexts), why) != 0) {
+    if (!impl_->notes->finish()) {
+        const int e = errno;
+        fail("\"" + target_ + "\" cannot be written: its exact numbers cannot be noted in \"" +
+             impl_->notes->path() + "\" (" + std::strerror(e) + ").");
+        return;
+    }
+    if (SetNumberTexts(file_->temporary(), edited, *impl_->notes, why) != 0) {
         fail("\"" + target_ + "\" cannot be written: " + why);
         return;
     }
@@ -286,6 +350,7 @@ int XlsxWriter::commit() {
     if (ok() && names_.empty())
         addSheet("Sheet1"); // a workbook needs one worksheet
     endSheet();
+    putRowNotes();
     lxw_workbook* book = impl_->book;
     impl_->book = nullptr;
     impl_->sheet = nullptr;
@@ -307,8 +372,9 @@ int XlsxWriter::commit() {
     if (std::string why; ok() && CheckWrittenParts(file_->temporary(), impl_->sheetRowBytes, why) != 0)
         fail("\"" + target_ + "\" cannot be written: " + why +
              " Its scratch files could not be written in full; is the disk beside it full?");
-    if (ok() && !impl_->exactTexts.empty())
+    if (ok() && impl_->notes && !impl_->notes->empty())
         setExactNumbers();
+    impl_->notes.reset(); // the notes' file goes, whatever became of the write
     if (!ok())
         return -1;
     if (!file_->commit()) {

@@ -52,6 +52,8 @@ public:
 private:
     bool cellInRange(std::size_t row, int column);
     void setExactNumbers();
+    void noteCell(std::size_t row, int column, std::string text, bool wholeCell = false);
+    void putRowNotes();
     void checkScratch();
     int sharedText(std::size_t row, int column, const std::string& escaped);
     void endSheet();

@@ -1,6 +1,7 @@
 #include "platform/text/replacing_file.h"
 #include "platform/workbook/csv_reader.h"
 #include "platform/workbook/sheet_names.h"
+#include "platform/workbook/xlsx_number_text.h"
 #include "platform/workbook/xlsx_reader.h"
 #include "platform/workbook/xlsx_writer.h"
 #include "support/quarn_writer.h"
@@ -8,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -320,8 +324,10 @@ TEST(XlsxWriterFile, WhatAKilledWriteLeftGoesWithTheNextWrite) {
     if (child == 0) {
         workbook::XlsxWriter w(out);
         w.addSheet("Run");
-        for (int r = 0; r < 1000; ++r)
+        for (int r = 0; r < 1000; ++r) {
             w.number(static_cast<std::size_t>(r), 0, r + 0.1);
+            w.number(static_cast<std::size_t>(r), 1, 500.09999999999127); // noted for its exact text
+        }
         ::kill(::getpid(), SIGKILL);
         _exit(1);
     }
@@ -329,12 +335,15 @@ TEST(XlsxWriterFile, WhatAKilledWriteLeftGoesWithTheNextWrite) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     const std::vector<std::string> left = xlsxWriterTestEntries(dir.path());
-    ASSERT_EQ(left.size(), 2u); // the temporary and the scratch folder
-    const std::string leftover = (dir / left[0]).string();
+    ASSERT_EQ(left.size(), 3u); // the temporary, its notes of exact numbers and the scratch folder
+    ASSERT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.ends_with(".notes"); }), 1);
+    const std::string leftover =
+        (dir / *std::find_if(left.begin(), left.end(), [](const std::string& n) { return !n.ends_with(".notes"); }))
+            .string();
     xlsxWriterTestWrite(leftover + ".numbers", "x");
     // Another output's leftover, and one of another user.
-    xlsxWriterTestWrite((dir / ("other.xlsx" + left[0].substr(11))).string(), "x");
-    const std::string foreign = (dir / left[0]).string() + "0";
+    xlsxWriterTestWrite((dir / ("other.xlsx" + fs::path(leftover).filename().string().substr(11))).string(), "x");
+    const std::string foreign = leftover + "0";
     xlsxWriterTestWrite(foreign, "x");
     ASSERT_EQ(::chown(foreign.c_str(), 54321, 54321), 0);
 
@@ -359,6 +368,108 @@ TEST(XlsxWriterFile, WhatAKilledWriteLeftGoesWithTheNextWrite) {
         EXPECT_FALSE(fs::exists(dir / name)) << name;
     EXPECT_FALSE(fs::exists(leftover + ".numbers"));
     EXPECT_TRUE(fs::exists(foreign));
+}
+
+} // namespace
+
+namespace {
+
+double xlsxWriterTestDoubleOfBits(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return std::isfinite(value) ? value : static_cast<double>(bits >> 11);
+}
+
+// Numbers of all kinds, about half of which the library writes a little off, in two sheets of
+// many rows: every one reads back as written, also where a cell was written again (a number the
+// library writes exactly over one it does not, and the other way round) or a row's cells out of
+// column order. Nothing stays beside the workbook.
+TEST(XlsxWriterFile, ManyNotedNumbersInTwoSheetsReadBackExactly) {
+    ScratchDir dir;
+    const std::string path = (dir / "many.xlsx").string();
+    constexpr std::size_t kRows = 5000;
+    constexpr int kColumns = 3;
+    std::mt19937_64 bits(7);
+    std::vector<double> expected[2];
+    std::size_t noted = 0;
+    {
+        workbook::XlsxWriter w(path);
+        for (int s = 0; s < 2; ++s) {
+            w.addSheet(s == 0 ? "one" : "two");
+            for (std::size_t r = 0; r < kRows; ++r) {
+                double row[kColumns];
+                for (double& v : row) {
+                    v = xlsxWriterTestDoubleOfBits(bits());
+                    noted += !workbook::ExactNumberText(v).empty();
+                }
+                if (r % 7 == 3) {
+                    w.number(r, 2, 500.09999999999127); // replaced below by a number written exactly
+                    row[2] = 0.25;
+                }
+                if (r % 11 == 5)
+                    w.number(r, 0, 0.5); // replaced below by a number that needs its exact text
+                for (int c = kColumns - 1; c >= 0; --c) // right to left
+                    w.number(r, c, row[c]);
+                expected[s].insert(expected[s].end(), std::begin(row), std::end(row));
+            }
+        }
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    EXPECT_GT(noted, kRows); // most sheets' cells were noted
+    std::vector<workbook::Sheet> sheets;
+    std::string message;
+    ASSERT_EQ(workbook::ReadAllWorksheets(path, sheets, message), 0) << message;
+    ASSERT_EQ(sheets.size(), 2u);
+    std::size_t wrong = 0;
+    for (int s = 0; s < 2; ++s)
+        for (std::size_t r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                if (sheets[s].at(r + 1, c).number != expected[s][r * kColumns + c] && ++wrong < 5)
+                    ADD_FAILURE() << "sheet " << s << " row " << r << " column " << c << ": "
+                                  << sheets[s].at(r + 1, c).number << " for " << expected[s][r * kColumns + c];
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(xlsxWriterTestEntries(dir.path()), std::vector<std::string>{"many.xlsx"});
+}
+
+// When the file of the noted cells cannot be made (its name taken by a folder), the write fails
+// naming it and why, and the earlier workbook stays as it was; nothing of the write stays.
+TEST(XlsxWriterFile, NotesThatCannotBeWrittenFailTheWriteAndKeepTheEarlierWorkbook) {
+    ScratchDir dir;
+    const std::string path = (dir / "kept.xlsx").string();
+    {
+        workbook::XlsxWriter w(path);
+        w.addSheet("earlier");
+        w.number(0, 0, 1.5);
+        ASSERT_EQ(w.commit(), 0) << w.message();
+    }
+    std::ifstream earlierFile(path, std::ios::binary);
+    const std::string earlier{std::istreambuf_iterator<char>(earlierFile), std::istreambuf_iterator<char>()};
+    earlierFile.close();
+
+    // The names this process would give the next temporaries' notes are taken by folders.
+    const std::string probe = text::temporaryNameBeside(path);
+    const std::string stem = probe.substr(0, probe.rfind('-') + 1);
+    const unsigned next = static_cast<unsigned>(std::stoul(probe.substr(probe.rfind('-') + 1)));
+    std::vector<std::string> taken;
+    for (unsigned k = next + 1; k <= next + 4; ++k) {
+        taken.push_back(stem + std::to_string(k) + ".notes");
+        fs::create_directory(taken.back());
+    }
+    {
+        workbook::XlsxWriter w(path);
+        w.addSheet("later");
+        for (std::size_t r = 0; r < 100; ++r)
+            w.number(r, 0, 500.09999999999127);
+        EXPECT_EQ(w.commit(), -1);
+        EXPECT_NE(w.message().find("\"" + path + "\" cannot be written"), std::string::npos) << w.message();
+        EXPECT_NE(w.message().find(".notes\" ("), std::string::npos) << w.message();
+        EXPECT_NE(w.message().find(std::strerror(EEXIST)), std::string::npos) << w.message();
+    }
+    std::ifstream laterFile(path, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(laterFile), std::istreambuf_iterator<char>()) == earlier);
+    for (const std::string& t : taken)
+        fs::remove(t);
+    EXPECT_EQ(xlsxWriterTestEntries(dir.path()), std::vector<std::string>{"kept.xlsx"});
 }
 
 } // namespace
