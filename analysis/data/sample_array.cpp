@@ -10,10 +10,10 @@ namespace {
 
 // A phasing run of a 2^24-point transient frees six large arrays of three sizes (the two parts
 // of its spectrum, the search window's dispersion and its two arrays of scoring points, the
-// baseline), which the next run asks for again; with room for all of them its memory is all
-// reused. What bounds the memory kept is its byte total (kSampleCacheBytes, and an eighth of
+// baseline), and its search copy and the processing chain's arrays come beside them, which the
+// next run asks for again; with room for all of them its memory is all reused. What bounds the memory kept is its byte total (kSampleCacheBytes, and an eighth of
 // the physical memory), not this count.
-constexpr std::size_t kKeptBlocks = 8;
+constexpr std::size_t kKeptBlocks = 16;
 
 // Kept arrays are marked unaddressable for the address sanitizer while they wait, so a use of an
 // array after it was freed is still caught in the sanitizer builds.

@@ -4,7 +4,7 @@
 //   thread: a reader or transform that writes every element itself sizes its array inside that
 //   scope, which spares a single-threaded clearing of 128 MiB.
 // - Large arrays come from memory aligned to huge pages and, once freed, are kept for the next
-//   array of about their size (at most eight, together at most kSampleCacheBytes and an eighth
+//   array of about their size (at most sixteen, together at most kSampleCacheBytes and an eighth
 //   of the physical memory): reading and processing transient after transient then reuses memory
 //   whose pages are already there instead of having the system fault in and clear fresh pages,
 //   which costs more than reading the samples.
@@ -22,8 +22,9 @@ inline thread_local int freshDepth = 0;
 inline thread_local int smallPageDepth = 0;
 void* allocateLarge(std::size_t bytes);
 void deallocateLarge(void* p, std::size_t bytes);
-// Arrays of at least this many bytes take the large path.
-inline constexpr std::size_t kLargeBytes = std::size_t(16) << 20;
+// Arrays of at least this many bytes take the large path: a spectrum or search copy of 2^20
+// points, which a phasing run asks for again on every GO, is reused rather than faulted in.
+inline constexpr std::size_t kLargeBytes = std::size_t(4) << 20;
 } // namespace samples_detail
 
 // Most bytes the freed large arrays kept for reuse may hold together.

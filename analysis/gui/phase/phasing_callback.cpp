@@ -20,6 +20,7 @@
 #include "analysis/phase/phasing_run.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/panels.h"
 
 int PhasePanelHandle = -1;
@@ -218,47 +219,52 @@ int runFromPanel(bool extraPoint) {
     noteResult(keptPhased);
     noteResult(keptSecond);
     SpectrumRecord& p = panels[phased_data].spectrum;
-    if (o.inverse_done) {
-        ui::setCtrlVal(panel, PHASE_INVERSE, 0);
-        HidePhaseResultTexts(phased_data); // a transient again
-        panels[phased_data].x_unit = XUNIT_TIME_MS;
-        ResetSlotView(phased_data);
-    } else if (o.transformed) {
-        p.sed = 1;
-        p.phased_count = p.point_count;
-        if (inUse(second)) {
-            panels[second].spectrum.sed = 1;
-            panels[second].spectrum.phased_count = panels[second].spectrum.point_count;
-        }
-        // The spectrum stays in frequency; TEST and "Zoom to Excite Conditions" show it
-        // against m/z, zoomed to the excited range.
-        const bool zoom = o.zoom_frequencies || o.zoom_from_script;
-        // Each window is drawn once: the full range is reset without a drawing, and the unit
-        // switch draws the new spectrum (or, where the unit stays, the window is drawn here).
-        const int unit = zoom ? XUNIT_MZ : XUNIT_FREQUENCY_KHZ;
-        for (int slot : {phased_data, second}) {
-            if (!inUse(slot))
-                continue;
-            ResetSlotView(slot, false);
+    {
+        // The windows are reset, switched to their unit, zoomed and labelled in many steps: each is
+        // rendered once, when the hold ends.
+        ui::GraphRedrawHold hold;
+        if (o.inverse_done) {
+            ui::setCtrlVal(panel, PHASE_INVERSE, 0);
+            HidePhaseResultTexts(phased_data); // a transient again
+            panels[phased_data].x_unit = XUNIT_TIME_MS;
+            ResetSlotView(phased_data);
+        } else if (o.transformed) {
+            p.sed = 1;
+            p.phased_count = p.point_count;
+            if (inUse(second)) {
+                panels[second].spectrum.sed = 1;
+                panels[second].spectrum.phased_count = panels[second].spectrum.point_count;
+            }
+            // The spectrum stays in frequency; TEST and "Zoom to Excite Conditions" show it
+            // against m/z, zoomed to the excited range.
+            const bool zoom = o.zoom_frequencies || o.zoom_from_script;
+            // Each window is drawn once: the full range is reset without a drawing, and the unit
+            // switch draws the new spectrum (or, where the unit stays, the window is drawn here).
+            const int unit = zoom ? XUNIT_MZ : XUNIT_FREQUENCY_KHZ;
+            for (int slot : {phased_data, second}) {
+                if (!inUse(slot))
+                    continue;
+                ResetSlotView(slot, false);
+                if (zoom)
+                    ShowSlotInMz(slot);
+                else
+                    ShowSlotInFrequency(slot);
+                if (panels[slot].x_unit != unit)
+                    Update_Display(slot);
+            }
             if (zoom)
-                ShowSlotInMz(slot);
+                zoomToExcitation(o, second);
+            // A run without result texts (a magnitude transform) hides those of an earlier run.
+            if (o.texts)
+                showResultTexts(phased_data, o);
             else
-                ShowSlotInFrequency(slot);
-            if (panels[slot].x_unit != unit)
-                Update_Display(slot);
+                HidePhaseResultTexts(phased_data);
+            if (o.solution)
+                PresetManualPhasePanels(ManualStartFrom(*o.solution));
         }
-        if (zoom)
-            zoomToExcitation(o, second);
-        // A run without result texts (a magnitude transform) hides those of an earlier run.
-        if (o.texts)
-            showResultTexts(phased_data, o);
-        else
-            HidePhaseResultTexts(phased_data);
-        if (o.solution)
-            PresetManualPhasePanels(ManualStartFrom(*o.solution));
+        SetCurrentSlot(phased_data);
+        ActivatePlotWindow(phased_data);
     }
-    SetCurrentSlot(phased_data);
-    ActivatePlotWindow(phased_data);
     if (o.manual_requested) {
         ShowManualPhasePanels();
         ui::setCtrlVal(PhaseoptPanel(), PHASEOPT_MANEXCITE, 0);

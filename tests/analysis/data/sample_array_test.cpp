@@ -63,14 +63,18 @@ std::set<const float*> placeArrays(std::size_t count, std::size_t size, std::vec
 
 TEST_F(SampleArrays, KeepsFreedArraysOfAboutTheSizeAskedWithinTheirBounds) {
     // A phasing run frees six large arrays (its spectrum parts, the search window's and the
-    // baseline's); eight are kept, the oldest going first, so eight new ones take the last eight.
-    const std::vector<const float*> freed = freeArrays(9, kSmall);
+    // baseline's) and its search copy beside the processing chain's; sixteen are kept, the oldest
+    // going first, so sixteen new ones take the last sixteen.
+    if (static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGESIZE)) <
+        8.0 * 17 * sizeof(float) * static_cast<double>(kSmall))
+        GTEST_SKIP() << "an eighth of this machine's memory holds fewer than seventeen arrays of 20 MiB";
+    const std::vector<const float*> freed = freeArrays(17, kSmall);
     // A much larger array does not take a small kept one, nor a small array a large one.
     SampleArray big(kBig);
     EXPECT_EQ(std::count(freed.begin(), freed.end(), big.data()), 0);
     {
         std::vector<SampleArray> hold;
-        EXPECT_EQ(placeArrays(8, kSmall, hold), std::set<const float*>(freed.begin() + 1, freed.end()));
+        EXPECT_EQ(placeArrays(16, kSmall, hold), std::set<const float*>(freed.begin() + 1, freed.end()));
     }
     ReleaseCachedSamples();
     const float* bigAt = big.data();
