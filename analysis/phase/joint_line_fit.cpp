@@ -9,12 +9,25 @@ namespace {
 using line_shape::cplx;
 
 // Own points either side of a line that the fit takes, and how far (own points) a line's shape
-// is followed into the points of its neighbours.
-constexpr double kHalfWidth = 4, kReach = 48;
+// is followed into the points of its neighbours with its derivatives.
+constexpr double kHalfWidth = 4, kReach = 48, kWidest = 64;
+// A line that decays within the record is broad, and its tail falls only as (decay x L) /
+// (2 pi distance) of its height: its value is followed for kTail x decay x L own points (where
+// its tail is below a thousandth of its height), the derivatives within kReach.
+constexpr double kTail = 160;
 constexpr int kIterations = 40;
 // How far (rad) the fit may move the constant from where it started: further, it has left the
 // lines it was given.
 constexpr double kWander = 0.6;
+// A line is added beside a fitted one when the points around it keep more than the noise leaves
+// there: two close lines of unequal heights, or three in a row, merge into one maximum that the
+// lines fitted one by one read as one line (or two), and the constant then leans by degrees. The
+// line is taken when it lowers the misfit by more than kAddEvidence times the noise's power at a
+// point (a line fitted to noise alone, three real parameters at a place chosen among a few,
+// lowers it by some two to four times) and by more than kAddShare of the energy around the line
+// (without noise, what the closed-form shapes leave is far less). At most kMostAdded lines.
+constexpr double kAddEvidence = 12, kAddShare = 1e-9;
+constexpr std::size_t kMostAdded = 8;
 
 // Cholesky solve of the symmetric positive definite A x = b (A P x P, row-major); false when A
 // is not positive definite.
@@ -49,30 +62,69 @@ bool choleskySolve(std::vector<double> A, std::vector<double>& b, std::size_t P)
     return true;
 }
 
+// Own points either side of a line that the fit takes: kHalfWidth, and for a line that decays
+// within the record, whose width is decay x L / pi own points, some three half widths, over which
+// it carries most of what it tells of its frequency and phase.
+double halfWidth(double decay, double L) {
+    return std::max(kHalfWidth, std::min(kWidest, decay * L / 2));
+}
+
+// A point a line reaches, and whether its derivatives are taken there.
+struct Reached {
+    std::size_t j;
+    bool derivatives;
+};
+
 struct Problem {
     const JointSpectrum& s;
     const ChirpModel& model;
-    std::vector<double> points;            // fitted points
-    std::vector<cplx> x;                   // the spectrum there
-    std::vector<std::vector<std::size_t>> near; // per line, the indices of the points it reaches
-    double reach;
+    std::vector<double> points;             // fitted points
+    std::vector<cplx> x;                    // the spectrum there
+    std::vector<std::vector<Reached>> near; // per line, the points it reaches
+    std::vector<char> image;                // per line, its mirror image reaches the spectrum
 
     // Parameters: [C, (a, u, decay) per line].
-    // The line's term at point k: a exp(-i (model(u) + C)) shape(u, decay, k).
-    cplx unit(double u, double decay, double C, double k) const {
-        return std::polar(1.0, -(model.at(u * s.hzppt) + C)) * s.shape.at(u, decay, k);
+    // The line's term at point k: a exp(-i (model(u) + C)) shape(u, decay, k), and, for a line
+    // near zero or the Nyquist frequency, the mirror image of the real samples' negative
+    // frequency, a exp(i (model(u) + C)) shape(-u, decay, k), whose tail reaches the line. `dC`
+    // receives the term's derivative in C.
+    //
+    // With the record's mean taken off before the transform (and the window), each line near
+    // zero also takes its share of the mean off: its samples' mean times the transform of the
+    // (windowed) constant, shape(0, 0, k).
+    cplx unit(double u, double decay, double C, double k, bool withImage, cplx* dC = nullptr) const {
+        const double phase = model.at(u * s.hzppt) + C;
+        const cplx e = std::polar(1.0, -phase) * s.shape.at(u, decay, k);
+        const cplx m = withImage ? std::polar(1.0, phase) * s.shape.at(-u, decay, k) : cplx(0);
+        cplx value = e + m, slope = cplx(0, 1) * (m - e);
+        if (withImage && s.meanRemoved) {
+            const double L = s.shape.L;
+            const cplx sum = std::polar(1.0, -phase) *
+                             line_shape::geometric(cplx(-decay, 2 * std::numbers::pi * u / s.shape.N), L);
+            const cplx constant = s.shape.at(0, 0, k);
+            value -= 2 / L * sum.real() * constant;
+            slope -= 2 / L * sum.imag() * constant;
+        }
+        if (dC)
+            *dC = slope;
+        return value;
     }
 
     double misfit(const std::vector<double>& p) const {
-        std::vector<cplx> r = x;
-        const std::size_t K = (p.size() - 1) / 3;
-        for (std::size_t i = 0; i < K; ++i)
-            for (std::size_t j : near[i])
-                r[j] -= p[1 + 3 * i] * unit(p[2 + 3 * i], p[3 + 3 * i], p[0], points[j]);
+        const std::vector<cplx> r = residual(p);
         double sum = 0;
         for (const cplx& v : r)
             sum += std::norm(v);
         return sum;
+    }
+
+    std::vector<cplx> residual(const std::vector<double>& p) const {
+        std::vector<cplx> r = x;
+        const std::size_t K = (p.size() - 1) / 3;
+        for (std::size_t i = 0; i < K; ++i)
+            for (const Reached& q : near[i])
+                r[q.j] -= p[1 + 3 * i] * unit(p[2 + 3 * i], p[3 + 3 * i], p[0], points[q.j], image[i]);
+        return r;
     }
 
     // J^T J and J^T r at p (P = 1 + 3K); the misfit there.
@@ -85,15 +137,22 @@ struct Problem {
         for (std::size_t i = 0; i < K; ++i) {
             const double a = p[1 + 3 * i], u = p[2 + 3 * i], g = p[3 + 3 * i];
             const double du = 1e-4 * s.shape.N / s.shape.L, dg = 1e-4 / s.shape.L;
-            for (std::size_t j : near[i]) {
+            const bool im = image[i];
+            for (const Reached& q : near[i]) {
+                const std::size_t j = q.j;
                 const double k = points[j];
-                const cplx e = unit(u, g, C, k);
+                cplx eC;
+                const cplx e = unit(u, g, C, k, im, &eC);
                 r[j] -= a * e;
-                dC[j] += a * cplx(0, -1) * e;
+                if (!q.derivatives)
+                    continue;
+                dC[j] += a * eC;
                 cols[j].push_back({1 + 3 * i, e});
-                cols[j].push_back({2 + 3 * i, a * (unit(u + du, g, C, k) - unit(u - du, g, C, k)) / (2 * du)});
+                cols[j].push_back(
+                    {2 + 3 * i, a * (unit(u + du, g, C, k, im) - unit(u - du, g, C, k, im)) / (2 * du)});
                 const double lo = std::max(0.0, g - dg);
-                cols[j].push_back({3 + 3 * i, a * (unit(u, g + dg, C, k) - unit(u, lo, C, k)) / (g + dg - lo)});
+                cols[j].push_back(
+                    {3 + 3 * i, a * (unit(u, g + dg, C, k, im) - unit(u, lo, C, k, im)) / (g + dg - lo)});
             }
         }
         JtJ.assign(P * P, 0.0);
@@ -112,45 +171,52 @@ struct Problem {
     }
 };
 
-} // namespace
-
-std::optional<double> JointConstant(const JointSpectrum& s, const std::vector<JointLine>& lines, double constant,
-                                    const ChirpModel& model) {
-    if (lines.empty() || s.n < 3 || model.fixed)
-        return std::nullopt;
+// The problem of the lines in p (parameters [C, (a, u, decay) per line]): the points of the
+// record's own transform within kHalfWidth of each line, and the points each line reaches;
+// nothing when the points are too few for the parameters.
+std::optional<Problem> makeProblem(const JointSpectrum& s, const ChirpModel& model,
+                                   const std::vector<double>& p) {
     const double z = s.shape.N / s.shape.L;
     const long step = std::max(1L, std::lround(z));
-    Problem pr{s, model, {}, {}, {}, kReach * z};
+    const std::size_t K = (p.size() - 1) / 3;
+    Problem pr{s, model, {}, {}, {}, {}};
     std::vector<long> ks;
-    for (const JointLine& l : lines) {
-        const long first = static_cast<long>(std::ceil((l.u - kHalfWidth * z) / step)) * step;
-        for (long k = std::max(0L, first); k <= l.u + kHalfWidth * z && k < static_cast<long>(s.n); k += step)
+    for (std::size_t i = 0; i < K; ++i) {
+        const double u = p[2 + 3 * i], half = halfWidth(p[3 + 3 * i], s.shape.L) * z;
+        const long first = static_cast<long>(std::ceil((u - half) / static_cast<double>(step))) * step;
+        for (long k = std::max(0L, first); k <= u + half && k < static_cast<long>(s.n); k += step)
             ks.push_back(k);
     }
     std::sort(ks.begin(), ks.end());
     ks.erase(std::unique(ks.begin(), ks.end()), ks.end());
-    if (ks.size() < 3 * lines.size() + 2)
+    if (ks.size() < 3 * K + 2)
         return std::nullopt;
     for (long k : ks) {
         pr.points.push_back(static_cast<double>(k));
         pr.x.emplace_back(s.re[k], s.im[k]);
     }
-    const std::size_t K = lines.size(), P = 1 + 3 * K;
     pr.near.resize(K);
-    std::vector<double> p(P);
-    p[0] = constant;
+    pr.image.resize(K);
+    const double n = static_cast<double>(s.n);
     for (std::size_t i = 0; i < K; ++i) {
-        p[1 + 3 * i] = lines[i].amplitude;
-        p[2 + 3 * i] = lines[i].u;
-        p[3 + 3 * i] = std::max(0.0, lines[i].decay);
+        const double u = p[2 + 3 * i], decay = p[3 + 3 * i];
+        const double reach = std::max(kReach, 2 * halfWidth(decay, s.shape.L)) * z;
+        const double tail = std::max(reach, kTail * decay * s.shape.L * z);
+        pr.image[i] = std::min(u, n - u) < tail;
         for (std::size_t j = 0; j < pr.points.size(); ++j)
-            if (std::abs(pr.points[j] - lines[i].u) <= pr.reach)
-                pr.near[i].push_back(j);
+            if (const double apart = std::abs(pr.points[j] - u); apart <= tail)
+                pr.near[i].push_back({j, apart <= reach});
     }
+    return pr;
+}
+
+// Levenberg-Marquardt from p; the misfit reached (not finite when the fit failed).
+double levenbergMarquardt(const Problem& pr, std::vector<double>& p) {
+    const std::size_t P = p.size(), K = (P - 1) / 3;
     std::vector<double> JtJ, Jtr;
     double misfit = pr.normal(p, JtJ, Jtr), mu = 1e-3;
     if (!std::isfinite(misfit))
-        return std::nullopt;
+        return misfit;
     for (int it = 0; it < kIterations; ++it) {
         bool taken = false;
         for (int tries = 0; tries < 8 && !taken; ++tries) {
@@ -181,6 +247,106 @@ std::optional<double> JointConstant(const JointSpectrum& s, const std::vector<Jo
         }
         if (!taken)
             break;
+    }
+    return misfit;
+}
+
+// The line, beside line i of the fit p, that best explains what the fit leaves near line i
+// (within twice its half width, at least kHalfWidth and a half): the parameters with it added, or
+// nothing when the best such line takes no more than the noise gives a line fitted to nothing.
+std::optional<std::vector<double>> withLineBeside(const Problem& pr, const std::vector<double>& p,
+                                                  std::size_t i, double noise) {
+    const JointSpectrum& s = pr.s;
+    const double z = s.shape.N / s.shape.L;
+    const long step = std::max(1L, std::lround(z));
+    const std::size_t K = (p.size() - 1) / 3;
+    const double u = p[2 + 3 * i], decay = p[3 + 3 * i], C = p[0];
+    const double range = std::max(kHalfWidth + 2.5, 2 * halfWidth(decay, s.shape.L));
+    // What the fit leaves at the points of the record's own transform near line i.
+    std::vector<double> ks;
+    std::vector<cplx> r;
+    double energy = 0;
+    const long from =
+        std::max(0L, static_cast<long>(std::ceil((u - (range + kHalfWidth) * z) / step)) * step);
+    for (long k = from; k <= u + (range + kHalfWidth) * z && k < static_cast<long>(s.n); k += step) {
+        cplx v(s.re[k], s.im[k]);
+        energy += std::norm(v);
+        for (std::size_t l = 0; l < K; ++l)
+            if (std::abs(p[2 + 3 * l] - static_cast<double>(k)) <=
+                std::max(kReach, kTail * p[3 + 3 * l] * s.shape.L) * z)
+                v -= p[1 + 3 * l] *
+                     pr.unit(p[2 + 3 * l], p[3 + 3 * l], C, static_cast<double>(k), pr.image[l]);
+        ks.push_back(static_cast<double>(k));
+        r.push_back(v);
+    }
+    // The place, half a point and more from the line, whose line at the model's phase takes most
+    // of what is left around it.
+    double best = 0, bestU = 0, bestA = 0;
+    for (double off = -range; off <= range; off += 0.5) {
+        if (std::abs(off) < 0.5)
+            continue;
+        const double v = u + off * z;
+        double num = 0, den = 0;
+        for (std::size_t j = 0; j < ks.size(); ++j) {
+            if (std::abs(ks[j] - v) > kHalfWidth * z)
+                continue;
+            const cplx e = pr.unit(v, decay, C, ks[j], false);
+            num += (std::conj(e) * r[j]).real();
+            den += std::norm(e);
+        }
+        if (den > 0 && num > 0 && num * num / den > best) {
+            best = num * num / den;
+            bestU = v;
+            bestA = num / den;
+        }
+    }
+    if (best <= std::max(kAddEvidence * noise * noise, kAddShare * energy))
+        return std::nullopt;
+    std::vector<double> q = p;
+    q.insert(q.end(), {bestA, bestU, decay});
+    return q;
+}
+
+} // namespace
+
+std::optional<double> JointConstant(const JointSpectrum& s, const std::vector<JointLine>& lines,
+                                    double constant, const ChirpModel& model) {
+    if (lines.empty() || s.n < 3 || model.fixed)
+        return std::nullopt;
+    std::vector<double> p{constant};
+    for (const JointLine& l : lines)
+        p.insert(p.end(), {l.amplitude, l.u, std::max(0.0, l.decay)});
+    std::optional<Problem> pr = makeProblem(s, model, p);
+    if (!pr)
+        return std::nullopt;
+    const double misfit = levenbergMarquardt(*pr, p);
+    if (!std::isfinite(misfit))
+        return std::nullopt;
+    // Lines beside the fitted ones (each line looked beside once, the lines added among them),
+    // taken one at a time where the fit leaves more than the noise.
+    const double z = s.shape.N / s.shape.L;
+    for (std::size_t added = 0, i = 0; added < kMostAdded && i < (p.size() - 1) / 3; ++i) {
+        std::optional<std::vector<double>> q = withLineBeside(*pr, p, i, s.noise);
+        if (!q)
+            continue;
+        std::optional<Problem> wider = makeProblem(s, model, *q);
+        if (!wider)
+            continue;
+        std::vector<double> without = *q;
+        without[without.size() - 3] = 0;
+        const double before = wider->misfit(without);
+        const double m = levenbergMarquardt(*wider, *q);
+        const std::size_t K = (q->size() - 1) / 3;
+        const double uNew = (*q)[2 + 3 * (K - 1)], uOld = (*q)[2 + 3 * i];
+        const double range = std::max(kHalfWidth + 2.5, 2 * halfWidth((*q)[3 + 3 * i], s.shape.L)) + 1;
+        const bool apart = std::abs(uNew - uOld) >= 0.2 * z && std::abs(uNew - uOld) <= range * z;
+        if (std::isfinite(m) && apart && (*q)[1 + 3 * (K - 1)] > 0 &&
+            before - m > std::max(kAddEvidence * s.noise * s.noise, kAddShare * before) &&
+            std::abs(std::remainder((*q)[0] - constant, 2 * std::numbers::pi)) <= kWander) {
+            p = std::move(*q);
+            pr.emplace(std::move(*wider));
+            ++added;
+        }
     }
     if (!std::isfinite(p[0]) || std::abs(std::remainder(p[0] - constant, 2 * std::numbers::pi)) > kWander)
         return std::nullopt;
