@@ -8,7 +8,9 @@
 // draws off by more than three times their bound or 2 degrees, whichever is wider (the goal is
 // none). Also the four layouts of the shared phasing-in-noise cases over noise seeds, and two
 // named layouts: 50 lines between points at 2^17, S/N 10, one zero fill, and five lines between
-// points decaying to 30 % at 2^18, S/N 30.
+// points decaying to 30 % at 2^18, S/N 30. And lines that die away within a thirtieth to a
+// hundredth of the record, lines decayed to nothing 1-10 points inside the ends of the sweep (in
+// noise and without), and the three layouts of the round-6 cases (with their noise-free error).
 //
 // Each benchmark runs its draws once; `--benchmark_filter` picks classes.
 #include "platform/runtime/popups.h"
