@@ -83,31 +83,62 @@ struct Problem {
     std::vector<std::vector<Reached>> near; // per line, the points it reaches
     std::vector<char> image;                // per line, its mirror image reaches the spectrum
 
+    std::vector<line_shape::Turns> turns;  // per fitted point, its factors of the line shapes
+    std::vector<cplx> constant;             // per fitted point, the (windowed) constant's transform
+
     // Parameters: [C, (a, u, decay) per line].
     // The line's term at point k: a exp(-i (model(u) + C)) shape(u, decay, k), and, for a line
     // near zero or the Nyquist frequency, the mirror image of the real samples' negative
-    // frequency, a exp(i (model(u) + C)) shape(-u, decay, k), whose tail reaches the line. `dC`
-    // receives the term's derivative in C.
+    // frequency, a exp(i (model(u) + C)) shape(-u, decay, k), whose tail reaches the line.
     //
     // With the record's mean taken off before the transform (and the window), each line near
     // zero also takes its share of the mean off: its samples' mean times the transform of the
     // (windowed) constant, shape(0, 0, k).
-    cplx unit(double u, double decay, double C, double k, bool withImage, cplx* dC = nullptr) const {
+    //
+    // What of the term does not depend on the point is made once per line.
+    struct Term {
+        double u, decay;
+        bool image;
+        cplx turn;                    // exp(-i (model(u) + C))
+        line_shape::Turns own, mirror; // the line's and its mirror image's factors of their shapes
+        cplx mean;                    // 2 / L times the line's samples' sum, turned; 0 without
+    };
+
+    Term term(double u, double decay, double C, bool withImage) const {
         const double phase = model.at(u * s.hzppt) + C;
-        const cplx e = std::polar(1.0, -phase) * s.shape.at(u, decay, k);
-        const cplx m = withImage ? std::polar(1.0, phase) * s.shape.at(-u, decay, k) : cplx(0);
-        cplx value = e + m, slope = cplx(0, 1) * (m - e);
-        if (withImage && s.meanRemoved) {
-            const double L = s.shape.L;
-            const cplx sum = std::polar(1.0, -phase) *
-                             line_shape::geometric(cplx(-decay, 2 * std::numbers::pi * u / s.shape.N), L);
-            const cplx constant = s.shape.at(0, 0, k);
-            value -= 2 / L * sum.real() * constant;
-            slope -= 2 / L * sum.imag() * constant;
+        Term t{u, decay, withImage, std::polar(1.0, -phase), s.shape.line(u, decay), {}, cplx(0)};
+        if (withImage) {
+            t.mirror = s.shape.line(-u, decay);
+            if (s.meanRemoved)
+                t.mean = 2 / s.shape.L * t.turn *
+                         line_shape::geometric(cplx(-decay, 2 * std::numbers::pi * u / s.shape.N), s.shape.L);
+        }
+        return t;
+    }
+
+    // The term at point k, whose factors are `at` and whose constant's transform `c`; `dC`
+    // receives its derivative in C.
+    cplx value(const Term& t, double k, const line_shape::Turns& at, cplx c, cplx* dC = nullptr) const {
+        const cplx e = t.turn * s.shape.at(t.u, t.decay, k, t.own, at);
+        const cplx m = t.image ? std::conj(t.turn) * s.shape.at(-t.u, t.decay, k, t.mirror, at) : cplx(0);
+        cplx v = e + m, slope = cplx(0, 1) * (m - e);
+        if (t.image && s.meanRemoved) {
+            v -= t.mean.real() * c;
+            slope -= t.mean.imag() * c;
         }
         if (dC)
             *dC = slope;
-        return value;
+        return v;
+    }
+
+    // The term at fitted point j.
+    cplx value(const Term& t, std::size_t j, cplx* dC = nullptr) const {
+        return value(t, points[j], turns[j], constant[j], dC);
+    }
+
+    // The term at any point k of the spectrum, whose factors are `at`.
+    cplx valueAt(const Term& t, double k, const line_shape::Turns& at) const {
+        return value(t, k, at, t.image && s.meanRemoved ? s.shape.at(0, 0, k) : cplx(0));
     }
 
     double misfit(const std::vector<double>& p) const {
@@ -121,9 +152,11 @@ struct Problem {
     std::vector<cplx> residual(const std::vector<double>& p) const {
         std::vector<cplx> r = x;
         const std::size_t K = (p.size() - 1) / 3;
-        for (std::size_t i = 0; i < K; ++i)
+        for (std::size_t i = 0; i < K; ++i) {
+            const Term t = term(p[2 + 3 * i], p[3 + 3 * i], p[0], image[i]);
             for (const Reached& q : near[i])
-                r[q.j] -= p[1 + 3 * i] * unit(p[2 + 3 * i], p[3 + 3 * i], p[0], points[q.j], image[i]);
+                r[q.j] -= p[1 + 3 * i] * value(t, q.j);
+        }
         return r;
     }
 
@@ -138,21 +171,20 @@ struct Problem {
             const double a = p[1 + 3 * i], u = p[2 + 3 * i], g = p[3 + 3 * i];
             const double du = 1e-4 * s.shape.N / s.shape.L, dg = 1e-4 / s.shape.L;
             const bool im = image[i];
+            const double lo = std::max(0.0, g - dg);
+            const Term t = term(u, g, C, im), up = term(u + du, g, C, im), down = term(u - du, g, C, im),
+                       wider = term(u, g + dg, C, im), narrower = term(u, lo, C, im);
             for (const Reached& q : near[i]) {
                 const std::size_t j = q.j;
-                const double k = points[j];
                 cplx eC;
-                const cplx e = unit(u, g, C, k, im, &eC);
+                const cplx e = value(t, j, &eC);
                 r[j] -= a * e;
                 if (!q.derivatives)
                     continue;
                 dC[j] += a * eC;
                 cols[j].push_back({1 + 3 * i, e});
-                cols[j].push_back(
-                    {2 + 3 * i, a * (unit(u + du, g, C, k, im) - unit(u - du, g, C, k, im)) / (2 * du)});
-                const double lo = std::max(0.0, g - dg);
-                cols[j].push_back(
-                    {3 + 3 * i, a * (unit(u, g + dg, C, k, im) - unit(u, lo, C, k, im)) / (g + dg - lo)});
+                cols[j].push_back({2 + 3 * i, a * (value(up, j) - value(down, j)) / (2 * du)});
+                cols[j].push_back({3 + 3 * i, a * (value(wider, j) - value(narrower, j)) / (g + dg - lo)});
             }
         }
         JtJ.assign(P * P, 0.0);
@@ -179,7 +211,7 @@ std::optional<Problem> makeProblem(const JointSpectrum& s, const ChirpModel& mod
     const double z = s.shape.N / s.shape.L;
     const long step = std::max(1L, std::lround(z));
     const std::size_t K = (p.size() - 1) / 3;
-    Problem pr{s, model, {}, {}, {}, {}};
+    Problem pr{s, model, {}, {}, {}, {}, {}, {}};
     std::vector<long> ks;
     for (std::size_t i = 0; i < K; ++i) {
         const double u = p[2 + 3 * i], half = halfWidth(p[3 + 3 * i], s.shape.L) * z;
@@ -194,6 +226,8 @@ std::optional<Problem> makeProblem(const JointSpectrum& s, const ChirpModel& mod
     for (long k : ks) {
         pr.points.push_back(static_cast<double>(k));
         pr.x.emplace_back(s.re[k], s.im[k]);
+        pr.turns.push_back(s.shape.point(static_cast<double>(k)));
+        pr.constant.push_back(s.meanRemoved ? s.shape.at(0, 0, static_cast<double>(k)) : cplx(0));
     }
     pr.near.resize(K);
     pr.image.resize(K);
@@ -266,16 +300,20 @@ std::optional<std::vector<double>> withLineBeside(const Problem& pr, const std::
     std::vector<double> ks;
     std::vector<cplx> r;
     double energy = 0;
+    std::vector<Problem::Term> terms;
+    for (std::size_t l = 0; l < K; ++l)
+        terms.push_back(pr.term(p[2 + 3 * l], p[3 + 3 * l], C, pr.image[l]));
     const long from =
         std::max(0L, static_cast<long>(std::ceil((u - (range + kHalfWidth) * z) / step)) * step);
+    std::vector<line_shape::Turns> at;
     for (long k = from; k <= u + (range + kHalfWidth) * z && k < static_cast<long>(s.n); k += step) {
         cplx v(s.re[k], s.im[k]);
+        at.push_back(s.shape.point(static_cast<double>(k)));
         energy += std::norm(v);
         for (std::size_t l = 0; l < K; ++l)
             if (std::abs(p[2 + 3 * l] - static_cast<double>(k)) <=
                 std::max(kReach, kTail * p[3 + 3 * l] * s.shape.L) * z)
-                v -= p[1 + 3 * l] *
-                     pr.unit(p[2 + 3 * l], p[3 + 3 * l], C, static_cast<double>(k), pr.image[l]);
+                v -= p[1 + 3 * l] * pr.valueAt(terms[l], static_cast<double>(k), at.back());
         ks.push_back(static_cast<double>(k));
         r.push_back(v);
     }
@@ -286,11 +324,12 @@ std::optional<std::vector<double>> withLineBeside(const Problem& pr, const std::
         if (std::abs(off) < 0.5)
             continue;
         const double v = u + off * z;
+        const Problem::Term t = pr.term(v, decay, C, false);
         double num = 0, den = 0;
         for (std::size_t j = 0; j < ks.size(); ++j) {
             if (std::abs(ks[j] - v) > kHalfWidth * z)
                 continue;
-            const cplx e = pr.unit(v, decay, C, ks[j], false);
+            const cplx e = pr.valueAt(t, ks[j], at[j]);
             num += (std::conj(e) * r[j]).real();
             den += std::norm(e);
         }

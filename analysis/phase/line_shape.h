@@ -37,6 +37,12 @@ inline cplx geometric(cplx s, double L) {
     return geometric(s, L, expi(s.real(), s.imag()), expi(L * s.real(), L * s.imag()));
 }
 
+// exp(s) and exp(L s) of a line's exponent s, or the factors of them that a line's frequency and
+// decay, or a point of the spectrum, give.
+struct Turns {
+    cplx e1, eL;
+};
+
 struct LineShape {
     double N, L, theta; // theta = pi / (2L - 1)
     bool halfHann;
@@ -50,7 +56,25 @@ struct LineShape {
 
     cplx at(double u, double decay, double k) const {
         const cplx z(-decay, 2 * std::numbers::pi * (u - k) / N);
-        const cplx e1 = expi(z.real(), z.imag()), eL = expi(L * z.real(), L * z.imag());
+        return fromExponent(z, expi(z.real(), z.imag()), expi(L * z.real(), L * z.imag()));
+    }
+
+    // A line's factors of exp(s) and exp(L s), and a point's: a fit that evaluates many lines at
+    // the same points makes each once, and `at` from them takes no exponential.
+    Turns line(double u, double decay) const {
+        const double y = 2 * std::numbers::pi * u / N;
+        return {expi(-decay, y), expi(-decay * L, y * L)};
+    }
+    Turns point(double k) const {
+        const double y = -2 * std::numbers::pi * k / N;
+        return {expi(0, y), expi(0, y * L)};
+    }
+    cplx at(double u, double decay, double k, const Turns& line, const Turns& point) const {
+        return fromExponent(cplx(-decay, 2 * std::numbers::pi * (u - k) / N), line.e1 * point.e1, line.eL * point.eL);
+    }
+
+    // The shape for the exponent z, given exp(z) and exp(L z).
+    cplx fromExponent(cplx z, cplx e1, cplx eL) const {
         if (!halfHann)
             return geometric(z, L, e1, eL);
         // The falling half of a Hann window: 1/2 + cos(theta (2m + 1)) / 2.
