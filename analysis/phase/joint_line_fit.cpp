@@ -16,6 +16,7 @@ constexpr double kHalfWidth = 4, kReach = 48, kWidest = 64;
 // its tail is below a thousandth of its height), the derivatives within kReach.
 constexpr double kTail = 160;
 constexpr int kIterations = 40;
+constexpr double kSettled = 1e-6, kSettledConstant = 1e-6;
 // How far (rad) the fit may move the constant from where it started: further, it has left the
 // lines it was given.
 constexpr double kWander = 0.6;
@@ -82,6 +83,7 @@ struct Problem {
     std::vector<cplx> x;                    // the spectrum there
     std::vector<std::vector<Reached>> near; // per line, the points it reaches
     std::vector<char> image;                // per line, its mirror image reaches the spectrum
+    std::vector<std::size_t> first;         // per point, where its Jacobian columns start (and the end)
 
     std::vector<line_shape::Turns> turns;  // per fitted point, its factors of the line shapes
     std::vector<cplx> constant;             // per fitted point, the (windowed) constant's transform
@@ -119,8 +121,9 @@ struct Problem {
     // The term at point k, whose factors are `at` and whose constant's transform `c`; `dC`
     // receives its derivative in C.
     cplx value(const Term& t, double k, const line_shape::Turns& at, cplx c, cplx* dC = nullptr) const {
-        const cplx e = t.turn * s.shape.at(t.u, t.decay, k, t.own, at);
-        const cplx m = t.image ? std::conj(t.turn) * s.shape.at(-t.u, t.decay, k, t.mirror, at) : cplx(0);
+        const cplx e = line_shape::times(t.turn, s.shape.at(t.u, t.decay, k, t.own, at));
+        const cplx m =
+            t.image ? line_shape::times(std::conj(t.turn), s.shape.at(-t.u, t.decay, k, t.mirror, at)) : cplx(0);
         cplx v = e + m, slope = cplx(0, 1) * (m - e);
         if (t.image && s.meanRemoved) {
             v -= t.mean.real() * c;
@@ -163,8 +166,10 @@ struct Problem {
     // J^T J and J^T r at p (P = 1 + 3K); the misfit there.
     double normal(const std::vector<double>& p, std::vector<double>& JtJ, std::vector<double>& Jtr) const {
         const std::size_t K = (p.size() - 1) / 3, P = p.size(), M = points.size();
-        // Per point, the nonzero columns (index, value).
-        std::vector<std::vector<std::pair<std::size_t, cplx>>> cols(M);
+        // Per point, the nonzero columns (index, value), from first[j].
+        std::vector<std::pair<std::size_t, cplx>> cols(first[M]);
+        std::vector<std::size_t> count(M, 0);
+        auto add = [&](std::size_t j, std::size_t column, cplx v) { cols[first[j] + count[j]++] = {column, v}; };
         std::vector<cplx> r = x, dC(M, 0.0);
         const double C = p[0];
         for (std::size_t i = 0; i < K; ++i) {
@@ -182,21 +187,23 @@ struct Problem {
                 if (!q.derivatives)
                     continue;
                 dC[j] += a * eC;
-                cols[j].push_back({1 + 3 * i, e});
-                cols[j].push_back({2 + 3 * i, a * (value(up, j) - value(down, j)) / (2 * du)});
-                cols[j].push_back({3 + 3 * i, a * (value(wider, j) - value(narrower, j)) / (g + dg - lo)});
+                add(j, 1 + 3 * i, e);
+                add(j, 2 + 3 * i, a * (value(up, j) - value(down, j)) / (2 * du));
+                add(j, 3 + 3 * i, a * (value(wider, j) - value(narrower, j)) / (g + dg - lo));
             }
         }
         JtJ.assign(P * P, 0.0);
         Jtr.assign(P, 0.0);
         double sum = 0;
         for (std::size_t j = 0; j < M; ++j) {
-            cols[j].push_back({0, dC[j]});
+            add(j, 0, dC[j]);
             sum += std::norm(r[j]);
-            for (const auto& [a, va] : cols[j]) {
+            const auto* c = &cols[first[j]];
+            for (std::size_t ia = 0; ia < count[j]; ++ia) {
+                const auto& [a, va] = c[ia];
                 Jtr[a] += (std::conj(va) * r[j]).real();
-                for (const auto& [b, vb] : cols[j])
-                    JtJ[a * P + b] += (std::conj(va) * vb).real();
+                for (std::size_t ib = 0; ib < count[j]; ++ib)
+                    JtJ[a * P + c[ib].first] += (std::conj(va) * c[ib].second).real();
             }
         }
         return sum;
@@ -211,7 +218,7 @@ std::optional<Problem> makeProblem(const JointSpectrum& s, const ChirpModel& mod
     const double z = s.shape.N / s.shape.L;
     const long step = std::max(1L, std::lround(z));
     const std::size_t K = (p.size() - 1) / 3;
-    Problem pr{s, model, {}, {}, {}, {}, {}, {}};
+    Problem pr{s, model, {}, {}, {}, {}, {}, {}, {}};
     std::vector<long> ks;
     for (std::size_t i = 0; i < K; ++i) {
         const double u = p[2 + 3 * i], half = halfWidth(p[3 + 3 * i], s.shape.L) * z;
@@ -241,6 +248,14 @@ std::optional<Problem> makeProblem(const JointSpectrum& s, const ChirpModel& mod
             if (const double apart = std::abs(pr.points[j] - u); apart <= tail)
                 pr.near[i].push_back({j, apart <= reach});
     }
+    // Three columns per line whose derivatives a point takes, and the constant's.
+    std::vector<std::size_t> columns(pr.points.size(), 1);
+    for (const std::vector<Reached>& reached : pr.near)
+        for (const Reached& q : reached)
+            columns[q.j] += q.derivatives ? 3 : 0;
+    pr.first.assign(1, 0);
+    for (std::size_t c : columns)
+        pr.first.push_back(pr.first.back() + c);
     return pr;
 }
 
@@ -268,7 +283,11 @@ double levenbergMarquardt(const Problem& pr, std::vector<double>& p) {
                 q[3 + 3 * i] = std::max(0.0, q[3 + 3 * i]);
             const double m = pr.misfit(q);
             if (std::isfinite(m) && m < misfit) {
-                const bool done = misfit - m <= 1e-10 * misfit;
+                // Done when the misfit no longer falls, or when it falls by a millionth and the
+                // constant moved by a microradian: the fit then creeps along a narrow valley by
+                // steps that turn the constant by less than a ten-thousandth of a degree.
+                const bool done = misfit - m <= 1e-10 * misfit ||
+                                  (misfit - m <= kSettled * misfit && std::abs(step_[0]) <= kSettledConstant);
                 p = q;
                 misfit = pr.normal(p, JtJ, Jtr);
                 mu = std::max(1e-9, mu / 10);

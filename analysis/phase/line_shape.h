@@ -19,6 +19,12 @@ inline cplx quotient(cplx a, cplx b) {
     return {(a.real() * b.real() + a.imag() * b.imag()) / d, (a.imag() * b.real() - a.real() * b.imag()) / d};
 }
 
+// a b, without the library's checks for infinite and undefined parts: the shapes' factors are
+// finite.
+inline cplx times(cplx a, cplx b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
 // exp(x + i y) from a real exponential and one sine-cosine pair.
 inline cplx expi(double x, double y) {
     const double r = std::exp(x);
@@ -70,7 +76,8 @@ struct LineShape {
         return {expi(0, y), expi(0, y * L)};
     }
     cplx at(double u, double decay, double k, const Turns& line, const Turns& point) const {
-        return fromExponent(cplx(-decay, 2 * std::numbers::pi * (u - k) / N), line.e1 * point.e1, line.eL * point.eL);
+        return fromExponent(cplx(-decay, 2 * std::numbers::pi * (u - k) / N), times(line.e1, point.e1),
+                           times(line.eL, point.eL));
     }
 
     // The shape for the exponent z, given exp(z) and exp(L z).
@@ -79,8 +86,8 @@ struct LineShape {
             return geometric(z, L, e1, eL);
         // The falling half of a Hann window: 1/2 + cos(theta (2m + 1)) / 2.
         const cplx i2(0, 2 * theta);
-        return 0.5 * geometric(z, L, e1, eL) + w * geometric(z + i2, L, e1 * turn1, eL * turnL) +
-               std::conj(w) * geometric(z - i2, L, e1 * std::conj(turn1), eL * std::conj(turnL));
+        return 0.5 * geometric(z, L, e1, eL) + times(w, geometric(z + i2, L, times(e1, turn1), times(eL, turnL))) +
+               times(std::conj(w), geometric(z - i2, L, times(e1, std::conj(turn1)), times(eL, std::conj(turnL))));
     }
 };
 
