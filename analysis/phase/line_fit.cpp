@@ -35,6 +35,10 @@ constexpr std::size_t kMostMaximaPerLine = 16;
 // A maximum counts as a line's when it stands this many times the noise's root mean square
 // magnitude out of the spectrum around it, looked at within kProminenceReach own points.
 constexpr double kProminence = 3, kProminenceReach = 64;
+// How far apart (in decay x L own points) a decaying line and its mirror image must stand for
+// the image's flank, which falls as (decay x L) / (2 pi distance) of its height, to turn the
+// line's phase read alone by less than a degree.
+constexpr double kMirrorWidths = 10;
 constexpr double kMisfitShare = 1e-4, kPairGain = 0.5, kNoiseLeft = 1.5, kEvidence = 3, kInPhase = 0.7;
 
 template <int D> using Point = std::array<double, D>;
@@ -289,7 +293,7 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
         return v;
     };
     FittedConstant out;
-    cplx sum = 0;
+    cplx sum = 0, sumClear = 0;
     std::vector<cplx> x;
     for (std::size_t k : maxima) {
         if (std::norm(left(static_cast<long>(k))) <= t2)
@@ -345,6 +349,14 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
                 energyOfShape += std::norm(shape.at(f.u[i], f.decay, j));
             const cplx c = f.c[i] * std::polar(1.0, model.at(f.u[i] * hzppt));
             sum += c * std::abs(c) * energyOfShape;
+            // A line whose mirror image (of the real samples' negative frequency, about zero or
+            // the Nyquist frequency) stands within some ten widths of it is fitted here without
+            // that image, whose flank can turn its phase by tens of degrees: when the joint fit
+            // (which models the images) fails from all the lines' readings, it starts again from
+            // the other lines'.
+            const double mirrorApart = 2 * std::min(f.u[i], static_cast<double>(s.n) - f.u[i]) / z;
+            if (mirrorApart >= std::max(kProminenceReach, kMirrorWidths * f.decay * L))
+                sumClear += c * std::abs(c) * energyOfShape;
             fitted.push_back({f.u[i], f.decay, f.c[i]});
             ++out.lines;
         }
@@ -353,12 +365,18 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
     if (sum == cplx(0) || !std::isfinite(sum.real()) || !std::isfinite(sum.imag()))
         return std::nullopt;
     // The lines' readings start the joint fit of the constant with all of them.
-    const double start = -std::arg(sum);
+    double start = -std::arg(sum);
     std::vector<JointLine> joint;
     for (const Line& l : fitted)
         joint.push_back({l.u, l.decay, (l.c * std::polar(1.0, model.at(l.u * hzppt) + start)).real()});
-    const std::optional<double> c =
-        JointConstant({s.re, s.im, s.n, shape, hzppt, noise, s.meanRemoved}, joint, start, model);
+    const JointSpectrum spectrum{s.re, s.im, s.n, shape, hzppt, noise, s.meanRemoved};
+    std::optional<double> c = JointConstant(spectrum, joint, start, model);
+    if (!c && sumClear != cplx(0) && sumClear != sum) {
+        start = -std::arg(sumClear);
+        for (std::size_t i = 0; i < fitted.size(); ++i)
+            joint[i].amplitude = (fitted[i].c * std::polar(1.0, model.at(fitted[i].u * hzppt) + start)).real();
+        c = JointConstant(spectrum, joint, start, model);
+    }
     out.joint = c.has_value();
     out.degrees = std::remainder(c.value_or(start), 2 * kPi) * 180 / kPi;
     return out;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace testsupport;
 
@@ -71,9 +73,20 @@ TEST(PhasingDecayedLines, DecayedLinesAtTheSweepEndsWithinTheirBound) {
     ui::ScopedScriptedResponder popups;
     ScratchDir dir;
     DecayedDrawTally t;
-    for (int i : {0, 1, 5, 6, 10, 11, 15, 16, 20, 21, 25, 26}) { // 2^13 and 2^14 samples
+    struct EndDraw {
+        int index;
+        std::uint64_t seed;
+    };
+    std::vector<EndDraw> draws;
+    for (int i : {0, 1, 5, 6, 10, 11, 15, 16, 20, 21, 25, 26}) // 2^13 and 2^14 samples
+        draws.push_back({i, 5200 + static_cast<std::uint64_t>(i)});
+    // 2^13, Hanning, a sweep ending near the Nyquist frequency: the line beside its mirror image
+    // reads some 80 degrees from the others when fitted alone, and started there the joint fit
+    // leaves them (the run then read 38 degrees off).
+    draws.push_back({10, 11010});
+    for (const auto& [i, seed] : draws) {
         for (double sn : {100.0, 0.0}) {
-            const NoisyDraw d = MakeSweepEndDraw(i, 5200 + i, sn);
+            const NoisyDraw d = MakeSweepEndDraw(i, seed, sn);
             SCOPED_TRACE(::testing::Message()
                          << "draw " << i << ", S/N " << sn << ", sweep " << d.experiment.low_freq << "-"
                          << d.experiment.high_freq << " Hz, 2^" << std::log2(d.experiment.points)
