@@ -30,9 +30,11 @@ struct JointSpectrum {
     std::size_t n = 0; // points
     line_shape::LineShape shape;
     double hzppt = 0;
+    double noise = 0;         // root mean square magnitude of the noise at a point
+    bool meanRemoved = false; // the record's mean was taken off its samples before the transform
 };
 
 // The constant (radians) that, with the lines, best fits the spectrum around them, starting
 // from `constant` and the lines given; nothing when the fit fails or wanders off.
-std::optional<double> JointConstant(const JointSpectrum& s, const std::vector<JointLine>& lines, double constant,
-                                    const ChirpModel& model);
+std::optional<double> JointConstant(const JointSpectrum& s, const std::vector<JointLine>& lines,
+                                    double constant, const ChirpModel& model);

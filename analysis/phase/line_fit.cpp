@@ -28,6 +28,17 @@ constexpr int kStepsOne = 200, kStepsTwo = 400;
 // is taken off), as two lines of one constant do; two that nearly cancel are noise fitted. A
 // weak line beside a strong one that is fitted as part of it turns the strong line's phase: the
 // constant then leans by degrees.
+// How far (in decay x L own points) a decaying line's tail is followed.
+constexpr double kTail = 160;
+// The most maxima fitted per line counted.
+constexpr std::size_t kMostMaximaPerLine = 16;
+// A maximum counts as a line's when it stands this many times the noise's root mean square
+// magnitude out of the spectrum around it, looked at within kProminenceReach own points.
+constexpr double kProminence = 3, kProminenceReach = 64;
+// How far apart (in decay x L own points) a decaying line and its mirror image must stand for
+// the image's flank, which falls as (decay x L) / (2 pi distance) of its height, to turn the
+// line's phase read alone by less than a degree.
+constexpr double kMirrorWidths = 10;
 constexpr double kMisfitShare = 1e-4, kPairGain = 0.5, kNoiseLeft = 1.5, kEvidence = 3, kInPhase = 0.7;
 
 template <int D> using Point = std::array<double, D>;
@@ -149,9 +160,17 @@ struct MaximumFit {
     Fit one(double at) const {
         const double N = shape.N, L = shape.L;
         cplx c[2];
-        const auto best =
-            simplex<2>([&](const Point<2>& p) { return misfit(&p[0], 1, std::max(0.0, p[1]), c); }, {at, 0},
-                       {0.3 * N / L, 2 / L}, kStepsOne);
+        auto f = [&](const Point<2>& p) { return misfit(&p[0], 1, std::max(0.0, p[1]), c); };
+        // From the best of a few decays: a line that dies away within a hundredth of the record
+        // is a hundred times broader than one that does not.
+        Point<2> start{at, 0};
+        double least = f(start);
+        for (double d : {3.0, 10.0, 30.0, 100.0, 300.0})
+            if (const double v = f({at, d / L}); v < least) {
+                least = v;
+                start = {at, d / L};
+            }
+        const auto best = simplex<2>(f, start, {0.3 * N / L, std::max(2.0, start[1] * L / 3) / L}, kStepsOne);
         return finish({{best[0], 0}, {}, 1, std::max(0.0, best[1])});
     }
 
@@ -199,45 +218,109 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
         if (p > t2 && p >= power(s, k - 1) && p > power(s, k + 1))
             maxima.push_back(k);
     }
-    if (maxima.empty() || maxima.size() > most)
+    // A broad line just inside an end of the band, with the mirror image of a line near zero or
+    // the Nyquist frequency beside it, can peak outside the band: where the spectrum still rises
+    // at the band's first or last candidate, its maximum beyond is taken.
+    if (!candidates.empty()) {
+        const long limit = std::lround(kProminenceReach * z);
+        for (long dir : {-1L, 1L}) {
+            const long edge = static_cast<long>(dir < 0 ? candidates.front() : candidates.back());
+            long k = edge;
+            for (long j = edge + dir; std::abs(j - edge) <= limit && j >= 0 && j < static_cast<long>(s.n);
+                 j += dir)
+                if (power(s, static_cast<std::size_t>(j)) > power(s, static_cast<std::size_t>(k)))
+                    k = j;
+            if (k != edge && power(s, static_cast<std::size_t>(k)) > t2 &&
+                std::find(maxima.begin(), maxima.end(), static_cast<std::size_t>(k)) == maxima.end())
+                maxima.push_back(static_cast<std::size_t>(k));
+        }
+        std::sort(maxima.begin(), maxima.end());
+    }
+    // A maximum is a line's when it stands out of the spectrum around it by more than the noise
+    // makes: the noise on the flank of a broad line (one that decays within the record) makes
+    // maxima of its own, which the line explains once it is fitted, and which are not counted
+    // as lines. Its prominence is its magnitude less the higher of the lowest magnitudes on
+    // either side before the spectrum rises above it again (within kProminenceReach points of
+    // the record's own transform); a side where the spectrum ends first does not count.
+    const long walk = std::lround(kProminenceReach * z);
+    auto lowestToward = [&](long k, long dir) {
+        const double p = power(s, static_cast<std::size_t>(k));
+        double lowest = p;
+        for (long j = k + dir, steps = 0; steps < walk; j += dir, ++steps) {
+            if (j < 0 || j >= static_cast<long>(s.n))
+                return 0.0; // the spectrum ends before it rises again: that side does not count
+            const double q = power(s, static_cast<std::size_t>(j));
+            if (q > p)
+                break;
+            lowest = std::min(lowest, q);
+        }
+        return std::sqrt(lowest);
+    };
+    std::size_t dominant = 0;
+    std::vector<std::size_t> lines;
+    for (std::size_t k : maxima) {
+        const double col =
+            std::max(lowestToward(static_cast<long>(k), -1), lowestToward(static_cast<long>(k), 1));
+        if (std::sqrt(power(s, k)) - col > kProminence * noise) {
+            lines.push_back(k);
+            ++dominant;
+        }
+    }
+    maxima = std::move(lines);
+    if (maxima.empty() || dominant > most)
         return std::nullopt;
     // The strongest first, each fitted on the spectrum less the lines fitted before it: a
     // maximum that those lines explain (a side lobe of an undecayed line in a zero-filled
     // spectrum, or the second maximum of a merged pair) leaves nothing above the threshold.
     std::sort(maxima.begin(), maxima.end(),
               [&](std::size_t i, std::size_t j) { return power(s, i) > power(s, j); });
+    if (maxima.size() > kMostMaximaPerLine * most)
+        maxima.resize(kMostMaximaPerLine * most);
     struct Line {
         double u, decay;
         cplx c;
     };
     std::vector<Line> fitted;
     const LineShape shape(N, L, s.halfHann);
-    // The spectrum at k less the lines fitted so far (those within `reach` points of it).
-    const double reach = 64 * z;
+    // The spectrum at k less the lines fitted so far (those within their reach of it: 64 points
+    // of the record's own transform, and the tail of a line that decays within the record as
+    // far as it stands above a thousandth of the line's height).
     auto left = [&](long k) {
         cplx v(s.re[k], s.im[k]);
         for (const Line& l : fitted)
-            if (std::abs(l.u - static_cast<double>(k)) < reach)
+            if (std::abs(l.u - static_cast<double>(k)) < std::max(64.0, kTail * l.decay * L) * z)
                 v -= l.c * shape.at(l.u, l.decay, k);
         return v;
     };
     FittedConstant out;
-    cplx sum = 0;
+    cplx sum = 0, sumClear = 0;
     std::vector<cplx> x;
     for (std::size_t k : maxima) {
         if (std::norm(left(static_cast<long>(k))) <= t2)
             continue;
-        const long a = std::max(0L, static_cast<long>(k) - half);
-        const long b = std::min(static_cast<long>(s.n) - 1, static_cast<long>(k) + half);
-        x.clear();
+        long a = 0, b = 0;
         double energy = 0;
-        for (long j = a; j <= b; ++j) {
-            x.push_back(left(j));
-            energy += std::norm(x.back());
+        auto around = [&](long c) {
+            a = std::max(0L, c - half);
+            b = std::min(static_cast<long>(s.n) - 1, c + half);
+            x.clear();
+            energy = 0;
+            for (long j = a; j <= b; ++j) {
+                x.push_back(left(j));
+                energy += std::norm(x.back());
+            }
+        };
+        around(static_cast<long>(k));
+        double at = static_cast<double>(k);
+        Fit f = MaximumFit{shape, x, a, b}.one(at);
+        // A line on the flank of a stronger one (a shoulder) makes its maximum points away from
+        // its own frequency: its points are taken again around the frequency found.
+        if ((f.u[0] < a || f.u[0] > b) && std::abs(f.u[0] - at) <= 2 * half) {
+            around(std::lround(f.u[0]));
+            at = f.u[0];
+            f = MaximumFit{shape, x, a, b}.one(at);
         }
         const MaximumFit fit{shape, x, a, b};
-        const double at = static_cast<double>(k);
-        Fit f = fit.one(at);
         // The noise's power over the points fitted; z points of the zero-filled spectrum share
         // the noise of one point of the record's own transform.
         const double noiseEnergy = noise * noise * static_cast<double>(b - a + 1);
@@ -266,18 +349,34 @@ std::optional<FittedConstant> ConstantFromFittedLines(const LineFitSpectrum& s,
                 energyOfShape += std::norm(shape.at(f.u[i], f.decay, j));
             const cplx c = f.c[i] * std::polar(1.0, model.at(f.u[i] * hzppt));
             sum += c * std::abs(c) * energyOfShape;
+            // A line whose mirror image (of the real samples' negative frequency, about zero or
+            // the Nyquist frequency) stands within some ten widths of it is fitted here without
+            // that image, whose flank can turn its phase by tens of degrees: when the joint fit
+            // (which models the images) fails from all the lines' readings, it starts again from
+            // the other lines'.
+            const double mirrorApart = 2 * std::min(f.u[i], static_cast<double>(s.n) - f.u[i]) / z;
+            if (mirrorApart >= std::max(kProminenceReach, kMirrorWidths * f.decay * L))
+                sumClear += c * std::abs(c) * energyOfShape;
             fitted.push_back({f.u[i], f.decay, f.c[i]});
             ++out.lines;
         }
     }
+
     if (sum == cplx(0) || !std::isfinite(sum.real()) || !std::isfinite(sum.imag()))
         return std::nullopt;
     // The lines' readings start the joint fit of the constant with all of them.
-    const double start = -std::arg(sum);
+    double start = -std::arg(sum);
     std::vector<JointLine> joint;
     for (const Line& l : fitted)
         joint.push_back({l.u, l.decay, (l.c * std::polar(1.0, model.at(l.u * hzppt) + start)).real()});
-    const std::optional<double> c = JointConstant({s.re, s.im, s.n, shape, hzppt}, joint, start, model);
+    const JointSpectrum spectrum{s.re, s.im, s.n, shape, hzppt, noise, s.meanRemoved};
+    std::optional<double> c = JointConstant(spectrum, joint, start, model);
+    if (!c && sumClear != cplx(0) && sumClear != sum) {
+        start = -std::arg(sumClear);
+        for (std::size_t i = 0; i < fitted.size(); ++i)
+            joint[i].amplitude = (fitted[i].c * std::polar(1.0, model.at(fitted[i].u * hzppt) + start)).real();
+        c = JointConstant(spectrum, joint, start, model);
+    }
     out.joint = c.has_value();
     out.degrees = std::remainder(c.value_or(start), 2 * kPi) * 180 / kPi;
     return out;

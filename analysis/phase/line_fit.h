@@ -28,9 +28,10 @@
 struct LineFitSpectrum {
     const float* re = nullptr;
     const float* im = nullptr;
-    std::size_t n = 0;       // points of the spectrum
-    std::size_t samples = 0; // the record's own samples in its transform of 2n
-    bool halfHann = false;   // the samples carry the falling half of a Hann window
+    std::size_t n = 0;        // points of the spectrum
+    std::size_t samples = 0;  // the record's own samples in its transform of 2n
+    bool halfHann = false;    // the samples carry the falling half of a Hann window
+    bool meanRemoved = false; // the samples' mean was taken off them before the window
 };
 
 struct FittedConstant {

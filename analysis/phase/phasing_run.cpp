@@ -6,6 +6,7 @@
 #include "analysis/phase/chirp_model.h"
 #include "analysis/phase/half_apodisation.h"
 #include "analysis/phase/line_fit.h"
+#include "analysis/phase/line_noise.h"
 #include "analysis/phase/line_phases.h"
 #include "analysis/phase/phased_transform.h"
 #include "analysis/phase/search_copy.h"
@@ -29,9 +30,6 @@ constexpr double kPi = std::numbers::pi;
 // The most maxima whose lines a run fits: a spectrum of more is dense, and its lines stand apart
 // in the search copy.
 constexpr std::size_t kMostFittedLines = 64;
-// How far (degrees) a weak search copy's best may lie from the fitted lines' constant and still
-// stand: within it the two readings differ by the noise of a few lines.
-constexpr double kCopyAgreesWithFittedLines = 4.0;
 
 std::string fmt(const char* f, double a) {
     char buf[256];
@@ -570,9 +568,13 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
         // The window of the spectrum shown, its values in the output arrays.
         // The points that stand above four times the noise are listed as the window is filled,
         // for the lines read from the spectrum shown.
-        const double mark = copyPartial || fittable ? NoiseThreshold(re, im, d, e) : 0.0;
-        const RotationWindow& window = shownWindow.emplace(
-            BuildRotationWindow(re, im, model, hzppt, d, e, t, p.data.data(), disp, mark));
+        // Lines that decay within the record are broad and fill the band with their flanks, whose
+        // median power is not the noise's; the lines fitted stand above the threshold as well.
+        const double medianMark = copyPartial || fittable ? NoiseThreshold(re, im, d, e) : 0.0;
+        const double mark =
+            fittable ? std::min(medianMark, 4 * SecondDifferenceNoise(re, im, n, own, apodised, d, e)) : medianMark;
+        const RotationWindow& window = shownWindow.emplace(BuildRotationWindow(
+            re, im, model, hzppt, d, e, t, p.data.data(), disp, fittable ? std::max(mark, t) : mark));
         std::optional<double> applied; // degrees, when the constant was fitted
         if (searchCopy) {
             // The constant from the tapered spectrum, scored by the energy above the threshold
@@ -591,19 +593,18 @@ PhasingOutcome RunPhasing(const PhasingSettings& s, const PhasingSlots& slots, c
             // search spends the noise of its part of the record and of its taper, the points
             // above its threshold turn its best by their noise, and lines one point apart merge
             // in it and bias it by degrees. The joint fit is the least-squares constant of the
-            // lines found, and it is applied as fitted (the C Term shows it in whole degrees). A
-            // partial copy whose lines cannot be fitted reads them at their apexes where it is
-            // weak.
+            // lines found, and whenever the lines were fitted their constant is applied as fitted,
+            // unrounded (the C Term shows it in whole degrees): the copy's search, refined by whole
+            // degrees, is a degree or more off on lines that decay within the record. A partial
+            // copy whose lines cannot be fitted reads them at their apexes where it is weak.
             std::optional<double> fromLines;
             bool fitted = false;
             if (fittable && !window.overMarked) {
                 const std::optional<FittedConstant> fit =
-                    ConstantFromFittedLines({re, im, n, own, apodised}, window.marked, std::max(mark, t), mark / 4,
-                                            model, hzppt, kMostFittedLines);
+                    ConstantFromFittedLines({re, im, n, own, apodised, s.baseline}, window.marked,
+                                            std::max(mark, t), mark / 4, model, hzppt, kMostFittedLines);
                 fitted = fit.has_value();
-                const bool agrees = fit && std::abs(std::remainder(fit->degrees - out.search.best_degrees, 360.0)) <=
-                                               kCopyAgreesWithFittedLines;
-                if (fit && (fit->joint || fit->pairs > 0 || (weak && !agrees)))
+                if (fit)
                     fromLines = fit->degrees;
             }
             if (!fitted && weak && copyPartial)

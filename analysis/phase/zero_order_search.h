@@ -36,7 +36,9 @@ struct RotationWindow {
     bool gathered = true;
     // Asked with a mark above 0: the points (of the spectrum) whose magnitude exceeds it, in
     // order, found in the same pass, when there are at most kMostMarked; `overMarked` when more.
-    static constexpr std::size_t kMostMarked = 4096;
+    // A few lines that decay within the record are broad: at S/N 100 each stands above the mark
+    // over hundreds of points of the record's own transform, and more with zero fills.
+    static constexpr std::size_t kMostMarked = std::size_t(1) << 17;
     std::vector<std::size_t> marked;
     bool overMarked = false;
 

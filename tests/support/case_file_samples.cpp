@@ -7,7 +7,7 @@ namespace testsupport {
 
 namespace {
 
-constexpr double kBandwidth = 500000, kFinal = 300000, kSweep = 1000, kDelay = 3e-4;
+constexpr double kBandwidth = 500000;
 
 } // namespace
 
@@ -94,6 +94,78 @@ CaseLayout WeakLinesLayout() {
             15435145};
 }
 
+const std::vector<CaseLayout>& DecayAndEdgeCaseLayouts() {
+    static const std::vector<CaseLayout> layouts = {
+        [] {
+            CaseLayout c{"edge-full-decay-2p17-hann-2fills",
+                         17,
+                         {{150028.98963412052, 5.613, 105.12199655652798, 0.0131072},
+                          {150043.02589703107, 5.422, 105.06486866893387, 0.0131072},
+                          {324902.3538874929, 6.16, -510.5519321461679, 0.0131072},
+                          {499719.9264477359, 3.86, -933.9772145516449, 0.0131072},
+                          {499736.7195651198, 8.998, -934.008665366576, 0.0131072}},
+                         1.75986,
+                         131072.0,
+                         15395,
+                         1,
+                         97,
+                         0.1211,
+                         -28510972};
+            c.lowFreq = 150000.0;
+            c.highFreq = 499800.0;
+            c.sweepRate = 1000.0;
+            c.delay = 0.0003;
+            c.fills = 2;
+            return c;
+        }(),
+        [] {
+            CaseLayout c{"five-lines-strong-decay-2p17-hann-2fills",
+                         17,
+                         {{141128.5400390625, 9.715, -183.27780025702182, 0.00131072},
+                          {142066.95556640625, 11.059, -185.9688568579423, 0.00131072},
+                          {142272.94921875, 5.018, -186.55883599733022, 0.00131072},
+                          {251243.59130859375, 5.134, -461.28212182930986, 0.00131072},
+                          {293327.33154296875, 5.665, -547.4075400263571, 0.00131072}},
+                         0.177685,
+                         131072.0,
+                         15551,
+                         1,
+                         96,
+                         0.0537,
+                         -3280600};
+            c.lowFreq = 100000.0;
+            c.highFreq = 300000.0;
+            c.sweepRate = 1000.0;
+            c.delay = 0.0003;
+            c.fills = 2;
+            return c;
+        }(),
+        [] {
+            CaseLayout c{"triplet-on-points-2p13-hann",
+                         13,
+                         {{136596.6796875, 4.703, -171.72252065410095, 100.0},
+                          {136718.75, 8.942, -172.07636575513544, 100.0},
+                          {136840.8203125, 6.644, -172.43011722941282, 100.0},
+                          {183471.6796875, 9.427, -300.7141022432113, 100.0},
+                          {203002.9296875, 3.72, -350.3859581041861, 100.0}},
+                         17.3587,
+                         32768.0,
+                         15464,
+                         1,
+                         9,
+                         1.5815,
+                         -7478309};
+            c.lowFreq = 100000.0;
+            c.highFreq = 300000.0;
+            c.sweepRate = 1000.0;
+            c.delay = 0.0003;
+            c.fills = 0;
+            return c;
+        }(),
+    };
+    return layouts;
+}
+
 std::vector<double> CaseSamples(const CaseLayout& c, int log2Points, double noiseAmp, std::uint64_t seed,
                                 double* checksum) {
     const std::size_t n = std::size_t(1) << log2Points;
@@ -129,7 +201,7 @@ BoundInput CaseBoundInput(const CaseLayout& c) {
     const double delta = 1 / kBandwidth; // GO, the extra point
     for (const CaseLine& l : c.lines)
         in.lines.push_back({l.f, l.amp, l.T2, l.phi,
-                            2 * pi * (l.f - kFinal) / (kSweep * 1e6) - 2 * pi * (kDelay - delta)});
+                            2 * pi * (l.f - c.highFreq) / (c.sweepRate * 1e6) - 2 * pi * (c.delay - delta)});
     return in;
 }
 

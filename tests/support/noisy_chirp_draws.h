@@ -20,12 +20,13 @@
 namespace testsupport {
 
 struct DrawClass {
-    bool pairs = true;      // two pairs one point apart and two lone lines; else five lone lines
-    bool on_points = true;  // else between points
-    bool hanning = false;   // the run's window
+    bool pairs = true;     // two pairs one point apart and two lone lines; else five lone lines
+    bool on_points = true; // else between points
+    bool hanning = false;  // the run's window
     double signal_to_noise = 10;
     // Set to hold these fixed over the draws: the lone lines' count (with pairs 2, else 5), the
-    // record's length, the zero fills and the decay (0 none, 1 to 30 %, 2 within the record).
+    // record's length, the zero fills and the decay (0 none, 1 to 30 %, 2 within the record, 3
+    // within a thirtieth to a hundredth of it).
     int lone_lines = 0, log2_points = 0, fills = -1, decay = -1;
 };
 
@@ -39,6 +40,14 @@ struct NoisyDraw {
 // index % 3 zero fills and lines that do not decay, decay to 30 % by the record's end, or die
 // away within it, by (index / 3) % 3.
 NoisyDraw MakeNoisyDraw(const DrawClass& c, int index, std::uint64_t seed);
+
+// Draw `index` of lines that have decayed to nothing well before the record's end (T2 a tenth
+// to a hundredth of the record): one 1-10 points of the record's own transform inside either end
+// of the sweep and one in its middle. index % 3 picks the sweep (100-300 kHz; 150 kHz to
+// 200 Hz under the Nyquist frequency; 1-200 kHz, from near zero), 2^(13 + index % 5) samples,
+// (index / 3) % 3 zero fills, Hanning on every other draw. `signalToNoise` as in the classes
+// above; 0 draws no noise.
+NoisyDraw MakeSweepEndDraw(int index, std::uint64_t seed, double signalToNoise);
 
 // The bound's input for an experiment's record.
 BoundInput BoundInputOf(const ChirpExperiment& x);

@@ -97,13 +97,51 @@ TEST(PhasingInNoise, CrowdedLinesWithoutNoiseWithinHalfADegree) {
         {16, {7000.1, 7000.7, 9000.4, 10000}, {6, 2, 4, 3}, 45, 0, true, 0.3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "2^" << c.log2Points << ", lines at " << c.places[0] << ", "
-                                          << c.places[1] << " (" << c.amplitudes[0] << " : " << c.amplitudes[1]
-                                          << "), " << c.degrees << " degrees, " << c.fills << " zero fills, "
-                                          << (c.hanning ? "Hanning" : "no window"));
-        const NoisyDraw d = noiseFree(c.log2Points, c.places, c.amplitudes, c.degrees, c.fills, c.hanning, c.decayLeft);
+        SCOPED_TRACE(::testing::Message()
+                     << "2^" << c.log2Points << ", lines at " << c.places[0] << ", " << c.places[1] << " ("
+                     << c.amplitudes[0] << " : " << c.amplitudes[1] << "), " << c.degrees << " degrees, "
+                     << c.fills << " zero fills, " << (c.hanning ? "Hanning" : "no window"));
+        const NoisyDraw d =
+            noiseFree(c.log2Points, c.places, c.amplitudes, c.degrees, c.fills, c.hanning, c.decayLeft);
         const PhasedDraw p = PhaseDraw(d, dir / "crowded.dat");
         ASSERT_TRUE(p.ran);
         EXPECT_LE(std::abs(p.error_deg), 0.5);
+    }
+}
+
+// Without noise, a weak line beside one 100 or 50 times stronger (one point apart; 2.5 points apart
+// and decayed; they read 0.6 and 1.4 degrees off) and two lines of unequal heights two points apart
+// that decay read the injected constant within 0.1 degree, a tenth of their bound at S/N 30-100.
+TEST(PhasingInNoise, WeakLinesBesideStrongOnesWithoutNoiseWithinATenthOfADegree) {
+    ui::ScopedScriptedResponder popups;
+    ScratchDir dir;
+    struct Case {
+        const char* what;
+        int log2Points;
+        std::vector<double> places, amplitudes;
+        double degrees;
+        int fills;
+        bool hanning;
+        double decayLeft = 1;
+    };
+    const Case cases[] = {
+        {"a weak line beside one 100 times stronger", 14, {1800, 1801, 2600}, {100, 1, 4}, 60, 0, true},
+        {"2.5 points beside one 50 times stronger, decayed",
+         14,
+         {1800.3, 1802.8, 2600},
+         {50, 1, 4},
+         -100,
+         1,
+         false,
+         1e-4},
+        {"two points apart at 0.5, decaying", 14, {1800.4, 1802.4, 2600.5}, {6, 3, 4}, -40, 0, true, 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NoisyDraw d =
+            noiseFree(c.log2Points, c.places, c.amplitudes, c.degrees, c.fills, c.hanning, c.decayLeft);
+        const PhasedDraw p = PhaseDraw(d, dir / "crowded.dat");
+        ASSERT_TRUE(p.ran);
+        EXPECT_LE(std::abs(p.error_deg), 0.1);
     }
 }
