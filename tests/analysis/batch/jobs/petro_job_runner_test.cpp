@@ -3,6 +3,7 @@
 #include "analysis/batch/jobs/job_results.h"
 #include "analysis/batch/jobs/petro_job_runner.h"
 #include "support/file_bytes.h"
+#include "support/watched_folder.h"
 #include "support/quarn_writer.h"
 #include "platform/text/replacing_file.h"
 
@@ -28,14 +29,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Nothing but the daemon's lock file is left in a folder it watched.
-bool runnerIncomingEmpty(const fs::path& folder) {
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename() != kFolderLockFile)
-            return false;
-    return true;
-}
 
 using testsupport::fileBytes;
 
@@ -181,7 +174,7 @@ TEST_F(JobRunner, AJobIsGivenTheParameterFileItTookNotWhatItsNameLeadsToLater) {
     EXPECT_EQ(twoLooks(), 1);
     ASSERT_EQ(steps.parameters.size(), 1u);
     EXPECT_EQ(steps.parameters[0], "a.txt");
-    EXPECT_TRUE(runnerIncomingEmpty(in));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(in));
 }
 
 TEST_F(JobRunner, AJobsDataFileIsReadThroughTheFileTakenWhateverStandsAtItsNameSince) {
@@ -514,7 +507,7 @@ TEST_F(JobRunner, ADataFileWrittenOverInPlaceWhileItsJobRunsRunsAgainInsteadOfBe
     EXPECT_NE(runnerLines(log).find("Job a.dat goes back to run again"), std::string::npos) << runnerLines(log);
     EXPECT_EQ(twoLooks(), 1);
     EXPECT_EQ(fileBytes(dir / "processed" / "a.dat"), "A.dat");
-    EXPECT_TRUE(runnerIncomingEmpty(in));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(in));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "analysis/batch/jobs/window_hand.h"
 #include "support/file_bytes.h"
 #include "support/quarn_writer.h"
+#include "support/watched_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(JobBesideWindow, AJobRunsItsStepsOnTheWindowAndItsComputationBesideIt) {
     EXPECT_FALSE(steps.offWindowStepOnWindow);
     EXPECT_EQ(steps.ended, 1);
     EXPECT_EQ(testsupport::fileBytes(dir / "processed" / "a.dat"), "a.dat");
-    EXPECT_TRUE(fs::is_empty(in));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(in));
     EXPECT_NE(said().find("Job a.dat processed"), std::string::npos) << said();
 }
 

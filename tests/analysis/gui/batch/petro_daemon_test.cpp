@@ -31,6 +31,7 @@
 #include "platform/ui/panel_store.h"
 #include "platform/ui/panel_window.h"
 #include "support/file_bytes.h"
+#include "support/watched_folder.h"
 #include "support/file_size_limit.h"
 #include "support/petro_job.h"
 #include "support/quarn_writer.h"
@@ -59,14 +60,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Nothing but the daemon's lock file is left in a folder it watched.
-bool daemonIncomingEmpty(const fs::path& folder) {
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename() != kFolderLockFile)
-            return false;
-    return true;
-}
 
 using testsupport::fileBytes;
 
@@ -533,7 +526,7 @@ TEST_F(PetroDaemon, BadJobsLandInTheFailFolderWithTheirErrorFiles) {
     for (const char* name :
          {"broken.dat", "broken.txt", "broken_err0r.txt", "short.dat", "short.txt", "short_err0r.txt"})
         EXPECT_TRUE(fs::exists(failed() / name)) << name;
-    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(incoming()));
     const std::string broken = fileBytes(failed() / "broken_err0r.txt");
     EXPECT_EQ(broken.rfind("Error Code = -4\n", 0), 0u) << broken;
     EXPECT_NE(broken.find("Line 8:"), std::string::npos) << broken;
@@ -755,7 +748,7 @@ TEST_F(PetroDaemon, AJobHeldForAFullDiskIsTriedAgainAtTheNextStart) {
     ASSERT_EQ(twoLooks(), 1);
     // A table the first run wrote before the disk filled up keeps its name.
     EXPECT_TRUE(fs::exists(processed() / "full_1.dat")) << fileBytes(failed() / "full_1_err0r.txt");
-    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(incoming()));
 }
 
 TEST_F(PetroDaemon, BypassRunsWithoutTheParameterFileOrFileHandling) {
@@ -824,7 +817,7 @@ TEST_F(PetroDaemon, AJobWhoseErrorFileNameWouldBeTooLongFailsUnderAShorterName) 
     const std::string name(250, 'L');
     dropJob(name, testsupport::petroJobParameters());
     ASSERT_EQ(twoLooks(), 1);
-    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(incoming()));
     const std::string stem = name.substr(0, 245);
     const std::string error = fileBytes(failed() / (stem + "_err0r.txt"));
     EXPECT_EQ(error.rfind("Error Code = -9\n", 0), 0u) << error;
@@ -863,7 +856,7 @@ TEST_F(PetroDaemon, JobsMoveWithoutAJournalThatCannotBeWrittenAndTheLogSaysSoOnc
     ASSERT_EQ(twoLooks(), 2);
     for (const char* name : {"cfg.dat", "cfg.txt", "cfg2.dat", "cfg2.txt"})
         EXPECT_TRUE(fs::exists(processed() / name)) << name;
-    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(incoming()));
     const std::string log = fileBytes(home / "Processed Petro" / "petro_daemon.log");
     const std::string told = "Cannot write the move journal " + (dir / "petro_daemon_move.journal").string();
     EXPECT_NE(log.find(told), std::string::npos) << log;
@@ -901,7 +894,7 @@ TEST_F(PetroDaemon, AJobDroppedAgainWhileItRunsRunsNextUnderItsOwnStem) {
     if (ran == 0)
         ran = LookForPetroJobs();
     ASSERT_EQ(ran, 1);
-    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(incoming()));
     EXPECT_NE(fileBytes(processed() / "re_1.txt").find("Steps=170"), std::string::npos);
     EXPECT_TRUE(fs::exists(processed() / "re_1_processed.csv"));
     EXPECT_TRUE(fs::exists(processed() / "re_1.dat"));
@@ -1211,7 +1204,7 @@ TEST_F(PetroDaemon, AMoveWaitingForItsFolderHoldsNewJobsUntilTheFolderIsBack) {
     fs::rename(away, processed());
     ASSERT_EQ(twoLooks(), 1);
     EXPECT_FALSE(fs::exists(journalFile));
-    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(incoming()));
     EXPECT_TRUE(fs::exists(processed() / "half.dat"));
     EXPECT_TRUE(fs::exists(processed() / "half.txt"));
     EXPECT_TRUE(fs::exists(processed() / "next_processed.csv"));
@@ -1253,7 +1246,7 @@ TEST_F(PetroDaemon, AJobWhoseDataFileChangedWhileTheDaemonWasDownRunsAgainWithBo
               std::string::npos)
         << log;
     ASSERT_EQ(twoLooks(), 1);
-    EXPECT_TRUE(daemonIncomingEmpty(incoming()));
+    EXPECT_TRUE(testsupport::OnlyTheDaemonsLockFileIn(incoming()));
     EXPECT_EQ(fileBytes(processed() / "pair.dat"), correctedData);
     EXPECT_TRUE(fs::exists(processed() / "pair.txt"));
     EXPECT_TRUE(fs::exists(processed() / "pair_processed.csv"));

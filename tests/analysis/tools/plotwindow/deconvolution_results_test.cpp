@@ -72,10 +72,11 @@ struct Recorded {
 TEST(DeconvolutionResults, EveryModeGivesTheRecordedResult) {
     const Display d = RecordedDisplay();
     const Recorded recorded[] = {
-        {DeconvolutionMode::WellResolved, 4, 100, 50, 3016, 0x4f3baed29babaf86ull},
-        {DeconvolutionMode::WellResolved, 1, 100, 50, 3016, 0x4f3baed29babaf86ull},
-        {DeconvolutionMode::Mixed, 4, 100, 49, 2916, 0xe9073202c44629c3ull},
-        {DeconvolutionMode::Mixed, 0.5, 1000, 49, 2916, 0xe9073202c44629c3ull},
+        // Well Resolved and Mixed drop the labels whose charge the clusters' own isotope lines do not support.
+        {DeconvolutionMode::WellResolved, 4, 100, 47, 2825, 0x459b0473235681d6ull},
+        {DeconvolutionMode::WellResolved, 1, 100, 47, 2825, 0x459b0473235681d6ull},
+        {DeconvolutionMode::Mixed, 4, 100, 44, 2678, 0x34fb3b44b9e5fea3ull},
+        {DeconvolutionMode::Mixed, 0.5, 1000, 45, 2713, 0x3bf13c1f7b5b89eeull},
         {DeconvolutionMode::PoorlyResolved, 4, 100, 18, 755, 0xc94b9debbd7cad88ull},
         {DeconvolutionMode::PoorlyResolved, 1, 100, 18, 755, 0xc94b9debbd7cad88ull},
         {DeconvolutionMode::PoorlyResolved, 2, 300, 14, 536, 0xae6c3c9ca56ac4f2ull},
