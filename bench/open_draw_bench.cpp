@@ -10,6 +10,7 @@
 #include "analysis/panels/vuvarazi/copyright.h"
 #include "analysis/panels/vuvarazi/parentmenu.h"
 #include "bench/bench_support.h"
+#include "bench/plot_paint_counter.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
@@ -38,25 +39,11 @@ constexpr int kPoints = 1 << 24;
 
 // Counts the paints of plot surfaces (the QCustomPlot inside every graph control) and notes
 // when the last one ended: the paint is delivered from here, then timed.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    Clock::time_point painted;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !watched->inherits("QCustomPlot"))
-            return false;
-        watched->event(event);
-        painted = Clock::now();
-        ++paints;
-        return true;
-    }
-};
-
 struct Workbench {
     fs::path folder;
     std::string file;
     ui::ScopedScriptedResponder popups;
-    PaintCounter counter;
+    bench_support::PlotPaintCounter counter;
 
     Workbench() {
         char pattern[] = "/tmp/vantorix-open-bench-XXXXXX";

@@ -13,6 +13,7 @@
 #include "analysis/workbench/processing/processing_chain.h"
 #include "analysis/workbench/processing/processing_settings.h"
 #include "bench/bench_support.h"
+#include "bench/plot_paint_counter.h"
 #include "platform/runtime/popups.h"
 #include "platform/ui/events.h"
 #include "platform/ui/panels.h"
@@ -36,24 +37,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Delivers the paints of plot surfaces from here and notes when the last one ended.
-class GoPaintCounter : public QObject {
-public:
-    int paints = 0;
-    Clock::time_point painted;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Paint || !watched->inherits("QCustomPlot"))
-            return false;
-        watched->event(event);
-        painted = Clock::now();
-        ++paints;
-        return true;
-    }
-};
-
 struct GoBench {
     fs::path folder;
     ui::ScopedScriptedResponder popups;
-    GoPaintCounter counter;
+    bench_support::PlotPaintCounter counter;
 
     GoBench() {
         char pattern[] = "/tmp/vantorix-go-bench-XXXXXX";
