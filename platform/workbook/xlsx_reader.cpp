@@ -229,8 +229,9 @@ int readSheetNames(const std::string& path, std::vector<std::string>& names, std
     return 0;
 }
 
-int readWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std::string& message) {
-    OpenWorkbook wb(path);
+// Opens the workbook at `path` for its worksheet `index` (from 0): 0, or -1 with a message where
+// the workbook cannot be read or has no such worksheet.
+int openWorkbookAt(const std::string& path, std::size_t index, OpenWorkbook& wb, std::string& message) {
     if (openWorkbook(path, wb, message) != 0)
         return -1;
     if (index >= wb.sheets.size()) {
@@ -239,6 +240,13 @@ int readWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std:
                                               : "it has no worksheet " + std::to_string(index + 1) + ".");
         return -1;
     }
+    return 0;
+}
+
+int readWorksheet(const std::string& path, std::size_t index, Sheet& sheet, std::string& message) {
+    OpenWorkbook wb(path);
+    if (openWorkbookAt(path, index, wb, message) != 0)
+        return -1;
     return readSheet(path, wb, index, sheet, message);
 }
 
@@ -275,14 +283,8 @@ int readAllWorksheets(const std::string& path, std::vector<Sheet>& sheets, std::
 int streamWorksheet(const std::string& path, std::size_t index, std::string& name, const RowSink& row,
                     std::string& message) {
     OpenWorkbook wb(path);
-    if (openWorkbook(path, wb, message) != 0)
+    if (openWorkbookAt(path, index, wb, message) != 0)
         return -1;
-    if (index >= wb.sheets.size()) {
-        message =
-            prefix(path) + (wb.sheets.empty() ? "it holds no worksheet."
-                                              : "it has no worksheet " + std::to_string(index + 1) + ".");
-        return -1;
-    }
     if (readSharedStrings(path, wb, message) != 0)
         return -1;
     const SheetEntry& entry = wb.sheets[index];
